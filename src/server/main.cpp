@@ -1,0 +1,12 @@
+#include <QCoreApplication>
+#include <QTextStream>
+
+// The stand-in application server. Its listener and server classes are not
+// built yet; until they are, it says so and stops.
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream(stderr) << "ombril-server: not available yet: the listener and the server classes "
+                           "are still to be built.\n";
+    return 0;
+}
