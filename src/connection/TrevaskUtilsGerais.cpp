@@ -5,6 +5,7 @@
 #include "FormatSettings.h"
 #include "OSHelpers.h"
 #include "TabelasSenhaBD.h"
+#include "ZDUtils01.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -204,6 +205,22 @@ QDateTime PrimeiroDiaMes(const QDateTime &tPfData)
     resultado.setDate(QDate(tPfData.date().year(), tPfData.date().month(), 1));
     resultado.setTime(QTime(0, 0));
     return resultado;
+}
+
+QString NomeDiaSemana(int iPfIdioma, QString &sPfTexto, const QDateTime &tPfData)
+{
+    // Indexed by the day number modulo 7, which is 0 on Saturdays.
+    static const char16_t *const kPortugues[7] = {u"Sábado", u"Domingo", u"Segunda", u"Terça",
+                                                  u"Quarta", u"Quinta",  u"Sexta"};
+    static const char16_t *const kEspanhol[7] = {u"Sábado",    u"Domingo", u"Lunes",  u"Martes",
+                                                 u"Miércoles", u"Jueves",  u"Viernes"};
+    if (iPfIdioma != 1 && iPfIdioma != 2)
+        return sPfTexto;
+    // Days before the day number's origin are negative; bringing the
+    // remainder into 0..6 keeps their weekday right.
+    const int resto = ((DLL_Juliano(tPfData.date()) % 7) + 7) % 7;
+    sPfTexto = QString::fromUtf16(iPfIdioma == 1 ? kPortugues[resto] : kEspanhol[resto]);
+    return sPfTexto;
 }
 
 QString RemoveAcentos(const QString &sPfTexto)

@@ -65,6 +65,11 @@ double TruncaCasas(int iPfCasas, double dPfValor);
 // date.
 QDateTime PrimeiroDiaMes(const QDateTime &tPfData);
 
+// Sets sPfTexto to the weekday's name of the date and returns it: language 1
+// gives "Domingo", "Segunda" ... "Sábado", language 2 "Domingo", "Lunes" ...
+// "Sábado". Any other language leaves sPfTexto as it was.
+QString NomeDiaSemana(int iPfIdioma, QString &sPfTexto, const QDateTime &tPfData);
+
 // Removes the accents of Portuguese letters and turns every character outside
 // letters, digits and ".:;-\/[]()*,@_" into a blank; the length is kept. Used
 // to turn captions into field names.

@@ -381,6 +381,48 @@ private slots:
         QCOMPARE(TruncaCasas(2, 12.3456), 12.34);
     }
 
+    void nomeDiaSemana_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QDate>("data");
+        QTest::addColumn<QString>("esperado");
+        // 03/03/2024 was a Sunday.
+        QTest::newRow("Sunday, Portuguese") << 1 << QDate(2024, 3, 3) << "Domingo";
+        QTest::newRow("Sunday, Spanish") << 2 << QDate(2024, 3, 3) << "Domingo";
+        QTest::newRow("Monday") << 1 << QDate(2024, 3, 4) << "Segunda";
+        QTest::newRow("Lunes") << 2 << QDate(2024, 3, 4) << "Lunes";
+        QTest::newRow("Tuesday") << 1 << QDate(2024, 3, 5) << "Terça";
+        QTest::newRow("Martes") << 2 << QDate(2024, 3, 5) << "Martes";
+        QTest::newRow("Wednesday") << 1 << QDate(2024, 3, 6) << "Quarta";
+        QTest::newRow("Miércoles") << 2 << QDate(2024, 3, 6) << "Miércoles";
+        QTest::newRow("Thursday") << 1 << QDate(2024, 3, 7) << "Quinta";
+        QTest::newRow("Jueves") << 2 << QDate(2024, 3, 7) << "Jueves";
+        QTest::newRow("Friday") << 1 << QDate(2024, 3, 8) << "Sexta";
+        QTest::newRow("Viernes") << 2 << QDate(2024, 3, 8) << "Viernes";
+        QTest::newRow("Saturday") << 1 << QDate(2024, 3, 9) << "Sábado";
+        QTest::newRow("Sábado") << 2 << QDate(2024, 3, 9) << "Sábado";
+        // 30/12/1899, day 0, was a Saturday; 1/1/1800 a Wednesday.
+        QTest::newRow("day zero") << 1 << QDate(1899, 12, 30) << "Sábado";
+        QTest::newRow("before day zero") << 1 << QDate(1800, 1, 1) << "Quarta";
+    }
+    void nomeDiaSemana()
+    {
+        QFETCH(int, idioma);
+        QFETCH(QDate, data);
+        QFETCH(QString, esperado);
+        QString texto = QStringLiteral("antes");
+        QCOMPARE(NomeDiaSemana(idioma, texto, QDateTime(data, QTime(23, 59))), esperado);
+        QCOMPARE(texto, esperado);
+    }
+
+    void nomeDiaSemanaOutroIdioma()
+    {
+        QString texto = QStringLiteral("antes");
+        QCOMPARE(NomeDiaSemana(3, texto, QDateTime(QDate(2024, 3, 3), QTime(0, 0))),
+                 QStringLiteral("antes"));
+        QCOMPARE(texto, QStringLiteral("antes"));
+    }
+
     void primeiroDiaMes()
     {
         const QDateTime data(QDate(2024, 3, 15), QTime(13, 45, 10));
