@@ -152,14 +152,11 @@ double ConverteStrFloat(const QString &sPfTexto)
         texto.remove(u',');
     else
         texto.remove(u'.');
-    // What is left uses the process's decimal separator; the parser below
-    // reads the point, so the separator is swapped before reading.
-    if (decimal != u'.') {
-        if (texto.contains(u'.'))
-            throw EConvertError(
-                QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(sPfTexto));
+    // What is left uses the process's decimal separator and holds no point
+    // any more; the parser below reads the point, so the separator is
+    // swapped before reading.
+    if (decimal != u'.')
         texto.replace(decimal, u'.');
-    }
     bool ok = false;
     const double valor = texto.toDouble(&ok);
     if (!ok)
