@@ -459,8 +459,10 @@ void CalculaICMSRetidoSimples(double quantidade, double Base_ICMS_Operacao_Propr
 {
     Valor_ICMS_Operacao_Propria = R2(Aliquota_ICMS_Ret / 100 * Valor_Total_Item);
     Basef_ICMS_Retido = R2((Pct_Margem_Lucro / 100 + 1) * Base_ICMS_Operacao_Propria * quantidade);
+    // The retained tax is the tax on the substitution base less the tax the
+    // seller already pays on its own operation, as in every other case.
     Valor_ICMS_Retido =
-        Valor_ICMS_Operacao_Propria - R2(Aliquota_ICMS_Ret / 100 * Basef_ICMS_Retido);
+        R2(Aliquota_ICMS_Ret / 100 * Basef_ICMS_Retido) - Valor_ICMS_Operacao_Propria;
 }
 
 // ---- Passwords -------------------------------------------------------------

@@ -332,8 +332,8 @@ private slots:
         QTest::addColumn<double>("baseF");
         QTest::addColumn<double>("retido");
         QTest::addColumn<double>("operacaoPropria");
-        // OP 18% of 200 = 36; base 1.4 x 100 x 2 = 280; 36 - 18% of 280 (50.40).
-        QTest::newRow("margin") << 2.0 << 100.0 << 200.0 << 40.0 << 18.0 << 280.0 << -14.4 << 36.0;
+        // OP 18% of 200 = 36; base 1.4 x 100 x 2 = 280; 18% of 280 (50.40) - 36.
+        QTest::newRow("margin") << 2.0 << 100.0 << 200.0 << 40.0 << 18.0 << 280.0 << 14.4 << 36.0;
         // 50% of 2.01 is 1.005, held as 1.00499999999999989...: the half cent goes up.
         QTest::newRow("half cent goes up")
             << 1.0 << 2.01 << 2.01 << 0.0 << 50.0 << 2.01 << 0.0 << 1.01;
