@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDateTime>
+
+// Calendar helpers shared by the date controls and the grids: leap years,
+// month lengths, and month arithmetic that keeps month ends month ends.
+
+// Gregorian leap year: divisible by 4 and (not by 100, or by 400).
+bool AnoBissexto(int iPfAno);
+
+// Days of the month in that year (February 29 in a leap year); 0 for a month
+// outside 1..12.
+int DiasDoMes(int iPfMes, int iPfAno);
+
+// Adds n months (n may be negative). The day is limited to the length of the
+// new month; going back from the end of a month (day 30 or 31, or day 28 or 29
+// of February) lands on the end of the new month. The time of day is kept.
+// An invalid date gives an invalid date.
+QDateTime SomaMesesFimMes(int n, const QDateTime &tPfData);
+
+// SomaMesesFimMes with 12 x n months.
+QDateTime SomaAnosFimMes(int n, const QDateTime &tPfData);
+
+// The date's year, with two-digit years widened: below 100 and above 49 gives
+// 19xx, below 100 otherwise 20xx.
+int AnoQuatroDigitos(const QDateTime &tPfData);
