@@ -28,6 +28,18 @@ function(ombril_tests area)
   endif()
   add_executable(tst_${area} ${_src})
   target_link_libraries(tst_${area} PRIVATE ombril_testsupport ${A_DEPS})
+  # Test sources include their own .moc. Ninja's autogen step does not rerun
+  # when a source is added after the first configure, so a changed source
+  # list drops its stamp and forces the moc step.
+  set(_list ${CMAKE_CURRENT_BINARY_DIR}/tst_${area}_sources.txt)
+  set(_old "")
+  if(EXISTS ${_list})
+    file(READ ${_list} _old)
+  endif()
+  if(NOT _old STREQUAL "${_src}")
+    file(WRITE ${_list} "${_src}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/tst_${area}_autogen/timestamp)
+  endif()
   add_test(NAME ${area} COMMAND tst_${area})
   set_tests_properties(${area} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OMBRIL_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0"

@@ -120,4 +120,4 @@ QString MontaSQLChaveComposta(const QString &PLista, const QString &PCampos,
                               const QString &SeparadorCampos, const QString &SeparadorRegistros,
                               const QString &PFormato);
 
-// #include "TrevaskUtilsGerais.h"
+#include "TrevaskUtilsGerais.h"
