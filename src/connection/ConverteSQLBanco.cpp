@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <array>
 
-namespace {
+namespace
+{
 
 constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 
@@ -15,7 +16,10 @@ int IndexCI(const QString &s, const QString &padrao, int de = 0)
     return int(s.indexOf(padrao, de, CI));
 }
 
-bool ContemCI(const QString &s, const QString &padrao) { return s.contains(padrao, CI); }
+bool ContemCI(const QString &s, const QString &padrao)
+{
+    return s.contains(padrao, CI);
+}
 
 // Replaces every occurrence of `de` (any case) by `para`, left to right; the
 // search goes on after the text put in, so `para` may contain `de`.
@@ -79,7 +83,10 @@ int FechaDoAberto(const QString &s, int de)
     return -1;
 }
 
-bool CaractereDeNome(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#'; }
+bool CaractereDeNome(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+}
 
 // ---------------------------------------------------------------------------
 // Price columns
@@ -100,8 +107,8 @@ void SubstituiColuna(QString &sql, const QString &nome, int revenda)
     // Qualified uses: the alias is read from the four characters before the
     // first "." + name, so aliases of up to four characters are recognised.
     const QString pontoNome = u'.' + nome;
-    const bool qualificado =
-        nome == kGarantia ? ContemCI(sql, QStringLiteral(".PRECO_GARANTIA,")) : ContemCI(sql, pontoNome);
+    const bool qualificado = nome == kGarantia ? ContemCI(sql, QStringLiteral(".PRECO_GARANTIA,"))
+                                               : ContemCI(sql, pontoNome);
     if (qualificado) {
         const int p = IndexCI(sql, pontoNome);
         const int inicio = std::max(0, p - 4);
@@ -150,11 +157,11 @@ void SubstituiColuna(QString &sql, const QString &nome, int revenda)
 
 QString JuntaAgregados(QString s)
 {
-    static const QStringList padroes = {
-        QStringLiteral(" SUM ("), QStringLiteral(",SUM ("), QStringLiteral(" COUNT ("),
-        QStringLiteral(",COUNT ("), QStringLiteral(" MIN ("), QStringLiteral(",MIN ("),
-        QStringLiteral(" MAX ("), QStringLiteral(",MAX ("), QStringLiteral(" AVG ("),
-        QStringLiteral(",AVG (")};
+    static const QStringList padroes = {QStringLiteral(" SUM ("),   QStringLiteral(",SUM ("),
+                                        QStringLiteral(" COUNT ("), QStringLiteral(",COUNT ("),
+                                        QStringLiteral(" MIN ("),   QStringLiteral(",MIN ("),
+                                        QStringLiteral(" MAX ("),   QStringLiteral(",MAX ("),
+                                        QStringLiteral(" AVG ("),   QStringLiteral(",AVG (")};
     bool mudou;
     do {
         mudou = false;
@@ -329,8 +336,8 @@ QStringList AliasesReferidos(const QString &condicao)
             ++i;
             continue;
         }
-        const bool inicioDeNome = i == 0 || (!CaractereDeNome(condicao[i - 1]) &&
-                                              condicao[i - 1] != u'.');
+        const bool inicioDeNome =
+            i == 0 || (!CaractereDeNome(condicao[i - 1]) && condicao[i - 1] != u'.');
         int j = i;
         while (j < n && CaractereDeNome(condicao[j]))
             ++j;
@@ -369,7 +376,7 @@ bool MencionaAlias(const QString &condicao, const QString &alias)
 }
 
 struct Derivada {
-    QString juncao;      // " left outer join (S') Tn on (...)"
+    QString juncao;       // " left outer join (S') Tn on (...)"
     QString aliasExterno; // the outer query's table that S correlates with
 };
 
@@ -402,12 +409,15 @@ bool MontaDerivada(const QString &s, int n, Derivada &saida)
     const QString comValor = s.left(fimLista) + QStringLiteral(" VALOR ") + s.mid(fimLista);
 
     static const QStringList formasAgregado = {
-        QStringLiteral(" MAX"),         QStringLiteral(" MIN"),         QStringLiteral(" SUM"),
-        QStringLiteral(" AVG"),         QStringLiteral(" COUNT"),       QStringLiteral("(MAX"),
-        QStringLiteral("(MIN"),         QStringLiteral("(SUM"),         QStringLiteral("(AVG"),
-        QStringLiteral("(COUNT"),       QStringLiteral(" SUBSTITUIMA"), QStringLiteral(" SUBSTITUIMI"),
-        QStringLiteral(" SUBSTITUISU"), QStringLiteral(" SUBSTITUIAV"), QStringLiteral(" SUBSTITUICO"),
-        QStringLiteral("(SUBSTITUIMA"), QStringLiteral("(SUBSTITUIMI"), QStringLiteral("(SUBSTITUISU"),
+        QStringLiteral(" MAX"),         QStringLiteral(" MIN"),
+        QStringLiteral(" SUM"),         QStringLiteral(" AVG"),
+        QStringLiteral(" COUNT"),       QStringLiteral("(MAX"),
+        QStringLiteral("(MIN"),         QStringLiteral("(SUM"),
+        QStringLiteral("(AVG"),         QStringLiteral("(COUNT"),
+        QStringLiteral(" SUBSTITUIMA"), QStringLiteral(" SUBSTITUIMI"),
+        QStringLiteral(" SUBSTITUISU"), QStringLiteral(" SUBSTITUIAV"),
+        QStringLiteral(" SUBSTITUICO"), QStringLiteral("(SUBSTITUIMA"),
+        QStringLiteral("(SUBSTITUIMI"), QStringLiteral("(SUBSTITUISU"),
         QStringLiteral("(SUBSTITUIAV"), QStringLiteral("(SUBSTITUICO")};
     const QString listaOriginal = s.left(from);
     const bool agrega = std::any_of(formasAgregado.begin(), formasAgregado.end(),
@@ -423,7 +433,8 @@ bool MontaDerivada(const QString &s, int n, Derivada &saida)
     int grupo = IndexCI(comValor, QStringLiteral(" GROUP BY"), inicioCorpo);
     if (grupo < 0)
         grupo = int(comValor.size());
-    const QList<Condicao> condicoes = SeparaCondicoes(comValor.mid(inicioCorpo, grupo - inicioCorpo));
+    const QList<Condicao> condicoes =
+        SeparaCondicoes(comValor.mid(inicioCorpo, grupo - inicioCorpo));
 
     // The outer alias: the first referenced table that is not S's own.
     // Conditions holding a nested SELECT belong to that subselect.
@@ -482,7 +493,8 @@ bool MontaDerivada(const QString &s, int n, Derivada &saida)
         if (distinct >= 0 && distinct < 11)
             novo = QStringLiteral("select distinct ") + interno + u',' + novo.mid(distinct + 8);
         else
-            novo = QStringLiteral("select ") + interno + QStringLiteral(", ") + novo.mid(kAposSelect);
+            novo =
+                QStringLiteral("select ") + interno + QStringLiteral(", ") + novo.mid(kAposSelect);
         if (agrega) {
             if (ContemCI(novo, QStringLiteral(" GROUP BY")))
                 novo += QStringLiteral(", ") + interno;
@@ -622,7 +634,10 @@ QString AgregadosSobreSubselects(QString s)
 // varchar(1000) unless it already is a character value (a cast, a CHAR or
 // VARCHAR call, a quoted literal).
 
-QString CastVarchar(const QString &x) { return QStringLiteral("cast(") + x + QStringLiteral(" as varchar(1000))"); }
+QString CastVarchar(const QString &x)
+{
+    return QStringLiteral("cast(") + x + QStringLiteral(" as varchar(1000))");
+}
 
 // Splits off the trailing ")" of a word that close parentheses opened before
 // it: they belong to the enclosing expression, not to the operand.
@@ -703,8 +718,8 @@ Segmento PalavrasDoSegmento(const QString &texto)
 
 bool PodeConverter(const QString &palavra)
 {
-    return !ContemCI(palavra, QStringLiteral("CAST")) && !ContemCI(palavra, QStringLiteral("CASE")) &&
-           !palavra.contains(u'\'');
+    return !ContemCI(palavra, QStringLiteral("CAST")) &&
+           !ContemCI(palavra, QStringLiteral("CASE")) && !palavra.contains(u'\'');
 }
 
 // The operand right after a "||" when more words follow it in its segment.
@@ -719,7 +734,8 @@ QString PrimeiraPalavra(const QString &palavra)
 QString UltimaPalavra(const QString &palavra)
 {
     const QString maiuscula = palavra.toUpper();
-    if (maiuscula.contains(QStringLiteral("CAST")) || maiuscula.startsWith(QStringLiteral("CHAR")) ||
+    if (maiuscula.contains(QStringLiteral("CAST")) ||
+        maiuscula.startsWith(QStringLiteral("CHAR")) ||
         maiuscula.startsWith(QStringLiteral("VARCHAR")) || palavra.count(u'\'') == 1)
         return palavra + QStringLiteral("||");
     QString nucleo, fechamentos;
@@ -769,8 +785,8 @@ QString UltimoOperando(const QString &texto)
     if (abre >= 0) {
         const int fecha = FechaParenteses(r, abre);
         if (fecha >= 0)
-            return QStringLiteral("cast (") + r.left(fecha + 1) + QStringLiteral(" as varchar(1000)) ") +
-                   r.mid(fecha + 1);
+            return QStringLiteral("cast (") + r.left(fecha + 1) +
+                   QStringLiteral(" as varchar(1000)) ") + r.mid(fecha + 1);
     }
 
     int fimPalavra = int(r.indexOf(u' '));
@@ -850,8 +866,7 @@ QString NomesDeTipos(QString s)
 
 QString SubSelectPreco(const QString &PColuna, const QString &PAlias, int PRevenda)
 {
-    const QString prefixo =
-        PAlias.isEmpty() ? QStringLiteral("PEC_ITEM_ESTOQUE.") : PAlias + u'.';
+    const QString prefixo = PAlias.isEmpty() ? QStringLiteral("PEC_ITEM_ESTOQUE.") : PAlias + u'.';
     return QStringLiteral(" coalesce((select PRECO            from PEC_TABELA_PRECO_ITEM ZZY     "
                           "            inner join PEC_PARAMETRO PPZ on                           "
                           "(PPZ.EMPRESA = ZZY.EMPRESA                        and PPZ.REVENDA = ") +
@@ -891,7 +906,8 @@ QString SubstituiColunasPreco(const QString &PSQL, int PRevenda, bool PPermitePa
     }
     for (const QString &nome : kColunasPreco) {
         sql = TrocaTodosCI(sql, u')' + nome, QStringLiteral(") ") + nome);
-        sql = TrocaTodosCI(sql, QStringLiteral(") ") + nome, QStringLiteral(") ") + kProtegido + nome);
+        sql = TrocaTodosCI(sql, QStringLiteral(") ") + nome,
+                           QStringLiteral(") ") + kProtegido + nome);
     }
     for (const QString &nome : kColunasPreco)
         SubstituiColuna(sql, nome, PRevenda);

@@ -7,7 +7,8 @@
 // search, delete and an explicit sort. The list never reorders itself.
 // Every value, argument and result is 64-bit, so keys beyond the 32-bit range
 // are stored, found and returned whole.
-class TIntList {
+class TIntList
+{
 public:
     TIntList() = default;
 

@@ -7,7 +7,8 @@
 // The error a list raises when it is asked for a position it does not hold.
 // Callers of the lists see it as the platform's list-index error: the text
 // names the position that was asked for.
-class EListError : public std::runtime_error {
+class EListError : public std::runtime_error
+{
 public:
     explicit EListError(const QString &message);
 

@@ -4,13 +4,17 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 const QChar kNameValueSeparator = u'=';
 
 // Blanks and control characters: what separates items of a delimited text
 // when the delimiter is not strict.
-bool isBlank(QChar c) { return c.unicode() <= u' '; }
+bool isBlank(QChar c)
+{
+    return c.unicode() <= u' ';
+}
 
 QString quoted(const QString &s, QChar quote)
 {
@@ -198,9 +202,15 @@ void TStringList::SetDelimitedText(const QString &text)
     setDelimitedText(text, m_delimiter, m_quoteChar, m_strictDelimiter);
 }
 
-QString TStringList::CommaText() const { return delimitedText(u',', u'"', false); }
+QString TStringList::CommaText() const
+{
+    return delimitedText(u',', u'"', false);
+}
 
-void TStringList::SetCommaText(const QString &text) { setDelimitedText(text, u',', u'"', false); }
+void TStringList::SetCommaText(const QString &text)
+{
+    setDelimitedText(text, u',', u'"', false);
+}
 
 QString TStringList::Names(int index) const
 {

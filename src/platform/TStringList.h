@@ -15,7 +15,8 @@
 // it at CR LF, CR or LF. DelimitedText (CommaText with "," and '"') quotes an
 // item that holds a blank, a control character, the quote or the delimiter,
 // doubling the quotes inside it.
-class TStringList {
+class TStringList
+{
 public:
     TStringList() = default;
     explicit TStringList(const QStringList &items);

@@ -4,7 +4,8 @@
 
 #include <QTest>
 
-class TestTIntList : public QObject {
+class TestTIntList : public QObject
+{
     Q_OBJECT
 private slots:
     void addAndRead()

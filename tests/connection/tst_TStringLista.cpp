@@ -1,9 +1,12 @@
+#include "EConvertError.h"
+#include "FormatSettings.h"
 #include "TStringLista.h"
 #include "TestRegistry.h"
 
 #include <QTest>
 
-class TestTStringLista : public QObject {
+class TestTStringLista : public QObject
+{
     Q_OBJECT
 private slots:
     void encontraComparesExactly_data()
@@ -75,6 +78,97 @@ private slots:
         QCOMPARE(l.Items(), itens);
     }
 
+    void carregaDatasGrupo_data()
+    {
+        QTest::addColumn<QString>("data1");
+        QTest::addColumn<QString>("data2");
+        QTest::addColumn<QString>("data3");
+        QTest::addColumn<QString>("periodo");
+        QTest::addColumn<QStringList>("itens");
+        QTest::newRow("three days")
+            << "30/01/2024"
+            << "01/02/2024"
+            << "30/01/2023"
+            << "Diario"
+            << QStringList{"30/01/2024- 30/01/2023", "31/01/2024- 31/01/2023",
+                           "01/02/2024- 01/02/2023"};
+        QTest::newRow("leap day against a common year")
+            << "28/02/2024"
+            << "01/03/2024"
+            << "28/02/2023"
+            << "Diario"
+            << QStringList{"28/02/2024- 28/02/2023", "29/02/2024- 01/03/2023",
+                           "01/03/2024- 02/03/2023"};
+        QTest::newRow("one day") << "05/05/2024"
+                                 << "05/05/2024"
+                                 << "01/01/2020"
+                                 << "Diario" << QStringList{"05/05/2024- 01/01/2020"};
+        QTest::newRow("end before start") << "02/05/2024"
+                                          << "01/05/2024"
+                                          << "01/01/2020"
+                                          << "Diario" << QStringList{};
+        QTest::newRow("months across a year")
+            << "202311"
+            << "202402"
+            << "202211"
+            << "Mensal"
+            << QStringList{"202311- 202211", "202312- 202212", "202401- 202301", "202402- 202302"};
+        QTest::newRow("end month before start") << "202402"
+                                                << "202401"
+                                                << "202301"
+                                                << "Mensal" << QStringList{};
+        QTest::newRow("last months the calendar has")
+            << "999911"
+            << "zzzzzz"
+            << "202401"
+            << "Mensal" << QStringList{"999911- 202401", "999912- 202402"};
+        QTest::newRow("start that is no month") << "abc"
+                                                << "202401"
+                                                << "202301"
+                                                << "Mensal" << QStringList{};
+    }
+    void carregaDatasGrupo()
+    {
+        QFETCH(QString, data1);
+        QFETCH(QString, data2);
+        QFETCH(QString, data3);
+        QFETCH(QString, periodo);
+        QFETCH(QStringList, itens);
+        ResetFormatSettings();
+        TStringLista l(QStringList{"antigo"});
+        l.CarregaDatasGrupo(data1, data2, data3, periodo);
+        QCOMPARE(l.Items(), itens);
+    }
+
+    void carregaDatasGrupoRefusesTextThatIsNoDate()
+    {
+        ResetFormatSettings();
+        TStringLista l(QStringList{"antigo"});
+        QVERIFY_THROWS_EXCEPTION(EConvertError, l.CarregaDatasGrupo(QStringLiteral("01/01/2024"),
+                                                                    QStringLiteral("31/02/2024"),
+                                                                    QStringLiteral("01/01/2023"),
+                                                                    QStringLiteral("Diario")));
+        QCOMPARE(l.Count(), 0);
+    }
+
+    void convAmPMa()
+    {
+        TStringLista l(
+            QStringList{"202401", "202311- 202212", "abc", "202402-", "202401-202402-x"});
+        l.ConvAmPMa();
+        QCOMPARE(l.Items(),
+                 (QStringList{"01/2024", "11/2023-12/2022", "", "02/2024-", "01/2024-"}));
+    }
+
+    void convAmPMaOfMonthlyPairs()
+    {
+        TStringLista l;
+        l.CarregaDatasGrupo(QStringLiteral("202312"), QStringLiteral("202401"),
+                            QStringLiteral("202212"), QStringLiteral("Mensal"));
+        l.ConvAmPMa();
+        QCOMPARE(l.Items(), (QStringList{"12/2023-12/2022", "01/2024-01/2023"}));
+    }
+
     void sortInt_data()
     {
         QTest::addColumn<QStringList>("itens");
@@ -87,9 +181,8 @@ private slots:
         QTest::newRow("sign") << QStringList{"+4", "3"} << true << QStringList{"3", "+4"};
         QTest::newRow("equal values keep their order")
             << QStringList{"2", "02", "1"} << true << QStringList{"1", "2", "02"};
-        QTest::newRow("beyond 32 bits")
-            << QStringList{"9000000000", "-9000000000", "0"} << true
-            << QStringList{"-9000000000", "0", "9000000000"};
+        QTest::newRow("beyond 32 bits") << QStringList{"9000000000", "-9000000000", "0"} << true
+                                        << QStringList{"-9000000000", "0", "9000000000"};
         QTest::newRow("one item") << QStringList{"x"} << true << QStringList{"x"};
         QTest::newRow("no items") << QStringList{} << true << QStringList{};
         QTest::newRow("text item: list unchanged")

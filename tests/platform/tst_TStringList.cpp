@@ -6,7 +6,8 @@
 
 #include <functional>
 
-class TestTStringList : public QObject {
+class TestTStringList : public QObject
+{
     Q_OBJECT
 private slots:
     void keepsInsertionOrderAndEditsInPlace()
@@ -201,8 +202,7 @@ private slots:
         l.SetValues(QStringLiteral("novo"), QStringLiteral("1"));
         l.SetValues(QStringLiteral("nome"), QString());
         l.SetValues(QStringLiteral("inexistente"), QString());
-        QCOMPARE(l.Items(),
-                 (QStringList{"CIDADE=Olinda", "solto", "URL=a=b", "=vazio", "novo=1"}));
+        QCOMPARE(l.Items(), (QStringList{"CIDADE=Olinda", "solto", "URL=a=b", "=vazio", "novo=1"}));
 
         l.SetCaseSensitive(true);
         QCOMPARE(l.Values(QStringLiteral("cidade")), QString());
