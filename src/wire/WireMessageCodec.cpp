@@ -233,7 +233,7 @@ public:
     void CheckReader(const char *what)
     {
         if (r.lastError() != QCborError::NoError)
-            Fail(QStringLiteral("%1 (%2)").arg(QLatin1String(what), r.lastError().toString()));
+            Fail(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(what), r.lastError().toString()));
     }
 
     // Enters a definite-length array and answers its length.
@@ -241,25 +241,25 @@ public:
     {
         CheckReader(what);
         if (!r.isArray() || !r.isLengthKnown())
-            Fail(QStringLiteral("%1: esperava uma lista").arg(QLatin1String(what)));
+            Fail(QStringLiteral("%1: esperava uma lista").arg(QString::fromUtf8(what)));
         const quint64 n = r.length();
         // Each element takes at least one byte: a longer count is a lie.
         if (n > quint64(size))
-            Fail(QStringLiteral("%1: contagem de elementos impossível").arg(QLatin1String(what)));
+            Fail(QStringLiteral("%1: contagem de elementos impossível").arg(QString::fromUtf8(what)));
         if (!r.enterContainer())
-            Fail(QStringLiteral("%1: lista ilegível").arg(QLatin1String(what)));
+            Fail(QStringLiteral("%1: lista ilegível").arg(QString::fromUtf8(what)));
         return qsizetype(n);
     }
     void EnterArray(const char *what, qsizetype expected)
     {
         if (EnterArray(what) != expected)
-            Fail(QStringLiteral("%1: esperava %2 elementos").arg(QLatin1String(what)).arg(expected));
+            Fail(QStringLiteral("%1: esperava %2 elementos").arg(QString::fromUtf8(what)).arg(expected));
     }
     void LeaveArray(const char *what)
     {
         CheckReader(what);
         if (r.hasNext() || !r.leaveContainer())
-            Fail(QStringLiteral("%1: elementos a mais").arg(QLatin1String(what)));
+            Fail(QStringLiteral("%1: elementos a mais").arg(QString::fromUtf8(what)));
         CheckReader(what);
     }
 
@@ -270,19 +270,19 @@ public:
         if (r.isUnsignedInteger()) {
             const quint64 u = r.toUnsignedInteger();
             if (u > quint64(std::numeric_limits<qint64>::max()))
-                Fail(QStringLiteral("%1: número fora da faixa").arg(QLatin1String(what)));
+                Fail(QStringLiteral("%1: número fora da faixa").arg(QString::fromUtf8(what)));
             v = qint64(u);
         } else if (r.isNegativeInteger()) {
             // The reader gives the magnitude; 0 stands for 2^64.
             const quint64 m = quint64(r.toNegativeInteger());
             if (m == 0 || m > (quint64(1) << 63))
-                Fail(QStringLiteral("%1: número fora da faixa").arg(QLatin1String(what)));
+                Fail(QStringLiteral("%1: número fora da faixa").arg(QString::fromUtf8(what)));
             v = m == (quint64(1) << 63) ? std::numeric_limits<qint64>::min() : -qint64(m);
         } else {
-            Fail(QStringLiteral("%1: esperava um número inteiro").arg(QLatin1String(what)));
+            Fail(QStringLiteral("%1: esperava um número inteiro").arg(QString::fromUtf8(what)));
         }
         if (v < min || v > max)
-            Fail(QStringLiteral("%1: valor %2 fora da faixa").arg(QLatin1String(what)).arg(v));
+            Fail(QStringLiteral("%1: valor %2 fora da faixa").arg(QString::fromUtf8(what)).arg(v));
         r.next();
         return v;
     }
@@ -300,7 +300,7 @@ public:
     {
         CheckReader(what);
         if (!r.isString())
-            Fail(QStringLiteral("%1: esperava um texto").arg(QLatin1String(what)));
+            Fail(QStringLiteral("%1: esperava um texto").arg(QString::fromUtf8(what)));
         QString s;
         auto chunk = r.readString();
         while (chunk.status == QCborStreamReader::Ok) {
@@ -309,14 +309,14 @@ public:
         }
         if (chunk.status == QCborStreamReader::Error)
             Fail(QStringLiteral("%1: texto ilegível (%2)")
-                     .arg(QLatin1String(what), r.lastError().toString()));
+                     .arg(QString::fromUtf8(what), r.lastError().toString()));
         return s;
     }
     QByteArray Bytes(const char *what)
     {
         CheckReader(what);
         if (!r.isByteArray())
-            Fail(QStringLiteral("%1: esperava bytes").arg(QLatin1String(what)));
+            Fail(QStringLiteral("%1: esperava bytes").arg(QString::fromUtf8(what)));
         QByteArray b;
         auto chunk = r.readByteArray();
         while (chunk.status == QCborStreamReader::Ok) {
@@ -328,14 +328,14 @@ public:
         }
         if (chunk.status == QCborStreamReader::Error)
             Fail(QStringLiteral("%1: bytes ilegíveis (%2)")
-                     .arg(QLatin1String(what), r.lastError().toString()));
+                     .arg(QString::fromUtf8(what), r.lastError().toString()));
         return b;
     }
     bool Bool(const char *what)
     {
         CheckReader(what);
         if (!r.isBool())
-            Fail(QStringLiteral("%1: esperava um valor lógico").arg(QLatin1String(what)));
+            Fail(QStringLiteral("%1: esperava um valor lógico").arg(QString::fromUtf8(what)));
         const bool v = r.toBool();
         r.next();
         return v;
@@ -344,7 +344,7 @@ public:
     {
         CheckReader(what);
         if (!r.isDouble())
-            Fail(QStringLiteral("%1: esperava um número real").arg(QLatin1String(what)));
+            Fail(QStringLiteral("%1: esperava um número real").arg(QString::fromUtf8(what)));
         const double v = r.toDouble();
         r.next();
         return v;
