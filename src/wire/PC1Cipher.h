@@ -27,8 +27,9 @@ public:
 private:
     quint8 NextMask();
     quint16 Round(quint16 *x1a0, int i);
+    void MixIntoKey(quint8 plain);
 
-    quint8 m_key[KeySize];
+    quint16 m_key[KeySize / 2]; // the key as big-endian 16-bit words
     quint16 m_si = 0;
     quint16 m_x1a2 = 0;
 };
