@@ -22,11 +22,13 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // A listener on its own thread that hands each accepted socket to a thread
 // of its own, as the application server does.
-class TBenchListener {
+class TBenchListener
+{
 public:
     using TServe = std::function<void(qintptr)>;
 
@@ -54,7 +56,8 @@ public:
     quint16 Port() const { return m_port; }
 
 private:
-    class TServer : public QTcpServer {
+    class TServer : public QTcpServer
+    {
     public:
         explicit TServer(TBenchListener &owner) : m_owner(owner) {}
 
@@ -189,9 +192,8 @@ int main(int argc, char **argv)
         const double wire = WireMicros(filters, calls);
         out << (on ? "PC1 + zlib filters" : "no filters        ") << ": " << calls
             << " calls, frames " << request << "/" << answer << " bytes; wire "
-            << QString::number(wire, 'f', 1) << " us/call, raw TCP "
-            << QString::number(raw, 'f', 1) << " us/round trip, ratio "
-            << QString::number(wire / raw, 'f', 2) << "\n";
+            << QString::number(wire, 'f', 1) << " us/call, raw TCP " << QString::number(raw, 'f', 1)
+            << " us/round trip, ratio " << QString::number(wire / raw, 'f', 2) << "\n";
         out.flush();
     }
     return 0;

@@ -7,10 +7,9 @@
 TPC1Cipher::TPC1Cipher(const QByteArray &key)
 {
     if (key.size() > KeySize)
-        throw EWireError(TWireErrorKind::Usage,
-                         QStringLiteral("Chave PC1 com %1 bytes; o máximo é %2.")
-                             .arg(key.size())
-                             .arg(KeySize));
+        throw EWireError(
+            TWireErrorKind::Usage,
+            QStringLiteral("Chave PC1 com %1 bytes; o máximo é %2.").arg(key.size()).arg(KeySize));
     quint8 bytes[KeySize] = {};
     std::memcpy(bytes, key.constData(), size_t(key.size()));
     for (int i = 0; i < 8; ++i)

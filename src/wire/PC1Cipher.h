@@ -13,7 +13,8 @@
 //
 // PC1 hides the traffic from casual reading; it authenticates nothing and is
 // no substitute for TLS.
-class TPC1Cipher {
+class TPC1Cipher
+{
 public:
     static constexpr int KeySize = 16;
 

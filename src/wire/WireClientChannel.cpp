@@ -5,7 +5,8 @@
 
 #include <QTcpSocket>
 
-namespace {
+namespace
+{
 
 // Restores the depth counter however the handler leaves.
 struct TDepthGuard {
@@ -73,11 +74,12 @@ void TWireClientChannel::Open(const QString &host, quint16 port, const TWireName
         case TWireErrorKind::Closed:
         case TWireErrorKind::BadFrame:
         case TWireErrorKind::BadMessage:
-            throw EWireError(e.Kind(),
-                             QStringLiteral("A apresentação ao servidor falhou (verifique se a chave "
-                                            "PC1 e os filtros são os mesmos nas duas pontas): %1")
-                                 .arg(e.Message()));
-        default: throw;
+            throw EWireError(
+                e.Kind(), QStringLiteral("A apresentação ao servidor falhou (verifique se a chave "
+                                         "PC1 e os filtros são os mesmos nas duas pontas): %1")
+                              .arg(e.Message()));
+        default:
+            throw;
         }
     }
     m_socket = std::move(socket);
@@ -169,11 +171,11 @@ TAnswer TWireClientChannel::Exchange(const TWireMessage &request, qint64 callId)
                 continue;
             }
             if (const auto *close = std::get_if<TWireClose>(&message))
-                throw EWireError(TWireErrorKind::Closed,
-                                 close->Reason.isEmpty()
-                                     ? QStringLiteral("O servidor encerrou a conexão.")
-                                     : QStringLiteral("O servidor encerrou a conexão: %1")
-                                           .arg(close->Reason));
+                throw EWireError(
+                    TWireErrorKind::Closed,
+                    close->Reason.isEmpty()
+                        ? QStringLiteral("O servidor encerrou a conexão.")
+                        : QStringLiteral("O servidor encerrou a conexão: %1").arg(close->Reason));
             throw EWireError(TWireErrorKind::Protocol,
                              QStringLiteral("Mensagem inesperada do servidor: %1.")
                                  .arg(WireMessageName(message)));

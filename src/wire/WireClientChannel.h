@@ -25,7 +25,8 @@ class TWireSocketIO;
 // throw EWireError and close the channel, since the stream can no longer be
 // trusted to be in step; failures the server reports come back in the
 // answer and leave the channel open.
-class TWireClientChannel {
+class TWireClientChannel
+{
 public:
     // Runs callback CallbackId with the server's argument and gives the
     // answer; an exception it throws is sent back to the server as a

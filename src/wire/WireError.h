@@ -22,7 +22,8 @@ enum class TWireErrorKind {
 // The one exception of the wire layer. Channel failures are exceptions (the
 // caller of a server method sees them as such); failures that the server
 // reports in an answer are not, they travel in the answer.
-class EWireError : public std::runtime_error {
+class EWireError : public std::runtime_error
+{
 public:
     EWireError(TWireErrorKind kind, const QString &message);
 

@@ -8,7 +8,8 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
-namespace {
+namespace
+{
 
 [[noreturn]] void Refuse(const QString &why)
 {
@@ -73,9 +74,9 @@ QString TWireFilterSettings::ToFiltersText() const
     if (Cipher)
         filters.insert(QLatin1String("PC1"), QJsonObject{{QLatin1String("Key"), CipherKey}});
     if (Compression)
-        filters.insert(QLatin1String("ZLibCompression"),
-                       QJsonObject{{QLatin1String("CompressMoreThan"),
-                                    QString::number(CompressMoreThan)}});
+        filters.insert(
+            QLatin1String("ZLibCompression"),
+            QJsonObject{{QLatin1String("CompressMoreThan"), QString::number(CompressMoreThan)}});
     if (filters.isEmpty())
         return QString();
     return QString::fromUtf8(QJsonDocument(filters).toJson(QJsonDocument::Compact));

@@ -10,9 +10,9 @@
 // its hello, the server parses its own configured text and refuses a hello
 // whose filters differ.
 struct TWireFilterSettings {
-    bool Cipher = false; // "PC1"
-    QString CipherKey;   // "Key": 1 to 16 bytes as UTF-8
-    bool Compression = false;      // "ZLibCompression"
+    bool Cipher = false;            // "PC1"
+    QString CipherKey;              // "Key": 1 to 16 bytes as UTF-8
+    bool Compression = false;       // "ZLibCompression"
     qint64 CompressMoreThan = 1024; // payloads larger than this are deflated
 
     // Empty text means no filter. Throws EWireError (Usage) on text that is

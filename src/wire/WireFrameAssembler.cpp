@@ -38,7 +38,8 @@ bool TWireFrameAssembler::Next(TWireFrame &frame)
     const quint32 length = qFromBigEndian<quint32>(head);
     const quint8 flags = quint8(head[4]);
     if (qint64(length) > m_maxFrameSize)
-        Fail(QStringLiteral("Quadro recusado: tamanho anunciado de %1 bytes excede o limite de %2 bytes.")
+        Fail(QStringLiteral(
+                 "Quadro recusado: tamanho anunciado de %1 bytes excede o limite de %2 bytes.")
                  .arg(length)
                  .arg(m_maxFrameSize));
     if ((flags & ~WireKnownFrameFlags) != 0)

@@ -11,7 +11,8 @@
 // waited for or stored, so a hostile length never turns into an allocation.
 // Once a header has been refused the assembler stays broken: the stream has
 // lost its framing and the connection must be dropped.
-class TWireFrameAssembler {
+class TWireFrameAssembler
+{
 public:
     explicit TWireFrameAssembler(qint64 maxFrameSize = WireDefaultMaxFrameSize);
 

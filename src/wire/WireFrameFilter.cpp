@@ -7,7 +7,8 @@
 
 #include <zlib.h>
 
-namespace {
+namespace
+{
 
 // A compressed payload is the inflated size (4 bytes, big-endian) and the
 // zlib stream. The size lets the reader refuse an oversized frame before it
@@ -75,10 +76,11 @@ TWireFrameFilter::TWireFrameFilter(const TWireFilterSettings &settings, qint64 m
 TWireFrame TWireFrameFilter::Pack(const QByteArray &payload) const
 {
     if (payload.size() > m_maxFrameSize)
-        throw EWireError(TWireErrorKind::Usage,
-                         QStringLiteral("Mensagem de %1 bytes excede o limite de %2 bytes do canal.")
-                             .arg(payload.size())
-                             .arg(m_maxFrameSize));
+        throw EWireError(
+            TWireErrorKind::Usage,
+            QStringLiteral("Mensagem de %1 bytes excede o limite de %2 bytes do canal.")
+                .arg(payload.size())
+                .arg(m_maxFrameSize));
     TWireFrame frame;
     if (m_settings.Compression && payload.size() > m_settings.CompressMoreThan) {
         frame.Payload = Deflate(payload);

@@ -21,7 +21,8 @@
 // that is not enciphered is refused, and an enciphered frame is refused
 // when no key is. Compressed frames are accepted whatever the threshold,
 // since their inflated size is checked against the frame limit.
-class TWireFrameFilter {
+class TWireFrameFilter
+{
 public:
     explicit TWireFrameFilter(const TWireFilterSettings &settings = {},
                               qint64 maxFrameSize = WireDefaultMaxFrameSize);

@@ -100,7 +100,7 @@ struct TWireProviderRequest {
     TWireProviderOperation Operation = TWireProviderOperation::GetPacket;
     std::optional<QString> CommandText; // absent: the provider's own command
     QList<TWireProviderParam> Params;
-    QByteArray Delta;     // ApplyDelta: the change log as a data packet
+    QByteArray Delta;      // ApplyDelta: the change log as a data packet
     qint32 MaxErrors = -1; // ApplyDelta: errors tolerated before giving up (-1: all)
     bool operator==(const TWireProviderRequest &) const = default;
 };
@@ -128,10 +128,9 @@ struct TWireClose {
     bool operator==(const TWireClose &) const = default;
 };
 
-using TWireMessage =
-    std::variant<TWireHello, TWireHelloAnswer, TWireMethodCall, TWireMethodAnswer,
-                 TWireCallbackRequest, TWireCallbackAnswer, TWireProviderRequest,
-                 TWireProviderAnswer, TWireClose>;
+using TWireMessage = std::variant<TWireHello, TWireHelloAnswer, TWireMethodCall, TWireMethodAnswer,
+                                  TWireCallbackRequest, TWireCallbackAnswer, TWireProviderRequest,
+                                  TWireProviderAnswer, TWireClose>;
 
 // A short name of the message's kind, for error texts and logs.
 QString WireMessageName(const TWireMessage &message);

@@ -8,7 +8,8 @@
 
 #include <limits>
 
-namespace {
+namespace
+{
 
 // "OmW1": the first element of every message.
 constexpr quint64 ProtocolMark = 0x4F6D5731;
@@ -34,7 +35,8 @@ constexpr qint64 MaxUtcOffset = 24 * 3600;
 
 // ---------------------------------------------------------------- writing
 
-class TOut {
+class TOut
+{
 public:
     explicit TOut(QByteArray *out) : w(out) {}
 
@@ -49,17 +51,39 @@ public:
     void Payload(const TWireValue &v)
     {
         switch (v.Kind()) {
-        case TWireKind::Null: Null(); break;
-        case TWireKind::Text: Text(v.AsText()); break;
-        case TWireKind::JsonValue: Text(v.AsJsonValue()); break;
-        case TWireKind::Int32: Int(v.AsInt32()); break;
-        case TWireKind::CallbackId: Int(v.AsCallbackId()); break;
-        case TWireKind::Int64: Int(v.AsInt64()); break;
-        case TWireKind::Boolean: Bool(v.AsBoolean()); break;
-        case TWireKind::Double: w.append(v.AsDouble()); break;
-        case TWireKind::DateTime: DateTime(v.AsDateTime()); break;
-        case TWireKind::DataPacket: Bytes(v.AsDataPacket()); break;
-        case TWireKind::Stream: Bytes(v.AsStream()); break;
+        case TWireKind::Null:
+            Null();
+            break;
+        case TWireKind::Text:
+            Text(v.AsText());
+            break;
+        case TWireKind::JsonValue:
+            Text(v.AsJsonValue());
+            break;
+        case TWireKind::Int32:
+            Int(v.AsInt32());
+            break;
+        case TWireKind::CallbackId:
+            Int(v.AsCallbackId());
+            break;
+        case TWireKind::Int64:
+            Int(v.AsInt64());
+            break;
+        case TWireKind::Boolean:
+            Bool(v.AsBoolean());
+            break;
+        case TWireKind::Double:
+            w.append(v.AsDouble());
+            break;
+        case TWireKind::DateTime:
+            DateTime(v.AsDateTime());
+            break;
+        case TWireKind::DataPacket:
+            Bytes(v.AsDataPacket());
+            break;
+        case TWireKind::Stream:
+            Bytes(v.AsStream());
+            break;
         }
     }
     void Value(const TWireValue &v)
@@ -79,11 +103,20 @@ public:
         Int(dt.date().toJulianDay());
         Int(dt.time().msecsSinceStartOfDay());
         switch (dt.timeSpec()) {
-        case Qt::LocalTime: Int(dtsLocal); Int(0); break;
-        case Qt::UTC: Int(dtsUtc); Int(0); break;
+        case Qt::LocalTime:
+            Int(dtsLocal);
+            Int(0);
+            break;
+        case Qt::UTC:
+            Int(dtsUtc);
+            Int(0);
+            break;
         // A named zone travels as its offset at that instant.
         case Qt::OffsetFromUTC:
-        case Qt::TimeZone: Int(dtsOffset); Int(dt.offsetFromUtc()); break;
+        case Qt::TimeZone:
+            Int(dtsOffset);
+            Int(dt.offsetFromUtc());
+            break;
         }
         End();
     }
@@ -221,7 +254,8 @@ struct TEncoder {
 
 // ---------------------------------------------------------------- reading
 
-class TIn {
+class TIn
+{
 public:
     explicit TIn(const QByteArray &data) : r(data), size(data.size()) {}
 
@@ -245,7 +279,8 @@ public:
         const quint64 n = r.length();
         // Each element takes at least one byte: a longer count is a lie.
         if (n > quint64(size))
-            Fail(QStringLiteral("%1: contagem de elementos impossível").arg(QString::fromUtf8(what)));
+            Fail(QStringLiteral("%1: contagem de elementos impossível")
+                     .arg(QString::fromUtf8(what)));
         if (!r.enterContainer())
             Fail(QStringLiteral("%1: lista ilegível").arg(QString::fromUtf8(what)));
         return qsizetype(n);
@@ -253,7 +288,9 @@ public:
     void EnterArray(const char *what, qsizetype expected)
     {
         if (EnterArray(what) != expected)
-            Fail(QStringLiteral("%1: esperava %2 elementos").arg(QString::fromUtf8(what)).arg(expected));
+            Fail(QStringLiteral("%1: esperava %2 elementos")
+                     .arg(QString::fromUtf8(what))
+                     .arg(expected));
     }
     void LeaveArray(const char *what)
     {
@@ -288,8 +325,8 @@ public:
     }
     qint32 Int32(const char *what)
     {
-        return qint32(Int(what, std::numeric_limits<qint32>::min(),
-                          std::numeric_limits<qint32>::max()));
+        return qint32(
+            Int(what, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
     }
     qint64 Int64(const char *what)
     {
@@ -357,10 +394,7 @@ public:
         return true;
     }
 
-    TWireKind Kind(const char *what)
-    {
-        return TWireKind(Int(what, 0, WireLastKind));
-    }
+    TWireKind Kind(const char *what) { return TWireKind(Int(what, 0, WireLastKind)); }
     TWireDirection Direction(const char *what)
     {
         return TWireDirection(Int(what, 0, qint64(TWireDirection::Out)));
@@ -381,9 +415,12 @@ public:
             Fail(QStringLiteral("data e hora: dia inválido"));
         const QTime time = QTime::fromMSecsSinceStartOfDay(int(ms));
         switch (spec) {
-        case dtsUtc: return QDateTime(date, time, Qt::UTC);
-        case dtsOffset: return QDateTime(date, time, Qt::OffsetFromUTC, int(offset));
-        default: return QDateTime(date, time, Qt::LocalTime);
+        case dtsUtc:
+            return QDateTime(date, time, Qt::UTC);
+        case dtsOffset:
+            return QDateTime(date, time, Qt::OffsetFromUTC, int(offset));
+        default:
+            return QDateTime(date, time, Qt::LocalTime);
         }
     }
 
@@ -394,16 +431,26 @@ public:
             if (!TakeNull())
                 Fail(QStringLiteral("valor nulo com conteúdo"));
             return {};
-        case TWireKind::Text: return TWireValue::FromText(Text("valor de texto"));
-        case TWireKind::JsonValue: return TWireValue::FromJsonValue(Text("valor JSON"));
-        case TWireKind::Int32: return TWireValue::FromInt32(Int32("valor inteiro"));
-        case TWireKind::CallbackId: return TWireValue::FromCallbackId(Int32("retorno de chamada"));
-        case TWireKind::Int64: return TWireValue::FromInt64(Int64("valor inteiro de 64 bits"));
-        case TWireKind::Boolean: return TWireValue::FromBoolean(Bool("valor lógico"));
-        case TWireKind::Double: return TWireValue::FromDouble(Double("valor real"));
-        case TWireKind::DateTime: return TWireValue::FromDateTime(DateTime());
-        case TWireKind::DataPacket: return TWireValue::FromDataPacket(Bytes("pacote de dados"));
-        case TWireKind::Stream: return TWireValue::FromStream(Bytes("fluxo de bytes"));
+        case TWireKind::Text:
+            return TWireValue::FromText(Text("valor de texto"));
+        case TWireKind::JsonValue:
+            return TWireValue::FromJsonValue(Text("valor JSON"));
+        case TWireKind::Int32:
+            return TWireValue::FromInt32(Int32("valor inteiro"));
+        case TWireKind::CallbackId:
+            return TWireValue::FromCallbackId(Int32("retorno de chamada"));
+        case TWireKind::Int64:
+            return TWireValue::FromInt64(Int64("valor inteiro de 64 bits"));
+        case TWireKind::Boolean:
+            return TWireValue::FromBoolean(Bool("valor lógico"));
+        case TWireKind::Double:
+            return TWireValue::FromDouble(Double("valor real"));
+        case TWireKind::DateTime:
+            return TWireValue::FromDateTime(DateTime());
+        case TWireKind::DataPacket:
+            return TWireValue::FromDataPacket(Bytes("pacote de dados"));
+        case TWireKind::Stream:
+            return TWireValue::FromStream(Bytes("fluxo de bytes"));
         }
         Fail(QStringLiteral("tipo de valor desconhecido"));
     }
@@ -580,7 +627,8 @@ public:
 
 } // namespace
 
-namespace WireMessageCodec {
+namespace WireMessageCodec
+{
 
 QByteArray Encode(const TWireMessage &message)
 {

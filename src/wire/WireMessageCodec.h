@@ -14,7 +14,8 @@
 // Decoding trusts nothing: every count, kind, direction and type is checked,
 // trailing bytes are refused, and a failure throws EWireError (BadMessage)
 // with a text that says what was wrong.
-namespace WireMessageCodec {
+namespace WireMessageCodec
+{
 
 QByteArray Encode(const TWireMessage &message);
 TWireMessage Decode(const QByteArray &payload);

@@ -6,7 +6,8 @@
 #include <QDeadlineTimer>
 #include <QTcpSocket>
 
-namespace {
+namespace
+{
 
 // How often a blocked read looks at the stop flag.
 constexpr int StopCheckMs = 100;
@@ -19,8 +20,9 @@ TWireServerConnection::TWireServerConnection(qintptr socketDescriptor,
     : m_socket(std::make_unique<QTcpSocket>())
 {
     if (!m_socket->setSocketDescriptor(socketDescriptor))
-        throw EWireError(TWireErrorKind::ConnectFailed,
-                         QStringLiteral("Conexão recebida inválida: %1").arg(m_socket->errorString()));
+        throw EWireError(
+            TWireErrorKind::ConnectFailed,
+            QStringLiteral("Conexão recebida inválida: %1").arg(m_socket->errorString()));
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_io = std::make_unique<TWireSocketIO>(*m_socket, maxFrameSize);
     m_io->SetFilters(filters);

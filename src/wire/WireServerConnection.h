@@ -32,7 +32,8 @@ class TWireSocketIO;
 // when it needs the client. Because the loop blocks, the handler is a plain
 // function rather than a slot: an exception it throws (a failed CallBack,
 // the client gone) leaves Serve() to the session's code like any other.
-class TWireServerConnection {
+class TWireServerConnection
+{
 public:
     using TMessageHandler = std::function<void(const TWireMessage &message)>;
 

@@ -5,7 +5,8 @@
 
 #include <QTcpSocket>
 
-namespace {
+namespace
+{
 
 int WaitMs(const QDeadlineTimer &deadline)
 {

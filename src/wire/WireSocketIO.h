@@ -19,7 +19,8 @@ class QTcpSocket;
 // Any failure other than a plain timeout leaves the stream out of step (a
 // frame half read, a refused header), so the owner must drop the connection
 // after it.
-class TWireSocketIO {
+class TWireSocketIO
+{
 public:
     TWireSocketIO(QTcpSocket &socket, qint64 maxFrameSize = WireDefaultMaxFrameSize);
 

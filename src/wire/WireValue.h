@@ -29,7 +29,8 @@ QString WireKindName(TWireKind kind);
 // One typed value. The payload always matches the kind; reading it as
 // another kind throws EWireError (Protocol), because a value of the wrong
 // kind at an ordinal means the two ends disagree on a method's signature.
-class TWireValue {
+class TWireValue
+{
 public:
     TWireValue() = default; // Null
 
@@ -50,16 +51,16 @@ public:
     TWireKind Kind() const { return m_kind; }
     bool IsNull() const { return m_kind == TWireKind::Null; }
 
-    QString AsText() const;         // Text
-    qint32 AsInt32() const;         // Int32
-    qint64 AsInt64() const;         // Int64 (an Int32 widens)
-    bool AsBoolean() const;         // Boolean
-    double AsDouble() const;        // Double
-    QDateTime AsDateTime() const;   // DateTime
+    QString AsText() const;          // Text
+    qint32 AsInt32() const;          // Int32
+    qint64 AsInt64() const;          // Int64 (an Int32 widens)
+    bool AsBoolean() const;          // Boolean
+    double AsDouble() const;         // Double
+    QDateTime AsDateTime() const;    // DateTime
     QByteArray AsDataPacket() const; // DataPacket
-    QString AsJsonValue() const;    // JsonValue
-    QByteArray AsStream() const;    // Stream
-    qint32 AsCallbackId() const;    // CallbackId
+    QString AsJsonValue() const;     // JsonValue
+    QByteArray AsStream() const;     // Stream
+    qint32 AsCallbackId() const;     // CallbackId
 
     // Same kind and same payload; date-times compare as the same instant
     // with the same time spec, doubles bit for bit (a NaN equals itself).
@@ -70,8 +71,8 @@ public:
     QString ToDebugText() const;
 
 private:
-    using TPayload = std::variant<std::monostate, QString, qint32, qint64, bool, double,
-                                  QDateTime, QByteArray>;
+    using TPayload =
+        std::variant<std::monostate, QString, qint32, qint64, bool, double, QDateTime, QByteArray>;
     TWireValue(TWireKind kind, TPayload payload) : m_kind(kind), m_payload(std::move(payload)) {}
     [[noreturn]] void WrongKind(TWireKind wanted) const;
 

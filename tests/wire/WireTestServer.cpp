@@ -11,7 +11,8 @@
 
 #include <future>
 
-class TWireTestServer::TListener : public QTcpServer {
+class TWireTestServer::TListener : public QTcpServer
+{
 public:
     explicit TListener(TWireTestServer &owner) : m_owner(owner) {}
 
@@ -22,12 +23,12 @@ private:
     TWireTestServer &m_owner;
 };
 
-namespace {
+namespace
+{
 
 // Runs a listening server of type T on a thread with an event loop and
 // gives its port back once it listens.
-template <typename TMake>
-std::unique_ptr<QThread> StartListening(TMake make, quint16 &port)
+template <typename TMake> std::unique_ptr<QThread> StartListening(TMake make, quint16 &port)
 {
     auto ready = std::make_shared<std::promise<quint16>>();
     std::future<quint16> portFuture = ready->get_future();
@@ -53,7 +54,8 @@ TWireTestServer::TWireTestServer(const TWireFilterSettings &filters, THandler ha
                                  qint64 maxFrameSize)
     : m_filters(filters), m_handler(std::move(handler)), m_maxFrameSize(maxFrameSize)
 {
-    m_listenerThread = StartListening([this] { return std::make_unique<TListener>(*this); }, m_port);
+    m_listenerThread =
+        StartListening([this] { return std::make_unique<TListener>(*this); }, m_port);
 }
 
 TWireTestServer::~TWireTestServer()

@@ -23,7 +23,8 @@ class TWireServerConnection;
 // and one blocking thread per accepted connection. Each connection reads the
 // hello, checks it, and serves messages to the test's handler. What went
 // wrong on each connection is recorded for the tests to look at.
-class TWireTestServer {
+class TWireTestServer
+{
 public:
     using THandler = std::function<void(TWireServerConnection &, const TWireMessage &)>;
     // Answers a refusal text, or an empty text to accept.
@@ -69,7 +70,8 @@ private:
 
 // A relay between a client and a server that keeps a copy of every byte
 // the client sends, so a test can look at what really crossed the wire.
-class TWireTap {
+class TWireTap
+{
 public:
     explicit TWireTap(quint16 targetPort);
     ~TWireTap();

@@ -18,7 +18,8 @@
 
 #include <zlib.h>
 
-namespace {
+namespace
+{
 
 const QString ServerKey = QStringLiteral("ChaveServidor01"); // 15 characters, as configured
 
@@ -68,9 +69,18 @@ TWireMethodCall Call(const QString &method, QList<TWireParam> params = {})
     return c;
 }
 
-TWireParam In(const TWireValue &v) { return {TWireDirection::In, v}; }
-TWireParam Var(const TWireValue &v) { return {TWireDirection::Var, v}; }
-TWireParam Out(TWireKind k) { return {TWireDirection::Out, TWireValue::EmptyOf(k)}; }
+TWireParam In(const TWireValue &v)
+{
+    return {TWireDirection::In, v};
+}
+TWireParam Var(const TWireValue &v)
+{
+    return {TWireDirection::Var, v};
+}
+TWireParam Out(TWireKind k)
+{
+    return {TWireDirection::Out, TWireValue::EmptyOf(k)};
+}
 
 // The server methods the tests call.
 struct TTestMethods {
@@ -168,8 +178,9 @@ struct TFixture {
 
     explicit TFixture(const TWireFilterSettings &filters = ServerFilters(),
                       qint64 maxFrameSize = WireDefaultMaxFrameSize)
-        : server(filters, [this](TWireServerConnection &c, const TWireMessage &m) { methods(c, m); },
-                 maxFrameSize)
+        : server(
+              filters, [this](TWireServerConnection &c, const TWireMessage &m) { methods(c, m); },
+              maxFrameSize)
     {
     }
 };
@@ -201,7 +212,8 @@ bool ServerDrops(QTcpSocket &s)
 
 } // namespace
 
-class TestWireChannel : public QObject {
+class TestWireChannel : public QObject
+{
     Q_OBJECT
 private slots:
     void everyValueKindCrossesAndBack()
@@ -263,7 +275,8 @@ private slots:
         TFixture f;
         TWireClientChannel channel;
         channel.Open("127.0.0.1", f.server.Port(), ClientParams(), 5000);
-        const TWireMethodAnswer a = channel.Call(Call("TTeste.Erro", {In(TWireValue::FromText("ORA-00001"))}));
+        const TWireMethodAnswer a =
+            channel.Call(Call("TTeste.Erro", {In(TWireValue::FromText("ORA-00001"))}));
         QVERIFY(a.Failed);
         QCOMPARE(a.ErrorText, QStringLiteral("Falha no servidor: ORA-00001"));
         QVERIFY(channel.IsOpen());
@@ -282,7 +295,8 @@ private slots:
             handlerThread = QThread::currentThread();
             return TWireValue::FromJsonValue("true");
         });
-        const TWireValue question = TWireValue::FromJsonValue("\"mtConfirmation#$#Confirma a troca?\"");
+        const TWireValue question =
+            TWireValue::FromJsonValue("\"mtConfirmation#$#Confirma a troca?\"");
         const TWireMethodAnswer a = channel.Call(
             Call("TTeste.Pergunta", {In(TWireValue::FromCallbackId(5)), In(question)}));
         QVERIFY2(!a.Failed, qPrintable(a.ErrorText));
@@ -303,8 +317,9 @@ private slots:
             seen.append(arg.AsText());
             return TWireValue::FromText(arg.AsText().toUpper());
         });
-        const TWireMethodAnswer a = channel.Call(Call(
-            "TTeste.DuasPerguntas", {In(TWireValue::FromCallbackId(1)), In(TWireValue::FromText("um"))}));
+        const TWireMethodAnswer a =
+            channel.Call(Call("TTeste.DuasPerguntas",
+                              {In(TWireValue::FromCallbackId(1)), In(TWireValue::FromText("um"))}));
         QCOMPARE(seen, QStringList({"um", "dois"}));
         QCOMPARE(a.Values.value(2).AsText(), QStringLiteral("UM+DOIS"));
     }
@@ -324,8 +339,8 @@ private slots:
         });
         for (int i = 0; i < 3; ++i)
             QCOMPARE(channel
-                         .Call(Call("TTeste.Pergunta",
-                                    {In(TWireValue::FromCallbackId(1)), In(TWireValue::FromText("?"))}))
+                         .Call(Call("TTeste.Pergunta", {In(TWireValue::FromCallbackId(1)),
+                                                        In(TWireValue::FromText("?"))}))
                          .Values.value(2)
                          .AsText(),
                      QStringLiteral("ok"));
@@ -336,7 +351,8 @@ private slots:
         QTest::addColumn<int>("how");
         QTest::addColumn<QString>("expected");
         QTest::newRow("handler throws") << 0 << "Retorno falhou: cancelado pelo usuário";
-        QTest::newRow("no handler") << 1 << "Retorno falhou: O cliente não atende retornos de chamada.";
+        QTest::newRow("no handler")
+            << 1 << "Retorno falhou: O cliente não atende retornos de chamada.";
         QTest::newRow("server call inside the callback")
             << 2
             << "Retorno falhou: Não é possível chamar o servidor durante um retorno de chamada do "
@@ -357,8 +373,8 @@ private slots:
             channel.SetCallbackHandler([&](qint32, const TWireValue &) {
                 return channel.Call(Call("TTeste.Eco")).Values.value(0);
             });
-        const TWireMethodAnswer a = channel.Call(
-            Call("TTeste.Pergunta", {In(TWireValue::FromCallbackId(1)), In(TWireValue::FromText("?"))}));
+        const TWireMethodAnswer a = channel.Call(Call(
+            "TTeste.Pergunta", {In(TWireValue::FromCallbackId(1)), In(TWireValue::FromText("?"))}));
         QVERIFY(a.Failed);
         QCOMPARE(a.ErrorText, expected);
         QVERIFY(channel.IsOpen());
@@ -457,7 +473,8 @@ private slots:
         uLongf size = compressBound(uLong(wire.size()));
         QByteArray again(qsizetype(size), Qt::Uninitialized);
         QCOMPARE(compress2(reinterpret_cast<Bytef *>(again.data()), &size,
-                           reinterpret_cast<const Bytef *>(wire.constData()), uLong(wire.size()), 9),
+                           reinterpret_cast<const Bytef *>(wire.constData()), uLong(wire.size()),
+                           9),
                  Z_OK);
         QVERIFY2(qsizetype(size) > wire.size() * 97 / 100,
                  qPrintable(QString("%1 -> %2").arg(wire.size()).arg(size)));
@@ -479,8 +496,9 @@ private slots:
         TWireFilterSettings other = ServerFilters();
         other.CipherKey = "OutraChave-0001";
         TWireClientChannel channel;
-        const EWireError e =
-            ErrorOf([&] { channel.Open("127.0.0.1", f.server.Port(), ClientParams(other.ToFiltersText()), 5000); });
+        const EWireError e = ErrorOf([&] {
+            channel.Open("127.0.0.1", f.server.Port(), ClientParams(other.ToFiltersText()), 5000);
+        });
         QVERIFY2(e.Kind() == TWireErrorKind::Closed || e.Kind() == TWireErrorKind::BadFrame ||
                      e.Kind() == TWireErrorKind::BadMessage,
                  qPrintable(e.Message()));
@@ -495,7 +513,8 @@ private slots:
         QTest::addColumn<int>("kind");
         TWireFilterSettings threshold = ServerFilters();
         threshold.CompressMoreThan = 2048;
-        QTest::newRow("other threshold") << threshold.ToFiltersText() << int(TWireErrorKind::Refused);
+        QTest::newRow("other threshold")
+            << threshold.ToFiltersText() << int(TWireErrorKind::Refused);
         TWireFilterSettings noZip = ServerFilters();
         noZip.Compression = false;
         QTest::newRow("no compression") << noZip.ToFiltersText() << int(TWireErrorKind::Refused);
@@ -509,8 +528,8 @@ private slots:
         QFETCH(int, kind);
         TFixture f;
         TWireClientChannel channel;
-        const EWireError e =
-            ErrorOf([&] { channel.Open("127.0.0.1", f.server.Port(), ClientParams(filters), 5000); });
+        const EWireError e = ErrorOf(
+            [&] { channel.Open("127.0.0.1", f.server.Port(), ClientParams(filters), 5000); });
         QCOMPARE(int(e.Kind()), kind);
         if (e.Kind() == TWireErrorKind::Refused)
             QVERIFY2(e.Message().contains("filtros"), qPrintable(e.Message()));
@@ -536,7 +555,8 @@ private slots:
                  TWireErrorKind::NotConnected);
 
         TWireNameValueList params = ClientParams();
-        params.append(qMakePair(QStringLiteral("DSAuthenticationPassword"), QStringLiteral("segredo-de-teste-17")));
+        params.append(qMakePair(QStringLiteral("DSAuthenticationPassword"),
+                                QStringLiteral("segredo-de-teste-17")));
         channel.Open("127.0.0.1", f.server.Port(), params, 5000);
         QVERIFY(channel.IsOpen());
     }
@@ -655,7 +675,8 @@ private slots:
             port = probe.serverPort();
         }
         TWireClientChannel channel;
-        const EWireError e = ErrorOf([&] { channel.Open("127.0.0.1", port, ClientParams(), 5000); });
+        const EWireError e =
+            ErrorOf([&] { channel.Open("127.0.0.1", port, ClientParams(), 5000); });
         QCOMPARE(e.Kind(), TWireErrorKind::ConnectFailed);
         QVERIFY(e.Message().contains(QString::number(port)));
     }
@@ -684,8 +705,8 @@ private slots:
         const QDeadlineTimer deadline(10000);
         io.WriteMessage(TWireHello{ClientParams()}, deadline);
         QVERIFY(std::get<TWireHelloAnswer>(io.ReadMessage(deadline)).Accepted);
-        TWireMethodCall call = Call("TTeste.Pergunta",
-                                    {In(TWireValue::FromCallbackId(2)), In(TWireValue::FromText("?"))});
+        TWireMethodCall call = Call(
+            "TTeste.Pergunta", {In(TWireValue::FromCallbackId(2)), In(TWireValue::FromText("?"))});
         call.CallId = 1;
         io.WriteMessage(call, deadline);
         const auto request = std::get<TWireCallbackRequest>(io.ReadMessage(deadline));

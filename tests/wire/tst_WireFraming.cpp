@@ -12,7 +12,8 @@
 
 #include <zlib.h>
 
-namespace {
+namespace
+{
 
 QByteArray Header(quint32 length, quint8 flags)
 {
@@ -73,7 +74,8 @@ template <typename F> TWireErrorKind ErrorKindOf(F f)
 
 } // namespace
 
-class TestWireFrameAssembler : public QObject {
+class TestWireFrameAssembler : public QObject
+{
     Q_OBJECT
 private slots:
     void encodesHeaderBigEndian()
@@ -173,7 +175,8 @@ private slots:
     }
 };
 
-class TestPC1Cipher : public QObject {
+class TestPC1Cipher : public QObject
+{
     Q_OBJECT
 private slots:
     // Expected bytes worked out with an independent transcription of the
@@ -189,8 +192,8 @@ private slots:
         QTest::newRow("15-character key, padded")
             << QByteArray("Ombril-Chave-01") << QByteArray(8, '\0')
             << QByteArray::fromHex("4d3199114b7cc6bf");
-        QTest::newRow("one-byte key") << QByteArray("k") << QByteArray("abc")
-                                      << QByteArray::fromHex("3566f0");
+        QTest::newRow("one-byte key")
+            << QByteArray("k") << QByteArray("abc") << QByteArray::fromHex("3566f0");
     }
     void knownAnswers()
     {
@@ -261,7 +264,8 @@ private slots:
     }
 };
 
-class TestWireFilterSettings : public QObject {
+class TestWireFilterSettings : public QObject
+{
     Q_OBJECT
 private slots:
     void parses_data()
@@ -278,9 +282,8 @@ private slots:
         QTest::newRow("empty object: no filter") << "{}" << false << "" << false << qint64(1024);
         QTest::newRow("compression only, default threshold")
             << R"({"ZLibCompression":{}})" << false << "" << true << qint64(1024);
-        QTest::newRow("threshold as a number")
-            << R"({"ZLibCompression":{"CompressMoreThan":2048}})" << false << "" << true
-            << qint64(2048);
+        QTest::newRow("threshold as a number") << R"({"ZLibCompression":{"CompressMoreThan":2048}})"
+                                               << false << "" << true << qint64(2048);
         QTest::newRow("cipher only, 16 bytes of UTF-8 key")
             << R"({"PC1":{"Key":"çççççççç"}})" << true << "çççççççç" << false << qint64(1024);
     }
@@ -312,8 +315,7 @@ private slots:
         QTest::newRow("negative threshold") << R"({"ZLibCompression":{"CompressMoreThan":"-1"}})";
         QTest::newRow("threshold not a number")
             << R"({"ZLibCompression":{"CompressMoreThan":"muito"}})";
-        QTest::newRow("fractional threshold")
-            << R"({"ZLibCompression":{"CompressMoreThan":10.5}})";
+        QTest::newRow("fractional threshold") << R"({"ZLibCompression":{"CompressMoreThan":10.5}})";
     }
     void refuses()
     {
@@ -328,14 +330,17 @@ private slots:
         s.Cipher = true;
         s.CipherKey = "Ombril-Chave-01";
         s.Compression = true;
-        QCOMPARE(s.ToFiltersText(),
-                 QString(R"({"PC1":{"Key":"Ombril-Chave-01"},"ZLibCompression":{"CompressMoreThan":"1024"}})"));
+        QCOMPARE(
+            s.ToFiltersText(),
+            QString(
+                R"({"PC1":{"Key":"Ombril-Chave-01"},"ZLibCompression":{"CompressMoreThan":"1024"}})"));
         QCOMPARE(TWireFilterSettings::FromFiltersText(s.ToFiltersText()), s);
         QCOMPARE(TWireFilterSettings().ToFiltersText(), QString());
     }
 };
 
-class TestWireFrameFilter : public QObject {
+class TestWireFrameFilter : public QObject
+{
     Q_OBJECT
 private slots:
     // "larger than 1024": a payload of exactly the threshold stays as is.
@@ -393,8 +398,10 @@ private slots:
         QVERIFY(frame.Payload.size() < payload.size() / 10);
         QVERIFY(!frame.Payload.contains("CLIENTE"));
         QVERIFY(!frame.Payload.contains("FLORES"));
-        QVERIFY2(DeflatedSize(frame.Payload) > frame.Payload.size() * 98 / 100,
-                 qPrintable(QString("%1 -> %2").arg(frame.Payload.size()).arg(DeflatedSize(frame.Payload))));
+        QVERIFY2(
+            DeflatedSize(frame.Payload) > frame.Payload.size() * 98 / 100,
+            qPrintable(
+                QString("%1 -> %2").arg(frame.Payload.size()).arg(DeflatedSize(frame.Payload))));
     }
 
     // Frames are independent: each one starts the cipher afresh, so the
@@ -419,8 +426,9 @@ private slots:
         QFETCH(bool, senderCipher);
         QFETCH(bool, receiverCipher);
         const TWireFrame frame = TWireFrameFilter(Filters(senderCipher, false)).Pack("abc");
-        QCOMPARE(ErrorKindOf([&] { TWireFrameFilter(Filters(receiverCipher, false)).Unpack(frame); }),
-                 TWireErrorKind::BadFrame);
+        QCOMPARE(
+            ErrorKindOf([&] { TWireFrameFilter(Filters(receiverCipher, false)).Unpack(frame); }),
+            TWireErrorKind::BadFrame);
     }
 
     void wrongKeyGivesNoPlainText()
@@ -429,8 +437,9 @@ private slots:
         QVERIFY(TWireFrameFilter(Filters(true, true, "chave-dois")).Unpack(small) != "pequeno");
         // A compressed frame deciphered with the wrong key is no zlib stream.
         const TWireFrame big = TWireFrameFilter(Filters(true, true, "chave-um")).Pack(Rows(200));
-        QCOMPARE(ErrorKindOf([&] { TWireFrameFilter(Filters(true, true, "chave-dois")).Unpack(big); }),
-                 TWireErrorKind::BadFrame);
+        QCOMPARE(
+            ErrorKindOf([&] { TWireFrameFilter(Filters(true, true, "chave-dois")).Unpack(big); }),
+            TWireErrorKind::BadFrame);
     }
 
     // The inflated size is checked against the limit before inflating: a
@@ -466,11 +475,21 @@ private slots:
         const quint32 size = quint32(Rows(300).size());
         auto setSize = [&](quint32 s) { qToBigEndian<quint32>(s, frame.Payload.data()); };
         switch (what) {
-        case 0: setSize(size - 1); break;
-        case 1: setSize(size + 1); break;
-        case 2: frame.Payload.chop(10); break;
-        case 3: frame.Payload.append("lixo"); break;
-        case 4: frame.Payload = frame.Payload.left(3); break;
+        case 0:
+            setSize(size - 1);
+            break;
+        case 1:
+            setSize(size + 1);
+            break;
+        case 2:
+            frame.Payload.chop(10);
+            break;
+        case 3:
+            frame.Payload.append("lixo");
+            break;
+        case 4:
+            frame.Payload = frame.Payload.left(3);
+            break;
         case 5:
             for (int i = 10; i < 20; ++i)
                 frame.Payload[i] = char(~frame.Payload[i]);

@@ -13,7 +13,8 @@
 Q_DECLARE_METATYPE(TWireValue)
 Q_DECLARE_METATYPE(TWireMessage)
 
-namespace {
+namespace
+{
 
 constexpr quint64 Mark = 0x4F6D5731;
 
@@ -44,24 +45,58 @@ TWireMethodCall SampleCall()
 }
 
 // Hand-built CBOR for the malformed cases.
-class TCbor {
+class TCbor
+{
 public:
     TCbor() : w(&bytes) {}
-    TCbor &Array(quint64 n) { w.startArray(n); return *this; }
-    TCbor &End() { w.endArray(); return *this; }
-    TCbor &U(quint64 v) { w.append(v); return *this; }
-    TCbor &I(qint64 v) { w.append(v); return *this; }
-    TCbor &T(const char *v) { w.append(QLatin1String(v)); return *this; }
-    TCbor &B(bool v) { w.append(v); return *this; }
-    TCbor &Null() { w.appendNull(); return *this; }
-    TCbor &D(double v) { w.append(v); return *this; }
+    TCbor &Array(quint64 n)
+    {
+        w.startArray(n);
+        return *this;
+    }
+    TCbor &End()
+    {
+        w.endArray();
+        return *this;
+    }
+    TCbor &U(quint64 v)
+    {
+        w.append(v);
+        return *this;
+    }
+    TCbor &I(qint64 v)
+    {
+        w.append(v);
+        return *this;
+    }
+    TCbor &T(const char *v)
+    {
+        w.append(QLatin1String(v));
+        return *this;
+    }
+    TCbor &B(bool v)
+    {
+        w.append(v);
+        return *this;
+    }
+    TCbor &Null()
+    {
+        w.appendNull();
+        return *this;
+    }
+    TCbor &D(double v)
+    {
+        w.append(v);
+        return *this;
+    }
     QByteArray bytes;
     QCborStreamWriter w;
 };
 
 } // namespace
 
-class TestWireValue : public QObject {
+class TestWireValue : public QObject
+{
     Q_OBJECT
 private slots:
     void readingAsAnotherKindThrows()
@@ -88,7 +123,8 @@ private slots:
     }
 };
 
-class TestWireMessageCodec : public QObject {
+class TestWireMessageCodec : public QObject
+{
     Q_OBJECT
 private slots:
     void everyValueKindRoundTrips_data()
@@ -110,7 +146,8 @@ private slots:
         QTest::newRow("negative zero") << TWireValue::FromDouble(-0.0);
         QTest::newRow("smallest subnormal")
             << TWireValue::FromDouble(std::numeric_limits<double>::denorm_min());
-        QTest::newRow("infinity") << TWireValue::FromDouble(-std::numeric_limits<double>::infinity());
+        QTest::newRow("infinity") << TWireValue::FromDouble(
+            -std::numeric_limits<double>::infinity());
         QTest::newRow("NaN") << TWireValue::FromDouble(std::numeric_limits<double>::quiet_NaN());
         QTest::newRow("local date-time with ms")
             << TWireValue::FromDateTime(QDateTime(day, QTime(23, 59, 59, 999)));
@@ -160,12 +197,12 @@ private slots:
     void dateTimeKeepsWallClockAndSpec()
     {
         const QDateTime local(QDate(2023, 10, 15), QTime(0, 30, 15, 250));
-        const QDateTime got = std::get<TWireMethodCall>(RoundTrip(TWireMethodCall{
-                                                            1, "X.Y",
-                                                            {{TWireDirection::In,
-                                                              TWireValue::FromDateTime(local)}}}))
-                                  .Params[0]
-                                  .Value.AsDateTime();
+        const QDateTime got =
+            std::get<TWireMethodCall>(
+                RoundTrip(TWireMethodCall{
+                    1, "X.Y", {{TWireDirection::In, TWireValue::FromDateTime(local)}}}))
+                .Params[0]
+                .Value.AsDateTime();
         QCOMPARE(got.date(), local.date());
         QCOMPARE(got.time(), local.time());
         QCOMPARE(got.timeSpec(), Qt::LocalTime);
@@ -182,12 +219,12 @@ private slots:
     void everyMessageKindRoundTrips_data()
     {
         QTest::addColumn<TWireMessage>("message");
-        QTest::newRow("hello") << TWireMessage(TWireHello{
-            {{"DriverName", "DataSnap"},
-             {"Filters", R"({"PC1":{"Key":"k"}})"},
-             {"client_currentuser", "Usuário desconhecido"},
-             {"util_redireciona", "Não"},
-             {"vazio", ""}}});
+        QTest::newRow("hello") << TWireMessage(
+            TWireHello{{{"DriverName", "DataSnap"},
+                        {"Filters", R"({"PC1":{"Key":"k"}})"},
+                        {"client_currentuser", "Usuário desconhecido"},
+                        {"util_redireciona", "Não"},
+                        {"vazio", ""}}});
         QTest::newRow("hello without parameters") << TWireMessage(TWireHello{});
         QTest::newRow("hello accepted") << TWireMessage(TWireHelloAnswer{true, ""});
         QTest::newRow("hello refused")
@@ -195,12 +232,11 @@ private slots:
         QTest::newRow("method call") << TWireMessage(SampleCall());
         QTest::newRow("method call without parameters")
             << TWireMessage(TWireMethodCall{std::numeric_limits<qint64>::max(), "T.M", {}});
-        QTest::newRow("method answer")
-            << TWireMessage(TWireMethodAnswer{7,
-                                              {TWireValue(), TWireValue::FromText("ORACLE"),
-                                               TWireValue::FromBoolean(true)},
-                                              false,
-                                              ""});
+        QTest::newRow("method answer") << TWireMessage(TWireMethodAnswer{
+            7,
+            {TWireValue(), TWireValue::FromText("ORACLE"), TWireValue::FromBoolean(true)},
+            false,
+            ""});
         QTest::newRow("method answer with error")
             << TWireMessage(TWireMethodAnswer{8, {}, true, "ORA-00942: tabela não existe"});
         QTest::newRow("callback request") << TWireMessage(
@@ -232,7 +268,8 @@ private slots:
         QTest::newRow("provider apply") << TWireMessage(apply);
         TWireProviderRequest execute = own;
         execute.Operation = TWireProviderOperation::Execute;
-        execute.Params = {{"RESULTADO", TWireDirection::Out, TWireValue::EmptyOf(TWireKind::Double)}};
+        execute.Params = {
+            {"RESULTADO", TWireDirection::Out, TWireValue::EmptyOf(TWireKind::Double)}};
         QTest::newRow("provider execute") << TWireMessage(execute);
 
         TWireProviderAnswer packet;
@@ -267,8 +304,8 @@ private slots:
         request.ServerClass = "TdmConexaoServer";
         request.ProviderName = "dspConsulta";
         request.CommandText = "SELECT * FROM GER_USUARIO";
-        request.Params = {{"A", TWireDirection::In, TWireValue::FromDateTime(
-                                                         QDateTime(QDate(2024, 1, 2), QTime(3, 4)))}};
+        request.Params = {{"A", TWireDirection::In,
+                           TWireValue::FromDateTime(QDateTime(QDate(2024, 1, 2), QTime(3, 4)))}};
         request.Delta = "delta";
         for (const TWireMessage &m : {TWireMessage(SampleCall()), TWireMessage(request)}) {
             const QByteArray bytes = WireMessageCodec::Encode(m);
@@ -291,13 +328,13 @@ private slots:
         };
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("not an array") << TCbor().T("olá").bytes;
-        QTest::newRow("trailing bytes") << WireMessageCodec::Encode(TWireClose{}) + QByteArray(1, 0);
+        QTest::newRow("trailing bytes")
+            << WireMessageCodec::Encode(TWireClose{}) + QByteArray(1, 0);
         QTest::newRow("no mark") << TCbor().Array(3).U(8).T("x").U(0).End().bytes;
         QTest::newRow("wrong mark") << TCbor().Array(3).U(Mark + 1).U(8).T("x").End().bytes;
         QTest::newRow("unknown message kind") << TCbor().Array(3).U(Mark).U(9).T("x").End().bytes;
         QTest::newRow("too few fields") << TCbor().Array(2).U(Mark).U(8).End().bytes;
-        QTest::newRow("too many fields")
-            << TCbor().Array(4).U(Mark).U(8).T("x").T("y").End().bytes;
+        QTest::newRow("too many fields") << TCbor().Array(4).U(Mark).U(8).T("x").T("y").End().bytes;
         QTest::newRow("field of the wrong type") << TCbor().Array(3).U(Mark).U(8).U(1).End().bytes;
         QTest::newRow("indefinite array") << [] {
             TCbor c;
@@ -319,8 +356,12 @@ private slots:
             << call([](TCbor &c) { c.Array(3).U(0).U(2).I(-(qint64(1) << 31) - 1).End(); });
         QTest::newRow("int64 over its range")
             << call([](TCbor &c) { c.Array(3).U(0).U(3).U(quint64(1) << 63).End(); });
-        QTest::newRow("int64 under its range")
-            << call([](TCbor &c) { c.w.startArray(3); c.U(0).U(3); c.w.append(QCborNegativeInteger(quint64(1) << 63 | 1)); c.End(); });
+        QTest::newRow("int64 under its range") << call([](TCbor &c) {
+            c.w.startArray(3);
+            c.U(0).U(3);
+            c.w.append(QCborNegativeInteger(quint64(1) << 63 | 1));
+            c.End();
+        });
         QTest::newRow("text kind with a number")
             << call([](TCbor &c) { c.Array(3).U(0).U(1).U(5).End(); });
         QTest::newRow("null kind with content")
@@ -333,20 +374,16 @@ private slots:
             << call([](TCbor &c) { c.Array(3).U(0).U(9).T("x").End(); });
         QTest::newRow("parameter with extra element")
             << call([](TCbor &c) { c.Array(4).U(0).U(1).T("x").T("y").End(); });
-        QTest::newRow("date-time past the end of the day")
-            << call([](TCbor &c) {
-                   c.Array(3).U(0).U(6).Array(4).I(2460000).I(86400000).U(0).I(0).End().End();
-               });
-        QTest::newRow("date-time with unknown spec")
-            << call([](TCbor &c) {
-                   c.Array(3).U(0).U(6).Array(4).I(2460000).I(0).U(3).I(0).End().End();
-               });
-        QTest::newRow("date-time with absurd offset")
-            << call([](TCbor &c) {
-                   c.Array(3).U(0).U(6).Array(4).I(2460000).I(0).U(2).I(100000).End().End();
-               });
-        QTest::newRow("date-time with three parts")
-            << call([](TCbor &c) { c.Array(3).U(0).U(6).Array(3).I(2460000).I(0).U(0).End().End(); });
+        QTest::newRow("date-time past the end of the day") << call([](TCbor &c) {
+            c.Array(3).U(0).U(6).Array(4).I(2460000).I(86400000).U(0).I(0).End().End();
+        });
+        QTest::newRow("date-time with unknown spec") << call(
+            [](TCbor &c) { c.Array(3).U(0).U(6).Array(4).I(2460000).I(0).U(3).I(0).End().End(); });
+        QTest::newRow("date-time with absurd offset") << call([](TCbor &c) {
+            c.Array(3).U(0).U(6).Array(4).I(2460000).I(0).U(2).I(100000).End().End();
+        });
+        QTest::newRow("date-time with three parts") << call(
+            [](TCbor &c) { c.Array(3).U(0).U(6).Array(3).I(2460000).I(0).U(0).End().End(); });
         QTest::newRow("unknown provider operation") << [] {
             TCbor c;
             c.Array(10).U(Mark).U(6).I(1).T("S").T("P").U(4).Null().Array(0).End();
