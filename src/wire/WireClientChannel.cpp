@@ -32,6 +32,10 @@ bool TWireClientChannel::IsOpen() const
 void TWireClientChannel::Open(const QString &host, quint16 port, const TWireNameValueList &params,
                               int connectTimeoutMs)
 {
+    if (m_callbackDepth > 0)
+        throw EWireError(TWireErrorKind::Usage,
+                         QStringLiteral("Não é possível abrir a conexão durante um retorno de "
+                                        "chamada do servidor."));
     Close();
     QString filtersText;
     for (const auto &p : params)
@@ -210,6 +214,9 @@ void TWireClientChannel::AnswerCallback(const TWireCallbackRequest &request)
             answer.ErrorText = QStringLiteral("Erro desconhecido no retorno de chamada.");
         }
     }
+    if (!m_io) // the handler closed the channel
+        throw EWireError(TWireErrorKind::NotConnected,
+                         QStringLiteral("A conexão foi fechada durante o retorno de chamada."));
     try {
         m_io->WriteMessage(answer, Deadline());
     } catch (const EWireError &e) {

@@ -6,6 +6,7 @@
 #include "WireSocketIO.h"
 #include "WireTestServer.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QRandomGenerator>
@@ -35,8 +36,7 @@ TWireFilterSettings ServerFilters()
 
 TWireNameValueList ClientParams(const QString &filters = ServerFilters().ToFiltersText())
 {
-    return {{"DriverName", "DataSnap"},
-            {"HostName", "127.0.0.1"},
+    return {{"HostName", "127.0.0.1"},
             {"CommunicationProtocol", "tcp/ip"},
             {"Filters", filters},
             {"DSAuthenticationUser", "VORN"},
@@ -381,6 +381,24 @@ private slots:
         QCOMPARE(channel.Call(Call("TTeste.Eco")).Values.size(), 1);
     }
 
+    void channelClosedInsideCallback()
+    {
+        TFixture f;
+        TWireClientChannel channel;
+        channel.Open("127.0.0.1", f.server.Port(), ClientParams(), 5000);
+        channel.SetCallbackHandler([&](qint32, const TWireValue &) {
+            channel.Close();
+            return TWireValue();
+        });
+        const EWireError e = ErrorOf([&] {
+            channel.Call(Call("TTeste.Pergunta",
+                              {In(TWireValue::FromCallbackId(1)), In(TWireValue::FromText("?"))}));
+        });
+        QCOMPARE(e.Kind(), TWireErrorKind::NotConnected);
+        QVERIFY(!channel.IsOpen());
+        QTRY_COMPARE(f.server.ConnectionsEnded(), 1);
+    }
+
     // The caller's thread blocks in the socket: nothing else of its event
     // loop runs during a call.
     void callRunsNoEventLoop()
@@ -469,7 +487,7 @@ private slots:
         QVERIFY(!wire.contains("FLORES"));
         QVERIFY(!wire.contains("TTeste.Eco"));
         QVERIFY(!wire.contains(ServerKey.toUtf8()));
-        QVERIFY(!wire.contains("DataSnap"));
+        QVERIFY(!wire.contains("client_currentuser"));
         uLongf size = compressBound(uLong(wire.size()));
         QByteArray again(qsizetype(size), Qt::Uninitialized);
         QCOMPARE(compress2(reinterpret_cast<Bytef *>(again.data()), &size,
@@ -719,5 +737,72 @@ private slots:
     }
 };
 
+// The server end used directly on one thread: a listener that hands over the
+// accepted descriptor, and a raw client taking turns with it.
+class TDescriptorServer : public QTcpServer
+{
+public:
+    qintptr Descriptor = -1;
+
+protected:
+    void incomingConnection(qintptr d) override { Descriptor = d; }
+};
+
+class TestWireServerConnection : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pullModelWithTimeoutAndStop()
+    {
+        TDescriptorServer listener;
+        QVERIFY(listener.listen(QHostAddress::LocalHost, 0));
+        auto socket = RawConnect(listener.serverPort());
+        QVERIFY(socket);
+        QVERIFY(listener.waitForNewConnection(5000));
+        TWireServerConnection server(listener.Descriptor, ServerFilters());
+        QCOMPARE(server.PeerAddress(), QStringLiteral("127.0.0.1"));
+
+        TWireSocketIO client(*socket);
+        client.SetFilters(ServerFilters());
+        const QDeadlineTimer deadline(10000);
+        client.WriteMessage(TWireHello{ClientParams()}, deadline);
+        QCOMPARE(server.ReadHello(5000).Value("DSAuthenticationUser"), QStringLiteral("VORN"));
+        server.AnswerHello(true);
+        QVERIFY(std::get<TWireHelloAnswer>(client.ReadMessage(deadline)).Accepted);
+
+        // Nothing sent: the wait ends at its timeout with no message.
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!server.ReadMessage(150));
+        QVERIFY(waited.elapsed() >= 140);
+
+        client.WriteMessage(Call("TTeste.Eco"), deadline);
+        const auto message = server.ReadMessage(5000);
+        QVERIFY(message && std::holds_alternative<TWireMethodCall>(*message));
+
+        // After a stop request reads give up at once, and a callback that
+        // cannot be answered any more fails instead of blocking the thread.
+        server.RequestStop();
+        QVERIFY(!server.ReadMessage(-1));
+        QCOMPARE(ErrorOf([&] { server.CallBack(1, 1, TWireValue()); }).Kind(),
+                 TWireErrorKind::Closed);
+    }
+
+    void helloMustComeFirst()
+    {
+        TDescriptorServer listener;
+        QVERIFY(listener.listen(QHostAddress::LocalHost, 0));
+        auto socket = RawConnect(listener.serverPort());
+        QVERIFY(socket);
+        QVERIFY(listener.waitForNewConnection(5000));
+        TWireServerConnection server(listener.Descriptor, ServerFilters());
+        TWireSocketIO client(*socket);
+        client.SetFilters(ServerFilters());
+        client.WriteMessage(Call("TTeste.Eco"), QDeadlineTimer(10000));
+        QCOMPARE(ErrorOf([&] { server.ReadHello(5000); }).Kind(), TWireErrorKind::Protocol);
+    }
+};
+
 OMBRIL_TEST(TestWireChannel)
+OMBRIL_TEST(TestWireServerConnection)
 #include "tst_WireChannel.moc"

@@ -220,7 +220,7 @@ private slots:
     {
         QTest::addColumn<TWireMessage>("message");
         QTest::newRow("hello") << TWireMessage(
-            TWireHello{{{"DriverName", "DataSnap"},
+            TWireHello{{{"HostName", "127.0.0.1"},
                         {"Filters", R"({"PC1":{"Key":"k"}})"},
                         {"client_currentuser", "Usuário desconhecido"},
                         {"util_redireciona", "Não"},
