@@ -25,6 +25,8 @@ class TWireSocketIO;
 // sends nothing but the callback's answer while its call waits) neither end
 // can be left waiting for the other. A bad frame or message throws, the
 // owner drops this connection, and every other connection goes on untouched.
+// The thread must be a QThread (QThread::create will do): the socket needs
+// the event dispatcher such a thread has, even though no loop runs on it.
 //
 // Use: ReadHello() and AnswerHello() once, then either pull messages with
 // ReadMessage() or call Serve(), which hands each one to a handler on this
