@@ -2,13 +2,13 @@
 
 #include "EReconcileError.h"
 #include "TApplyResult.h"
+#include "TCustomRemoteServer.h"
 #include "TDataSet.h"
 #include "TParams.h"
 
 #include <QPointer>
 
 class TCustomProvider;
-class TCustomRemoteServer;
 
 // The client dataset: an in-memory dataset whose rows come from a named
 // provider (through RemoteServer, or a provider of its own module when no
