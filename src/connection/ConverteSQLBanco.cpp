@@ -25,6 +25,8 @@ bool ContemCI(const QString &s, const QString &padrao)
 // search goes on after the text put in, so `para` may contain `de`.
 QString TrocaTodosCI(const QString &s, const QString &de, const QString &para)
 {
+    if (de.isEmpty())
+        return s;
     QString r;
     int inicio = 0;
     int p;

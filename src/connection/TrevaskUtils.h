@@ -121,3 +121,6 @@ QString MontaSQLChaveComposta(const QString &PLista, const QString &PCampos,
                               const QString &PFormato);
 
 #include "TrevaskUtilsGerais.h"
+#include "ConverteSQLBanco.h"
+#include "TIntList.h"
+#include "TStringLista.h"

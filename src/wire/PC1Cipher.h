@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+// The 128-bit Pukall Cipher 1 (PC1): a byte stream cipher whose 16-byte key
+// is mixed with every plaintext byte, so each keystream byte depends on the
+// key and on all plaintext before it. One object is one cipher state: the
+// wire makes a fresh one for every frame (see TWireFrameFilter).
+//
+// Keys shorter than 16 bytes are padded at the end with zero bytes; longer
+// keys are refused (EWireError, Usage). A key text becomes bytes as UTF-8.
+//
+// PC1 hides the traffic from casual reading; it authenticates nothing and is
+// no substitute for TLS.
+class TPC1Cipher
+{
+public:
+    static constexpr int KeySize = 16;
+
+    explicit TPC1Cipher(const QByteArray &key);
+
+    void Encipher(char *data, qsizetype size);
+    void Decipher(char *data, qsizetype size);
+    void Encipher(QByteArray &data) { Encipher(data.data(), data.size()); }
+    void Decipher(QByteArray &data) { Decipher(data.data(), data.size()); }
+
+private:
+    quint8 NextMask();
+    quint16 Round(quint16 *x1a0, int i);
+    void MixIntoKey(quint8 plain);
+
+    quint16 m_key[KeySize / 2]; // the key as big-endian 16-bit words
+    quint16 m_si = 0;
+    quint16 m_x1a2 = 0;
+};

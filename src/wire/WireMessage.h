@@ -1,0 +1,136 @@
+#pragma once
+
+#include "WireValue.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+// The messages of the protocol. A connection starts with the client's hello
+// and the server's answer; then the client sends method calls and provider
+// requests and waits for each answer, and while it waits the server may send
+// callback requests that the client answers. Either end may send a close.
+
+// How a parameter slot travels: in (to the server only), var (there and
+// back) or out (back only; sent with the kind's empty value).
+enum class TWireDirection : quint8 { In = 0, Var = 1, Out = 2 };
+
+struct TWireParam {
+    TWireDirection Direction = TWireDirection::In;
+    TWireValue Value;
+    bool operator==(const TWireParam &) const = default;
+};
+
+using TWireNameValueList = QList<QPair<QString, QString>>;
+
+// The connection parameters, name=value, in the order the client set them.
+struct TWireHello {
+    TWireNameValueList Params;
+    // The value of the first parameter of that name (exact case), or a null
+    // string when there is none.
+    QString Value(const QString &name) const;
+    bool operator==(const TWireHello &) const = default;
+};
+
+struct TWireHelloAnswer {
+    bool Accepted = false;
+    QString Text; // why it was refused
+    bool operator==(const TWireHelloAnswer &) const = default;
+};
+
+// "Class.Method" with every parameter slot by ordinal (slot 0 is the first
+// declared parameter).
+struct TWireMethodCall {
+    qint64 CallId = 0;
+    QString Method;
+    QList<TWireParam> Params;
+    bool operator==(const TWireMethodCall &) const = default;
+};
+
+// Every slot back by ordinal, then the result (when the method has one) at
+// the ordinal after the last parameter; or the server's error text.
+struct TWireMethodAnswer {
+    qint64 CallId = 0;
+    QList<TWireValue> Values;
+    bool Failed = false;
+    QString ErrorText;
+    bool operator==(const TWireMethodAnswer &) const = default;
+};
+
+// Sent by the server while the call CallId waits: run callback CallbackId
+// with Argument.
+struct TWireCallbackRequest {
+    qint64 CallId = 0;
+    qint32 CallbackId = 0;
+    TWireValue Argument;
+    bool operator==(const TWireCallbackRequest &) const = default;
+};
+
+struct TWireCallbackAnswer {
+    qint64 CallId = 0;
+    qint32 CallbackId = 0;
+    TWireValue Value;
+    bool Failed = false;
+    QString ErrorText;
+    bool operator==(const TWireCallbackAnswer &) const = default;
+};
+
+// Numbers are part of the protocol: never renumber.
+enum class TWireProviderOperation : quint8 {
+    GetPacket = 0,  // run the provider's command and answer its rows
+    ApplyDelta = 1, // apply a change log, answer the errors per row
+    GetParams = 2,  // answer the parameters of the provider's command
+    Execute = 3     // run the command without rows, answer its parameters
+};
+
+struct TWireProviderParam {
+    QString Name;
+    TWireDirection Direction = TWireDirection::In;
+    TWireValue Value;
+    bool operator==(const TWireProviderParam &) const = default;
+};
+
+struct TWireProviderRequest {
+    qint64 CallId = 0;
+    QString ServerClass;  // e.g. "TdmConexaoServer"
+    QString ProviderName; // e.g. "dspConsulta"
+    TWireProviderOperation Operation = TWireProviderOperation::GetPacket;
+    std::optional<QString> CommandText; // absent: the provider's own command
+    QList<TWireProviderParam> Params;
+    QByteArray Delta;      // ApplyDelta: the change log as a data packet
+    qint32 MaxErrors = -1; // ApplyDelta: errors tolerated before giving up (-1: all)
+    bool operator==(const TWireProviderRequest &) const = default;
+};
+
+// One row of a change log that the server could not apply.
+struct TWireRowError {
+    qint32 Row = 0;       // position of the row in the delta, from 0
+    qint32 ErrorCode = 0; // the database's error code, 0 when it has none
+    QString Message;
+    bool operator==(const TWireRowError &) const = default;
+};
+
+struct TWireProviderAnswer {
+    qint64 CallId = 0;
+    bool Failed = false;
+    QString ErrorText;
+    QByteArray DataPacket;            // GetPacket
+    QList<TWireProviderParam> Params; // GetParams, Execute
+    QList<TWireRowError> RowErrors;   // ApplyDelta
+    bool operator==(const TWireProviderAnswer &) const = default;
+};
+
+struct TWireClose {
+    QString Reason;
+    bool operator==(const TWireClose &) const = default;
+};
+
+using TWireMessage = std::variant<TWireHello, TWireHelloAnswer, TWireMethodCall, TWireMethodAnswer,
+                                  TWireCallbackRequest, TWireCallbackAnswer, TWireProviderRequest,
+                                  TWireProviderAnswer, TWireClose>;
+
+// A short name of the message's kind, for error texts and logs.
+QString WireMessageName(const TWireMessage &message);

@@ -1,0 +1,651 @@
+#include "WireMessageCodec.h"
+
+#include "WireError.h"
+
+#include <QCborStreamReader>
+#include <QCborStreamWriter>
+#include <QTimeZone>
+
+#include <limits>
+
+namespace
+{
+
+// "OmW1": the first element of every message.
+constexpr quint64 ProtocolMark = 0x4F6D5731;
+
+enum MessageKind : quint8 {
+    mkHello = 0,
+    mkHelloAnswer,
+    mkMethodCall,
+    mkMethodAnswer,
+    mkCallbackRequest,
+    mkCallbackAnswer,
+    mkProviderRequest,
+    mkProviderAnswer,
+    mkClose
+};
+static_assert(mkClose + 1 == std::variant_size_v<TWireMessage>);
+
+// Date-times travel as their own calendar date and time of day with their
+// time spec, so a value comes back as it was written, with no shift between
+// time zones: [Julian day, milliseconds of the day, spec, offset seconds].
+enum DateTimeSpec : quint8 { dtsLocal = 0, dtsUtc = 1, dtsOffset = 2 };
+constexpr qint64 MaxUtcOffset = 24 * 3600;
+
+// ---------------------------------------------------------------- writing
+
+class TOut
+{
+public:
+    explicit TOut(QByteArray *out) : w(out) {}
+
+    void Array(qsizetype n) { w.startArray(quint64(n)); }
+    void End() { w.endArray(); }
+    void Int(qint64 v) { w.append(v); }
+    void Text(const QString &v) { w.append(QStringView(v)); }
+    void Bytes(const QByteArray &v) { w.append(v); }
+    void Bool(bool v) { w.append(v); }
+    void Null() { w.appendNull(); }
+
+    void Payload(const TWireValue &v)
+    {
+        switch (v.Kind()) {
+        case TWireKind::Null:
+            Null();
+            break;
+        case TWireKind::Text:
+            Text(v.AsText());
+            break;
+        case TWireKind::JsonValue:
+            Text(v.AsJsonValue());
+            break;
+        case TWireKind::Int32:
+            Int(v.AsInt32());
+            break;
+        case TWireKind::CallbackId:
+            Int(v.AsCallbackId());
+            break;
+        case TWireKind::Int64:
+            Int(v.AsInt64());
+            break;
+        case TWireKind::Boolean:
+            Bool(v.AsBoolean());
+            break;
+        case TWireKind::Double:
+            w.append(v.AsDouble());
+            break;
+        case TWireKind::DateTime:
+            DateTime(v.AsDateTime());
+            break;
+        case TWireKind::DataPacket:
+            Bytes(v.AsDataPacket());
+            break;
+        case TWireKind::Stream:
+            Bytes(v.AsStream());
+            break;
+        }
+    }
+    void Value(const TWireValue &v)
+    {
+        Array(2);
+        Int(quint8(v.Kind()));
+        Payload(v);
+        End();
+    }
+    void DateTime(const QDateTime &dt)
+    {
+        if (!dt.isValid()) {
+            Null();
+            return;
+        }
+        Array(4);
+        Int(dt.date().toJulianDay());
+        Int(dt.time().msecsSinceStartOfDay());
+        switch (dt.timeSpec()) {
+        case Qt::LocalTime:
+            Int(dtsLocal);
+            Int(0);
+            break;
+        case Qt::UTC:
+            Int(dtsUtc);
+            Int(0);
+            break;
+        // A named zone travels as its offset at that instant.
+        case Qt::OffsetFromUTC:
+        case Qt::TimeZone:
+            Int(dtsOffset);
+            Int(dt.offsetFromUtc());
+            break;
+        }
+        End();
+    }
+    void ProviderParams(const QList<TWireProviderParam> &params)
+    {
+        Array(params.size());
+        for (const auto &p : params) {
+            Array(4);
+            Text(p.Name);
+            Int(quint8(p.Direction));
+            Int(quint8(p.Value.Kind()));
+            Payload(p.Value);
+            End();
+        }
+        End();
+    }
+
+    QCborStreamWriter w;
+};
+
+struct TEncoder {
+    TOut &o;
+    void Head(MessageKind kind, qsizetype fields)
+    {
+        o.Array(2 + fields);
+        o.Int(qint64(ProtocolMark));
+        o.Int(kind);
+    }
+    void operator()(const TWireHello &m)
+    {
+        Head(mkHello, 1);
+        o.Array(m.Params.size() * 2);
+        for (const auto &p : m.Params) {
+            o.Text(p.first);
+            o.Text(p.second);
+        }
+        o.End();
+        o.End();
+    }
+    void operator()(const TWireHelloAnswer &m)
+    {
+        Head(mkHelloAnswer, 2);
+        o.Bool(m.Accepted);
+        o.Text(m.Text);
+        o.End();
+    }
+    void operator()(const TWireMethodCall &m)
+    {
+        Head(mkMethodCall, 3);
+        o.Int(m.CallId);
+        o.Text(m.Method);
+        o.Array(m.Params.size());
+        for (const auto &p : m.Params) {
+            o.Array(3);
+            o.Int(quint8(p.Direction));
+            o.Int(quint8(p.Value.Kind()));
+            o.Payload(p.Value);
+            o.End();
+        }
+        o.End();
+        o.End();
+    }
+    void operator()(const TWireMethodAnswer &m)
+    {
+        Head(mkMethodAnswer, 4);
+        o.Int(m.CallId);
+        o.Bool(m.Failed);
+        o.Text(m.ErrorText);
+        o.Array(m.Values.size());
+        for (const auto &v : m.Values)
+            o.Value(v);
+        o.End();
+        o.End();
+    }
+    void operator()(const TWireCallbackRequest &m)
+    {
+        Head(mkCallbackRequest, 3);
+        o.Int(m.CallId);
+        o.Int(m.CallbackId);
+        o.Value(m.Argument);
+        o.End();
+    }
+    void operator()(const TWireCallbackAnswer &m)
+    {
+        Head(mkCallbackAnswer, 5);
+        o.Int(m.CallId);
+        o.Int(m.CallbackId);
+        o.Bool(m.Failed);
+        o.Text(m.ErrorText);
+        o.Value(m.Value);
+        o.End();
+    }
+    void operator()(const TWireProviderRequest &m)
+    {
+        Head(mkProviderRequest, 8);
+        o.Int(m.CallId);
+        o.Text(m.ServerClass);
+        o.Text(m.ProviderName);
+        o.Int(quint8(m.Operation));
+        if (m.CommandText)
+            o.Text(*m.CommandText);
+        else
+            o.Null();
+        o.ProviderParams(m.Params);
+        o.Bytes(m.Delta);
+        o.Int(m.MaxErrors);
+        o.End();
+    }
+    void operator()(const TWireProviderAnswer &m)
+    {
+        Head(mkProviderAnswer, 6);
+        o.Int(m.CallId);
+        o.Bool(m.Failed);
+        o.Text(m.ErrorText);
+        o.Bytes(m.DataPacket);
+        o.ProviderParams(m.Params);
+        o.Array(m.RowErrors.size());
+        for (const auto &e : m.RowErrors) {
+            o.Array(3);
+            o.Int(e.Row);
+            o.Int(e.ErrorCode);
+            o.Text(e.Message);
+            o.End();
+        }
+        o.End();
+        o.End();
+    }
+    void operator()(const TWireClose &m)
+    {
+        Head(mkClose, 1);
+        o.Text(m.Reason);
+        o.End();
+    }
+};
+
+// ---------------------------------------------------------------- reading
+
+class TIn
+{
+public:
+    explicit TIn(const QByteArray &data) : r(data), size(data.size()) {}
+
+    [[noreturn]] void Fail(const QString &what)
+    {
+        throw EWireError(TWireErrorKind::BadMessage,
+                         QStringLiteral("Mensagem inválida: %1.").arg(what));
+    }
+    void CheckReader(const char *what)
+    {
+        if (r.lastError() != QCborError::NoError)
+            Fail(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(what), r.lastError().toString()));
+    }
+
+    // Enters a definite-length array and answers its length.
+    qsizetype EnterArray(const char *what)
+    {
+        CheckReader(what);
+        if (!r.isArray() || !r.isLengthKnown())
+            Fail(QStringLiteral("%1: esperava uma lista").arg(QString::fromUtf8(what)));
+        const quint64 n = r.length();
+        // Each element takes at least one byte: a longer count is a lie.
+        if (n > quint64(size))
+            Fail(QStringLiteral("%1: contagem de elementos impossível")
+                     .arg(QString::fromUtf8(what)));
+        if (!r.enterContainer())
+            Fail(QStringLiteral("%1: lista ilegível").arg(QString::fromUtf8(what)));
+        return qsizetype(n);
+    }
+    void EnterArray(const char *what, qsizetype expected)
+    {
+        if (EnterArray(what) != expected)
+            Fail(QStringLiteral("%1: esperava %2 elementos")
+                     .arg(QString::fromUtf8(what))
+                     .arg(expected));
+    }
+    void LeaveArray(const char *what)
+    {
+        CheckReader(what);
+        if (r.hasNext() || !r.leaveContainer())
+            Fail(QStringLiteral("%1: elementos a mais").arg(QString::fromUtf8(what)));
+        CheckReader(what);
+    }
+
+    qint64 Int(const char *what, qint64 min, qint64 max)
+    {
+        CheckReader(what);
+        qint64 v = 0;
+        if (r.isUnsignedInteger()) {
+            const quint64 u = r.toUnsignedInteger();
+            if (u > quint64(std::numeric_limits<qint64>::max()))
+                Fail(QStringLiteral("%1: número fora da faixa").arg(QString::fromUtf8(what)));
+            v = qint64(u);
+        } else if (r.isNegativeInteger()) {
+            // The reader gives the magnitude; 0 stands for 2^64.
+            const quint64 m = quint64(r.toNegativeInteger());
+            if (m == 0 || m > (quint64(1) << 63))
+                Fail(QStringLiteral("%1: número fora da faixa").arg(QString::fromUtf8(what)));
+            v = m == (quint64(1) << 63) ? std::numeric_limits<qint64>::min() : -qint64(m);
+        } else {
+            Fail(QStringLiteral("%1: esperava um número inteiro").arg(QString::fromUtf8(what)));
+        }
+        if (v < min || v > max)
+            Fail(QStringLiteral("%1: valor %2 fora da faixa").arg(QString::fromUtf8(what)).arg(v));
+        r.next();
+        return v;
+    }
+    qint32 Int32(const char *what)
+    {
+        return qint32(
+            Int(what, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+    }
+    qint64 Int64(const char *what)
+    {
+        return Int(what, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+    }
+
+    QString Text(const char *what)
+    {
+        CheckReader(what);
+        if (!r.isString())
+            Fail(QStringLiteral("%1: esperava um texto").arg(QString::fromUtf8(what)));
+        QString s;
+        auto chunk = r.readString();
+        while (chunk.status == QCborStreamReader::Ok) {
+            s += chunk.data;
+            chunk = r.readString();
+        }
+        if (chunk.status == QCborStreamReader::Error)
+            Fail(QStringLiteral("%1: texto ilegível (%2)")
+                     .arg(QString::fromUtf8(what), r.lastError().toString()));
+        return s;
+    }
+    QByteArray Bytes(const char *what)
+    {
+        CheckReader(what);
+        if (!r.isByteArray())
+            Fail(QStringLiteral("%1: esperava bytes").arg(QString::fromUtf8(what)));
+        QByteArray b;
+        auto chunk = r.readByteArray();
+        while (chunk.status == QCborStreamReader::Ok) {
+            if (b.isEmpty())
+                b = chunk.data;
+            else
+                b += chunk.data;
+            chunk = r.readByteArray();
+        }
+        if (chunk.status == QCborStreamReader::Error)
+            Fail(QStringLiteral("%1: bytes ilegíveis (%2)")
+                     .arg(QString::fromUtf8(what), r.lastError().toString()));
+        return b;
+    }
+    bool Bool(const char *what)
+    {
+        CheckReader(what);
+        if (!r.isBool())
+            Fail(QStringLiteral("%1: esperava um valor lógico").arg(QString::fromUtf8(what)));
+        const bool v = r.toBool();
+        r.next();
+        return v;
+    }
+    double Double(const char *what)
+    {
+        CheckReader(what);
+        if (!r.isDouble())
+            Fail(QStringLiteral("%1: esperava um número real").arg(QString::fromUtf8(what)));
+        const double v = r.toDouble();
+        r.next();
+        return v;
+    }
+    bool TakeNull()
+    {
+        if (r.lastError() != QCborError::NoError || !r.isNull())
+            return false;
+        r.next();
+        return true;
+    }
+
+    TWireKind Kind(const char *what) { return TWireKind(Int(what, 0, WireLastKind)); }
+    TWireDirection Direction(const char *what)
+    {
+        return TWireDirection(Int(what, 0, qint64(TWireDirection::Out)));
+    }
+
+    QDateTime DateTime()
+    {
+        if (TakeNull())
+            return QDateTime();
+        EnterArray("data e hora", 4);
+        const qint64 day = Int64("data e hora: dia");
+        const qint64 ms = Int("data e hora: milissegundos", 0, 86'399'999);
+        const qint64 spec = Int("data e hora: fuso", dtsLocal, dtsOffset);
+        const qint64 offset = Int("data e hora: deslocamento", -MaxUtcOffset, MaxUtcOffset);
+        LeaveArray("data e hora");
+        const QDate date = QDate::fromJulianDay(day);
+        if (!date.isValid())
+            Fail(QStringLiteral("data e hora: dia inválido"));
+        const QTime time = QTime::fromMSecsSinceStartOfDay(int(ms));
+        switch (spec) {
+        case dtsUtc:
+            return QDateTime(date, time, Qt::UTC);
+        case dtsOffset:
+            return QDateTime(date, time, Qt::OffsetFromUTC, int(offset));
+        default:
+            return QDateTime(date, time, Qt::LocalTime);
+        }
+    }
+
+    TWireValue Payload(TWireKind kind)
+    {
+        switch (kind) {
+        case TWireKind::Null:
+            if (!TakeNull())
+                Fail(QStringLiteral("valor nulo com conteúdo"));
+            return {};
+        case TWireKind::Text:
+            return TWireValue::FromText(Text("valor de texto"));
+        case TWireKind::JsonValue:
+            return TWireValue::FromJsonValue(Text("valor JSON"));
+        case TWireKind::Int32:
+            return TWireValue::FromInt32(Int32("valor inteiro"));
+        case TWireKind::CallbackId:
+            return TWireValue::FromCallbackId(Int32("retorno de chamada"));
+        case TWireKind::Int64:
+            return TWireValue::FromInt64(Int64("valor inteiro de 64 bits"));
+        case TWireKind::Boolean:
+            return TWireValue::FromBoolean(Bool("valor lógico"));
+        case TWireKind::Double:
+            return TWireValue::FromDouble(Double("valor real"));
+        case TWireKind::DateTime:
+            return TWireValue::FromDateTime(DateTime());
+        case TWireKind::DataPacket:
+            return TWireValue::FromDataPacket(Bytes("pacote de dados"));
+        case TWireKind::Stream:
+            return TWireValue::FromStream(Bytes("fluxo de bytes"));
+        }
+        Fail(QStringLiteral("tipo de valor desconhecido"));
+    }
+    TWireValue Value()
+    {
+        EnterArray("valor", 2);
+        const TWireValue v = Payload(Kind("tipo do valor"));
+        LeaveArray("valor");
+        return v;
+    }
+    QList<TWireProviderParam> ProviderParams()
+    {
+        QList<TWireProviderParam> params;
+        const qsizetype n = EnterArray("parâmetros do provedor");
+        for (qsizetype i = 0; i < n; ++i) {
+            EnterArray("parâmetro do provedor", 4);
+            TWireProviderParam p;
+            p.Name = Text("nome do parâmetro");
+            p.Direction = Direction("direção do parâmetro");
+            p.Value = Payload(Kind("tipo do parâmetro"));
+            LeaveArray("parâmetro do provedor");
+            params.append(std::move(p));
+        }
+        LeaveArray("parâmetros do provedor");
+        return params;
+    }
+
+    TWireMessage Message()
+    {
+        const qsizetype n = EnterArray("mensagem");
+        if (n < 2)
+            Fail(QStringLiteral("mensagem curta demais"));
+        CheckReader("marca do protocolo");
+        if (!r.isUnsignedInteger() || r.toUnsignedInteger() != ProtocolMark)
+            Fail(QStringLiteral("marca do protocolo ausente (chave PC1 diferente ou outro "
+                                "protocolo)"));
+        r.next();
+        const auto kind = MessageKind(Int("tipo da mensagem", mkHello, mkClose));
+        const qsizetype fields = n - 2;
+        auto expect = [&](qsizetype count) {
+            if (fields != count)
+                Fail(QStringLiteral("%1 campos para uma mensagem do tipo %2")
+                         .arg(fields)
+                         .arg(int(kind)));
+        };
+        TWireMessage result;
+        switch (kind) {
+        case mkHello: {
+            expect(1);
+            TWireHello m;
+            const qsizetype count = EnterArray("parâmetros da conexão");
+            if (count % 2 != 0)
+                Fail(QStringLiteral("parâmetros da conexão sem valor"));
+            for (qsizetype i = 0; i < count; i += 2) {
+                QString name = Text("nome do parâmetro da conexão");
+                m.Params.append({name, Text("valor do parâmetro da conexão")});
+            }
+            LeaveArray("parâmetros da conexão");
+            result = std::move(m);
+            break;
+        }
+        case mkHelloAnswer: {
+            expect(2);
+            TWireHelloAnswer m;
+            m.Accepted = Bool("aceitação");
+            m.Text = Text("texto da resposta");
+            result = std::move(m);
+            break;
+        }
+        case mkMethodCall: {
+            expect(3);
+            TWireMethodCall m;
+            m.CallId = Int64("número da chamada");
+            m.Method = Text("método");
+            const qsizetype count = EnterArray("parâmetros do método");
+            for (qsizetype i = 0; i < count; ++i) {
+                EnterArray("parâmetro do método", 3);
+                TWireParam p;
+                p.Direction = Direction("direção do parâmetro");
+                p.Value = Payload(Kind("tipo do parâmetro"));
+                LeaveArray("parâmetro do método");
+                m.Params.append(std::move(p));
+            }
+            LeaveArray("parâmetros do método");
+            result = std::move(m);
+            break;
+        }
+        case mkMethodAnswer: {
+            expect(4);
+            TWireMethodAnswer m;
+            m.CallId = Int64("número da chamada");
+            m.Failed = Bool("indicador de erro");
+            m.ErrorText = Text("texto do erro");
+            const qsizetype count = EnterArray("valores da resposta");
+            for (qsizetype i = 0; i < count; ++i)
+                m.Values.append(Value());
+            LeaveArray("valores da resposta");
+            result = std::move(m);
+            break;
+        }
+        case mkCallbackRequest: {
+            expect(3);
+            TWireCallbackRequest m;
+            m.CallId = Int64("número da chamada");
+            m.CallbackId = Int32("número do retorno");
+            m.Argument = Value();
+            result = std::move(m);
+            break;
+        }
+        case mkCallbackAnswer: {
+            expect(5);
+            TWireCallbackAnswer m;
+            m.CallId = Int64("número da chamada");
+            m.CallbackId = Int32("número do retorno");
+            m.Failed = Bool("indicador de erro");
+            m.ErrorText = Text("texto do erro");
+            m.Value = Value();
+            result = std::move(m);
+            break;
+        }
+        case mkProviderRequest: {
+            expect(8);
+            TWireProviderRequest m;
+            m.CallId = Int64("número da chamada");
+            m.ServerClass = Text("classe do servidor");
+            m.ProviderName = Text("nome do provedor");
+            m.Operation = TWireProviderOperation(
+                Int("operação do provedor", 0, qint64(TWireProviderOperation::Execute)));
+            if (!TakeNull())
+                m.CommandText = Text("texto do comando");
+            m.Params = ProviderParams();
+            m.Delta = Bytes("alterações");
+            m.MaxErrors = Int32("máximo de erros");
+            result = std::move(m);
+            break;
+        }
+        case mkProviderAnswer: {
+            expect(6);
+            TWireProviderAnswer m;
+            m.CallId = Int64("número da chamada");
+            m.Failed = Bool("indicador de erro");
+            m.ErrorText = Text("texto do erro");
+            m.DataPacket = Bytes("pacote de dados");
+            m.Params = ProviderParams();
+            const qsizetype count = EnterArray("erros por linha");
+            for (qsizetype i = 0; i < count; ++i) {
+                EnterArray("erro de linha", 3);
+                TWireRowError e;
+                e.Row = Int32("linha do erro");
+                e.ErrorCode = Int32("código do erro");
+                e.Message = Text("mensagem do erro");
+                LeaveArray("erro de linha");
+                m.RowErrors.append(std::move(e));
+            }
+            LeaveArray("erros por linha");
+            result = std::move(m);
+            break;
+        }
+        case mkClose: {
+            expect(1);
+            result = TWireClose{Text("motivo do encerramento")};
+            break;
+        }
+        }
+        LeaveArray("mensagem");
+        if (r.currentOffset() != size)
+            Fail(QStringLiteral("bytes a mais depois da mensagem"));
+        return result;
+    }
+
+    QCborStreamReader r;
+    qsizetype size;
+};
+
+} // namespace
+
+namespace WireMessageCodec
+{
+
+QByteArray Encode(const TWireMessage &message)
+{
+    QByteArray out;
+    {
+        TOut o(&out);
+        std::visit(TEncoder{o}, message);
+    }
+    return out;
+}
+
+TWireMessage Decode(const QByteArray &payload)
+{
+    if (payload.isEmpty())
+        throw EWireError(TWireErrorKind::BadMessage, QStringLiteral("Mensagem inválida: vazia."));
+    TIn in(payload);
+    return in.Message();
+}
+
+} // namespace WireMessageCodec

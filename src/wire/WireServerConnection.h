@@ -1,0 +1,93 @@
+#pragma once
+
+#include "WireFilterSettings.h"
+#include "WireFrame.h"
+#include "WireMessage.h"
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTcpSocket;
+class TWireSocketIO;
+
+// The server's end of one client connection.
+//
+// Design: each client connection is served by a thread of its own (the
+// session's thread, which also owns the session's database connection), and
+// this object lives and is used on that thread only, with a blocking socket.
+// A server method that calls the client back simply blocks its own thread in
+// CallBack() until the client's answer arrives; no other session waits for
+// it, and since client and server take turns on the connection (the client
+// sends nothing but the callback's answer while its call waits) neither end
+// can be left waiting for the other. A bad frame or message throws, the
+// owner drops this connection, and every other connection goes on untouched.
+// The thread must be a QThread (QThread::create will do): the socket needs
+// the event dispatcher such a thread has, even though no loop runs on it.
+//
+// Use: ReadHello() and AnswerHello() once, then either pull messages with
+// ReadMessage() or call Serve(), which hands each one to a handler on this
+// thread; the handler answers a call with Send(), calling CallBack() first
+// when it needs the client. Because the loop blocks, the handler is a plain
+// function rather than a slot: an exception it throws (a failed CallBack,
+// the client gone) leaves Serve() to the session's code like any other.
+class TWireServerConnection
+{
+public:
+    using TMessageHandler = std::function<void(const TWireMessage &message)>;
+
+    // Takes over a socket accepted by a listener (QTcpServer's descriptor).
+    // filters: the server's own configured filters, used from the first
+    // frame on. Throws EWireError (ConnectFailed) on a bad descriptor.
+    TWireServerConnection(qintptr socketDescriptor, const TWireFilterSettings &filters,
+                          qint64 maxFrameSize = WireDefaultMaxFrameSize);
+    ~TWireServerConnection();
+    TWireServerConnection(const TWireServerConnection &) = delete;
+    TWireServerConnection &operator=(const TWireServerConnection &) = delete;
+
+    QString PeerAddress() const;
+    quint16 PeerPort() const;
+
+    // The client's hello. Throws EWireError: Timeout, Closed, BadFrame or
+    // BadMessage (a client with another PC1 key lands here), Protocol when
+    // the first message is something else.
+    TWireHello ReadHello(int timeoutMs);
+    // A refusal is sent and the connection then closed.
+    void AnswerHello(bool accepted, const QString &text = QString());
+
+    // The next message; no message when timeoutMs passes first or a stop
+    // was asked for. Throws EWireError: Closed, BadFrame, BadMessage.
+    std::optional<TWireMessage> ReadMessage(int timeoutMs);
+
+    // Reads messages until the client says goodbye or goes away, or a stop
+    // is asked for, handing each other message to handler. Returns normally
+    // in those cases; throws EWireError on a bad frame or message, and lets
+    // the handler's exceptions through.
+    void Serve(const TMessageHandler &handler);
+
+    void Send(const TWireMessage &message);
+
+    // Runs the client's callback callbackId for the call callId and waits
+    // for its answer, without limit (the user may be answering a dialog) but
+    // ending on a stop request or when the client goes away. Throws
+    // EWireError: Remote with the client's text when the callback failed,
+    // Closed, Protocol when the client sends something else meanwhile.
+    TWireValue CallBack(qint64 callId, qint32 callbackId, const TWireValue &argument);
+
+    // Thread-safe: makes the blocking reads of this connection give up
+    // within a fraction of a second, so the session's thread can end.
+    void RequestStop() { m_stop.store(true); }
+    bool StopRequested() const { return m_stop.load(); }
+
+    void Close();
+
+private:
+    std::optional<TWireMessage> ReadSliced(int timeoutMs);
+
+    std::unique_ptr<QTcpSocket> m_socket;
+    std::unique_ptr<TWireSocketIO> m_io;
+    std::atomic<bool> m_stop{false};
+};

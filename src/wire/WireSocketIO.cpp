@@ -1,0 +1,100 @@
+#include "WireSocketIO.h"
+
+#include "WireError.h"
+#include "WireMessageCodec.h"
+
+#include <QTcpSocket>
+
+namespace
+{
+
+int WaitMs(const QDeadlineTimer &deadline)
+{
+    if (deadline.isForever())
+        return -1;
+    return int(qMin<qint64>(deadline.remainingTime(), std::numeric_limits<int>::max()));
+}
+
+[[noreturn]] void Closed(QTcpSocket &socket)
+{
+    const QString why = socket.error() == QAbstractSocket::RemoteHostClosedError ||
+                                socket.error() == QAbstractSocket::UnknownSocketError
+                            ? QStringLiteral("A conexão foi encerrada pelo outro lado.")
+                            : QStringLiteral("A conexão foi perdida: %1").arg(socket.errorString());
+    throw EWireError(TWireErrorKind::Closed, why);
+}
+
+} // namespace
+
+TWireSocketIO::TWireSocketIO(QTcpSocket &socket, qint64 maxFrameSize)
+    : m_socket(socket), m_assembler(maxFrameSize), m_filter({}, maxFrameSize)
+{
+}
+
+void TWireSocketIO::SetFilters(const TWireFilterSettings &settings)
+{
+    m_filter = TWireFrameFilter(settings, m_assembler.MaxFrameSize());
+}
+
+void TWireSocketIO::WriteMessage(const TWireMessage &message, QDeadlineTimer deadline)
+{
+    WriteFrame(m_filter.Pack(WireMessageCodec::Encode(message)), deadline);
+}
+
+void TWireSocketIO::WriteFrame(const TWireFrame &frame, QDeadlineTimer deadline)
+{
+    if (m_socket.state() != QAbstractSocket::ConnectedState)
+        Closed(m_socket);
+    const QByteArray bytes = EncodeWireFrame(frame);
+    if (m_socket.write(bytes) != bytes.size())
+        Closed(m_socket);
+    while (m_socket.bytesToWrite() > 0) {
+        if (!m_socket.waitForBytesWritten(WaitMs(deadline))) {
+            if (m_socket.state() == QAbstractSocket::ConnectedState && deadline.hasExpired())
+                throw EWireError(TWireErrorKind::Timeout,
+                                 QStringLiteral("Tempo esgotado ao enviar ao outro lado."));
+            Closed(m_socket);
+        }
+    }
+}
+
+std::optional<TWireFrame> TWireSocketIO::TryReadFrame(QDeadlineTimer deadline)
+{
+    TWireFrame frame;
+    for (;;) {
+        if (m_assembler.Next(frame))
+            return frame;
+        if (m_socket.bytesAvailable() > 0) {
+            m_assembler.Append(m_socket.read(m_socket.bytesAvailable()));
+            continue;
+        }
+        if (m_socket.state() != QAbstractSocket::ConnectedState)
+            Closed(m_socket);
+        if (!m_socket.waitForReadyRead(WaitMs(deadline))) {
+            if (m_socket.bytesAvailable() > 0)
+                continue; // the last bytes came with the close
+            if (m_socket.state() != QAbstractSocket::ConnectedState)
+                Closed(m_socket);
+            if (m_socket.error() == QAbstractSocket::SocketTimeoutError || deadline.hasExpired())
+                return std::nullopt;
+            Closed(m_socket);
+        }
+    }
+}
+
+std::optional<TWireMessage> TWireSocketIO::TryReadMessage(QDeadlineTimer deadline)
+{
+    std::optional<TWireFrame> frame = TryReadFrame(deadline);
+    if (!frame)
+        return std::nullopt;
+    return WireMessageCodec::Decode(m_filter.Unpack(*frame));
+}
+
+TWireMessage TWireSocketIO::ReadMessage(QDeadlineTimer deadline)
+{
+    std::optional<TWireMessage> message = TryReadMessage(deadline);
+    if (!message)
+        throw EWireError(TWireErrorKind::Timeout,
+                         QStringLiteral("Tempo esgotado à espera de resposta do outro lado."));
+    return std::move(*message);
+}

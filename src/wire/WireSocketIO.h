@@ -1,0 +1,47 @@
+#pragma once
+
+#include "WireFrameAssembler.h"
+#include "WireFrameFilter.h"
+#include "WireMessage.h"
+
+#include <QDeadlineTimer>
+
+#include <optional>
+
+class QTcpSocket;
+
+// Blocking message reads and writes on a connected socket, for a thread
+// that runs no event loop while it waits: the client's UI thread inside a
+// call, and a server session's own thread. Writes go out as one block per
+// frame; reads gather bytes into the frame assembler until a whole frame is
+// in, then take the filters off and decode.
+//
+// Any failure other than a plain timeout leaves the stream out of step (a
+// frame half read, a refused header), so the owner must drop the connection
+// after it.
+class TWireSocketIO
+{
+public:
+    TWireSocketIO(QTcpSocket &socket, qint64 maxFrameSize = WireDefaultMaxFrameSize);
+
+    void SetFilters(const TWireFilterSettings &settings);
+    const TWireFilterSettings &Filters() const { return m_filter.Settings(); }
+    qint64 MaxFrameSize() const { return m_assembler.MaxFrameSize(); }
+
+    // Throws EWireError: Timeout, Closed, Usage (message over the limit).
+    void WriteMessage(const TWireMessage &message, QDeadlineTimer deadline);
+    void WriteFrame(const TWireFrame &frame, QDeadlineTimer deadline);
+
+    // Blocks until a whole message is in. Throws EWireError: Timeout at the
+    // deadline, Closed when the peer goes away, BadFrame, BadMessage.
+    TWireMessage ReadMessage(QDeadlineTimer deadline);
+    // The same, but a deadline that passes with no whole frame in gives no
+    // message instead of an exception; for loops that poll a stop flag.
+    std::optional<TWireMessage> TryReadMessage(QDeadlineTimer deadline);
+    std::optional<TWireFrame> TryReadFrame(QDeadlineTimer deadline);
+
+private:
+    QTcpSocket &m_socket;
+    TWireFrameAssembler m_assembler;
+    TWireFrameFilter m_filter;
+};
