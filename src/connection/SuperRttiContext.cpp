@@ -17,7 +17,8 @@
 #include <cstring>
 #include <limits>
 
-namespace {
+namespace
+{
 
 // The kinds the serialiser tells values apart by.
 enum class TTipo {
@@ -313,7 +314,7 @@ qint64 OrdinalDe(const QVariant &valor)
         qint32 x;
         std::memcpy(&x, valor.constData(), 4);
         ordinal = (valor.metaType().flags() & QMetaType::IsUnsignedEnumeration) ? qint64(quint32(x))
-                                                                                   : qint64(x);
+                                                                                : qint64(x);
         break;
     }
     default:
@@ -523,7 +524,8 @@ bool LeGuid(TSuperRttiContext &, const QJsonValue &j, QVariant &Value)
 }
 
 // Restores the reading owner when an object's fields are done.
-class TDonoTemporario {
+class TDonoTemporario
+{
 public:
     TDonoTemporario(QObject *&dono, QObject *novo) : FDono(dono), FAnterior(dono) { dono = novo; }
     ~TDonoTemporario() { FDono = FAnterior; }

@@ -43,10 +43,11 @@ class QObject;
 // - Default: Q_CLASSINFO("JsonDefault:<property>", "<JSON text>") gives the
 //   value read for a member that is missing or null; a text that is not JSON
 //   is taken as a JSON string.
-class TSuperRttiContext {
+class TSuperRttiContext
+{
 public:
-    using TEscritorJson =
-        std::function<QJsonValue(TSuperRttiContext &ctx, const QVariant &value, TIndiceJson &index)>;
+    using TEscritorJson = std::function<QJsonValue(TSuperRttiContext &ctx, const QVariant &value,
+                                                   TIndiceJson &index)>;
     using TLeitorJson =
         std::function<bool(TSuperRttiContext &ctx, const QJsonValue &obj, QVariant &Value)>;
 

@@ -12,7 +12,8 @@
 // therefore carries, at the back reference, the members written before it
 // (the JSON values are Qt value types, so the back reference is a snapshot
 // and the text stays finite).
-class TIndiceJson {
+class TIndiceJson
+{
 public:
     // The entry registered for the address, or null.
     std::shared_ptr<QJsonObject> Busca(const void *endereco) const;

@@ -14,7 +14,8 @@
 
 // Model classes shaped as the client's models are: public fields as MEMBER
 // properties.
-namespace modelo {
+namespace modelo
+{
 Q_NAMESPACE
 enum TSituacao { sInicial, sMeio, sFim };
 Q_ENUM_NS(TSituacao)
@@ -35,7 +36,8 @@ public:
     bool operator==(const TPonto &) const = default;
 };
 
-class TItem : public QObject {
+class TItem : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(QString nome MEMBER nome)
     Q_PROPERTY(TItem *outro MEMBER outro)
@@ -45,7 +47,8 @@ public:
     TItem *outro = nullptr;
 };
 
-class TTodosOsTipos : public QObject {
+class TTodosOsTipos : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(int inteiro MEMBER inteiro)
     Q_PROPERTY(modelo::TSituacao situacao MEMBER situacao)
@@ -98,7 +101,8 @@ public:
     QString renomeado;
 };
 
-class TOmissao : public QObject {
+class TOmissao : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(QString texto MEMBER texto)
     Q_PROPERTY(QVariant variante MEMBER variante)
@@ -111,7 +115,8 @@ public:
     QString outro = QStringLiteral("naogerarjson");
 };
 
-class TCompartilha : public QObject {
+class TCompartilha : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(TItem *primeiro MEMBER primeiro)
     Q_PROPERTY(TItem *segundo MEMBER segundo)
@@ -120,7 +125,8 @@ public:
     TItem *segundo = nullptr;
 };
 
-class TComLista : public QObject {
+class TComLista : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(QString titulo MEMBER titulo)
     Q_PROPERTY(QList<TItem *> itens MEMBER itens)
@@ -135,7 +141,8 @@ public:
 };
 
 // Reading stops at the first field that does not fit: "meio" is an integer.
-class TOrdemLeitura : public QObject {
+class TOrdemLeitura : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(QString antes MEMBER antes)
     Q_PROPERTY(int meio MEMBER meio)
@@ -146,7 +153,8 @@ public:
     QString depois = QStringLiteral("d0");
 };
 
-class TComPadrao : public QObject {
+class TComPadrao : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(QString Status MEMBER Status)
     Q_PROPERTY(int Tentativas MEMBER Tentativas)
@@ -161,7 +169,8 @@ public:
 };
 
 // The record lookup control's shape: its four exchanged fields and others.
-class TEditSelRegistro : public QObject {
+class TEditSelRegistro : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(QString fListaRegsitros MEMBER fListaRegsitros)
     Q_PROPERTY(QString fCaption MEMBER fCaption)
@@ -179,20 +188,23 @@ public:
     int Idioma = 1;
 };
 
-class TDBEditSelRegistro : public TEditSelRegistro {
+class TDBEditSelRegistro : public TEditSelRegistro
+{
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TDBEditSelRegistro(QObject *parent = nullptr) : TEditSelRegistro(parent) {}
 };
 
-class TComSelRegistro : public QObject {
+class TComSelRegistro : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(TEditSelRegistro *controle MEMBER controle)
 public:
     TEditSelRegistro *controle = nullptr;
 };
 
-namespace {
+namespace
+{
 
 QJsonObject Objeto(const QJsonValue &v)
 {
@@ -207,10 +219,10 @@ QJsonValue Json(const char *texto)
 
 // Date-time tests run at a fixed offset of three hours behind UTC, with no
 // summer time, whatever the machine's zone.
-class TFusoFixo {
+class TFusoFixo
+{
 public:
-    TFusoFixo()
-        : FTinha(qEnvironmentVariableIsSet("TZ")), FAnterior(qgetenv("TZ"))
+    TFusoFixo() : FTinha(qEnvironmentVariableIsSet("TZ")), FAnterior(qgetenv("TZ"))
     {
         qputenv("TZ", "BRT3");
         tzset();
@@ -231,7 +243,8 @@ private:
 
 } // namespace
 
-class TestJsonObjetos : public QObject {
+class TestJsonObjetos : public QObject
+{
     Q_OBJECT
     std::unique_ptr<TFusoFixo> fuso;
 
@@ -281,7 +294,8 @@ private slots:
         QCOMPARE(j.value("dia"), QJsonValue(45293));
         QCOMPARE(j.value("hora"), QJsonValue(0.75));
         QCOMPARE(j.value("id"), QJsonValue("6f9619ff-8b86-d011-b42d-00c04fc964ff"));
-        QCOMPARE(j.value("item"), QJsonValue(QJsonObject{{"nome", "filho"}, {"outro", QJsonValue()}}));
+        QCOMPARE(j.value("item"),
+                 QJsonValue(QJsonObject{{"nome", "filho"}, {"outro", QJsonValue()}}));
         QCOMPARE(j.value("nenhum"), QJsonValue());
         QCOMPARE(j.value("numeros"), QJsonValue(QJsonArray{1, 2, 3}));
         QCOMPARE(j.value("nomes"), QJsonValue(QJsonArray{"a", "b"}));
@@ -296,10 +310,7 @@ private slots:
         QCOMPARE(j.size(), 23);
     }
 
-    void objetoAusenteENulo()
-    {
-        QCOMPARE(ToJson(nullptr), QJsonValue());
-    }
+    void objetoAusenteENulo() { QCOMPARE(ToJson(nullptr), QJsonValue()); }
 
     void omiteNaoGerarJson()
     {
@@ -403,9 +414,9 @@ private slots:
         QTest::newRow("enum from true")
             << e << QByteArray("true") << true << QVariant::fromValue(modelo::sMeio);
         QTest::newRow("enum out of range") << e << QByteArray("3") << false << QVariant();
-        QTest::newRow("set from integer") << QMetaType::fromType<modelo::TOpcoes>()
-                                          << QByteArray("6")
-                                          << true << QVariant::fromValue(modelo::TOpcoes(6));
+        QTest::newRow("set from integer")
+            << QMetaType::fromType<modelo::TOpcoes>() << QByteArray("6") << true
+            << QVariant::fromValue(modelo::TOpcoes(6));
 
         const auto g = QMetaType::fromType<qint64>();
         QTest::newRow("int64 exact")
@@ -454,20 +465,19 @@ private slots:
             << t << QByteArray("\"2024-01-02T10:00:00\"") << true << dezHoras;
         QTest::newRow("date-time program format")
             << t << QByteArray("\"02/01/2024 10:00:00\"") << true << dezHoras;
-        QTest::newRow("date-time date only")
-            << t << QByteArray("\"02/01/2024\"") << true
-            << QVariant(QDateTime(QDate(2024, 1, 2), QTime(0, 0)));
+        QTest::newRow("date-time date only") << t << QByteArray("\"02/01/2024\"") << true
+                                             << QVariant(QDateTime(QDate(2024, 1, 2), QTime(0, 0)));
         QTest::newRow("date-time bad text") << t << QByteArray("\"ontem\"") << false << QVariant();
         QTest::newRow("date-time fraction") << t << QByteArray("1.5") << false << QVariant();
 
         const auto u = QMetaType::fromType<QUuid>();
-        QTest::newRow("guid")
-            << u << QByteArray("\"6f9619ff-8b86-d011-b42d-00c04fc964ff\"") << true
-            << QVariant(QUuid(QStringLiteral("6f9619ff-8b86-d011-b42d-00c04fc964ff")));
+        QTest::newRow("guid") << u << QByteArray("\"6f9619ff-8b86-d011-b42d-00c04fc964ff\"") << true
+                              << QVariant(
+                                     QUuid(QStringLiteral("6f9619ff-8b86-d011-b42d-00c04fc964ff")));
         QTest::newRow("guid from null") << u << QByteArray("null") << true << QVariant(QUuid());
-        QTest::newRow("guid zero text") << u
-                                        << QByteArray("\"00000000-0000-0000-0000-000000000000\"")
-                                        << true << QVariant(QUuid());
+        QTest::newRow("guid zero text")
+            << u << QByteArray("\"00000000-0000-0000-0000-000000000000\"") << true
+            << QVariant(QUuid());
         QTest::newRow("guid bad") << u << QByteArray("\"zz\"") << false << QVariant();
 
         const auto v = QMetaType::fromType<QVariant>();
@@ -481,11 +491,12 @@ private slots:
         const auto l = QMetaType::fromType<QList<int>>();
         QTest::newRow("list") << l << QByteArray("[1,\"2\",true]") << true
                               << QVariant::fromValue(QList<int>{1, 2, 1});
-        QTest::newRow("list from null") << l << QByteArray("null") << true
-                                        << QVariant::fromValue(QList<int>{});
+        QTest::newRow("list from null")
+            << l << QByteArray("null") << true << QVariant::fromValue(QList<int>{});
         QTest::newRow("list from one value")
             << l << QByteArray("5") << true << QVariant::fromValue(QList<int>{5});
-        QTest::newRow("list with bad element") << l << QByteArray("[1,\"x\"]") << false << QVariant();
+        QTest::newRow("list with bad element")
+            << l << QByteArray("[1,\"x\"]") << false << QVariant();
 
         const auto r = QMetaType::fromType<TPonto>();
         QTest::newRow("record") << r << QByteArray("{\"x\":3,\"label\":\"L\"}") << true
@@ -493,10 +504,10 @@ private slots:
         QTest::newRow("record from null") << r << QByteArray("null") << false << QVariant();
 
         const auto j = QMetaType::fromType<QJsonValue>();
-        QTest::newRow("json value") << j << QByteArray("[1]") << true
-                                    << QVariant::fromValue(QJsonValue(QJsonArray{1}));
-        QTest::newRow("json from null") << j << QByteArray("null") << true
-                                        << QVariant::fromValue(QJsonValue());
+        QTest::newRow("json value")
+            << j << QByteArray("[1]") << true << QVariant::fromValue(QJsonValue(QJsonArray{1}));
+        QTest::newRow("json from null")
+            << j << QByteArray("null") << true << QVariant::fromValue(QJsonValue());
 
         QTest::newRow("no type") << QMetaType() << QByteArray("1") << false << QVariant();
     }
@@ -542,8 +553,7 @@ private slots:
         origem.json = QJsonArray{1, "a"};
         origem.renomeado = QStringLiteral("novo");
 
-        const QString texto =
-            QString::fromUtf8(QJsonDocument(ToJson(&origem).toObject()).toJson());
+        const QString texto = QString::fromUtf8(QJsonDocument(ToJson(&origem).toObject()).toJson());
         TTodosOsTipos destino;
         FromJson(&destino, texto);
         QCOMPARE(destino.inteiro, -3);
@@ -673,15 +683,15 @@ private slots:
     void escritorRegistradoTemPrecedencia()
     {
         TSuperRttiContext ctx;
-        ctx.SerialToJson.insert(QMetaType::Int, [](TSuperRttiContext &, const QVariant &v,
-                                                    TIndiceJson &) {
-            return QJsonValue(QStringLiteral("n%1").arg(v.toInt()));
-        });
-        ctx.SerialFromJson.insert(QMetaType::Int, [](TSuperRttiContext &, const QJsonValue &j,
-                                                      QVariant &v) {
-            v = j.toString().mid(1).toInt();
-            return j.toString().startsWith(u'n');
-        });
+        ctx.SerialToJson.insert(QMetaType::Int,
+                                [](TSuperRttiContext &, const QVariant &v, TIndiceJson &) {
+                                    return QJsonValue(QStringLiteral("n%1").arg(v.toInt()));
+                                });
+        ctx.SerialFromJson.insert(QMetaType::Int,
+                                  [](TSuperRttiContext &, const QJsonValue &j, QVariant &v) {
+                                      v = j.toString().mid(1).toInt();
+                                      return j.toString().startsWith(u'n');
+                                  });
         TOrdemLeitura m;
         const QJsonObject j = Objeto(ToJson(&m, &ctx));
         QCOMPARE(j.value("meio"), QJsonValue("n7"));
