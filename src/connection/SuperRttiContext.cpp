@@ -908,7 +908,9 @@ QJsonValue ToJson(const QObject *objeto, TSuperRttiContext *ctx, bool SomenteLin
                        SomenteLinhaDataSet);
 }
 
-void FromJson(QObject *objeto, const QJsonObject &json, TSuperRttiContext *ctx)
+namespace {
+
+void LeObjetoDoJson(QObject *objeto, const QJsonValue &json, TSuperRttiContext *ctx)
 {
     std::unique_ptr<TSuperRttiContext> temporario;
     if (!ctx) {
@@ -921,10 +923,18 @@ void FromJson(QObject *objeto, const QJsonObject &json, TSuperRttiContext *ctx)
     ctx->FromJson(valor.metaType(), json, valor);
 }
 
+} // namespace
+
+void FromJson(QObject *objeto, const QJsonObject &json, TSuperRttiContext *ctx)
+{
+    LeObjetoDoJson(objeto, json, ctx);
+}
+
 void FromJson(QObject *objeto, const QString &json, TSuperRttiContext *ctx)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
-    if (!doc.isObject())
+    // Any JSON value, not only an object: a client dataset reads an array.
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + json.toUtf8() + "]");
+    if (!doc.isArray() || doc.array().size() != 1)
         return;
-    FromJson(objeto, doc.object(), ctx);
+    LeObjetoDoJson(objeto, doc.array().at(0), ctx);
 }

@@ -95,7 +95,8 @@ private:
 QJsonValue ToJson(const QObject *objeto, TSuperRttiContext *ctx = nullptr,
                   bool SomenteLinhaDataSet = false);
 // FromJson of any model object: fills the object from a JSON object, or from
-// a JSON text parsed first. Whether everything fitted is not reported; reading
-// stops at the first field that does not fit.
+// a JSON text parsed first (strict JSON; text that does not parse changes
+// nothing). Whether everything fitted is not reported; reading stops at the
+// first field that does not fit.
 void FromJson(QObject *objeto, const QJsonObject &json, TSuperRttiContext *ctx = nullptr);
 void FromJson(QObject *objeto, const QString &json, TSuperRttiContext *ctx = nullptr);
