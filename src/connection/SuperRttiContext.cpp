@@ -795,7 +795,7 @@ void TSuperRttiContext::AdotaObjeto(QObject *criado) const
         return;
     // A widget cannot be the child of a plain object; it goes with its reader
     // all the same.
-    if (criado->isWidgetType() || FDonoLeitura->isWidgetType())
+    if (criado->isWidgetType())
         QObject::connect(FDonoLeitura, &QObject::destroyed, criado, &QObject::deleteLater);
     else
         criado->setParent(FDonoLeitura);
