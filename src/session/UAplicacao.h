@@ -127,12 +127,11 @@ public:
     void RelerParametros_GERProjeto();
 
     // Whether the project (feature switch) of GER_PROJETOS is on for this
-    // session. ForcaValidacao looks only at the code and ATIVO; otherwise the
-    // row must also be of type ATipo, list the session's brand (unless
-    // AConsideraTodasMarcas) and be released ("L", or also "H" unless
-    // ALiberado). The first row returned must list the session's user,
-    // company.dealership pair, brand kind and brand in its list columns
-    // (an empty list lets everyone through).
+    // session. ForcaValidacao looks only at the code and ATIVO: an active row
+    // is enough. Otherwise the row must also be of type ATipo, list the
+    // session's brand (unless AConsideraTodasMarcas) and be released ("L",
+    // or also "H" unless ALiberado), and the first row returned must let the
+    // session through (LinhaProjetoLiberada).
     bool ProjetoAtivo_GerProjeto(const QString &AProjeto, const QString &AProcName,
                                  bool AConsideraTodasMarcas, bool ALiberado, const QString &ATipo,
                                  bool ForcaValidacao);

@@ -185,13 +185,17 @@ bool TAplicacao::ProjetoAtivo_GerProjeto(const QString &AProjeto, const QString 
                          : QStringLiteral(" AND SITUACAO IN('H','L')");
     }
 
+    // ForcaValidacao asks only whether the project is switched on: an active
+    // row decides by itself. Otherwise the first row must also let this
+    // session through.
     const std::optional<QVariantMap> linha = Consulta(sql);
     const bool resposta =
-        linha && LinhaProjetoLiberada(ColunaTexto(*linha, QStringLiteral("USUARIO")),
-                                      ColunaTexto(*linha, QStringLiteral("EMPRESA_REVENDA")),
-                                      ColunaTexto(*linha, QStringLiteral("TIPO_MARCA")),
-                                      ColunaTexto(*linha, QStringLiteral("MARCA")), FUsuario,
-                                      FEmpresa, FRevenda, FTipoMarca, FMarca);
+        linha && (ForcaValidacao ||
+                  LinhaProjetoLiberada(ColunaTexto(*linha, QStringLiteral("USUARIO")),
+                                       ColunaTexto(*linha, QStringLiteral("EMPRESA_REVENDA")),
+                                       ColunaTexto(*linha, QStringLiteral("TIPO_MARCA")),
+                                       ColunaTexto(*linha, QStringLiteral("MARCA")), FUsuario,
+                                       FEmpresa, FRevenda, FTipoMarca, FMarca));
     entrada->SetData(resposta);
     return resposta;
 }
@@ -294,38 +298,72 @@ void TAplicacao::VerificaPolitica()
         QStringLiteral(" from PEC_PARAMETRO where EMPRESA = ") + QString::number(FEmpresa) +
         QStringLiteral(" and REVENDA = ") + QString::number(FRevenda));
 
-    void (TAplicacao::*const setPolitica[4])(const double &) = {
-        &TAplicacao::SetPolitica_1, &TAplicacao::SetPolitica_2, &TAplicacao::SetPolitica_3,
-        &TAplicacao::SetPolitica_4};
-    void (TAplicacao::*const setDescricao[4])(const QString &) = {
-        &TAplicacao::SetDes_Politica_1, &TAplicacao::SetDes_Politica_2,
-        &TAplicacao::SetDes_Politica_3, &TAplicacao::SetDes_Politica_4};
-    double (TAplicacao::*const politica[4])()
-        const = {&TAplicacao::Politica_1, &TAplicacao::Politica_2, &TAplicacao::Politica_3,
-                 &TAplicacao::Politica_4};
+    // Policies 1 to 4 by number.
+    const auto setPolitica = [this](int i, double v) {
+        switch (i) {
+        case 1:
+            SetPolitica_1(v);
+            break;
+        case 2:
+            SetPolitica_2(v);
+            break;
+        case 3:
+            SetPolitica_3(v);
+            break;
+        default:
+            SetPolitica_4(v);
+            break;
+        }
+    };
+    const auto setDescricao = [this](int i, const QString &v) {
+        switch (i) {
+        case 1:
+            SetDes_Politica_1(v);
+            break;
+        case 2:
+            SetDes_Politica_2(v);
+            break;
+        case 3:
+            SetDes_Politica_3(v);
+            break;
+        default:
+            SetDes_Politica_4(v);
+            break;
+        }
+    };
+    const auto politica = [this](int i) {
+        switch (i) {
+        case 1:
+            return FPolitica_1;
+        case 2:
+            return FPolitica_2;
+        case 3:
+            return FPolitica_3;
+        default:
+            return FPolitica_4;
+        }
+    };
 
     if (!parametro) {
-        for (int i = 0; i < 4; ++i) {
-            (this->*setPolitica[i])(0.0);
-            (this->*setDescricao[i])(QString());
+        for (int i = 1; i <= 4; ++i) {
+            setPolitica(i, 0.0);
+            setDescricao(i, QString());
         }
     } else {
         bool usa = false;
-        for (int i = 0; i < 4; ++i) {
-            const double pct =
-                ColunaNumero(*parametro, QStringLiteral("PCT_POLITICA_%1").arg(i + 1));
+        for (int i = 1; i <= 4; ++i) {
+            const double pct = ColunaNumero(*parametro, QStringLiteral("PCT_POLITICA_%1").arg(i));
             const double garantia =
-                ColunaNumero(*parametro, QStringLiteral("PCT_POLITICA%1_GAR").arg(i + 1));
-            (this->*setPolitica[i])(pct);
-            (this->*setDescricao[i])(
-                ColunaTexto(*parametro, QStringLiteral("DES_POLITICA_%1").arg(i + 1)));
+                ColunaNumero(*parametro, QStringLiteral("PCT_POLITICA%1_GAR").arg(i));
+            setPolitica(i, pct);
+            setDescricao(i, ColunaTexto(*parametro, QStringLiteral("DES_POLITICA_%1").arg(i)));
             if (std::fabs(pct) > 0.00001 || std::fabs(garantia) > 0.00001)
                 usa = true;
         }
         if (usa)
             SetUsa_Politica_Preco(true);
-        for (int i = 0; i < 4; ++i)
-            (this->*setPolitica[i])((this->*politica[i])() / 100.0);
+        for (int i = 1; i <= 4; ++i)
+            setPolitica(i, politica(i) / 100.0);
     }
 
     if (!FUsa_Politica_Preco || FPolitica_Atual < 1 || FPolitica_Atual > 4)
@@ -333,8 +371,8 @@ void TAplicacao::VerificaPolitica()
 
     if (!FPolitica_Unica.trimmed().isEmpty()) {
         bool algumaPolitica = false;
-        for (int i = 0; i < 4; ++i) {
-            if ((this->*politica[i])() > 0.00001)
+        for (int i = 1; i <= 4; ++i) {
+            if (politica(i) > 0.00001)
                 algumaPolitica = true;
         }
         if (algumaPolitica) {
