@@ -1,12 +1,12 @@
 #pragma once
 
 #include "TClientDataSet.h"
+#include "TSQLConnection.h"
 
 #include <QPointer>
 
 #include <memory>
 
-class TSQLConnection;
 class TSQLDataSet;
 class TdmConexaoServerClient;
 
