@@ -371,37 +371,55 @@ TApplyResult TDataSetProvider::ApplyUpdates(const TDataPacket &delta, int maxErr
     const QString applyPoint = QStringLiteral("ombril_apply");
     const QString rowPoint = QStringLiteral("ombril_row");
     conn->ExecuteDirect(QStringLiteral("SAVEPOINT ") + applyPoint);
-    for (size_t r = 0; r < delta.Rows.size(); ++r) {
-        const TDataPacket::Row &row = delta.Rows[r];
-        if (row.Values.size() != cols.size() ||
-            ((row.Status == usModified || row.Status == usDeleted) &&
-             row.Original.size() != cols.size())) {
-            conn->ExecuteDirect(QStringLiteral("ROLLBACK TO ") + applyPoint);
-            conn->ExecuteDirect(QStringLiteral("RELEASE ") + applyPoint);
-            throw EDatabaseError(QStringLiteral("Pacote de alterações inválido (linha %1)").arg(r));
-        }
-        conn->ExecuteDirect(QStringLiteral("SAVEPOINT ") + rowPoint);
-        try {
-            applyRow(row);
-            conn->ExecuteDirect(QStringLiteral("RELEASE ") + rowPoint);
-        } catch (const EDatabaseError &e) {
-            conn->ExecuteDirect(QStringLiteral("ROLLBACK TO ") + rowPoint);
-            conn->ExecuteDirect(QStringLiteral("RELEASE ") + rowPoint);
-            TUpdateErrorInfo info;
-            info.Row = int(r);
-            info.Message = e.Message();
-            info.ErrorCode = e.ErrorCode();
-            info.CurValues = currentValues(row);
-            result.Errors.push_back(std::move(info));
-            ++result.ErrorCount;
-            if (maxErrors >= 0 && result.ErrorCount > maxErrors) {
-                result.Aborted = true;
-                break;
+    try {
+        for (size_t r = 0; r < delta.Rows.size(); ++r) {
+            const TDataPacket::Row &row = delta.Rows[r];
+            if (row.Values.size() != cols.size() ||
+                ((row.Status == usModified || row.Status == usDeleted) &&
+                 row.Original.size() != cols.size()))
+                throw EDatabaseError(
+                    QStringLiteral("Pacote de alterações inválido (linha %1)").arg(r));
+            conn->ExecuteDirect(QStringLiteral("SAVEPOINT ") + rowPoint);
+            try {
+                applyRow(row);
+                conn->ExecuteDirect(QStringLiteral("RELEASE ") + rowPoint);
+            } catch (const EDatabaseError &e) {
+                TUpdateErrorInfo info;
+                info.Row = int(r);
+                info.Message = e.Message();
+                info.ErrorCode = e.ErrorCode();
+                ++result.ErrorCount;
+                if (!conn->InTransaction()) {
+                    // The database undid the whole transaction (a trigger
+                    // raised ROLLBACK): nothing of this apply remains.
+                    result.Errors.push_back(std::move(info));
+                    result.Aborted = true;
+                    return result;
+                }
+                conn->ExecuteDirect(QStringLiteral("ROLLBACK TO ") + rowPoint);
+                conn->ExecuteDirect(QStringLiteral("RELEASE ") + rowPoint);
+                info.CurValues = currentValues(row);
+                result.Errors.push_back(std::move(info));
+                if (maxErrors >= 0 && result.ErrorCount > maxErrors) {
+                    result.Aborted = true;
+                    break;
+                }
             }
         }
+        if (result.Aborted)
+            conn->ExecuteDirect(QStringLiteral("ROLLBACK TO ") + applyPoint);
+        conn->ExecuteDirect(QStringLiteral("RELEASE ") + applyPoint);
+    } catch (...) {
+        // Whatever failed outside a row leaves the database as it was.
+        if (conn->InTransaction()) {
+            try {
+                conn->ExecuteDirect(QStringLiteral("ROLLBACK TO ") + applyPoint);
+                conn->ExecuteDirect(QStringLiteral("RELEASE ") + applyPoint);
+            } catch (const EDatabaseError &) {
+                // the savepoint is already gone with its transaction
+            }
+        }
+        throw;
     }
-    if (result.Aborted)
-        conn->ExecuteDirect(QStringLiteral("ROLLBACK TO ") + applyPoint);
-    conn->ExecuteDirect(QStringLiteral("RELEASE ") + applyPoint);
     return result;
 }

@@ -199,6 +199,67 @@ private slots:
         QCOMPARE(m.StoredNames(), (QStringList{"A1", "B1", "C1"}));
     }
 
+    void modulesApplyAfterEachPostAndDelete()
+    {
+        // The modules' handlers: apply right after a post (back to edit when
+        // refused) and after a delete (undo when refused).
+        Module m;
+        m.conn->ExecuteDirect(QStringLiteral(
+            "create trigger TRG_UPD before update on GER_IMPRESSORA when NEW.NOME = 'proibido' "
+            "begin select raise(abort, 'nome proibido'); end"));
+        m.conn->ExecuteDirect(QStringLiteral(
+            "create trigger TRG_DEL before delete on GER_IMPRESSORA when OLD.IMPRESSORA = 1 "
+            "begin select raise(abort, 'em uso'); end"));
+        m.cds->Open();
+        m.cds->AfterPost = [](TDataSet *d) {
+            if (static_cast<TClientDataSet *>(d)->ApplyUpdates(-1) > 0)
+                d->Edit();
+        };
+        m.cds->AfterDelete = [](TDataSet *d) {
+            if (static_cast<TClientDataSet *>(d)->ApplyUpdates(-1) > 0)
+                d->CancelUpdates();
+        };
+        QVERIFY(m.cds->Locate(QStringLiteral("IMPRESSORA"), 2));
+        m.cds->Edit();
+        m.cds->FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("proibido"));
+        m.cds->Post();
+        QCOMPARE(m.cds->State(), dsEdit); // back for the user to correct
+        m.cds->FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("liberado"));
+        m.cds->Post();
+        QCOMPARE(m.cds->State(), dsBrowse);
+        QCOMPARE(m.cds->ChangeCount(), 0);
+        QCOMPARE(m.StoredNames(), (QStringList{"A", "liberado", "C"}));
+
+        QVERIFY(m.cds->Locate(QStringLiteral("IMPRESSORA"), 1));
+        m.cds->Delete();
+        QCOMPARE(m.cds->RecordCount(), 3); // refused: the row came back
+        QCOMPARE(m.cds->ChangeCount(), 0);
+        QVERIFY(m.cds->Locate(QStringLiteral("IMPRESSORA"), 3));
+        m.cds->Delete();
+        QCOMPARE(m.cds->RecordCount(), 2);
+        QCOMPARE(m.StoredNames(), (QStringList{"A", "liberado"}));
+    }
+
+    void triggerRollingBackEverything()
+    {
+        Module m;
+        m.conn->ExecuteDirect(QStringLiteral(
+            "create trigger TRG_DESFAZ before update on GER_IMPRESSORA when NEW.IMPRESSORA = 2 "
+            "begin select raise(rollback, 'tudo desfeito'); end"));
+        m.cds->Open();
+        m.SetName(1, QStringLiteral("A1"));
+        m.SetName(2, QStringLiteral("B1"));
+        m.SetName(3, QStringLiteral("C1"));
+        QString message;
+        m.cds->OnReconcileError = [&message](TClientDataSet *, EReconcileError &e, TUpdateKind,
+                                             TReconcileAction &) { message = e.Message(); };
+        QCOMPARE(m.cds->ApplyUpdates(-1), 1);
+        QCOMPARE(message, QStringLiteral("tudo desfeito"));
+        QVERIFY(!m.conn->InTransaction());
+        QCOMPARE(m.StoredNames(), (QStringList{"A", "B", "C"}));
+        QCOMPARE(m.cds->ChangeCount(), 3);
+    }
+
     void abortStopsReconciling()
     {
         Module m;
