@@ -24,7 +24,8 @@ class TDataSet;
 // Conversions follow the client's platform: AsString of a null field is "",
 // AsInteger/AsFloat of null is 0, setting "" through AsString on a
 // non-text field makes it null, texts longer than Size are cut to Size.
-class TField {
+class TField
+{
 public:
     TDataSet *DataSet() const { return m_dataSet; }
 

@@ -1,0 +1,6 @@
+#include "EServerError.h"
+
+EServerError::EServerError(const QString &message)
+    : std::runtime_error(message.toStdString()), m_message(message)
+{
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class SqliteDatabase;
+
+// Rows that make a new database usable at once: companies and
+// dealerships, users, contacts, and issued invoices (status "F") with their
+// item, free-text, vehicle and service rows, one of them referred to by
+// another invoice, so that the invoice key change has something to work
+// on.
+//
+// Rows go only into tables the schema has, and only into their columns
+// that exist; a required column the demo does not know gets a plain value
+// of its type. Nothing is written when the database already holds invoices.
+class TDemoData
+{
+public:
+    // The demo users' password (the same for every demo user).
+    static constexpr const char *SenhaDemo = "DEMO";
+
+    // False with the reason in `error` when a write fails (nothing is
+    // written then).
+    static bool Fill(SqliteDatabase &db, QString *error = nullptr);
+};

@@ -1,0 +1,57 @@
+#include "TServerCatalog.h"
+
+#include "EServerError.h"
+#include "SqliteDatabase.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+const TCatalogColumn *TCatalogTable::Find(const QString &column) const
+{
+    for (const TCatalogColumn &c : Columns)
+        if (c.Name.compare(column, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+QStringList TCatalogTable::PrimaryKey() const
+{
+    QList<TCatalogColumn> key;
+    for (const TCatalogColumn &c : Columns)
+        if (c.KeyPosition > 0)
+            key.append(c);
+    std::sort(key.begin(), key.end(), [](const TCatalogColumn &a, const TCatalogColumn &b) {
+        return a.KeyPosition < b.KeyPosition;
+    });
+    QStringList names;
+    for (const TCatalogColumn &c : key)
+        names << c.Name;
+    return names;
+}
+
+std::optional<TCatalogTable> TServerCatalog::FindTable(SqliteDatabase &db, const QString &name)
+{
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*$"));
+    const QString wanted = name.trimmed();
+    if (!plainName.match(wanted).hasMatch())
+        return std::nullopt;
+    SqlResult tables;
+    if (!db.executeNative(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' "
+                                         "AND name = ?1 COLLATE NOCASE"),
+                          {wanted}, &tables))
+        throw EServerError(db.lastError());
+    if (tables.rows.isEmpty())
+        return std::nullopt;
+    TCatalogTable table;
+    table.Name = tables.rows.first().value(0).toString();
+    SqlResult columns;
+    if (!db.executeNative(QStringLiteral("SELECT name, type, pk, \"notnull\" FROM "
+                                         "pragma_table_info(?1) ORDER BY cid"),
+                          {table.Name}, &columns))
+        throw EServerError(db.lastError());
+    for (const QVariantList &row : std::as_const(columns.rows))
+        table.Columns.append({row.value(0).toString(), row.value(1).toString(),
+                              row.value(2).toInt(), row.value(3).toInt() != 0});
+    return table;
+}

@@ -1,0 +1,41 @@
+#include "TServerModuleRegistry.h"
+
+#include "TdmConexaoServer.h"
+
+void TServerModuleRegistry::Add(const QString &className, bool requiresAuthentication,
+                                TFactory make)
+{
+    m_entries.push_back({className, requiresAuthentication, std::move(make)});
+}
+
+const TServerModuleRegistry::TEntry *TServerModuleRegistry::Find(const QString &className) const
+{
+    for (const TEntry &e : m_entries)
+        if (e.ClassName == className)
+            return &e;
+    return nullptr;
+}
+
+bool TServerModuleRegistry::ServesUnauthenticated() const
+{
+    for (const TEntry &e : m_entries)
+        if (!e.RequiresAuthentication)
+            return true;
+    return false;
+}
+
+QStringList TServerModuleRegistry::ClassNames() const
+{
+    QStringList names;
+    for (const TEntry &e : m_entries)
+        names << e.ClassName;
+    return names;
+}
+
+TServerModuleRegistry TServerModuleRegistry::ApplicationServer()
+{
+    TServerModuleRegistry r;
+    r.Add(QStringLiteral("TdmConexaoServer"), true,
+          [](TServerSession &s) { return std::make_unique<TdmConexaoServer>(s); });
+    return r;
+}

@@ -1,0 +1,346 @@
+#include "TServerSession.h"
+
+#include "EServerError.h"
+#include "ServerLog.h"
+#include "SqliteDatabase.h"
+#include "TServerCall.h"
+#include "TServerModule.h"
+#include "TServerModuleRegistry.h"
+#include "TServerProvider.h"
+#include "TServerSqlTrace.h"
+#include "WireError.h"
+#include "WireServerConnection.h"
+
+#include <QMutexLocker>
+
+namespace
+{
+
+const QString kUserParam = QStringLiteral("DSAuthenticationUser");
+const QString kPasswordParam = QStringLiteral("DSAuthenticationPassword");
+const QString kRedirectParam = QStringLiteral("util_redireciona");
+
+// Compares without stopping at the first difference, so that the time an
+// answer takes tells nothing about how much of a guess was right.
+bool SameSecret(const QString &a, const QString &b)
+{
+    const QByteArray x = a.toUtf8();
+    const QByteArray y = b.toUtf8();
+    unsigned diff = unsigned(x.size() ^ y.size());
+    const qsizetype n = qMax(x.size(), y.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned cx = i < x.size() ? quint8(x[i]) : 0u;
+        const unsigned cy = i < y.size() ? quint8(y[i]) : 0u;
+        diff |= cx ^ cy;
+    }
+    return diff == 0;
+}
+
+bool ConnectionLost(TWireErrorKind kind)
+{
+    return kind == TWireErrorKind::Closed || kind == TWireErrorKind::Timeout ||
+           kind == TWireErrorKind::NotConnected;
+}
+
+} // namespace
+
+TServerSession::TServerSession(int number, const TServerOptions &options,
+                               const TServerModuleRegistry &registry)
+    : m_number(number), m_options(options), m_registry(registry),
+      m_trace(std::make_unique<TServerSqlTrace>(number, options.EffectiveMonitorFolder()))
+{
+}
+
+TServerSession::~TServerSession()
+{
+    EndModules();
+    CloseDatabase();
+}
+
+void TServerSession::Log(const QString &text) const
+{
+    ServerLog(QStringLiteral("sessão %1: %2").arg(m_number).arg(text));
+}
+
+QString TServerSession::Describe() const
+{
+    QStringList parts;
+    const auto add = [&](const char *label, const char *key) {
+        const QString v = m_client.value(QLatin1String(key));
+        if (!v.isEmpty())
+            parts << QStringLiteral("%1 %2").arg(QLatin1String(label), v);
+    };
+    add("computador", "client_computer");
+    add("usuário", "client_currentuser");
+    add("ip", "client_ip");
+    add("programa", "client_program");
+    add("redirecionada", "util_redireciona");
+    return parts.join(QStringLiteral(", "));
+}
+
+void TServerSession::Stop()
+{
+    QMutexLocker lock(&m_stopMutex);
+    m_stopRequested = true;
+    if (m_connection)
+        m_connection->RequestStop();
+}
+
+SqliteDatabase &TServerSession::Database()
+{
+    if (!m_database) {
+        auto db = std::make_unique<SqliteDatabase>();
+        SqliteDatabase::Options o;
+        o.busyTimeoutMs = m_options.BusyTimeoutMs;
+        if (!db->open(m_options.DatabaseFile, o))
+            throw EServerError(db->lastError());
+        m_database = std::move(db);
+    }
+    return *m_database;
+}
+
+bool TServerSession::DatabaseOpen() const
+{
+    return m_database != nullptr;
+}
+
+void TServerSession::CloseDatabase()
+{
+    if (!m_database)
+        return;
+    if (m_database->inTransaction())
+        Log(QStringLiteral("transação aberta desfeita ao fechar a conexão com o banco."));
+    m_database->close();
+    m_database.reset();
+}
+
+void TServerSession::EndModules()
+{
+    for (auto &[name, module] : m_modules) {
+        try {
+            module->SessionEnding();
+        } catch (const std::exception &e) {
+            Log(QStringLiteral("%1 ao encerrar: %2").arg(name, QString::fromUtf8(e.what())));
+        }
+    }
+    m_modules.clear();
+}
+
+void TServerSession::Run(qintptr socketDescriptor)
+{
+    try {
+        {
+            auto connection = std::make_unique<TWireServerConnection>(
+                socketDescriptor, m_options.Filters,
+                m_options.MaxFrameSize > 0 ? m_options.MaxFrameSize : WireDefaultMaxFrameSize);
+            QMutexLocker lock(&m_stopMutex);
+            m_connection = std::move(connection);
+            if (m_stopRequested)
+                return;
+        }
+        const QString peer =
+            QStringLiteral("%1:%2").arg(m_connection->PeerAddress()).arg(m_connection->PeerPort());
+        Log(QStringLiteral("conexão de %1.").arg(peer));
+
+        const TWireHello hello = m_connection->ReadHello(m_options.HelloTimeoutMs);
+        const QString refusal = CheckHello(hello);
+        if (!refusal.isEmpty()) {
+            Log(QStringLiteral("apresentação recusada: %1").arg(refusal));
+            m_connection->AnswerHello(false, refusal);
+            return;
+        }
+        m_connection->AnswerHello(true);
+        Log(QStringLiteral("apresentação aceita%1 (%2).")
+                .arg(m_authenticated ? QString() : QStringLiteral(" sem autenticação"),
+                     Describe()));
+
+        m_connection->Serve([this](const TWireMessage &m) { Dispatch(m); });
+        Log(QStringLiteral("cliente saiu."));
+    } catch (const EWireError &e) {
+        if (ConnectionLost(e.Kind())) {
+            Log(QStringLiteral("conexão perdida: %1").arg(e.Message()));
+        } else {
+            // The stream can no longer be trusted; say why before dropping
+            // it, in case the client can still read.
+            Log(QStringLiteral("conexão encerrada por erro: %1").arg(e.Message()));
+            if (m_connection && !m_channelBroken) {
+                try {
+                    m_connection->Send(TWireClose{e.Message()});
+                } catch (const EWireError &) {
+                    // nothing more to tell a client that cannot be reached
+                }
+            }
+        }
+    } catch (const std::exception &e) {
+        Log(QStringLiteral("erro interno: %1").arg(QString::fromUtf8(e.what())));
+    }
+    EndModules();
+    CloseDatabase();
+    if (m_connection)
+        m_connection->Close();
+}
+
+QString TServerSession::CheckHello(const TWireHello &hello)
+{
+    for (const auto &[name, value] : hello.Params)
+        if (name.startsWith(QLatin1String("client_")) || name == kRedirectParam)
+            m_client.insert(name, value);
+
+    try {
+        if (!(TWireFilterSettings::FromFiltersText(hello.Value(QStringLiteral("Filters"))) ==
+              m_options.Filters))
+            return QStringLiteral("Os filtros da conexão não conferem com os do servidor.");
+    } catch (const EWireError &e) {
+        return e.Message();
+    }
+
+    const QString user = hello.Value(kUserParam);
+    const QString password = hello.Value(kPasswordParam);
+    if (user.isNull() && password.isNull()) {
+        // Only a connection to the redirection service comes without the
+        // pair, and it never states "util_redireciona".
+        if (hello.Value(kRedirectParam).isNull() && m_registry.ServesUnauthenticated())
+            return QString();
+        return QStringLiteral("A conexão não informou o usuário e a senha de autenticação do "
+                              "servidor de aplicação.");
+    }
+    // Both compared in full whatever the first gives.
+    const bool userOk = SameSecret(user, m_options.AuthUser);
+    const bool passwordOk = SameSecret(password, m_options.AuthPassword);
+    if (!(userOk && passwordOk))
+        return QStringLiteral("Usuário ou senha de autenticação do servidor de aplicação "
+                              "inválidos.");
+    m_authenticated = true;
+    return QString();
+}
+
+void TServerSession::Dispatch(const TWireMessage &message)
+{
+    if (const auto *call = std::get_if<TWireMethodCall>(&message)) {
+        SendAnswer(RunMethod(*call), call->CallId, true);
+        return;
+    }
+    if (const auto *request = std::get_if<TWireProviderRequest>(&message)) {
+        SendAnswer(RunProvider(*request), request->CallId, false);
+        return;
+    }
+    throw EWireError(TWireErrorKind::Protocol,
+                     QStringLiteral("Mensagem fora de lugar: %1 (o servidor espera chamadas).")
+                         .arg(WireMessageName(message)));
+}
+
+void TServerSession::SendAnswer(const TWireMessage &answer, qint64 callId, bool isMethod)
+{
+    try {
+        m_connection->Send(answer);
+    } catch (const EWireError &e) {
+        if (e.Kind() != TWireErrorKind::Usage)
+            throw;
+        // Over the frame limit: nothing was written, the client still
+        // waits for this call's answer, so it gets the reason instead.
+        Log(e.Message());
+        if (isMethod)
+            m_connection->Send(TWireMethodAnswer{callId, {}, true, e.Message()});
+        else
+            m_connection->Send(TWireProviderAnswer{callId, true, e.Message(), {}, {}, {}});
+    }
+}
+
+TServerModule *TServerSession::Module(const QString &className, QString &why)
+{
+    const TServerModuleRegistry::TEntry *entry = m_registry.Find(className);
+    if (!entry) {
+        why =
+            QStringLiteral("Classe desconhecida no servidor de aplicação: \"%1\".").arg(className);
+        return nullptr;
+    }
+    if (entry->RequiresAuthentication && !m_authenticated) {
+        why = QStringLiteral("A conexão não se autenticou: o servidor de aplicação não atende "
+                             "\"%1\" nela.")
+                  .arg(className);
+        return nullptr;
+    }
+    auto it = m_modules.find(className);
+    if (it == m_modules.end())
+        it = m_modules.emplace(className, entry->Make(*this)).first;
+    return it->second.get();
+}
+
+TWireMethodAnswer TServerSession::RunMethod(const TWireMethodCall &call)
+{
+    const auto fail = [&](const QString &text) {
+        Log(QStringLiteral("%1: %2").arg(call.Method, text));
+        return TWireMethodAnswer{call.CallId, {}, true, text};
+    };
+    const qsizetype dot = call.Method.indexOf(u'.');
+    if (dot <= 0 || dot == call.Method.size() - 1)
+        return fail(QStringLiteral("Nome de método inválido: \"%1\" (esperado \"Classe.Método\").")
+                        .arg(call.Method));
+    QString why;
+    TServerModule *module = Module(call.Method.left(dot), why);
+    if (!module)
+        return fail(why);
+    const TServerMethod *method = module->FindMethod(call.Method.mid(dot + 1));
+    if (!method)
+        return fail(QStringLiteral("Método desconhecido no servidor de aplicação: \"%1\".")
+                        .arg(call.Method));
+    const QString slotError = method->CheckSlots(call);
+    if (!slotError.isEmpty())
+        return fail(QStringLiteral("%1: %2").arg(call.Method, slotError));
+
+    TServerCall serverCall(call, *method,
+                           [this](qint64 callId, qint32 callbackId, const TWireValue &argument) {
+                               try {
+                                   return m_connection->CallBack(callId, callbackId, argument);
+                               } catch (const EWireError &e) {
+                                   // A failed callback leaves the stream in
+                                   // step; anything else does not.
+                                   if (e.Kind() != TWireErrorKind::Remote)
+                                       m_channelBroken = true;
+                                   throw;
+                               }
+                           });
+    try {
+        method->Run(serverCall);
+        return serverCall.Answer();
+    } catch (const EServerError &e) {
+        return fail(e.Message());
+    } catch (const EWireError &e) {
+        if (m_channelBroken)
+            throw;
+        return fail(e.Message());
+    } catch (const std::exception &e) {
+        return fail(
+            QStringLiteral("Erro interno do servidor: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+TWireProviderAnswer TServerSession::RunProvider(const TWireProviderRequest &request)
+{
+    const auto fail = [&](const QString &text) {
+        Log(QStringLiteral("%1.%2: %3").arg(request.ServerClass, request.ProviderName, text));
+        TWireProviderAnswer answer;
+        answer.CallId = request.CallId;
+        answer.Failed = true;
+        answer.ErrorText = text;
+        return answer;
+    };
+    QString why;
+    TServerModule *module = Module(request.ServerClass, why);
+    if (!module)
+        return fail(why);
+    TServerProvider *provider = module->FindProvider(request.ProviderName);
+    if (!provider)
+        return fail(QStringLiteral("Provedor desconhecido em %1: \"%2\".")
+                        .arg(request.ServerClass, request.ProviderName));
+    try {
+        TWireProviderAnswer answer = provider->Handle(request);
+        answer.CallId = request.CallId;
+        return answer;
+    } catch (const EServerError &e) {
+        return fail(e.Message());
+    } catch (const std::exception &e) {
+        return fail(
+            QStringLiteral("Erro interno do servidor: %1").arg(QString::fromUtf8(e.what())));
+    }
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "TServerOptions.h"
+#include "WireMessage.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QString>
+
+#include <map>
+#include <memory>
+
+class SqliteDatabase;
+class TServerModule;
+class TServerModuleRegistry;
+class TServerSqlTrace;
+class TWireServerConnection;
+
+// One client connection, served on a thread of its own from accept to
+// goodbye: it checks the hello, then answers calls and provider requests in
+// the order they come, with its own database connection and one instance of
+// each server class it is asked for. A failure of one call goes back to
+// that client as the call's error; a broken stream ends this session only.
+// When the session ends, a transaction it left open is rolled back.
+class TServerSession
+{
+public:
+    TServerSession(int number, const TServerOptions &options,
+                   const TServerModuleRegistry &registry);
+    ~TServerSession();
+    TServerSession(const TServerSession &) = delete;
+    TServerSession &operator=(const TServerSession &) = delete;
+
+    // Serves the accepted socket until the client leaves or Stop() is
+    // called; never throws.
+    void Run(qintptr socketDescriptor);
+    // From any thread: makes Run() return soon.
+    void Stop();
+
+    int Number() const { return m_number; }
+    const TServerOptions &Options() const { return m_options; }
+    // The "client_" pairs of the hello (computer, user, address...).
+    QString ClientValue(const QString &name) const { return m_client.value(name); }
+    QString Describe() const;
+
+    // The session's database connection, opened on first use. Throws
+    // EServerError when the file cannot be opened.
+    SqliteDatabase &Database();
+    bool DatabaseOpen() const;
+    // Closes it (a transaction still open is rolled back).
+    void CloseDatabase();
+
+    // The session's SQL monitor (switched by the client; off at start).
+    TServerSqlTrace &Trace() { return *m_trace; }
+
+    // A line of the server's log, marked with this session.
+    void Log(const QString &text) const;
+
+private:
+    QString CheckHello(const TWireHello &hello);
+    void Dispatch(const TWireMessage &message);
+    TWireMethodAnswer RunMethod(const TWireMethodCall &call);
+    TWireProviderAnswer RunProvider(const TWireProviderRequest &request);
+    // The instance of the class for this session, made on first use; null
+    // with `why` filled when the class is unknown or refused here.
+    TServerModule *Module(const QString &className, QString &why);
+    void SendAnswer(const TWireMessage &answer, qint64 callId, bool isMethod);
+    void EndModules();
+
+    QMutex m_stopMutex; // guards m_connection against Stop() from elsewhere
+    bool m_stopRequested = false;
+    const int m_number;
+    const TServerOptions &m_options;
+    const TServerModuleRegistry &m_registry;
+    std::unique_ptr<TWireServerConnection> m_connection;
+    QHash<QString, QString> m_client;
+    bool m_authenticated = false;
+    bool m_channelBroken = false;
+    std::unique_ptr<SqliteDatabase> m_database;
+    std::unique_ptr<TServerSqlTrace> m_trace;
+    // Ordered by name so that the end of a session is the same every time.
+    std::map<QString, std::unique_ptr<TServerModule>> m_modules;
+};

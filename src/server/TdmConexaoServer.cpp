@@ -1,0 +1,573 @@
+#include "TdmConexaoServer.h"
+
+#include "EServerError.h"
+#include "SqliteDatabase.h"
+#include "TServerCall.h"
+#include "TServerCatalog.h"
+#include "TServerScalar.h"
+#include "TServerSession.h"
+#include "TServerSqlTrace.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace
+{
+
+using K = TWireKind;
+constexpr auto In = TWireDirection::In;
+constexpr auto Var = TWireDirection::Var;
+constexpr auto Out = TWireDirection::Out;
+
+const QString kNaoDisponivel =
+    QStringLiteral("%1 não está disponível neste servidor de aplicação.");
+
+// The key list of a JSON message: names separated by commas or blanks; a
+// name in double quotes keeps its blanks.
+QStringList SplitKeyList(const QString &text)
+{
+    QStringList names;
+    QString current;
+    bool quoted = false;
+    const auto flush = [&] {
+        if (!current.trimmed().isEmpty())
+            names << current.trimmed().toUpper();
+        current.clear();
+    };
+    for (const QChar c : text) {
+        if (c == u'"') {
+            quoted = !quoted;
+            continue;
+        }
+        if (!quoted && (c == u',' || c.isSpace())) {
+            flush();
+            continue;
+        }
+        current.append(c);
+    }
+    flush();
+    return names;
+}
+
+// A text of the JSON message read as a date: "yyyy-MM-dd", with a time
+// after a blank or a "T"; the message's own format, whatever the server's
+// settings.
+std::optional<QDateTime> JsonDate(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral(
+        R"(^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2})(?:\.(\d{1,3}))?)?)?$)"));
+    const auto m = form.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const QTime t(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(),
+                  m.captured(7).leftJustified(3, u'0').toInt());
+    if (!d.isValid() || !t.isValid())
+        return std::nullopt;
+    return QDateTime(d, t);
+}
+
+// The value a JSON member puts into a column, by the column's type: a date
+// column takes the message's date texts as dates (the form is the
+// message's own, whatever the server's settings); other columns take the
+// value as it comes.
+QVariant JsonColumnValue(const QJsonValue &v, const TCatalogColumn &column)
+{
+    switch (v.type()) {
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        return QVariant();
+    case QJsonValue::Bool:
+        return qint64(v.toBool() ? 1 : 0);
+    case QJsonValue::Double: {
+        const double d = v.toDouble();
+        if (d == std::trunc(d) && std::abs(d) < 9.0e15)
+            return qint64(d);
+        return d;
+    }
+    case QJsonValue::String: {
+        const QString s = v.toString();
+        if (SqliteDatabase::typeOfDeclared(column.DeclaredType) != SqlType::DateTime || s.isEmpty())
+            return s;
+        if (const auto dt = JsonDate(s))
+            return *dt;
+        throw EServerError(QStringLiteral("GravaBanco: o valor \"%1\" não é uma data válida para "
+                                          "o campo %2 (formato aaaa-mm-dd).")
+                               .arg(s, column.Name));
+    }
+    default:
+        throw EServerError(QStringLiteral("GravaBanco: o campo %1 traz um valor que não cabe em "
+                                          "uma coluna.")
+                               .arg(column.Name));
+    }
+}
+
+} // namespace
+
+TdmConexaoServer::TdmConexaoServer(TServerSession &session) : TServerModule(session)
+{
+    RegisterMethods();
+}
+
+TdmConexaoServer::~TdmConexaoServer() = default;
+
+void TdmConexaoServer::RegisterMethods()
+{
+    const auto refuse = [this](const QString &name) {
+        AddRefusal(name, {}, std::nullopt, kNaoDisponivel.arg(ClassName() + u'.' + name));
+    };
+    // Handlers of the module's own events run inside the server, never at
+    // a client's request.
+    for (const char *handler :
+         {"DSServerModuleCreate", "sdsPadraoBeforeOpen", "DSServerModuleDestroy",
+          "dspGravaRegistroGetTableName", "tmrSessoesTimer", "SQLConnection1BeforeDisconnect",
+          "SQLConnectionAfterConnect", "sdsPadraoAfterOpen", "sdsConsultaAfterOpen",
+          "sdsAgendaAfterOpen", "dspExecutaDMLParamDSAfterExecute", "cdsPadraoAfterPost",
+          "cdsPadraoAfterCancel", "cdsPadraoAfterDelete", "tmrMemoriaTimer"})
+        AddRefusal(QLatin1String(handler), {}, std::nullopt,
+                   QStringLiteral("%1.%2 é um tratador de evento interno do servidor e não pode "
+                                  "ser chamado pelo cliente.")
+                       .arg(ClassName(), QLatin1String(handler)));
+    // The provider interface is reached by provider requests, not calls.
+    for (const char *as : {"AS_ApplyUpdates", "AS_GetRecords", "AS_DataRequest",
+                           "AS_GetProviderNames", "AS_GetParams", "AS_RowRequest", "AS_Execute"})
+        AddRefusal(QLatin1String(as), {}, std::nullopt,
+                   QStringLiteral("%1.%2 não é chamado como método: os provedores deste servidor "
+                                  "atendem as requisições de provedor.")
+                       .arg(ClassName(), QLatin1String(as)));
+    // A connection object or a component cannot cross to a client, and the
+    // connection list and database identifiers belong to the production
+    // server's administration.
+    refuse(QStringLiteral("RemoveListaConexao"));
+    refuse(QStringLiteral("SQLConnection"));
+    refuse(QStringLiteral("SetaConexao"));
+    refuse(QStringLiteral("RetornaIDBD"));
+    refuse(QStringLiteral("RetornaIDGeralBD"));
+
+    AddMethod(QStringLiteral("AtribuiConexao"), {}, K::Text,
+              [this](TServerCall &c) { c.SetResult(TWireValue::FromText(AtribuiConexao())); });
+    AddMethod(QStringLiteral("ConectaBanco"),
+              {{QStringLiteral("bPfConecta"), K::Boolean, In},
+               {QStringLiteral("pBancoDados"), K::Text, Var},
+               {QStringLiteral("pDriverBanco"), K::Text, Var},
+               {QStringLiteral("pDataBase"), K::Text, Var},
+               {QStringLiteral("pEspelhado"), K::Text, Var}},
+              K::Boolean, [this](TServerCall &c) {
+                  QString banco = c.Text(1), driver = c.Text(2), base = c.Text(3),
+                          espelho = c.Text(4);
+                  const bool ok = ConectaBanco(c.Boolean(0), banco, driver, base, espelho);
+                  c.SetSlot(1, TWireValue::FromText(banco));
+                  c.SetSlot(2, TWireValue::FromText(driver));
+                  c.SetSlot(3, TWireValue::FromText(base));
+                  c.SetSlot(4, TWireValue::FromText(espelho));
+                  c.SetResult(TWireValue::FromBoolean(ok));
+              });
+    AddMethod(QStringLiteral("HabilitaMonitor"), {{QStringLiteral("pAtivar"), K::Boolean, In}},
+              std::nullopt, [this](TServerCall &c) { HabilitaMonitor(c.Boolean(0)); });
+    AddMethod(QStringLiteral("MostraMonitor"),
+              {{QStringLiteral("pID"), K::Text, In}, {QStringLiteral("pFileStr"), K::Stream, Out}},
+              K::Boolean, [this](TServerCall &c) {
+                  c.SetSlot(1, TWireValue::FromStream(MostraMonitor(c.Text(0))));
+                  c.SetResult(TWireValue::FromBoolean(true));
+              });
+    AddMethod(QStringLiteral("EmTransacao"), {}, K::Boolean,
+              [this](TServerCall &c) { c.SetResult(TWireValue::FromBoolean(EmTransacao())); });
+    AddMethod(QStringLiteral("SetMensagemErro"), {{QStringLiteral("sPfMensagemErro"), K::Text, In}},
+              std::nullopt, [this](TServerCall &c) { SetMensagemErro(c.Text(0)); });
+    AddMethod(
+        QStringLiteral("IncluiSessaoUsuario"),
+        {{QStringLiteral("Usuario"), K::Int32, In}, {QStringLiteral("pExeName"), K::Text, In}},
+        std::nullopt, [this](TServerCall &c) { IncluiSessaoUsuario(c.Int32(0), c.Text(1)); });
+    AddMethod(QStringLiteral("RemoveSessaoAtiva"), {}, std::nullopt,
+              [this](TServerCall &) { RemoveSessaoAtiva(); });
+    AddMethod(QStringLiteral("RetornaIDSessaoUsuario"), {}, K::Double, [this](TServerCall &c) {
+        c.SetResult(TWireValue::FromDouble(RetornaIDSessaoUsuario()));
+    });
+    AddMethod(QStringLiteral("ExecutaDML"),
+              {{QStringLiteral("sPfComando"), K::Text, In},
+               {QStringLiteral("pClonaConexao"), K::Boolean, In}},
+              K::Boolean, [this](TServerCall &c) {
+                  c.SetResult(TWireValue::FromBoolean(ExecutaDML(c.Text(0), c.Boolean(1))));
+              });
+    AddMethod(
+        QStringLiteral("ExecutaSQLString"), {{QStringLiteral("sPfComando"), K::Text, In}}, K::Text,
+        [this](TServerCall &c) { c.SetResult(TWireValue::FromText(ExecutaSQLString(c.Text(0)))); });
+    AddMethod(QStringLiteral("ExecutaSQLInteger"), {{QStringLiteral("sPfComando"), K::Text, In}},
+              K::Int32, [this](TServerCall &c) {
+                  c.SetResult(TWireValue::FromInt32(ExecutaSQLInteger(c.Text(0))));
+              });
+    AddMethod(QStringLiteral("ExecutaSQLFloat"), {{QStringLiteral("sPfComando"), K::Text, In}},
+              K::Double, [this](TServerCall &c) {
+                  c.SetResult(TWireValue::FromDouble(ExecutaSQLFloat(c.Text(0))));
+              });
+    AddMethod(QStringLiteral("IniciaTransacao"), {}, K::Boolean,
+              [this](TServerCall &c) { c.SetResult(TWireValue::FromBoolean(IniciaTransacao())); });
+    AddMethod(QStringLiteral("ComitaTransacao"), {}, K::Boolean,
+              [this](TServerCall &c) { c.SetResult(TWireValue::FromBoolean(ComitaTransacao())); });
+    AddMethod(QStringLiteral("RollbackTransacao"), {}, K::Boolean, [this](TServerCall &c) {
+        c.SetResult(TWireValue::FromBoolean(RollbackTransacao()));
+    });
+    AddMethod(QStringLiteral("GetMensagemErro"), {}, K::Text,
+              [this](TServerCall &c) { c.SetResult(TWireValue::FromText(GetMensagemErro())); });
+    AddMethod(QStringLiteral("VerificaAtividadeCliente"), {}, std::nullopt,
+              [this](TServerCall &) { VerificaAtividadeCliente(); });
+    AddMethod(QStringLiteral("CriadmServer"), {}, std::nullopt,
+              [this](TServerCall &) { CriadmServer(); });
+    AddMethod(
+        QStringLiteral("ExecutaDireto"), {{QStringLiteral("sPfComando"), K::Text, In}}, K::Boolean,
+        [this](TServerCall &c) { c.SetResult(TWireValue::FromBoolean(ExecutaDireto(c.Text(0)))); });
+    AddMethod(QStringLiteral("GravaBanco"), {{QStringLiteral("pJson"), K::Text, In}}, std::nullopt,
+              [this](TServerCall &c) { GravaBanco(c.Text(0)); });
+}
+
+bool TdmConexaoServer::Falha(const QString &texto)
+{
+    m_mensagemErro = texto;
+    return false;
+}
+
+bool TdmConexaoServer::Executa(SqliteDatabase &db, const QString &sql, SqlResult *result,
+                               const QVariantList &params)
+{
+    Session().Trace().Add(sql);
+    if (db.execute(sql, params, result))
+        return true;
+    return Falha(db.lastError());
+}
+
+void TdmConexaoServer::SessionEnding()
+{
+    if (!Session().DatabaseOpen())
+        return;
+    SqliteDatabase &db = Session().Database();
+    if (db.inTransaction()) {
+        Session().Log(QStringLiteral("a conexão terminou com uma transação aberta: desfeita."));
+        db.rollback();
+    }
+    if (m_idSessao > 0) {
+        // The user's session ends with its connection.
+        if (!db.execute(QStringLiteral("delete from GER_SESSAO_USUARIO where ID = ?"),
+                        {m_idSessao}))
+            Session().Log(QStringLiteral("a sessão do usuário (ID %1) não foi removida: %2")
+                              .arg(m_idSessao)
+                              .arg(db.lastError()));
+        m_idSessao = 0;
+    }
+}
+
+QString TdmConexaoServer::AtribuiConexao()
+{
+    try {
+        Session().Database();
+        return QString();
+    } catch (const EServerError &e) {
+        Falha(e.Message());
+        return e.Message();
+    }
+}
+
+bool TdmConexaoServer::ConectaBanco(bool bPfConecta, QString &pBancoDados, QString &pDriverBanco,
+                                    QString &pDataBase, QString &pEspelhado)
+{
+    if (!bPfConecta) {
+        Session().CloseDatabase();
+        return true;
+    }
+    try {
+        SqliteDatabase &db = Session().Database();
+        // The client writes its statements in the Oracle form; the dialect
+        // layer runs them on this database.
+        pBancoDados = QStringLiteral("ORACLE");
+        pDriverBanco = QStringLiteral("SQLite %1").arg(QLatin1String(sqlite3_libversion()));
+        pDataBase = QFileInfo(db.path()).fileName();
+        pEspelhado = QString(); // no mirror database
+        return true;
+    } catch (const EServerError &e) {
+        return Falha(e.Message());
+    }
+}
+
+void TdmConexaoServer::HabilitaMonitor(bool pAtivar)
+{
+    QString erro;
+    if (!Session().Trace().SetActive(pAtivar, &erro))
+        throw EServerError(erro);
+    Session().Log(
+        pAtivar ? QStringLiteral("monitor SQL ligado em \"%1\".").arg(Session().Trace().FilePath())
+                : QStringLiteral("monitor SQL desligado."));
+}
+
+QByteArray TdmConexaoServer::MostraMonitor(const QString &pID)
+{
+    bool ok = false;
+    const int sessao = pID.trimmed().toInt(&ok);
+    const QString path =
+        ok && sessao > 0
+            ? TServerSqlTrace::FilePathFor(Session().Options().EffectiveMonitorFolder(), sessao)
+            : QString();
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        throw EServerError(
+            QStringLiteral("Não há monitor SQL \"%1\" neste servidor de aplicação.").arg(pID));
+    return file.readAll();
+}
+
+bool TdmConexaoServer::EmTransacao()
+{
+    return Session().DatabaseOpen() && Session().Database().inTransaction();
+}
+
+QDateTime TdmConexaoServer::ValidadeSessao() const
+{
+    return QDateTime::currentDateTime().addSecs(qint64(Session().Options().SessionValidityMinutes) *
+                                                60);
+}
+
+void TdmConexaoServer::IncluiSessaoUsuario(qint32 Usuario, const QString &pExeName)
+{
+    SqliteDatabase &db = Session().Database();
+    // One row per running program: a second sign-in on the same
+    // connection replaces the first.
+    RemoveSessaoAtiva();
+    SqlResult r;
+    if (!Executa(db,
+                 QStringLiteral("insert into GER_SESSAO_USUARIO (USUARIO, NOME_APLICATIVO, "
+                                "DTA_VALIDADE, ACERTA_ESTOQUE) values (?, ?, ?, 'N')"),
+                 &r, {Usuario, pExeName, ValidadeSessao()}))
+        throw EServerError(m_mensagemErro);
+    m_idSessao = r.lastInsertId;
+    Session().Log(QStringLiteral("usuário %1 entrou (%2), sessão de usuário %3.")
+                      .arg(Usuario)
+                      .arg(pExeName)
+                      .arg(m_idSessao));
+}
+
+void TdmConexaoServer::RemoveSessaoAtiva()
+{
+    if (m_idSessao <= 0)
+        return;
+    if (!Executa(Session().Database(),
+                 QStringLiteral("delete from GER_SESSAO_USUARIO where ID = ?"), nullptr,
+                 {m_idSessao}))
+        throw EServerError(m_mensagemErro);
+    m_idSessao = 0;
+}
+
+bool TdmConexaoServer::ExecutaDML(const QString &sPfComando, bool pClonaConexao)
+{
+    try {
+        if (!pClonaConexao)
+            return Executa(Session().Database(), sPfComando);
+        // A connection of its own: the statement commits by itself, outside
+        // the session's transaction.
+        SqliteDatabase clone;
+        SqliteDatabase::Options o;
+        o.busyTimeoutMs = Session().Options().BusyTimeoutMs;
+        o.createSchema = false;
+        if (!clone.open(Session().Options().DatabaseFile, o))
+            return Falha(clone.lastError());
+        return Executa(clone, sPfComando);
+    } catch (const EServerError &e) {
+        return Falha(e.Message());
+    }
+}
+
+bool TdmConexaoServer::ExecutaDireto(const QString &sPfComando)
+{
+    return ExecutaDML(sPfComando, false);
+}
+
+std::optional<QVariant> TdmConexaoServer::PrimeiroValor(const QString &sql)
+{
+    SqlResult r;
+    if (!Executa(Session().Database(), sql, &r))
+        throw EServerError(m_mensagemErro);
+    if (r.rows.isEmpty() || r.rows.first().isEmpty())
+        return std::nullopt;
+    return r.rows.first().first();
+}
+
+QString TdmConexaoServer::ExecutaSQLString(const QString &sPfComando)
+{
+    const auto v = PrimeiroValor(sPfComando);
+    return v ? TServerScalar::AsText(*v) : QString();
+}
+
+qint32 TdmConexaoServer::ExecutaSQLInteger(const QString &sPfComando)
+{
+    const auto v = PrimeiroValor(sPfComando);
+    return v ? TServerScalar::AsInteger(*v) : -1;
+}
+
+double TdmConexaoServer::ExecutaSQLFloat(const QString &sPfComando)
+{
+    const auto v = PrimeiroValor(sPfComando);
+    return v ? TServerScalar::AsFloat(*v) : 0.0;
+}
+
+bool TdmConexaoServer::IniciaTransacao()
+{
+    try {
+        SqliteDatabase &db = Session().Database();
+        Session().Trace().Add(QStringLiteral("BEGIN TRANSACTION"));
+        return db.beginTransaction() || Falha(db.lastError());
+    } catch (const EServerError &e) {
+        return Falha(e.Message());
+    }
+}
+
+bool TdmConexaoServer::ComitaTransacao()
+{
+    if (!Session().DatabaseOpen())
+        return Falha(QStringLiteral("Não há transação aberta nesta sessão."));
+    SqliteDatabase &db = Session().Database();
+    Session().Trace().Add(QStringLiteral("COMMIT"));
+    return db.commit() || Falha(db.lastError());
+}
+
+bool TdmConexaoServer::RollbackTransacao()
+{
+    if (!Session().DatabaseOpen())
+        return Falha(QStringLiteral("Não há transação aberta nesta sessão."));
+    SqliteDatabase &db = Session().Database();
+    Session().Trace().Add(QStringLiteral("ROLLBACK"));
+    return db.rollback() || Falha(db.lastError());
+}
+
+void TdmConexaoServer::VerificaAtividadeCliente()
+{
+    // The call itself is the sign of life; a signed-in user's session row
+    // stays valid for another period. A row that cannot be renewed now (the
+    // database busy past the wait) is renewed by the next call, so it is
+    // logged and not thrown at the client's timer.
+    if (m_idSessao <= 0)
+        return;
+    SqliteDatabase &db = Session().Database();
+    if (!Executa(db, QStringLiteral("update GER_SESSAO_USUARIO set DTA_VALIDADE = ? where ID = ?"),
+                 nullptr, {ValidadeSessao(), m_idSessao}))
+        Session().Log(
+            QStringLiteral("validade da sessão do usuário não renovada: %1").arg(db.lastError()));
+}
+
+void TdmConexaoServer::CriadmServer()
+{
+    // The instance exists from the first call of the connection on; what is
+    // left to prepare is a clean error text.
+    m_mensagemErro.clear();
+}
+
+void TdmConexaoServer::GravaBanco(const QString &pJson)
+{
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(pJson.toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
+        throw EServerError(QStringLiteral("GravaBanco: a mensagem não é um objeto JSON: %1")
+                               .arg(parseError.errorString()));
+    const QJsonObject message = doc.object();
+    if (!message.value(QLatin1String("tabela")).isString())
+        throw EServerError(QStringLiteral("GravaBanco: a mensagem não informa a \"tabela\"."));
+    if (!message.value(QLatin1String("dataset")).isArray())
+        throw EServerError(QStringLiteral("GravaBanco: a mensagem não traz o \"dataset\"."));
+    const QString tabela = message.value(QLatin1String("tabela")).toString();
+    const QString acao = message.value(QLatin1String("acao")).toString();
+    const QJsonArray linhas = message.value(QLatin1String("dataset")).toArray();
+
+    SqliteDatabase &db = Session().Database();
+    const std::optional<TCatalogTable> table = TServerCatalog::FindTable(db, tabela);
+    if (!table)
+        throw EServerError(QStringLiteral("GravaBanco: a tabela \"%1\" não existe.").arg(tabela));
+    QStringList chaves = SplitKeyList(message.value(QLatin1String("where")).toString());
+    if (chaves.isEmpty())
+        for (const QString &k : table->PrimaryKey())
+            chaves << k.toUpper();
+
+    // Every row or none: inside the session's transaction a savepoint
+    // undoes this message's rows alone.
+    const bool dentro = db.inTransaction();
+    const auto nativo = [&](const QString &sql) {
+        Session().Trace().Add(sql);
+        if (!db.executeNative(sql))
+            throw EServerError(db.lastError());
+    };
+    nativo(dentro ? QStringLiteral("SAVEPOINT GRAVA_BANCO") : QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        for (const QJsonValue &linhaValor : linhas) {
+            if (!linhaValor.isObject())
+                throw EServerError(
+                    QStringLiteral("GravaBanco: cada linha do \"dataset\" deve ser um objeto."));
+            const QJsonObject linha = linhaValor.toObject();
+            QStringList colunas;
+            QVariantList valores;
+            QStringList condicoes;
+            QVariantList valoresChave;
+            for (auto it = linha.begin(); it != linha.end(); ++it) {
+                const TCatalogColumn *col = table->Find(it.key());
+                if (!col)
+                    throw EServerError(QStringLiteral("GravaBanco: o campo \"%1\" não existe na "
+                                                      "tabela %2.")
+                                           .arg(it.key(), table->Name));
+                const QVariant valor = JsonColumnValue(it.value(), *col);
+                colunas << col->Name;
+                valores << valor;
+                if (chaves.contains(it.key().toUpper())) {
+                    condicoes << col->Name + QStringLiteral(" = ?");
+                    valoresChave << valor;
+                }
+            }
+            const QString onde = condicoes.isEmpty() ? QStringLiteral("1 = 0")
+                                                     : condicoes.join(QStringLiteral(" and "));
+            SqlResult achado;
+            if (!Executa(db, QStringLiteral("select rowid from %1 where %2").arg(table->Name, onde),
+                         &achado, valoresChave))
+                throw EServerError(m_mensagemErro);
+            const bool existe = !achado.rows.isEmpty();
+            if (acao == QLatin1String("E")) {
+                if (existe &&
+                    !Executa(db, QStringLiteral("delete from %1 where rowid = ?").arg(table->Name),
+                             nullptr, {achado.rows.first().first()}))
+                    throw EServerError(m_mensagemErro);
+                continue;
+            }
+            if (colunas.isEmpty())
+                continue;
+            if (existe) {
+                QStringList sets;
+                for (const QString &c : std::as_const(colunas))
+                    sets << c + QStringLiteral(" = ?");
+                QVariantList params = valores;
+                params << achado.rows.first().first();
+                if (!Executa(db,
+                             QStringLiteral("update %1 set %2 where rowid = ?")
+                                 .arg(table->Name, sets.join(QStringLiteral(", "))),
+                             nullptr, params))
+                    throw EServerError(m_mensagemErro);
+            } else {
+                const QString marcas =
+                    QStringList(colunas.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+                if (!Executa(db,
+                             QStringLiteral("insert into %1 (%2) values (%3)")
+                                 .arg(table->Name, colunas.join(QStringLiteral(", ")), marcas),
+                             nullptr, valores))
+                    throw EServerError(m_mensagemErro);
+            }
+        }
+    } catch (...) {
+        if (dentro) {
+            db.executeNative(QStringLiteral("ROLLBACK TO GRAVA_BANCO"));
+            db.executeNative(QStringLiteral("RELEASE GRAVA_BANCO"));
+        } else {
+            db.executeNative(QStringLiteral("ROLLBACK"));
+        }
+        throw;
+    }
+    nativo(dentro ? QStringLiteral("RELEASE GRAVA_BANCO") : QStringLiteral("COMMIT"));
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "TServerModule.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+class SqliteDatabase;
+struct SqlResult;
+
+// The server side of the client's connection module: statements,
+// transactions, scalar queries and the error text of the session, the
+// user's session row, the SQL monitor, and the providers of the module's
+// datasets. One instance per client connection; its transaction is the
+// session database's.
+//
+// Operations that answer a Boolean keep the reason of a false answer for
+// GetMensagemErro, as the client expects; the others report a failure as
+// the call's error, which the client raises.
+class TdmConexaoServer : public TServerModule
+{
+public:
+    explicit TdmConexaoServer(TServerSession &session);
+    ~TdmConexaoServer() override;
+
+    QString ClassName() const override { return QStringLiteral("TdmConexaoServer"); }
+    void SessionEnding() override;
+
+    // The server methods, by the names the client calls.
+    QString AtribuiConexao();
+    bool ConectaBanco(bool bPfConecta, QString &pBancoDados, QString &pDriverBanco,
+                      QString &pDataBase, QString &pEspelhado);
+    void HabilitaMonitor(bool pAtivar);
+    QByteArray MostraMonitor(const QString &pID);
+    bool EmTransacao();
+    void SetMensagemErro(const QString &sPfMensagemErro) { m_mensagemErro = sPfMensagemErro; }
+    QString GetMensagemErro() const { return m_mensagemErro; }
+    void IncluiSessaoUsuario(qint32 Usuario, const QString &pExeName);
+    void RemoveSessaoAtiva();
+    double RetornaIDSessaoUsuario() const { return double(m_idSessao); }
+    bool ExecutaDML(const QString &sPfComando, bool pClonaConexao);
+    bool ExecutaDireto(const QString &sPfComando);
+    QString ExecutaSQLString(const QString &sPfComando);
+    qint32 ExecutaSQLInteger(const QString &sPfComando);
+    double ExecutaSQLFloat(const QString &sPfComando);
+    bool IniciaTransacao();
+    bool ComitaTransacao();
+    bool RollbackTransacao();
+    void VerificaAtividadeCliente();
+    void CriadmServer();
+    void GravaBanco(const QString &pJson);
+
+private:
+    void RegisterMethods();
+    // Keeps the text for GetMensagemErro and answers false.
+    bool Falha(const QString &texto);
+    // Runs one statement of the client's dialect on the session's
+    // database, with the monitor told; false keeps the reason.
+    bool Executa(SqliteDatabase &db, const QString &sql, SqlResult *result = nullptr,
+                 const QVariantList &params = {});
+    // The first value of the first row, or nothing when there is no row;
+    // a failed query raises EServerError (after keeping its text).
+    std::optional<QVariant> PrimeiroValor(const QString &sql);
+    QDateTime ValidadeSessao() const;
+
+    QString m_mensagemErro;
+    qint64 m_idSessao = 0; // ID of this connection's row in GER_SESSAO_USUARIO
+};
