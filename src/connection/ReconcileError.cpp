@@ -227,8 +227,8 @@ void TReconcileErrorForm::FormCreate()
     FAcoes = acoes;
     FBotoesAcao->button(0)->setChecked(true);
 
-    UpdateData->verticalHeader()->setDefaultSectionSize(
-        QFontMetrics(UpdateData->font()).height() + 7);
+    UpdateData->verticalHeader()->setDefaultSectionSize(QFontMetrics(UpdateData->font()).height() +
+                                                        7);
 }
 
 TReconcileAction TReconcileErrorForm::Action() const
@@ -280,7 +280,8 @@ void TReconcileErrorForm::DisplayFieldValues()
         if (FCurColIdx > 0)
             UpdateData->setItem(linha, FCurColIdx, new QTableWidgetItem(d.CurValue));
         if (FOldColIdx > 0) {
-            const bool atual = (acao == raMerge || acao == raRefresh) && d.CurValue != NaoModificado;
+            const bool atual =
+                (acao == raMerge || acao == raRefresh) && d.CurValue != NaoModificado;
             UpdateData->setItem(linha, FOldColIdx,
                                 new QTableWidgetItem(atual ? d.CurValue : d.OldValue));
         }

@@ -19,8 +19,8 @@ bool TSQLDataSetVorn::ExecSQL(bool ExecDirect)
     if (FTecnologia == tDataSnap) {
         auto *dataSnap = qobject_cast<TDataSnapConnection *>(FSQLConnection.data());
         // The proxy base refuses an absent (or closed) connection.
-        xPbConexaoSC = std::make_unique<TdmConexaoServerClient>(
-            dataSnap ? dataSnap->DBXConnection() : nullptr);
+        xPbConexaoSC = std::make_unique<TdmConexaoServerClient>(dataSnap ? dataSnap->DBXConnection()
+                                                                         : nullptr);
         const auto freeProxy = qScopeGuard([this] { xPbConexaoSC.reset(); });
         if (!xPbConexaoSC->ExecutaDML(CommandText(), false))
             throw EDatabaseError(xPbConexaoSC->GetMensagemErro());

@@ -10,7 +10,8 @@
 #include <QIODevice>
 #include <QObject>
 
-namespace {
+namespace
+{
 using K = TWireKind;
 }
 
@@ -23,8 +24,7 @@ TdmConexaoServerClient::TdmConexaoServerClient(TDBXConnection *ADBXConnection)
 {
 }
 
-TdmConexaoServerClient::TdmConexaoServerClient(TDBXConnection *ADBXConnection,
-                                               bool AInstanceOwner)
+TdmConexaoServerClient::TdmConexaoServerClient(TDBXConnection *ADBXConnection, bool AInstanceOwner)
     : TDSAdminClient(ADBXConnection, AInstanceOwner)
 {
 }
@@ -75,20 +75,22 @@ void TdmConexaoServerClient::CallWithDataSet(std::unique_ptr<TDBXCommand> &comma
 
 // --- published event handlers -------------------------------------------------
 
-
 void TdmConexaoServerClient::DSServerModuleCreate(QObject *Sender)
 {
-    CallWithObject(FDSServerModuleCreateCommand, QStringLiteral("TdmConexaoServer.DSServerModuleCreate"), Sender);
+    CallWithObject(FDSServerModuleCreateCommand,
+                   QStringLiteral("TdmConexaoServer.DSServerModuleCreate"), Sender);
 }
 
 void TdmConexaoServerClient::sdsPadraoBeforeOpen(TDataSet *DataSet)
 {
-    CallWithDataSet(FsdsPadraoBeforeOpenCommand, QStringLiteral("TdmConexaoServer.sdsPadraoBeforeOpen"), DataSet);
+    CallWithDataSet(FsdsPadraoBeforeOpenCommand,
+                    QStringLiteral("TdmConexaoServer.sdsPadraoBeforeOpen"), DataSet);
 }
 
 void TdmConexaoServerClient::DSServerModuleDestroy(QObject *Sender)
 {
-    CallWithObject(FDSServerModuleDestroyCommand, QStringLiteral("TdmConexaoServer.DSServerModuleDestroy"), Sender);
+    CallWithObject(FDSServerModuleDestroyCommand,
+                   QStringLiteral("TdmConexaoServer.DSServerModuleDestroy"), Sender);
 }
 
 void TdmConexaoServerClient::dspGravaRegistroGetTableName(QObject *Sender, TDataSet *DataSet,
@@ -107,32 +109,38 @@ void TdmConexaoServerClient::dspGravaRegistroGetTableName(QObject *Sender, TData
 
 void TdmConexaoServerClient::tmrSessoesTimer(QObject *Sender)
 {
-    CallWithObject(FtmrSessoesTimerCommand, QStringLiteral("TdmConexaoServer.tmrSessoesTimer"), Sender);
+    CallWithObject(FtmrSessoesTimerCommand, QStringLiteral("TdmConexaoServer.tmrSessoesTimer"),
+                   Sender);
 }
 
 void TdmConexaoServerClient::SQLConnection1BeforeDisconnect(QObject *Sender)
 {
-    CallWithObject(FSQLConnection1BeforeDisconnectCommand, QStringLiteral("TdmConexaoServer.SQLConnection1BeforeDisconnect"), Sender);
+    CallWithObject(FSQLConnection1BeforeDisconnectCommand,
+                   QStringLiteral("TdmConexaoServer.SQLConnection1BeforeDisconnect"), Sender);
 }
 
 void TdmConexaoServerClient::SQLConnectionAfterConnect(QObject *Sender)
 {
-    CallWithObject(FSQLConnectionAfterConnectCommand, QStringLiteral("TdmConexaoServer.SQLConnectionAfterConnect"), Sender);
+    CallWithObject(FSQLConnectionAfterConnectCommand,
+                   QStringLiteral("TdmConexaoServer.SQLConnectionAfterConnect"), Sender);
 }
 
 void TdmConexaoServerClient::sdsPadraoAfterOpen(TDataSet *DataSet)
 {
-    CallWithDataSet(FsdsPadraoAfterOpenCommand, QStringLiteral("TdmConexaoServer.sdsPadraoAfterOpen"), DataSet);
+    CallWithDataSet(FsdsPadraoAfterOpenCommand,
+                    QStringLiteral("TdmConexaoServer.sdsPadraoAfterOpen"), DataSet);
 }
 
 void TdmConexaoServerClient::sdsConsultaAfterOpen(TDataSet *DataSet)
 {
-    CallWithDataSet(FsdsConsultaAfterOpenCommand, QStringLiteral("TdmConexaoServer.sdsConsultaAfterOpen"), DataSet);
+    CallWithDataSet(FsdsConsultaAfterOpenCommand,
+                    QStringLiteral("TdmConexaoServer.sdsConsultaAfterOpen"), DataSet);
 }
 
 void TdmConexaoServerClient::sdsAgendaAfterOpen(TDataSet *DataSet)
 {
-    CallWithDataSet(FsdsAgendaAfterOpenCommand, QStringLiteral("TdmConexaoServer.sdsAgendaAfterOpen"), DataSet);
+    CallWithDataSet(FsdsAgendaAfterOpenCommand,
+                    QStringLiteral("TdmConexaoServer.sdsAgendaAfterOpen"), DataSet);
 }
 
 void TdmConexaoServerClient::dspExecutaDMLParamDSAfterExecute(QObject *Sender,
@@ -150,32 +158,35 @@ void TdmConexaoServerClient::dspExecutaDMLParamDSAfterExecute(QObject *Sender,
 
 void TdmConexaoServerClient::cdsPadraoAfterPost(TDataSet *DataSet)
 {
-    CallWithDataSet(FcdsPadraoAfterPostCommand, QStringLiteral("TdmConexaoServer.cdsPadraoAfterPost"), DataSet);
+    CallWithDataSet(FcdsPadraoAfterPostCommand,
+                    QStringLiteral("TdmConexaoServer.cdsPadraoAfterPost"), DataSet);
 }
 
 void TdmConexaoServerClient::cdsPadraoAfterCancel(TDataSet *DataSet)
 {
-    CallWithDataSet(FcdsPadraoAfterCancelCommand, QStringLiteral("TdmConexaoServer.cdsPadraoAfterCancel"), DataSet);
+    CallWithDataSet(FcdsPadraoAfterCancelCommand,
+                    QStringLiteral("TdmConexaoServer.cdsPadraoAfterCancel"), DataSet);
 }
 
 void TdmConexaoServerClient::cdsPadraoAfterDelete(TDataSet *DataSet)
 {
-    CallWithDataSet(FcdsPadraoAfterDeleteCommand, QStringLiteral("TdmConexaoServer.cdsPadraoAfterDelete"), DataSet);
+    CallWithDataSet(FcdsPadraoAfterDeleteCommand,
+                    QStringLiteral("TdmConexaoServer.cdsPadraoAfterDelete"), DataSet);
 }
 
 void TdmConexaoServerClient::tmrMemoriaTimer(QObject *Sender)
 {
-    CallWithObject(FtmrMemoriaTimerCommand, QStringLiteral("TdmConexaoServer.tmrMemoriaTimer"), Sender);
+    CallWithObject(FtmrMemoriaTimerCommand, QStringLiteral("TdmConexaoServer.tmrMemoriaTimer"),
+                   Sender);
 }
 
-
 // --- server methods ---------------------------------------------------------------
-
 
 void TdmConexaoServerClient::RemoveListaConexao(int iPfConexao)
 {
     if (!FRemoveListaConexaoCommand)
-        FRemoveListaConexaoCommand = MakeCommand(QStringLiteral("TdmConexaoServer.RemoveListaConexao"), {In(K::Int32)});
+        FRemoveListaConexaoCommand =
+            MakeCommand(QStringLiteral("TdmConexaoServer.RemoveListaConexao"), {In(K::Int32)});
     FRemoveListaConexaoCommand->Parameters(0)->SetInt32(iPfConexao);
     FRemoveListaConexaoCommand->ExecuteUpdate();
 }
@@ -196,7 +207,8 @@ TSQLConnection *TdmConexaoServerClient::SQLConnection()
 QString TdmConexaoServerClient::AtribuiConexao()
 {
     if (!FAtribuiConexaoCommand)
-        FAtribuiConexaoCommand = MakeCommand(QStringLiteral("TdmConexaoServer.AtribuiConexao"), {Result(K::Text)});
+        FAtribuiConexaoCommand =
+            MakeCommand(QStringLiteral("TdmConexaoServer.AtribuiConexao"), {Result(K::Text)});
     FAtribuiConexaoCommand->ExecuteUpdate();
     return FAtribuiConexaoCommand->Parameters(0)->GetWideString();
 }
@@ -206,10 +218,9 @@ bool TdmConexaoServerClient::ConectaBanco(bool bPfConecta, QString &pBancoDados,
                                           QString &pEspelhado)
 {
     if (!FConectaBancoCommand)
-        FConectaBancoCommand = MakeCommand(
-            QStringLiteral("TdmConexaoServer.ConectaBanco"),
-            {In(K::Boolean), Var(K::Text), Var(K::Text), Var(K::Text), Var(K::Text),
-             Result(K::Boolean)});
+        FConectaBancoCommand = MakeCommand(QStringLiteral("TdmConexaoServer.ConectaBanco"),
+                                           {In(K::Boolean), Var(K::Text), Var(K::Text),
+                                            Var(K::Text), Var(K::Text), Result(K::Boolean)});
     FConectaBancoCommand->Parameters(0)->SetBoolean(bPfConecta);
     FConectaBancoCommand->Parameters(1)->SetWideString(pBancoDados);
     FConectaBancoCommand->Parameters(2)->SetWideString(pDriverBanco);
@@ -226,7 +237,8 @@ bool TdmConexaoServerClient::ConectaBanco(bool bPfConecta, QString &pBancoDados,
 void TdmConexaoServerClient::HabilitaMonitor(bool pAtivar)
 {
     if (!FHabilitaMonitorCommand)
-        FHabilitaMonitorCommand = MakeCommand(QStringLiteral("TdmConexaoServer.HabilitaMonitor"), {In(K::Boolean)});
+        FHabilitaMonitorCommand =
+            MakeCommand(QStringLiteral("TdmConexaoServer.HabilitaMonitor"), {In(K::Boolean)});
     FHabilitaMonitorCommand->Parameters(0)->SetBoolean(pAtivar);
     FHabilitaMonitorCommand->ExecuteUpdate();
 }
@@ -234,9 +246,8 @@ void TdmConexaoServerClient::HabilitaMonitor(bool pAtivar)
 bool TdmConexaoServerClient::MostraMonitor(const QString &pID, QIODevice *&pFileStr)
 {
     if (!FMostraMonitorCommand)
-        FMostraMonitorCommand =
-            MakeCommand(QStringLiteral("TdmConexaoServer.MostraMonitor"),
-                        {In(K::Text), Out(K::Stream), Result(K::Boolean)});
+        FMostraMonitorCommand = MakeCommand(QStringLiteral("TdmConexaoServer.MostraMonitor"),
+                                            {In(K::Text), Out(K::Stream), Result(K::Boolean)});
     FMostraMonitorCommand->Parameters(0)->SetWideString(pID);
     FMostraMonitorCommand->ExecuteUpdate();
     pFileStr = FMostraMonitorCommand->Parameters(1)->GetStream(FInstanceOwner);
@@ -246,7 +257,8 @@ bool TdmConexaoServerClient::MostraMonitor(const QString &pID, QIODevice *&pFile
 void TdmConexaoServerClient::SetaConexao(QObject *apl)
 {
     if (!FSetaConexaoCommand)
-        FSetaConexaoCommand = MakeCommand(QStringLiteral("TdmConexaoServer.SetaConexao"), {In(K::JsonValue)});
+        FSetaConexaoCommand =
+            MakeCommand(QStringLiteral("TdmConexaoServer.SetaConexao"), {In(K::JsonValue)});
     WriteObject(FSetaConexaoCommand->Parameters(0), apl);
     FSetaConexaoCommand->ExecuteUpdate();
 }
@@ -254,23 +266,26 @@ void TdmConexaoServerClient::SetaConexao(QObject *apl)
 bool TdmConexaoServerClient::EmTransacao()
 {
     if (!FEmTransacaoCommand)
-        FEmTransacaoCommand = MakeCommand(QStringLiteral("TdmConexaoServer.EmTransacao"), {Result(K::Boolean)});
+        FEmTransacaoCommand =
+            MakeCommand(QStringLiteral("TdmConexaoServer.EmTransacao"), {Result(K::Boolean)});
     FEmTransacaoCommand->ExecuteUpdate();
     return FEmTransacaoCommand->Parameters(0)->GetBoolean();
 }
 
-void TdmConexaoServerClient::SetMensagemErro(const QString & sPfMensagemErro)
+void TdmConexaoServerClient::SetMensagemErro(const QString &sPfMensagemErro)
 {
     if (!FSetMensagemErroCommand)
-        FSetMensagemErroCommand = MakeCommand(QStringLiteral("TdmConexaoServer.SetMensagemErro"), {In(K::Text)});
+        FSetMensagemErroCommand =
+            MakeCommand(QStringLiteral("TdmConexaoServer.SetMensagemErro"), {In(K::Text)});
     FSetMensagemErroCommand->Parameters(0)->SetWideString(sPfMensagemErro);
     FSetMensagemErroCommand->ExecuteUpdate();
 }
 
-void TdmConexaoServerClient::IncluiSessaoUsuario(int Usuario, const QString & pExeName)
+void TdmConexaoServerClient::IncluiSessaoUsuario(int Usuario, const QString &pExeName)
 {
     if (!FIncluiSessaoUsuarioCommand)
-        FIncluiSessaoUsuarioCommand = MakeCommand(QStringLiteral("TdmConexaoServer.IncluiSessaoUsuario"), {In(K::Int32), In(K::Text)});
+        FIncluiSessaoUsuarioCommand = MakeCommand(
+            QStringLiteral("TdmConexaoServer.IncluiSessaoUsuario"), {In(K::Int32), In(K::Text)});
     FIncluiSessaoUsuarioCommand->Parameters(0)->SetInt32(Usuario);
     FIncluiSessaoUsuarioCommand->Parameters(1)->SetWideString(pExeName);
     FIncluiSessaoUsuarioCommand->ExecuteUpdate();
@@ -279,22 +294,25 @@ void TdmConexaoServerClient::IncluiSessaoUsuario(int Usuario, const QString & pE
 void TdmConexaoServerClient::RemoveSessaoAtiva()
 {
     if (!FRemoveSessaoAtivaCommand)
-        FRemoveSessaoAtivaCommand = MakeCommand(QStringLiteral("TdmConexaoServer.RemoveSessaoAtiva"), {});
+        FRemoveSessaoAtivaCommand =
+            MakeCommand(QStringLiteral("TdmConexaoServer.RemoveSessaoAtiva"), {});
     FRemoveSessaoAtivaCommand->ExecuteUpdate();
 }
 
 double TdmConexaoServerClient::RetornaIDSessaoUsuario()
 {
     if (!FRetornaIDSessaoUsuarioCommand)
-        FRetornaIDSessaoUsuarioCommand = MakeCommand(QStringLiteral("TdmConexaoServer.RetornaIDSessaoUsuario"), {Result(K::Double)});
+        FRetornaIDSessaoUsuarioCommand = MakeCommand(
+            QStringLiteral("TdmConexaoServer.RetornaIDSessaoUsuario"), {Result(K::Double)});
     FRetornaIDSessaoUsuarioCommand->ExecuteUpdate();
     return FRetornaIDSessaoUsuarioCommand->Parameters(0)->GetDouble();
 }
 
-bool TdmConexaoServerClient::ExecutaDML(const QString & sPfComando, bool pClonaConexao)
+bool TdmConexaoServerClient::ExecutaDML(const QString &sPfComando, bool pClonaConexao)
 {
     if (!FExecutaDMLCommand)
-        FExecutaDMLCommand = MakeCommand(QStringLiteral("TdmConexaoServer.ExecutaDML"), {In(K::Text), In(K::Boolean), Result(K::Boolean)});
+        FExecutaDMLCommand = MakeCommand(QStringLiteral("TdmConexaoServer.ExecutaDML"),
+                                         {In(K::Text), In(K::Boolean), Result(K::Boolean)});
     FExecutaDMLCommand->Parameters(0)->SetWideString(sPfComando);
     FExecutaDMLCommand->Parameters(1)->SetBoolean(pClonaConexao);
     FExecutaDMLCommand->ExecuteUpdate();
@@ -312,32 +330,36 @@ bool TdmConexaoServerClient::ExecutaDMLParam(TSQLDataSet *&sdsPfDataset)
         ReadObject(FExecutaDMLParamCommand.get(), FExecutaDMLParamCommand->Parameters(0));
     sdsPfDataset = qobject_cast<TSQLDataSet *>(back);
     if (back && !sdsPfDataset)
-        throw TDBXError(QStringLiteral("TdmConexaoServer.ExecutaDMLParam não devolveu um TSQLDataSet."));
+        throw TDBXError(
+            QStringLiteral("TdmConexaoServer.ExecutaDMLParam não devolveu um TSQLDataSet."));
     return FExecutaDMLParamCommand->Parameters(1)->GetBoolean();
 }
 
-QString TdmConexaoServerClient::ExecutaSQLString(const QString & sPfComando)
+QString TdmConexaoServerClient::ExecutaSQLString(const QString &sPfComando)
 {
     if (!FExecutaSQLStringCommand)
-        FExecutaSQLStringCommand = MakeCommand(QStringLiteral("TdmConexaoServer.ExecutaSQLString"), {In(K::Text), Result(K::Text)});
+        FExecutaSQLStringCommand = MakeCommand(QStringLiteral("TdmConexaoServer.ExecutaSQLString"),
+                                               {In(K::Text), Result(K::Text)});
     FExecutaSQLStringCommand->Parameters(0)->SetWideString(sPfComando);
     FExecutaSQLStringCommand->ExecuteUpdate();
     return FExecutaSQLStringCommand->Parameters(1)->GetWideString();
 }
 
-int TdmConexaoServerClient::ExecutaSQLInteger(const QString & sPfComando)
+int TdmConexaoServerClient::ExecutaSQLInteger(const QString &sPfComando)
 {
     if (!FExecutaSQLIntegerCommand)
-        FExecutaSQLIntegerCommand = MakeCommand(QStringLiteral("TdmConexaoServer.ExecutaSQLInteger"), {In(K::Text), Result(K::Int32)});
+        FExecutaSQLIntegerCommand = MakeCommand(
+            QStringLiteral("TdmConexaoServer.ExecutaSQLInteger"), {In(K::Text), Result(K::Int32)});
     FExecutaSQLIntegerCommand->Parameters(0)->SetWideString(sPfComando);
     FExecutaSQLIntegerCommand->ExecuteUpdate();
     return FExecutaSQLIntegerCommand->Parameters(1)->GetInt32();
 }
 
-double TdmConexaoServerClient::ExecutaSQLFloat(const QString & sPfComando)
+double TdmConexaoServerClient::ExecutaSQLFloat(const QString &sPfComando)
 {
     if (!FExecutaSQLFloatCommand)
-        FExecutaSQLFloatCommand = MakeCommand(QStringLiteral("TdmConexaoServer.ExecutaSQLFloat"), {In(K::Text), Result(K::Double)});
+        FExecutaSQLFloatCommand = MakeCommand(QStringLiteral("TdmConexaoServer.ExecutaSQLFloat"),
+                                              {In(K::Text), Result(K::Double)});
     FExecutaSQLFloatCommand->Parameters(0)->SetWideString(sPfComando);
     FExecutaSQLFloatCommand->ExecuteUpdate();
     return FExecutaSQLFloatCommand->Parameters(1)->GetDouble();
@@ -346,7 +368,8 @@ double TdmConexaoServerClient::ExecutaSQLFloat(const QString & sPfComando)
 bool TdmConexaoServerClient::IniciaTransacao()
 {
     if (!FIniciaTransacaoCommand)
-        FIniciaTransacaoCommand = MakeCommand(QStringLiteral("TdmConexaoServer.IniciaTransacao"), {Result(K::Boolean)});
+        FIniciaTransacaoCommand =
+            MakeCommand(QStringLiteral("TdmConexaoServer.IniciaTransacao"), {Result(K::Boolean)});
     FIniciaTransacaoCommand->ExecuteUpdate();
     return FIniciaTransacaoCommand->Parameters(0)->GetBoolean();
 }
@@ -354,7 +377,8 @@ bool TdmConexaoServerClient::IniciaTransacao()
 bool TdmConexaoServerClient::ComitaTransacao()
 {
     if (!FComitaTransacaoCommand)
-        FComitaTransacaoCommand = MakeCommand(QStringLiteral("TdmConexaoServer.ComitaTransacao"), {Result(K::Boolean)});
+        FComitaTransacaoCommand =
+            MakeCommand(QStringLiteral("TdmConexaoServer.ComitaTransacao"), {Result(K::Boolean)});
     FComitaTransacaoCommand->ExecuteUpdate();
     return FComitaTransacaoCommand->Parameters(0)->GetBoolean();
 }
@@ -362,7 +386,8 @@ bool TdmConexaoServerClient::ComitaTransacao()
 bool TdmConexaoServerClient::RollbackTransacao()
 {
     if (!FRollbackTransacaoCommand)
-        FRollbackTransacaoCommand = MakeCommand(QStringLiteral("TdmConexaoServer.RollbackTransacao"), {Result(K::Boolean)});
+        FRollbackTransacaoCommand =
+            MakeCommand(QStringLiteral("TdmConexaoServer.RollbackTransacao"), {Result(K::Boolean)});
     FRollbackTransacaoCommand->ExecuteUpdate();
     return FRollbackTransacaoCommand->Parameters(0)->GetBoolean();
 }
@@ -370,7 +395,8 @@ bool TdmConexaoServerClient::RollbackTransacao()
 QString TdmConexaoServerClient::GetMensagemErro()
 {
     if (!FGetMensagemErroCommand)
-        FGetMensagemErroCommand = MakeCommand(QStringLiteral("TdmConexaoServer.GetMensagemErro"), {Result(K::Text)});
+        FGetMensagemErroCommand =
+            MakeCommand(QStringLiteral("TdmConexaoServer.GetMensagemErro"), {Result(K::Text)});
     FGetMensagemErroCommand->ExecuteUpdate();
     return FGetMensagemErroCommand->Parameters(0)->GetWideString();
 }
@@ -378,7 +404,8 @@ QString TdmConexaoServerClient::GetMensagemErro()
 void TdmConexaoServerClient::VerificaAtividadeCliente()
 {
     if (!FVerificaAtividadeClienteCommand)
-        FVerificaAtividadeClienteCommand = MakeCommand(QStringLiteral("TdmConexaoServer.VerificaAtividadeCliente"), {});
+        FVerificaAtividadeClienteCommand =
+            MakeCommand(QStringLiteral("TdmConexaoServer.VerificaAtividadeCliente"), {});
     FVerificaAtividadeClienteCommand->ExecuteUpdate();
 }
 
@@ -389,7 +416,7 @@ void TdmConexaoServerClient::CriadmServer()
     FCriadmServerCommand->ExecuteUpdate();
 }
 
-void TdmConexaoServerClient::FechaSds(const QString & pNomeSds)
+void TdmConexaoServerClient::FechaSds(const QString &pNomeSds)
 {
     if (!FFechaSdsCommand)
         FFechaSdsCommand = MakeCommand(QStringLiteral("TdmConexaoServer.FechaSds"), {In(K::Text)});
@@ -415,15 +442,17 @@ bool TdmConexaoServerClient::ApplyUpdatesMem(const TDataPacket &pDelta, const QS
 QString TdmConexaoServerClient::RetornaIDBD()
 {
     if (!FRetornaIDBDCommand)
-        FRetornaIDBDCommand = MakeCommand(QStringLiteral("TdmConexaoServer.RetornaIDBD"), {Result(K::Text)});
+        FRetornaIDBDCommand =
+            MakeCommand(QStringLiteral("TdmConexaoServer.RetornaIDBD"), {Result(K::Text)});
     FRetornaIDBDCommand->ExecuteUpdate();
     return FRetornaIDBDCommand->Parameters(0)->GetWideString();
 }
 
-void TdmConexaoServerClient::SetChaveSdsConsulta(const QString & pChave)
+void TdmConexaoServerClient::SetChaveSdsConsulta(const QString &pChave)
 {
     if (!FSetChaveSdsConsultaCommand)
-        FSetChaveSdsConsultaCommand = MakeCommand(QStringLiteral("TdmConexaoServer.SetChaveSdsConsulta"), {In(K::Text)});
+        FSetChaveSdsConsultaCommand =
+            MakeCommand(QStringLiteral("TdmConexaoServer.SetChaveSdsConsulta"), {In(K::Text)});
     FSetChaveSdsConsultaCommand->Parameters(0)->SetWideString(pChave);
     FSetChaveSdsConsultaCommand->ExecuteUpdate();
 }
@@ -431,31 +460,32 @@ void TdmConexaoServerClient::SetChaveSdsConsulta(const QString & pChave)
 double TdmConexaoServerClient::RetornaIDGeralBD()
 {
     if (!FRetornaIDGeralBDCommand)
-        FRetornaIDGeralBDCommand = MakeCommand(QStringLiteral("TdmConexaoServer.RetornaIDGeralBD"), {Result(K::Double)});
+        FRetornaIDGeralBDCommand =
+            MakeCommand(QStringLiteral("TdmConexaoServer.RetornaIDGeralBD"), {Result(K::Double)});
     FRetornaIDGeralBDCommand->ExecuteUpdate();
     return FRetornaIDGeralBDCommand->Parameters(0)->GetDouble();
 }
 
-bool TdmConexaoServerClient::ExecutaDireto(const QString & sPfComando)
+bool TdmConexaoServerClient::ExecutaDireto(const QString &sPfComando)
 {
     if (!FExecutaDiretoCommand)
-        FExecutaDiretoCommand = MakeCommand(QStringLiteral("TdmConexaoServer.ExecutaDireto"), {In(K::Text), Result(K::Boolean)});
+        FExecutaDiretoCommand = MakeCommand(QStringLiteral("TdmConexaoServer.ExecutaDireto"),
+                                            {In(K::Text), Result(K::Boolean)});
     FExecutaDiretoCommand->Parameters(0)->SetWideString(sPfComando);
     FExecutaDiretoCommand->ExecuteUpdate();
     return FExecutaDiretoCommand->Parameters(1)->GetBoolean();
 }
 
-void TdmConexaoServerClient::GravaBanco(const QString & pJson)
+void TdmConexaoServerClient::GravaBanco(const QString &pJson)
 {
     if (!FGravaBancoCommand)
-        FGravaBancoCommand = MakeCommand(QStringLiteral("TdmConexaoServer.GravaBanco"), {In(K::Text)});
+        FGravaBancoCommand =
+            MakeCommand(QStringLiteral("TdmConexaoServer.GravaBanco"), {In(K::Text)});
     FGravaBancoCommand->Parameters(0)->SetWideString(pJson);
     FGravaBancoCommand->ExecuteUpdate();
 }
 
-
 // --- provider interface ------------------------------------------------------------
-
 
 TDataPacket TdmConexaoServerClient::AS_ApplyUpdates(const QString &ProviderName,
                                                     const TDataPacket &Delta, int MaxErrors,
@@ -515,8 +545,8 @@ TDataPacket TdmConexaoServerClient::AS_DataRequest(const QString &ProviderName,
 TDataPacket TdmConexaoServerClient::AS_GetProviderNames()
 {
     if (!FAS_GetProviderNamesCommand)
-        FAS_GetProviderNamesCommand =
-            MakeCommand(QStringLiteral("TdmConexaoServer.AS_GetProviderNames"), {Result(K::DataPacket)});
+        FAS_GetProviderNamesCommand = MakeCommand(
+            QStringLiteral("TdmConexaoServer.AS_GetProviderNames"), {Result(K::DataPacket)});
     FAS_GetProviderNamesCommand->ExecuteUpdate();
     return ReadPacket(FAS_GetProviderNamesCommand->Parameters(0));
 }
@@ -540,10 +570,9 @@ TDataPacket TdmConexaoServerClient::AS_RowRequest(const QString &ProviderName,
                                                   TDataPacket &OwnerData)
 {
     if (!FAS_RowRequestCommand)
-        FAS_RowRequestCommand =
-            MakeCommand(QStringLiteral("TdmConexaoServer.AS_RowRequest"),
-                        {In(K::Text), In(K::DataPacket), In(K::Int32), Var(K::DataPacket),
-                         Result(K::DataPacket)});
+        FAS_RowRequestCommand = MakeCommand(QStringLiteral("TdmConexaoServer.AS_RowRequest"),
+                                            {In(K::Text), In(K::DataPacket), In(K::Int32),
+                                             Var(K::DataPacket), Result(K::DataPacket)});
     FAS_RowRequestCommand->Parameters(0)->SetWideString(ProviderName);
     WritePacket(FAS_RowRequestCommand->Parameters(1), Row);
     FAS_RowRequestCommand->Parameters(2)->SetInt32(RequestType);

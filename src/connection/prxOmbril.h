@@ -109,8 +109,8 @@ public:
     TDataPacket AS_DataRequest(const QString &ProviderName, const TDataPacket &Data);
     TDataPacket AS_GetProviderNames();
     TDataPacket AS_GetParams(const QString &ProviderName, TDataPacket &OwnerData);
-    TDataPacket AS_RowRequest(const QString &ProviderName, const TDataPacket &Row,
-                              int RequestType, TDataPacket &OwnerData);
+    TDataPacket AS_RowRequest(const QString &ProviderName, const TDataPacket &Row, int RequestType,
+                              TDataPacket &OwnerData);
     void AS_Execute(const QString &ProviderName, const QString &CommandText, TDataPacket &Params,
                     TDataPacket &OwnerData);
 

@@ -43,7 +43,8 @@ QString TextoDoErro(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-namespace {
+namespace
+{
 
 // A table or column name taken from data goes into statement text only when
 // it is a plain identifier (optionally with its owner), so that no data can
@@ -58,7 +59,8 @@ bool IdentificadorValido(const QString &nome)
 void ExigeIdentificador(const QString &nome)
 {
     if (!IdentificadorValido(nome))
-        throw EDatabaseError(QStringLiteral("Nome de tabela ou coluna inválido: \"%1\".").arg(nome));
+        throw EDatabaseError(
+            QStringLiteral("Nome de tabela ou coluna inválido: \"%1\".").arg(nome));
 }
 
 // The date days since 30/12/1899 with the time of day as a fraction, the way
@@ -161,13 +163,15 @@ TdmConexao::TdmConexao(QObject *AOwner) : QObject(AOwner)
     SQLConnection->setObjectName(QStringLiteral("SQLConnection"));
     SQLConnection->SetConnectionName(QStringLiteral("DATASNAPCONNECTION"));
 
-    DSProviderdmConexao = NovoProvedor(QStringLiteral("dmConexao"), QStringLiteral("TdmConexaoServer"));
+    DSProviderdmConexao =
+        NovoProvedor(QStringLiteral("dmConexao"), QStringLiteral("TdmConexaoServer"));
     DSProviderdmGeral = NovoProvedor(QStringLiteral("dmGeral"), QStringLiteral("TdmGeralServer"));
     DSProviderdmGeralBD =
         NovoProvedor(QStringLiteral("dmGeralBD"), QStringLiteral("TdmGeralBDServer"));
-    DSProviderdmFuncoesGerais = NovoProvedor(QStringLiteral("dmFuncoesGerais"),
-                                             QStringLiteral("TdmFuncoesGeraisServer"));
-    DSProviderAplicacao = NovoProvedor(QStringLiteral("Aplicacao"), QStringLiteral("TAplicacaoServer"));
+    DSProviderdmFuncoesGerais =
+        NovoProvedor(QStringLiteral("dmFuncoesGerais"), QStringLiteral("TdmFuncoesGeraisServer"));
+    DSProviderAplicacao =
+        NovoProvedor(QStringLiteral("Aplicacao"), QStringLiteral("TAplicacaoServer"));
     DSProviderRedireciona =
         NovoProvedor(QStringLiteral("Redireciona"), QStringLiteral("TdmRedirecionaDatasnap"));
 
@@ -244,8 +248,7 @@ void TdmConexao::CriaProxy()
 bool TdmConexao::ConectaBanco(bool bPfConecta, QString &pBancoDados, QString &pDriverBanco,
                               QString &pDataBase, QString &pEspelhado)
 {
-    return xPbConexaoSC->ConectaBanco(bPfConecta, pBancoDados, pDriverBanco, pDataBase,
-                                      pEspelhado);
+    return xPbConexaoSC->ConectaBanco(bPfConecta, pBancoDados, pDriverBanco, pDataBase, pEspelhado);
 }
 
 // ---------------------------------------------------------------------------

@@ -140,8 +140,8 @@ private:
     // database kind; empty for another kind or when the query fails.
     QString RetornaChavePrimaria(const QString &pTabela);
     // Steps 2 to 7 of RetornaDataset.
-    void AbreConsulta(TClientDataSet *&PfcdsTemp, const QString &sPfComando,
-                      const QString &pTabela, const QString &pChave);
+    void AbreConsulta(TClientDataSet *&PfcdsTemp, const QString &sPfComando, const QString &pTabela,
+                      const QString &pChave);
     TClientDataSet *NovoDataSetProvedor(const QString &sPfComando);
     TDSProviderConnection *NovoProvedor(const QString &nome, const QString &classe);
     void VinculaDataSets();

@@ -7,7 +7,8 @@
 #include "TDataSnapConnection.h"
 #include "WireMessage.h"
 
-namespace {
+namespace
+{
 
 TWireDirection DirectionOf(TParamType type)
 {
@@ -203,8 +204,7 @@ int TDSProviderConnection::AS_Execute(const QString &providerName, const QString
     return -1;
 }
 
-TParams TDSProviderConnection::AS_GetParams(const QString &providerName,
-                                            const QString &commandText)
+TParams TDSProviderConnection::AS_GetParams(const QString &providerName, const QString &commandText)
 {
     TWireProviderRequest r;
     r.ProviderName = providerName;

@@ -19,7 +19,8 @@ int TDataSnapConnection::IntParam(const QString &name, int defaultValue, int min
     const int value = text.toInt(&ok);
     if (!ok || value < min || value > max)
         throw EDatabaseError(
-            QStringLiteral("Valor inválido para o parâmetro de conexão %1: \"%2\".").arg(name, text));
+            QStringLiteral("Valor inválido para o parâmetro de conexão %1: \"%2\".")
+                .arg(name, text));
     return value;
 }
 

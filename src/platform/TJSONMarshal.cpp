@@ -10,7 +10,8 @@
 #include <QObject>
 #include <QVariant>
 
-namespace {
+namespace
+{
 
 // A property value as JSON, or an undefined value when JSON cannot hold it.
 QJsonValue PropertyJson(const QVariant &v)

@@ -10,7 +10,8 @@
 #include <QObject>
 #include <QVariant>
 
-namespace {
+namespace
+{
 
 TFieldType FieldTypeNamed(const QString &name)
 {
@@ -58,11 +59,11 @@ TParams TJSONUnMarshal::ParamsFromJson(const QJsonValue &value)
     TParams params;
     for (const QJsonValue &item : value.toArray()) {
         const QJsonObject o = item.toObject();
-        TParam *p =
-            params.Add(o.value(QStringLiteral("Name")).toString(),
-                       FieldTypeNamed(o.value(QStringLiteral("DataType")).toString(
-                           QStringLiteral("ftUnknown"))),
-                       TParamType(o.value(QStringLiteral("ParamType")).toInt(int(ptInput))));
+        TParam *p = params.Add(
+            o.value(QStringLiteral("Name")).toString(),
+            FieldTypeNamed(
+                o.value(QStringLiteral("DataType")).toString(QStringLiteral("ftUnknown"))),
+            TParamType(o.value(QStringLiteral("ParamType")).toInt(int(ptInput))));
         SetParamValue(*p, o.value(QStringLiteral("Value")));
     }
     return params;
