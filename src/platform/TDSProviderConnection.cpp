@@ -78,6 +78,15 @@ void SetFromWire(TParam &p, const TWireValue &v)
         p.Clear();
         return;
     case TWireKind::Text:
+        // A decimal travels as its text written with ".".
+        if (ValueKindOf(p.DataType()) == TValueKind::Bcd) {
+            bool ok = false;
+            const TBcd bcd = TBcd::FromString(v.AsText(), &ok);
+            if (ok) {
+                p.SetValue(QVariant::fromValue(bcd));
+                return;
+            }
+        }
         value = v.AsText();
         break;
     case TWireKind::Int32:

@@ -1,5 +1,6 @@
 #include "TJSONUnMarshal.h"
 
+#include "TBcd.h"
 #include "TDBXError.h"
 #include "TDataSnapConnection.h"
 #include "TParams.h"
@@ -45,9 +46,25 @@ void SetParamValue(TParam &p, const QJsonValue &v)
     case TValueKind::Int64:
         p.SetValue(QVariant(qint64(v.toDouble())));
         return;
+    case TValueKind::Bcd: {
+        // The decimal text is written with ".", whatever the process's
+        // decimal separator.
+        bool ok = false;
+        const TBcd valor = TBcd::FromString(v.toString(), &ok);
+        if (!ok)
+            throw TDBXError(QStringLiteral("Valor decimal inválido no parâmetro %1: \"%2\".")
+                                .arg(p.Name(), v.toString()));
+        p.SetValue(QVariant::fromValue(valor));
+        return;
+    }
+    case TValueKind::Float:
+        p.SetValue(v.toDouble());
+        return;
+    case TValueKind::Boolean:
+        p.SetValue(v.toBool());
+        return;
     default:
-        // Texts, Booleans, floats and BCD texts convert to the type.
-        p.SetValue(v.toVariant());
+        p.SetValue(v.toString());
         return;
     }
 }
