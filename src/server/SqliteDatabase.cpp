@@ -318,6 +318,7 @@ bool SqliteDatabase::run(const QString &sql, const QVariantList &params, SqlResu
 {
     if (result)
         result->clear();
+    m_failedInFetch = false;
     if (!m_db)
         return fail(QStringLiteral("O banco de dados não está aberto."));
 
@@ -472,8 +473,10 @@ bool SqliteDatabase::run(const QString &sql, const QVariantList &params, SqlResu
             row.append(readValue(raw, i, result->columns[i].type, typed[size_t(i)]));
         result->rows.append(std::move(row));
     }
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
+        m_failedInFetch = true;
         return failFromDatabase(rc);
+    }
 
     if (result) {
         // Expression columns: one type for the whole column, from the values.

@@ -77,6 +77,9 @@ public:
     // for a failure of this class's own checks).
     int lastErrorCode() const { return m_lastErrorCode; }
     bool lastErrorWasBusy() const;
+    // True when the last failure came while rows were being stepped, after
+    // the statement had been prepared and started (a row that failed).
+    bool lastErrorWasInFetch() const { return m_failedInFetch; }
 
     // The schema version recorded in the file (PRAGMA user_version).
     int schemaVersion();
@@ -95,6 +98,7 @@ private:
     Options m_options;
     QString m_lastError;
     int m_lastErrorCode = 0;
+    bool m_failedInFetch = false;
     // Read by SYSDATE through the connection's function registrations, so it
     // lives on the heap at a fixed address for the connection's lifetime.
     std::unique_ptr<OracleFunctions::Clock> m_clock;
