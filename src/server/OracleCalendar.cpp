@@ -2,8 +2,18 @@
 
 namespace {
 
-enum class Unit { Year, Quarter, Month, WeekOfYear, IsoWeek, WeekOfMonth, Day, WeekDay, Hour,
-                  Minute };
+enum class Unit {
+    Year,
+    Quarter,
+    Month,
+    WeekOfYear,
+    IsoWeek,
+    WeekOfMonth,
+    Day,
+    WeekDay,
+    Hour,
+    Minute
+};
 
 std::optional<Unit> unitOf(const QString &text)
 {
@@ -50,8 +60,8 @@ double asDays(const JulianDay::Parts &p)
 
 } // namespace
 
-std::optional<JulianDay::Parts> OracleCalendar::addMonths(const JulianDay::Parts &d,
-                                                          qint64 months, QString *error)
+std::optional<JulianDay::Parts> OracleCalendar::addMonths(const JulianDay::Parts &d, qint64 months,
+                                                          QString *error)
 {
     const qint64 index = qint64(d.date.year()) * 12 + (d.date.month() - 1) + months;
     const qint64 year = index >= 0 ? index / 12 : -1;
@@ -75,7 +85,8 @@ JulianDay::Parts OracleCalendar::lastDay(const JulianDay::Parts &d)
 double OracleCalendar::monthsBetween(const JulianDay::Parts &a, const JulianDay::Parts &b)
 {
     const int whole = (a.date.year() * 12 + a.date.month()) - (b.date.year() * 12 + b.date.month());
-    const bool bothLast = a.date.day() == a.date.daysInMonth() && b.date.day() == b.date.daysInMonth();
+    const bool bothLast =
+        a.date.day() == a.date.daysInMonth() && b.date.day() == b.date.daysInMonth();
     if (a.date.day() == b.date.day() || bothLast)
         return whole;
     const double dayA = a.date.day() + double(a.msOfDay) / JulianDay::MsPerDay;

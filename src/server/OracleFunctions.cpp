@@ -115,8 +115,8 @@ std::optional<JulianDay::Parts> dateOf(sqlite3_context *c, sqlite3_value *v, con
         resultError(c, QStringLiteral("%1: data fora do intervalo").arg(QLatin1StringView(fn)));
         return std::nullopt;
     }
-    resultError(c, QStringLiteral("%1: o valor '%2' não é uma data")
-                       .arg(QLatin1StringView(fn), textOf(v)));
+    resultError(
+        c, QStringLiteral("%1: o valor '%2' não é uma data").arg(QLatin1StringView(fn), textOf(v)));
     return std::nullopt;
 }
 
@@ -775,8 +775,8 @@ bool OracleFunctions::install(sqlite3 *db, Clock *clock, QString *error)
 {
     for (const Registration &r : Functions) {
         const int flags = SQLITE_UTF8 | (r.deterministic ? SQLITE_DETERMINISTIC : 0);
-        const int rc = sqlite3_create_function_v2(db, r.name, r.args, flags, clock, r.fn,
-                                                  nullptr, nullptr, nullptr);
+        const int rc = sqlite3_create_function_v2(db, r.name, r.args, flags, clock, r.fn, nullptr,
+                                                  nullptr, nullptr);
         if (rc != SQLITE_OK) {
             *error = QStringLiteral("não foi possível registrar a função %1: %2")
                          .arg(QLatin1StringView(r.name), QString::fromUtf8(sqlite3_errmsg(db)));
