@@ -46,7 +46,14 @@ QDateTime JulianDay::toDateTime(double jd)
     const auto p = toParts(jd);
     if (!p)
         return {};
-    return QDateTime(p->date, QTime::fromMSecsSinceStartOfDay(int(p->msOfDay)));
+    const QTime time = QTime::fromMSecsSinceStartOfDay(int(p->msOfDay));
+    QDateTime dt(p->date, time);
+    // A wall-clock time inside a daylight-saving gap does not exist locally
+    // (midnight of the day summer time began, in zones that began it at
+    // midnight); the first local time after the gap keeps the date.
+    for (int quarter = 1; !dt.isValid() && quarter <= 12; ++quarter)
+        dt = QDateTime(p->date, time.addSecs(quarter * 900));
+    return dt;
 }
 
 std::optional<double> JulianDay::fromIsoText(const QString &text)

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QString>
 
 #include <optional>
 
@@ -15,7 +16,9 @@
 // day directly: "d + 1 = TO_DATE(next day)" holds bit for bit.
 //
 // Values carry no time zone: they are wall-clock date-times, as a database
-// DATE is. QDateTime values made here are local times with those fields.
+// DATE is. QDateTime values made here are local times with those fields; a
+// time that does not exist locally (inside a daylight-saving gap) becomes the
+// first local time after the gap, on the same date.
 class JulianDay {
 public:
     static constexpr qint64 MsPerDay = 86400000;

@@ -44,9 +44,15 @@ Node groupNode(std::vector<Node> kids)
     return g;
 }
 
+// Deeper nesting than SQLite's own parser takes is left to it to refuse; the
+// limit keeps the recursion here bounded whatever the text.
+constexpr int MaxNesting = 200;
+
 bool build(const std::vector<SqlToken> &t, size_t &i, std::vector<Node> &out, int closer,
-           SqlToken *closeTok)
+           SqlToken *closeTok, int depth = 0)
 {
+    if (depth > MaxNesting)
+        return false;
     while (i < t.size()) {
         const SqlToken &tk = t[i];
         if (tk.kind == SqlToken::End)
@@ -68,7 +74,7 @@ bool build(const std::vector<SqlToken> &t, size_t &i, std::vector<Node> &out, in
             g.type = tk.kind == SqlToken::OpenParen ? Node::Group : Node::Case;
             g.tok = tk;
             ++i;
-            if (!build(t, i, g.kids, g.type == Node::Group ? 1 : 2, &g.close))
+            if (!build(t, i, g.kids, g.type == Node::Group ? 1 : 2, &g.close, depth + 1))
                 return false;
             out.push_back(std::move(g));
             continue;
@@ -344,10 +350,10 @@ void headingInto(const Node &n, QString &s)
         break;
     case Node::Group:
     case Node::Case:
-        s += n.type == Node::Case ? u"CASE "_qs : u"("_qs;
+        s += n.type == Node::Case ? u"CASE"_qs : u"("_qs;
         for (const Node &k : n.kids)
             headingInto(k, s);
-        s += n.type == Node::Case ? u" END"_qs : u")"_qs;
+        s += n.type == Node::Case ? u"END"_qs : u")"_qs;
         break;
     case Node::Seq:
         for (const Node &k : n.kids)

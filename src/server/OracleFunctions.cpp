@@ -7,8 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace {

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QTest>
 
+#include <ctime>
+
 namespace {
 
 QDateTime dt(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
@@ -88,6 +90,26 @@ private slots:
         QCOMPARE(jd.has_value(), expected.isValid());
         if (jd)
             QCOMPARE(JulianDay::toDateTime(*jd), expected);
+    }
+
+    void daylightSavingGapKeepsTheDate()
+    {
+        // Summer time began at midnight of 4 November 2018 in São Paulo, so
+        // that local midnight did not exist.
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "America/Sao_Paulo");
+        tzset();
+        const QDateTime read = JulianDay::toDateTime(JulianDay::fromDate(QDate(2018, 11, 4)));
+        const QDateTime before = JulianDay::toDateTime(JulianDay::fromDate(QDate(2018, 11, 3)));
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
+        QVERIFY(read.isValid());
+        QCOMPARE(read.date(), QDate(2018, 11, 4));
+        QCOMPARE(read.time(), QTime(1, 0));
+        QCOMPARE(before.time(), QTime(0, 0));
     }
 
     void outOfRange()

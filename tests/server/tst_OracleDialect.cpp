@@ -63,6 +63,8 @@ private slots:
         QTest::newRow("update") << "update FAT_MOVIMENTO_CAPA set CONTATO = 5 where EMPRESA = 1";
         QTest::newRow("comments kept") << "select 1 /* a */ -- b\n from dual";
         QTest::newRow("unbalanced") << "select (1 from dual";
+        QTest::newRow("nested past any parser")
+            << "select " + QString(100000, u'(') + "1" + QString(100000, u')') + " from dual";
     }
     void textWithoutDialectFormsIsUnchanged()
     {
@@ -112,6 +114,9 @@ private slots:
         QTest::newRow("clock") << "select sysdate from dual" << QStringList{"SYSDATE"};
         QTest::newRow("union") << "select 1 a from dual union all select 2 b from dual"
                                << QStringList{"A"};
+        QTest::newRow("expression text without blanks")
+            << "select case when 1 = 1 then 'a' end, count(distinct dummy) from dual"
+            << QStringList{"CASEWHEN1=1THEN'A'END", "COUNT(DISTINCTDUMMY)"};
     }
     void columnNames()
     {
