@@ -137,8 +137,8 @@ int dayOfWeekSundayFirst(const QDate &d)
 
 } // namespace
 
-std::optional<QString> OracleDateFormat::format(const JulianDay::Parts &value, const QString &model,
-                                                QString *error)
+std::optional<QString> OracleDateFormat::format(const JulianDay::Fields &value,
+                                                const QString &model, QString *error)
 {
     const auto elements = compile(model, error);
     if (!elements)
@@ -325,8 +325,8 @@ bool isDayName(const QString &word)
 
 } // namespace
 
-std::optional<JulianDay::Parts> OracleDateFormat::parse(const QString &text, const QString &model,
-                                                        const QDate &today, QString *error)
+std::optional<JulianDay::Fields> OracleDateFormat::parse(const QString &text, const QString &model,
+                                                         const QDate &today, QString *error)
 {
     const auto elements = compile(model, error);
     if (!elements)
@@ -558,5 +558,5 @@ std::optional<JulianDay::Parts> OracleDateFormat::parse(const QString &text, con
         }
         secs = *secondsOfDay;
     }
-    return JulianDay::Parts{date, secs * 1000};
+    return JulianDay::Fields{date, secs * 1000};
 }

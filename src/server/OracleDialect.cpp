@@ -572,7 +572,7 @@ Kind Translator::primaryKind(const View &v, int b, int e, const Scope *scope)
                 return Kind::Unknown;
             return columnKind(QString(), w, scope);
         }
-        // a.b or s.a.b: the last two parts
+        // a.b or s.a.b: the last two names
         return columnKind(nameOf(v[e - 3]), nameOf(v[e - 1]), scope);
     }
     default:

@@ -114,8 +114,8 @@ private slots:
 
     void outOfRange()
     {
-        QVERIFY(!JulianDay::toParts(0.0));
-        QVERIFY(!JulianDay::toParts(std::numeric_limits<double>::quiet_NaN()));
+        QVERIFY(!JulianDay::toFields(0.0));
+        QVERIFY(!JulianDay::toFields(std::numeric_limits<double>::quiet_NaN()));
         QVERIFY(!JulianDay::toDateTime(1e9).isValid());
     }
 };
