@@ -57,8 +57,7 @@ public:
     // refused) with positional parameters (?, :name) and, when `result` is
     // given, fills it with the columns and rows. False keeps the reason in
     // lastError().
-    bool execute(const QString &sql, const QVariantList &params = {},
-                 SqlResult *result = nullptr);
+    bool execute(const QString &sql, const QVariantList &params = {}, SqlResult *result = nullptr);
     // The same without the dialect layer.
     bool executeNative(const QString &sql, const QVariantList &params = {},
                        SqlResult *result = nullptr);

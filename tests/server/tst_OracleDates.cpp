@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QTest>
 
+#include <ctime>
+
 namespace {
 
 QDateTime dt(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
@@ -65,7 +67,8 @@ private slots:
         QFETCH(QDateTime, value);
         QFETCH(int, days);
         // The same double as converting the later day itself, bit for bit.
-        QCOMPARE(JulianDay::fromDateTime(value) + days, JulianDay::fromDateTime(value.addDays(days)));
+        QCOMPARE(JulianDay::fromDateTime(value) + days,
+                 JulianDay::fromDateTime(value.addDays(days)));
     }
 
     void isoText_data()
@@ -74,7 +77,8 @@ private slots:
         QTest::addColumn<QDateTime>("expected");
         QTest::newRow("date") << "2024-01-31" << dt(2024, 1, 31);
         QTest::newRow("date and time") << "2024-01-31 13:45:07" << dt(2024, 1, 31, 13, 45, 7);
-        QTest::newRow("T and fraction") << "2024-01-31T13:45:07.25" << dt(2024, 1, 31, 13, 45, 7, 250);
+        QTest::newRow("T and fraction")
+            << "2024-01-31T13:45:07.25" << dt(2024, 1, 31, 13, 45, 7, 250);
         QTest::newRow("no such day") << "2024-02-30" << QDateTime();
         QTest::newRow("not a date") << "31/01/2024" << QDateTime();
     }
@@ -88,10 +92,30 @@ private slots:
             QCOMPARE(JulianDay::toDateTime(*jd), expected);
     }
 
+    void daylightSavingGapKeepsTheDate()
+    {
+        // Summer time began at midnight of 4 November 2018 in São Paulo, so
+        // that local midnight did not exist.
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "America/Sao_Paulo");
+        tzset();
+        const QDateTime read = JulianDay::toDateTime(JulianDay::fromDate(QDate(2018, 11, 4)));
+        const QDateTime before = JulianDay::toDateTime(JulianDay::fromDate(QDate(2018, 11, 3)));
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
+        QVERIFY(read.isValid());
+        QCOMPARE(read.date(), QDate(2018, 11, 4));
+        QCOMPARE(read.time(), QTime(1, 0));
+        QCOMPARE(before.time(), QTime(0, 0));
+    }
+
     void outOfRange()
     {
-        QVERIFY(!JulianDay::toParts(0.0));
-        QVERIFY(!JulianDay::toParts(std::numeric_limits<double>::quiet_NaN()));
+        QVERIFY(!JulianDay::toFields(0.0));
+        QVERIFY(!JulianDay::toFields(std::numeric_limits<double>::quiet_NaN()));
         QVERIFY(!JulianDay::toDateTime(1e9).isValid());
     }
 };
@@ -105,13 +129,13 @@ class TestOracleDates : public QObject {
 
     void insertInvoice(int number, const QString &date)
     {
-        QVERIFY2(m_db->execute(QStringLiteral(
-                                   "insert into FAT_MOVIMENTO_CAPA (EMPRESA, REVENDA, "
-                                   "NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL, TIPO_TRANSACAO, "
-                                   "CONTADOR, STATUS, DTA_ENTRADA_SAIDA) values (1, 1, %1, 'U', "
-                                   "'V1', 1, 'F', %2)")
-                                   .arg(number)
-                                   .arg(date)),
+        QVERIFY2(m_db->execute(
+                     QStringLiteral("insert into FAT_MOVIMENTO_CAPA (EMPRESA, REVENDA, "
+                                    "NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL, TIPO_TRANSACAO, "
+                                    "CONTADOR, STATUS, DTA_ENTRADA_SAIDA) values (1, 1, %1, 'U', "
+                                    "'V1', 1, 'F', %2)")
+                         .arg(number)
+                         .arg(date)),
                  qPrintable(m_db->lastError()));
     }
 
@@ -157,8 +181,8 @@ private slots:
         QTest::newRow("date + 1 across the month")
             << "where DTA_ENTRADA_SAIDA + 1 = " + lit(u"01/02/2024 23:59:59"_qs)
             << QList<qint64>{1};
-        QTest::newRow("against SYSDATE") << u"where DTA_ENTRADA_SAIDA < SYSDATE"_qs
-                                         << QList<qint64>{1, 2, 3};
+        QTest::newRow("against SYSDATE")
+            << u"where DTA_ENTRADA_SAIDA < SYSDATE"_qs << QList<qint64>{1, 2, 3};
         QTest::newRow("TRUNC in a subquery")
             << "where exists (select 1 from dual where TRUNC(DTA_ENTRADA_SAIDA, 'YYYY') = " +
                    litDay(u"01/01/2023"_qs) + ")"
@@ -243,30 +267,30 @@ private slots:
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QDateTime>("expected");
         QTest::newRow("TO_DATE day") << litDay(u"31/01/2024"_qs) << dt(2024, 1, 31);
-        QTest::newRow("TO_DATE date-time") << lit(u"31/01/2024 13:45:07"_qs)
-                                           << dt(2024, 1, 31, 13, 45, 7);
+        QTest::newRow("TO_DATE date-time")
+            << lit(u"31/01/2024 13:45:07"_qs) << dt(2024, 1, 31, 13, 45, 7);
         QTest::newRow("+1 at month end") << litDay(u"31/01/2024"_qs) + " + 1" << dt(2024, 2, 1);
-        QTest::newRow("+1 at year end") << lit(u"31/12/2024 23:00:00"_qs) + " + 1"
-                                        << dt(2025, 1, 1, 23);
+        QTest::newRow("+1 at year end")
+            << lit(u"31/12/2024 23:00:00"_qs) + " + 1" << dt(2025, 1, 1, 23);
         QTest::newRow("1 + date") << "1 + " + litDay(u"28/02/2023"_qs) << dt(2023, 3, 1);
         QTest::newRow("+1 into leap day") << litDay(u"28/02/2024"_qs) + " + 1" << dt(2024, 2, 29);
-        QTest::newRow("ADD_MONTHS") << "ADD_MONTHS(" + litDay(u"31/01/2024"_qs) + ", 1)"
-                                    << dt(2024, 2, 29);
+        QTest::newRow("ADD_MONTHS")
+            << "ADD_MONTHS(" + litDay(u"31/01/2024"_qs) + ", 1)" << dt(2024, 2, 29);
         QTest::newRow("LAST_DAY") << "LAST_DAY(" + litDay(u"05/02/2024"_qs) + ")"
                                   << dt(2024, 2, 29);
         QTest::newRow("TRUNC") << "TRUNC(" + lit(u"31/01/2024 13:45:07"_qs) + ")"
                                << dt(2024, 1, 31);
         QTest::newRow("two-digit year RR") << "TO_DATE('31/01/99','DD/MM/RR')" << dt(1999, 1, 31);
-        QTest::newRow("12-hour clock") << "TO_DATE('05/03/2024 07:30 PM','DD/MM/YYYY HH:MI AM')"
-                                       << dt(2024, 3, 5, 19, 30);
+        QTest::newRow("12-hour clock")
+            << "TO_DATE('05/03/2024 07:30 PM','DD/MM/YYYY HH:MI AM')" << dt(2024, 3, 5, 19, 30);
         QTest::newRow("month name") << "TO_DATE('05-mar-2024','DD-MON-YYYY')" << dt(2024, 3, 5);
         QTest::newRow("compact form") << "TO_DATE('20240131','YYYYMMDD')" << dt(2024, 1, 31);
         QTest::newRow("short fields") << "TO_DATE('1/2/2024','DD/MM/YYYY')" << dt(2024, 2, 1);
-        QTest::newRow("NVL picks a date") << "NVL(NULL, " + litDay(u"01/01/2024"_qs) + ")"
-                                          << dt(2024, 1, 1);
-        QTest::newRow("GREATEST of dates") << "GREATEST(" + litDay(u"01/01/2024"_qs) + ", " +
-                                                  litDay(u"02/01/2024"_qs) + ")"
-                                           << dt(2024, 1, 2);
+        QTest::newRow("NVL picks a date")
+            << "NVL(NULL, " + litDay(u"01/01/2024"_qs) + ")" << dt(2024, 1, 1);
+        QTest::newRow("GREATEST of dates")
+            << "GREATEST(" + litDay(u"01/01/2024"_qs) + ", " + litDay(u"02/01/2024"_qs) + ")"
+            << dt(2024, 1, 2);
     }
     void dualValuesAreDateTimes()
     {
@@ -284,7 +308,7 @@ private slots:
     {
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         const SqlResult r = query(*m_db, u"select SYSDATE, sysdate + 1, CURRENT_DATE, "
-                                          "SYSTIMESTAMP, TRUNC(SYSDATE) from dual"_qs);
+                                         "SYSTIMESTAMP, TRUNC(SYSDATE) from dual"_qs);
         const QDateTime after = QDateTime::currentDateTime();
         QCOMPARE(r.columns.size(), 5);
         QCOMPARE(r.rows.size(), 1);
@@ -318,7 +342,7 @@ private slots:
     void emptyResultKeepsTheDateType()
     {
         const SqlResult r = query(*m_db, u"select SYSDATE + 1 AMANHA, max(DTA_ENTRADA_SAIDA) "
-                                          "from FAT_MOVIMENTO_CAPA where 1 = 0"_qs);
+                                         "from FAT_MOVIMENTO_CAPA where 1 = 0"_qs);
         QCOMPARE(r.columns.size(), 2);
         QCOMPARE(r.columns[0].name, u"AMANHA"_qs);
         QCOMPARE(r.columns[0].type, SqlType::DateTime);
@@ -328,35 +352,49 @@ private slots:
     void datesWrittenByStatementsAndParameters()
     {
         QVERIFY2(m_db->execute(u"update FAT_MOVIMENTO_CAPA set DTA_DOCUMENTO = "
-                                "TRUNC(DTA_ENTRADA_SAIDA) + 1 where NUMERO_NOTA_FISCAL = 1"_qs),
+                               "TRUNC(DTA_ENTRADA_SAIDA) + 1 where NUMERO_NOTA_FISCAL = 1"_qs),
                  qPrintable(m_db->lastError()));
         QCOMPARE(scalar(*m_db, u"select DTA_DOCUMENTO from FAT_MOVIMENTO_CAPA where "
-                                "NUMERO_NOTA_FISCAL = 1"_qs),
+                               "NUMERO_NOTA_FISCAL = 1"_qs),
                  QVariant(dt(2024, 2, 1)));
 
         // A date-time bound as a parameter equals the literal of the same time.
         QVERIFY2(m_db->execute(u"update FAT_MOVIMENTO_CAPA set DTA_PROCESSAMENTO = ? where "
-                                "NUMERO_NOTA_FISCAL = ?"_qs,
-                                {dt(2024, 7, 9, 8, 15, 30), 2}),
+                               "NUMERO_NOTA_FISCAL = ?"_qs,
+                               {dt(2024, 7, 9, 8, 15, 30), 2}),
                  qPrintable(m_db->lastError()));
         QCOMPARE(numbers(u"where DTA_PROCESSAMENTO = "_qs + lit(u"09/07/2024 08:15:30"_qs)),
                  QList<qint64>{2});
         QVERIFY(m_db->execute(u"update FAT_MOVIMENTO_CAPA set DTA_PROCESSAMENTO = ? where "
-                               "NUMERO_NOTA_FISCAL = 3"_qs,
-                               {QDate(2024, 7, 9)}));
+                              "NUMERO_NOTA_FISCAL = 3"_qs,
+                              {QDate(2024, 7, 9)}));
         QCOMPARE(numbers(u"where TRUNC(DTA_PROCESSAMENTO) = "_qs + litDay(u"09/07/2024"_qs)),
                  (QList<qint64>{2, 3}));
     }
 
+    void orderByDate_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QList<qint64>>("expected");
+        QTest::newRow("ascending, nulls last") << "DTA_ENTRADA_SAIDA" << QList<qint64>{3, 1, 2, 4};
+        QTest::newRow("descending, nulls first")
+            << "DTA_ENTRADA_SAIDA desc" << QList<qint64>{4, 2, 1, 3};
+        QTest::newRow("as the statement says")
+            << "DTA_ENTRADA_SAIDA nulls first" << QList<qint64>{4, 3, 1, 2};
+        QTest::newRow("expression and second key")
+            << "TRUNC(DTA_ENTRADA_SAIDA, 'YYYY') desc, NUMERO_NOTA_FISCAL desc"
+            << QList<qint64>{4, 2, 1, 3};
+    }
     void orderByDate()
     {
-        const SqlResult r = query(*m_db, u"select NUMERO_NOTA_FISCAL from FAT_MOVIMENTO_CAPA "
-                                          "where DTA_ENTRADA_SAIDA is not null "
-                                          "order by DTA_ENTRADA_SAIDA desc"_qs);
-        QList<qint64> order;
+        QFETCH(QString, order);
+        QFETCH(QList<qint64>, expected);
+        QList<qint64> actual;
+        const SqlResult r =
+            query(*m_db, u"select NUMERO_NOTA_FISCAL from FAT_MOVIMENTO_CAPA order by "_qs + order);
         for (const QVariantList &row : r.rows)
-            order << row[0].toLongLong();
-        QCOMPARE(order, (QList<qint64>{2, 1, 3}));
+            actual << row[0].toLongLong();
+        QCOMPARE(actual, expected);
     }
 };
 

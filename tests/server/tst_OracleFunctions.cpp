@@ -55,57 +55,55 @@ private slots:
         QTest::newRow("NVL keeps number type") << "NVL(NULL, 5)" << i64(5);
         QTest::newRow("NVL2 null") << "NVL2(NULL, 'a', 'b')" << QVariant(u"b"_qs);
         QTest::newRow("NVL2 value") << "NVL2(1, 'a', 'b')" << QVariant(u"a"_qs);
-        QTest::newRow("DECODE match") << "DECODE(2, 1, 'um', 2, 'dois', 'outro')"
-                                      << QVariant(u"dois"_qs);
-        QTest::newRow("DECODE default") << "DECODE(3, 1, 'um', 2, 'dois', 'outro')"
-                                        << QVariant(u"outro"_qs);
+        QTest::newRow("DECODE match")
+            << "DECODE(2, 1, 'um', 2, 'dois', 'outro')" << QVariant(u"dois"_qs);
+        QTest::newRow("DECODE default")
+            << "DECODE(3, 1, 'um', 2, 'dois', 'outro')" << QVariant(u"outro"_qs);
         QTest::newRow("DECODE no default") << "DECODE(3, 1, 'um', 2, 'dois')" << QVariant();
         QTest::newRow("DECODE null matches null")
             << "DECODE(NULL, 1, 'um', NULL, 'nulo', 'x')" << QVariant(u"nulo"_qs);
         QTest::newRow("DECODE flag") << "DECODE('S', 'S', 1, 0)" << i64(1);
-        QTest::newRow("DECODE number and text") << "DECODE(1, '1', 'sim', 'nao')"
-                                                << QVariant(u"sim"_qs);
+        QTest::newRow("DECODE number and text")
+            << "DECODE(1, '1', 'sim', 'nao')" << QVariant(u"sim"_qs);
 
         // TO_CHAR of dates
         const QString d = lit(u"05/03/2024 07:08:09"_qs);
-        QTest::newRow("TO_CHAR DD/MM/YYYY") << "TO_CHAR(" + d + ", 'DD/MM/YYYY')"
-                                            << QVariant(u"05/03/2024"_qs);
+        QTest::newRow("TO_CHAR DD/MM/YYYY")
+            << "TO_CHAR(" + d + ", 'DD/MM/YYYY')" << QVariant(u"05/03/2024"_qs);
         QTest::newRow("TO_CHAR YYYY") << "TO_CHAR(" + d + ", 'YYYY')" << QVariant(u"2024"_qs);
-        QTest::newRow("TO_CHAR HH24:MI:SS") << "TO_CHAR(" + d + ", 'HH24:MI:SS')"
-                                            << QVariant(u"07:08:09"_qs);
+        QTest::newRow("TO_CHAR HH24:MI:SS")
+            << "TO_CHAR(" + d + ", 'HH24:MI:SS')" << QVariant(u"07:08:09"_qs);
         QTest::newRow("TO_CHAR date and time")
             << "TO_CHAR(" + d + ", 'DD/MM/YYYY HH24:MI:SS')" << QVariant(u"05/03/2024 07:08:09"_qs);
-        QTest::newRow("TO_CHAR sortable") << "TO_CHAR(" + d + ",'YYYY/MM/DD HH24:MI')"
-                                          << QVariant(u"2024/03/05 07:08"_qs);
-        QTest::newRow("TO_CHAR RRRR") << "TO_CHAR(" + d + ", 'DD/MM/RRRR')"
-                                      << QVariant(u"05/03/2024"_qs);
-        QTest::newRow("TO_CHAR 12-hour") << "TO_CHAR(" + lit(u"05/03/2024 19:30:00"_qs)
-                                                + ", 'HH:MI AM')"
-                                         << QVariant(u"07:30 PM"_qs);
-        QTest::newRow("TO_CHAR month abbreviation") << "TO_CHAR(" + d + ", 'DD-MON-YYYY')"
-                                                    << QVariant(u"05-MAR-2024"_qs);
-        QTest::newRow("TO_CHAR month padded") << "TO_CHAR(" + d + ", 'Month')"
-                                              << QVariant(u"March    "_qs);
-        QTest::newRow("TO_CHAR fill mode") << "TO_CHAR(" + d + ", 'FMMonth DD')"
-                                           << QVariant(u"March 5"_qs);
-        QTest::newRow("TO_CHAR day names") << "TO_CHAR(" + d + ", 'DY D')"
-                                           << QVariant(u"TUE 3"_qs);
-        QTest::newRow("TO_CHAR day of year") << "TO_CHAR(" + d + ", 'DDD')"
-                                             << QVariant(u"065"_qs);
-        QTest::newRow("TO_CHAR quoted text") << "TO_CHAR(" + d + ", 'DD \"de\" MM')"
-                                             << QVariant(u"05 de 03"_qs);
-        QTest::newRow("TO_CHAR julian day") << "TO_CHAR(" + litDay(u"01/01/2000"_qs) + ", 'J')"
-                                            << QVariant(u"2451545"_qs);
+        QTest::newRow("TO_CHAR sortable")
+            << "TO_CHAR(" + d + ",'YYYY/MM/DD HH24:MI')" << QVariant(u"2024/03/05 07:08"_qs);
+        QTest::newRow("TO_CHAR RRRR")
+            << "TO_CHAR(" + d + ", 'DD/MM/RRRR')" << QVariant(u"05/03/2024"_qs);
+        QTest::newRow("TO_CHAR 12-hour")
+            << "TO_CHAR(" + lit(u"05/03/2024 19:30:00"_qs) + ", 'HH:MI AM')"
+            << QVariant(u"07:30 PM"_qs);
+        QTest::newRow("TO_CHAR month abbreviation")
+            << "TO_CHAR(" + d + ", 'DD-MON-YYYY')" << QVariant(u"05-MAR-2024"_qs);
+        QTest::newRow("TO_CHAR month padded")
+            << "TO_CHAR(" + d + ", 'Month')" << QVariant(u"March    "_qs);
+        QTest::newRow("TO_CHAR fill mode")
+            << "TO_CHAR(" + d + ", 'FMMonth DD')" << QVariant(u"March 5"_qs);
+        QTest::newRow("TO_CHAR day names") << "TO_CHAR(" + d + ", 'DY D')" << QVariant(u"TUE 3"_qs);
+        QTest::newRow("TO_CHAR day of year") << "TO_CHAR(" + d + ", 'DDD')" << QVariant(u"065"_qs);
+        QTest::newRow("TO_CHAR quoted text")
+            << "TO_CHAR(" + d + ", 'DD \"de\" MM')" << QVariant(u"05 de 03"_qs);
+        QTest::newRow("TO_CHAR julian day")
+            << "TO_CHAR(" + litDay(u"01/01/2000"_qs) + ", 'J')" << QVariant(u"2451545"_qs);
 
         // TO_CHAR of numbers
         QTest::newRow("TO_CHAR zeros keep the sign place")
             << "TO_CHAR(123, '0000000000')" << QVariant(u" 0000000123"_qs);
-        QTest::newRow("TO_CHAR groups and decimals") << "TO_CHAR(1234.5, 'FM9G999D00')"
-                                                     << QVariant(u"1,234.50"_qs);
+        QTest::newRow("TO_CHAR groups and decimals")
+            << "TO_CHAR(1234.5, 'FM9G999D00')" << QVariant(u"1,234.50"_qs);
         QTest::newRow("TO_CHAR negative") << "TO_CHAR(-5, '999')" << QVariant(u"  -5"_qs);
         QTest::newRow("TO_CHAR overflow") << "TO_CHAR(12345, '999')" << QVariant(u"####"_qs);
-        QTest::newRow("TO_CHAR rounds half away") << "TO_CHAR(2.675, 'FM990.00')"
-                                                  << QVariant(u"2.68"_qs);
+        QTest::newRow("TO_CHAR rounds half away")
+            << "TO_CHAR(2.675, 'FM990.00')" << QVariant(u"2.68"_qs);
         QTest::newRow("TO_CHAR plain fraction") << "TO_CHAR(0.5)" << QVariant(u".5"_qs);
         QTest::newRow("TO_CHAR plain whole") << "TO_CHAR(10.0)" << QVariant(u"10"_qs);
 
@@ -113,8 +111,8 @@ private slots:
         QTest::newRow("TO_NUMBER integer") << "TO_NUMBER('12')" << i64(12);
         QTest::newRow("TO_NUMBER decimal") << "TO_NUMBER('12.50')" << QVariant(12.5);
         QTest::newRow("TO_NUMBER blanks") << "TO_NUMBER(' 7 ')" << i64(7);
-        QTest::newRow("TO_NUMBER with model") << "TO_NUMBER('1,234.5', '9G999D9')"
-                                              << QVariant(1234.5);
+        QTest::newRow("TO_NUMBER with model")
+            << "TO_NUMBER('1,234.5', '9G999D9')" << QVariant(1234.5);
 
         // ADD_MONTHS, LAST_DAY, MONTHS_BETWEEN
         QTest::newRow("ADD_MONTHS into leap February")
@@ -130,16 +128,16 @@ private slots:
         QTest::newRow("ADD_MONTHS backwards keeps time")
             << "ADD_MONTHS(" + lit(u"15/01/2024 10:30:00"_qs) + ", -2)"
             << QVariant(dt(2023, 11, 15, 10, 30));
-        QTest::newRow("LAST_DAY leap February") << "LAST_DAY(" + litDay(u"10/02/2024"_qs) + ")"
-                                                << QVariant(dt(2024, 2, 29));
-        QTest::newRow("LAST_DAY common February") << "LAST_DAY(" + litDay(u"10/02/2023"_qs) + ")"
-                                                  << QVariant(dt(2023, 2, 28));
-        QTest::newRow("LAST_DAY 2000 is leap") << "LAST_DAY(" + litDay(u"01/02/2000"_qs) + ")"
-                                               << QVariant(dt(2000, 2, 29));
-        QTest::newRow("LAST_DAY 1900 is not") << "LAST_DAY(" + litDay(u"01/02/1900"_qs) + ")"
-                                              << QVariant(dt(1900, 2, 28));
-        QTest::newRow("LAST_DAY keeps time") << "LAST_DAY(" + lit(u"15/12/2024 08:00:00"_qs) + ")"
-                                             << QVariant(dt(2024, 12, 31, 8));
+        QTest::newRow("LAST_DAY leap February")
+            << "LAST_DAY(" + litDay(u"10/02/2024"_qs) + ")" << QVariant(dt(2024, 2, 29));
+        QTest::newRow("LAST_DAY common February")
+            << "LAST_DAY(" + litDay(u"10/02/2023"_qs) + ")" << QVariant(dt(2023, 2, 28));
+        QTest::newRow("LAST_DAY 2000 is leap")
+            << "LAST_DAY(" + litDay(u"01/02/2000"_qs) + ")" << QVariant(dt(2000, 2, 29));
+        QTest::newRow("LAST_DAY 1900 is not")
+            << "LAST_DAY(" + litDay(u"01/02/1900"_qs) + ")" << QVariant(dt(1900, 2, 28));
+        QTest::newRow("LAST_DAY keeps time")
+            << "LAST_DAY(" + lit(u"15/12/2024 08:00:00"_qs) + ")" << QVariant(dt(2024, 12, 31, 8));
         QTest::newRow("MONTHS_BETWEEN last days")
             << "MONTHS_BETWEEN(" + litDay(u"31/03/2024"_qs) + ", " + litDay(u"29/02/2024"_qs) + ")"
             << QVariant(1.0);
@@ -157,20 +155,18 @@ private slots:
         QTest::newRow("TRUNC YYYY") << "TRUNC(" + t + ", 'YYYY')" << QVariant(dt(2024, 1, 1));
         QTest::newRow("TRUNC Q") << "TRUNC(" + t + ", 'Q')" << QVariant(dt(2024, 1, 1));
         QTest::newRow("TRUNC HH24") << "TRUNC(" + t + ", 'HH24')" << QVariant(dt(2024, 3, 5, 17));
-        QTest::newRow("TRUNC MI") << "TRUNC(" + t + ", 'MI')"
-                                  << QVariant(dt(2024, 3, 5, 17, 45));
-        QTest::newRow("TRUNC DAY is Sunday") << "TRUNC(" + t + ", 'DAY')"
-                                             << QVariant(dt(2024, 3, 3));
-        QTest::newRow("TRUNC IW is Monday") << "TRUNC(" + t + ", 'IW')"
-                                            << QVariant(dt(2024, 3, 4));
-        QTest::newRow("ROUND date at noon") << "ROUND(" + lit(u"05/03/2024 12:00:00"_qs) + ")"
-                                            << QVariant(dt(2024, 3, 6));
-        QTest::newRow("ROUND date before noon") << "ROUND(" + lit(u"05/03/2024 11:59:59"_qs) + ")"
-                                                << QVariant(dt(2024, 3, 5));
-        QTest::newRow("ROUND MM on the 16th") << "ROUND(" + litDay(u"16/03/2024"_qs) + ", 'MM')"
-                                              << QVariant(dt(2024, 4, 1));
-        QTest::newRow("ROUND MM on the 15th") << "ROUND(" + litDay(u"15/03/2024"_qs) + ", 'MM')"
-                                              << QVariant(dt(2024, 3, 1));
+        QTest::newRow("TRUNC MI") << "TRUNC(" + t + ", 'MI')" << QVariant(dt(2024, 3, 5, 17, 45));
+        QTest::newRow("TRUNC DAY is Sunday")
+            << "TRUNC(" + t + ", 'DAY')" << QVariant(dt(2024, 3, 3));
+        QTest::newRow("TRUNC IW is Monday") << "TRUNC(" + t + ", 'IW')" << QVariant(dt(2024, 3, 4));
+        QTest::newRow("ROUND date at noon")
+            << "ROUND(" + lit(u"05/03/2024 12:00:00"_qs) + ")" << QVariant(dt(2024, 3, 6));
+        QTest::newRow("ROUND date before noon")
+            << "ROUND(" + lit(u"05/03/2024 11:59:59"_qs) + ")" << QVariant(dt(2024, 3, 5));
+        QTest::newRow("ROUND MM on the 16th")
+            << "ROUND(" + litDay(u"16/03/2024"_qs) + ", 'MM')" << QVariant(dt(2024, 4, 1));
+        QTest::newRow("ROUND MM on the 15th")
+            << "ROUND(" + litDay(u"15/03/2024"_qs) + ", 'MM')" << QVariant(dt(2024, 3, 1));
 
         // TRUNC and ROUND of numbers
         QTest::newRow("TRUNC number") << "TRUNC(15.79)" << QVariant(15.0);
@@ -216,6 +212,9 @@ private slots:
         QTest::newRow("LENGTH of number") << "LENGTH(12.5)" << i64(4);
 
         // MOD, GREATEST, LEAST, REPLACE
+        QTest::newRow("division is exact") << "5 / 2" << QVariant(2.5);
+        QTest::newRow("division left to right") << "7 / 2 * 2" << QVariant(7.0);
+        QTest::newRow("division chain") << "10 / 4 / 5" << QVariant(0.5);
         QTest::newRow("MOD") << "MOD(11, 4)" << i64(3);
         QTest::newRow("MOD negative") << "MOD(-11, 4)" << i64(-3);
         QTest::newRow("MOD by zero") << "MOD(11, 0)" << i64(11);
@@ -225,22 +224,19 @@ private slots:
         QTest::newRow("GREATEST with null") << "GREATEST(1, NULL)" << QVariant();
         QTest::newRow("GREATEST as numbers") << "GREATEST(2, '10')" << QVariant(10.0);
         QTest::newRow("GREATEST as texts") << "GREATEST('2', '10')" << QVariant(u"2"_qs);
-        QTest::newRow("REPLACE with empty removes") << "REPLACE('1,5', ',', '')"
-                                                    << QVariant(u"15"_qs);
+        QTest::newRow("REPLACE with empty removes")
+            << "REPLACE('1,5', ',', '')" << QVariant(u"15"_qs);
         QTest::newRow("REPLACE two arguments") << "REPLACE('abc', 'b')" << QVariant(u"ac"_qs);
-        QTest::newRow("REPLACE null search") << "REPLACE('abc', NULL, 'x')"
-                                             << QVariant(u"abc"_qs);
+        QTest::newRow("REPLACE null search") << "REPLACE('abc', NULL, 'x')" << QVariant(u"abc"_qs);
 
         // concatenation
         QTest::newRow("|| skips null") << "'a' || NULL || 'b'" << QVariant(u"ab"_qs);
         QTest::newRow("|| of nulls is null") << "NULL || NULL" << QVariant();
         QTest::newRow("|| after *") << "'Total: ' || 2 * 3" << QVariant(u"Total: 6"_qs);
         QTest::newRow("|| same level as +") << "1 + 2 || 'x'" << QVariant(u"3x"_qs);
-        QTest::newRow("|| number text") << "'v' || 10.5 || '/' || 0.5"
-                                        << QVariant(u"v10.5/.5"_qs);
+        QTest::newRow("|| number text") << "'v' || 10.5 || '/' || 0.5" << QVariant(u"v10.5/.5"_qs);
         QTest::newRow("|| in NVL") << "NVL(NULL || '', 'vazio')" << QVariant(u"vazio"_qs);
-        QTest::newRow("|| in CASE") << "CASE WHEN 1 = 1 THEN 'a' || 'b' END"
-                                    << QVariant(u"ab"_qs);
+        QTest::newRow("|| in CASE") << "CASE WHEN 1 = 1 THEN 'a' || 'b' END" << QVariant(u"ab"_qs);
     }
 
     void values()
@@ -256,16 +252,22 @@ private slots:
     {
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("fragment");
-        QTest::newRow("TO_DATE day 31 of February")
-            << "TO_DATE('31/02/2024','DD/MM/YYYY')" << "dia do mês";
-        QTest::newRow("TO_DATE month 13") << "TO_DATE('01/13/2024','DD/MM/YYYY')" << "mês";
+        QTest::newRow("TO_DATE day 31 of February") << "TO_DATE('31/02/2024','DD/MM/YYYY')"
+                                                    << "dia do mês";
+        QTest::newRow("TO_DATE month 13") << "TO_DATE('01/13/2024','DD/MM/YYYY')"
+                                          << "mês";
         QTest::newRow("TO_DATE text left over") << "TO_DATE('01/01/2024 10','DD/MM/YYYY')"
                                                 << "termina antes";
-        QTest::newRow("TO_DATE not a date") << "TO_DATE('abc','DD/MM/YYYY')" << "não corresponde";
-        QTest::newRow("TO_NUMBER text") << "TO_NUMBER('12,5')" << "número inválido";
-        QTest::newRow("INSTR occurrence 0") << "INSTR('abc', 'b', 1, 0)" << "ocorrência";
-        QTest::newRow("TRUNC unknown unit") << "TRUNC(SYSDATE, 'XX')" << "formato";
-        QTest::newRow("TO_CHAR bad model") << "TO_CHAR(SYSDATE, 'DD/XX')" << "formato";
+        QTest::newRow("TO_DATE not a date") << "TO_DATE('abc','DD/MM/YYYY')"
+                                            << "não corresponde";
+        QTest::newRow("TO_NUMBER text") << "TO_NUMBER('12,5')"
+                                        << "número inválido";
+        QTest::newRow("INSTR occurrence 0") << "INSTR('abc', 'b', 1, 0)"
+                                            << "ocorrência";
+        QTest::newRow("TRUNC unknown unit") << "TRUNC(SYSDATE, 'XX')"
+                                            << "formato";
+        QTest::newRow("TO_CHAR bad model") << "TO_CHAR(SYSDATE, 'DD/XX')"
+                                           << "formato";
     }
 
     void errors()

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QTest>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 const QString InsertHeader = QStringLiteral(
@@ -48,6 +51,23 @@ private slots:
         auto db = f.open();
         QCOMPARE(scalar(*db, u"PRAGMA journal_mode"_qs), QVariant(u"wal"_qs));
         QCOMPARE(scalar(*db, u"PRAGMA foreign_keys"_qs), QVariant(qint64(1)));
+    }
+
+    void sessionsOpeningANewFileTogether()
+    {
+        // Each session opens its own connection; the first to take the write
+        // lock creates the schema and the others find it made.
+        DatabaseFixture f;
+        std::vector<std::unique_ptr<SqliteDatabase>> sessions(4);
+        std::vector<std::thread> threads;
+        for (auto &s : sessions)
+            threads.emplace_back([&s, &f] { s = f.open(5000); });
+        for (std::thread &t : threads)
+            t.join();
+        for (const auto &s : sessions)
+            QVERIFY2(s->isOpen(), qPrintable(s->lastError()));
+        QCOMPARE(count(*sessions[0], u"GER_DBVERSAO"_qs), 1);
+        QCOMPARE(count(*sessions[3], u"GER_NUMERADOR"_qs), 1);
     }
 
     void reopenKeepsDataAndSchema()
@@ -182,12 +202,11 @@ private slots:
         QCOMPARE(r.rowsAffected, 1);
         QCOMPARE(r.lastInsertId, 1);
         const SqlResult row = query(*db, u"select USUARIO, DTA_ERRO, FORMULARIO, EMESSAGE, "
-                                           "EMPRESA, REVENDA from GER_LOG_ERRO"_qs);
+                                         "EMPRESA, REVENDA from GER_LOG_ERRO"_qs);
         QCOMPARE(row.rows.size(), 1);
-        QCOMPARE(row.rows[0], (QVariantList{qint64(7),
-                                            QDateTime(QDate(2024, 1, 31), QTime(13, 45, 7)),
-                                            u"Troca Número"_qs, QVariant(), qint64(1),
-                                            qint64(2)}));
+        QCOMPARE(row.rows[0],
+                 (QVariantList{qint64(7), QDateTime(QDate(2024, 1, 31), QTime(13, 45, 7)),
+                               u"Troca Número"_qs, QVariant(), qint64(1), qint64(2)}));
 
         QVERIFY(!db->execute(insert, {1, 2}));
         QVERIFY2(db->lastError().contains(u"espera 6 parâmetro(s), mas 2"_qs),
@@ -214,9 +233,9 @@ private slots:
         DatabaseFixture f;
         auto db = f.open();
         QVERIFY(db->execute(InsertHeader.arg(1)));
-        const SqlResult r = query(
-            *db, u"select c.EMPRESA, c.SERIE_NOTA_FISCAL, c.STATUS, c.DTA_ENTRADA_SAIDA, "
-                 "c.TOT_SERVICOS, c.CONTATO from FAT_MOVIMENTO_CAPA c"_qs);
+        const SqlResult r =
+            query(*db, u"select c.EMPRESA, c.SERIE_NOTA_FISCAL, c.STATUS, c.DTA_ENTRADA_SAIDA, "
+                       "c.TOT_SERVICOS, c.CONTATO from FAT_MOVIMENTO_CAPA c"_qs);
         QCOMPARE(r.columns.size(), 6);
         struct Expect {
             const char *name;
@@ -259,15 +278,14 @@ private slots:
         QTest::newRow("count") << "select count(*) from dual" << SqlType::Integer
                                << QVariantList{qint64(1)};
         QTest::newRow("decimal") << "select 1.5 from dual" << SqlType::Real << QVariantList{1.5};
-        QTest::newRow("text") << "select 'a' from dual" << SqlType::Text
-                              << QVariantList{u"a"_qs};
+        QTest::newRow("text") << "select 'a' from dual" << SqlType::Text << QVariantList{u"a"_qs};
         QTest::newRow("null") << "select NULL from dual" << SqlType::Text
                               << QVariantList{QVariant()};
         QTest::newRow("whole and decimal rows")
             << "select 1 from dual union all select 2.5 from dual" << SqlType::Real
             << QVariantList{1.0, 2.5};
-        QTest::newRow("no rows, a number") << "select 1 + 1 from dual where 1 = 0"
-                                           << SqlType::Real << QVariantList{};
+        QTest::newRow("no rows, a number")
+            << "select 1 + 1 from dual where 1 = 0" << SqlType::Real << QVariantList{};
     }
     void expressionTypesFollowTheValues()
     {
@@ -340,7 +358,8 @@ private slots:
         DatabaseFixture f;
         auto db = f.open();
         // SQLite's own reading: '' stays an empty text and || of null is null.
-        QCOMPARE(scalar(*db, u"select count(*) from dual where '' is null"_qs), QVariant(qint64(1)));
+        QCOMPARE(scalar(*db, u"select count(*) from dual where '' is null"_qs),
+                 QVariant(qint64(1)));
         SqlResult r;
         QVERIFY(db->executeNative(u"select '' is null, 'a' || NULL"_qs, {}, &r));
         QCOMPARE(r.rows.value(0), (QVariantList{qint64(0), QVariant()}));
