@@ -13,7 +13,7 @@ const QDate FirstDate(1, 1, 1);
 const QDate LastDate(9999, 12, 31);
 } // namespace
 
-double JulianDay::fromParts(const QDate &d, qint64 msOfDay)
+double JulianDay::fromFields(const QDate &d, qint64 msOfDay)
 {
     const qint64 ms = d.toJulianDay() * MsPerDay - HalfDayMs + msOfDay;
     return double(ms) / double(MsPerDay);
@@ -21,10 +21,10 @@ double JulianDay::fromParts(const QDate &d, qint64 msOfDay)
 
 double JulianDay::fromDateTime(const QDateTime &dt)
 {
-    return fromParts(dt.date(), dt.time().msecsSinceStartOfDay());
+    return fromFields(dt.date(), dt.time().msecsSinceStartOfDay());
 }
 
-std::optional<JulianDay::Parts> JulianDay::toParts(double jd)
+std::optional<JulianDay::Fields> JulianDay::toFields(double jd)
 {
     if (!std::isfinite(jd))
         return std::nullopt;
@@ -35,7 +35,7 @@ std::optional<JulianDay::Parts> JulianDay::toParts(double jd)
     // Round to the millisecond as SQLite does, then split.
     const qint64 ms = qint64(std::floor(msD + 0.5));
     const qint64 day = ms / MsPerDay;
-    Parts p;
+    Fields p;
     p.date = QDate::fromJulianDay(day);
     p.msOfDay = ms - day * MsPerDay;
     return p;
@@ -43,10 +43,17 @@ std::optional<JulianDay::Parts> JulianDay::toParts(double jd)
 
 QDateTime JulianDay::toDateTime(double jd)
 {
-    const auto p = toParts(jd);
+    const auto p = toFields(jd);
     if (!p)
         return {};
-    return QDateTime(p->date, QTime::fromMSecsSinceStartOfDay(int(p->msOfDay)));
+    const QTime time = QTime::fromMSecsSinceStartOfDay(int(p->msOfDay));
+    QDateTime dt(p->date, time);
+    // A wall-clock time inside a daylight-saving gap does not exist locally
+    // (midnight of the day summer time began, in zones that began it at
+    // midnight); the first local time after the gap keeps the date.
+    for (int quarter = 1; !dt.isValid() && quarter <= 12; ++quarter)
+        dt = QDateTime(p->date, time.addSecs(quarter * 900));
+    return dt;
 }
 
 std::optional<double> JulianDay::fromIsoText(const QString &text)
@@ -67,5 +74,5 @@ std::optional<double> JulianDay::fromIsoText(const QString &text)
         frac += u'0';
     if (h > 23 || mi > 59 || s > 59)
         return std::nullopt;
-    return fromParts(d, ((h * 60 + mi) * 60 + s) * 1000LL + frac.toInt());
+    return fromFields(d, ((h * 60 + mi) * 60 + s) * 1000LL + frac.toInt());
 }

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QString>
 
 #include <optional>
 
@@ -15,22 +16,24 @@
 // day directly: "d + 1 = TO_DATE(next day)" holds bit for bit.
 //
 // Values carry no time zone: they are wall-clock date-times, as a database
-// DATE is. QDateTime values made here are local times with those fields.
+// DATE is. QDateTime values made here are local times with those fields; a
+// time that does not exist locally (inside a daylight-saving gap) becomes the
+// first local time after the gap, on the same date.
 class JulianDay {
 public:
     static constexpr qint64 MsPerDay = 86400000;
 
     static double fromDateTime(const QDateTime &dt);
-    static double fromDate(const QDate &d) { return fromParts(d, 0); }
-    static double fromParts(const QDate &d, qint64 msOfDay);
+    static double fromDate(const QDate &d) { return fromFields(d, 0); }
+    static double fromFields(const QDate &d, qint64 msOfDay);
 
     // The date and the milliseconds since its midnight; nullopt for values
     // outside the years 1 to 9999 or not finite.
-    struct Parts {
+    struct Fields {
         QDate date;
         qint64 msOfDay = 0;
     };
-    static std::optional<Parts> toParts(double jd);
+    static std::optional<Fields> toFields(double jd);
     static QDateTime toDateTime(double jd);
 
     // Text forms "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS[.fff]" and the ISO "T" form;

@@ -2,8 +2,18 @@
 
 namespace {
 
-enum class Unit { Year, Quarter, Month, WeekOfYear, IsoWeek, WeekOfMonth, Day, WeekDay, Hour,
-                  Minute };
+enum class Unit {
+    Year,
+    Quarter,
+    Month,
+    WeekOfYear,
+    IsoWeek,
+    WeekOfMonth,
+    Day,
+    WeekDay,
+    Hour,
+    Minute
+};
 
 std::optional<Unit> unitOf(const QString &text)
 {
@@ -43,15 +53,15 @@ QDate weekStart(const QDate &d, int anchorDayOfWeek)
     return d.addDays(-back);
 }
 
-double asDays(const JulianDay::Parts &p)
+double asDays(const JulianDay::Fields &p)
 {
     return double(p.date.toJulianDay()) + double(p.msOfDay) / JulianDay::MsPerDay;
 }
 
 } // namespace
 
-std::optional<JulianDay::Parts> OracleCalendar::addMonths(const JulianDay::Parts &d,
-                                                          qint64 months, QString *error)
+std::optional<JulianDay::Fields> OracleCalendar::addMonths(const JulianDay::Fields &d,
+                                                           qint64 months, QString *error)
 {
     const qint64 index = qint64(d.date.year()) * 12 + (d.date.month() - 1) + months;
     const qint64 year = index >= 0 ? index / 12 : -1;
@@ -64,18 +74,19 @@ std::optional<JulianDay::Parts> OracleCalendar::addMonths(const JulianDay::Parts
     int day = d.date.day();
     if (day == d.date.daysInMonth() || day > lastOfTarget)
         day = lastOfTarget;
-    return JulianDay::Parts{QDate(int(year), month, day), d.msOfDay};
+    return JulianDay::Fields{QDate(int(year), month, day), d.msOfDay};
 }
 
-JulianDay::Parts OracleCalendar::lastDay(const JulianDay::Parts &d)
+JulianDay::Fields OracleCalendar::lastDay(const JulianDay::Fields &d)
 {
     return {QDate(d.date.year(), d.date.month(), d.date.daysInMonth()), d.msOfDay};
 }
 
-double OracleCalendar::monthsBetween(const JulianDay::Parts &a, const JulianDay::Parts &b)
+double OracleCalendar::monthsBetween(const JulianDay::Fields &a, const JulianDay::Fields &b)
 {
     const int whole = (a.date.year() * 12 + a.date.month()) - (b.date.year() * 12 + b.date.month());
-    const bool bothLast = a.date.day() == a.date.daysInMonth() && b.date.day() == b.date.daysInMonth();
+    const bool bothLast =
+        a.date.day() == a.date.daysInMonth() && b.date.day() == b.date.daysInMonth();
     if (a.date.day() == b.date.day() || bothLast)
         return whole;
     const double dayA = a.date.day() + double(a.msOfDay) / JulianDay::MsPerDay;
@@ -83,8 +94,8 @@ double OracleCalendar::monthsBetween(const JulianDay::Parts &a, const JulianDay:
     return whole + (dayA - dayB) / 31.0;
 }
 
-std::optional<JulianDay::Parts> OracleCalendar::trunc(const JulianDay::Parts &d,
-                                                      const QString &unitText, QString *error)
+std::optional<JulianDay::Fields> OracleCalendar::trunc(const JulianDay::Fields &d,
+                                                       const QString &unitText, QString *error)
 {
     const auto unit = unitOf(unitText);
     if (!unit) {
@@ -94,38 +105,38 @@ std::optional<JulianDay::Parts> OracleCalendar::trunc(const JulianDay::Parts &d,
     const QDate &x = d.date;
     switch (*unit) {
     case Unit::Year:
-        return JulianDay::Parts{QDate(x.year(), 1, 1), 0};
+        return JulianDay::Fields{QDate(x.year(), 1, 1), 0};
     case Unit::Quarter:
-        return JulianDay::Parts{QDate(x.year(), (x.month() - 1) / 3 * 3 + 1, 1), 0};
+        return JulianDay::Fields{QDate(x.year(), (x.month() - 1) / 3 * 3 + 1, 1), 0};
     case Unit::Month:
-        return JulianDay::Parts{QDate(x.year(), x.month(), 1), 0};
+        return JulianDay::Fields{QDate(x.year(), x.month(), 1), 0};
     case Unit::WeekOfYear:
-        return JulianDay::Parts{weekStart(x, QDate(x.year(), 1, 1).dayOfWeek()), 0};
+        return JulianDay::Fields{weekStart(x, QDate(x.year(), 1, 1).dayOfWeek()), 0};
     case Unit::IsoWeek:
-        return JulianDay::Parts{weekStart(x, 1), 0};
+        return JulianDay::Fields{weekStart(x, 1), 0};
     case Unit::WeekOfMonth:
-        return JulianDay::Parts{weekStart(x, QDate(x.year(), x.month(), 1).dayOfWeek()), 0};
+        return JulianDay::Fields{weekStart(x, QDate(x.year(), x.month(), 1).dayOfWeek()), 0};
     case Unit::Day:
-        return JulianDay::Parts{x, 0};
+        return JulianDay::Fields{x, 0};
     case Unit::WeekDay:
-        return JulianDay::Parts{weekStart(x, 7), 0};
+        return JulianDay::Fields{weekStart(x, 7), 0};
     case Unit::Hour:
-        return JulianDay::Parts{x, d.msOfDay / MsPerHour * MsPerHour};
+        return JulianDay::Fields{x, d.msOfDay / MsPerHour * MsPerHour};
     case Unit::Minute:
-        return JulianDay::Parts{x, d.msOfDay / MsPerMinute * MsPerMinute};
+        return JulianDay::Fields{x, d.msOfDay / MsPerMinute * MsPerMinute};
     }
     return std::nullopt;
 }
 
-std::optional<JulianDay::Parts> OracleCalendar::round(const JulianDay::Parts &d,
-                                                      const QString &unitText, QString *error)
+std::optional<JulianDay::Fields> OracleCalendar::round(const JulianDay::Fields &d,
+                                                       const QString &unitText, QString *error)
 {
     const auto down = trunc(d, unitText, error);
     if (!down)
         return std::nullopt;
     const QDate &x = d.date;
     bool up = false;
-    JulianDay::Parts next = *down;
+    JulianDay::Fields next = *down;
     switch (*unitOf(unitText)) {
     case Unit::Year:
         up = x.month() >= 7;

@@ -7,13 +7,37 @@
 namespace {
 
 enum class El {
-    YYYY, YYY, YY, Y, RRRR, RR,
-    MM, MON, MONTH,
-    DD, DDD, D, DY, DAY,
-    HH, HH12, HH24, MI, SS, SSSSS,
-    AM, PM, AMDOT, PMDOT,
-    Q, J, WW, IW, W,
-    FM, FX,
+    YYYY,
+    YYY,
+    YY,
+    Y,
+    RRRR,
+    RR,
+    MM,
+    MON,
+    MONTH,
+    DD,
+    DDD,
+    D,
+    DY,
+    DAY,
+    HH,
+    HH12,
+    HH24,
+    MI,
+    SS,
+    SSSSS,
+    AM,
+    PM,
+    AMDOT,
+    PMDOT,
+    Q,
+    J,
+    WW,
+    IW,
+    W,
+    FM,
+    FX,
     Literal,
 };
 
@@ -30,19 +54,19 @@ struct Name {
 
 // Longest first where one name begins another.
 const Name Names[] = {
-    {"YYYY", El::YYYY}, {"YYY", El::YYY},     {"YY", El::YY},       {"Y", El::Y},
-    {"RRRR", El::RRRR}, {"RR", El::RR},       {"MONTH", El::MONTH}, {"MON", El::MON},
-    {"MM", El::MM},     {"MI", El::MI},       {"DDD", El::DDD},     {"DD", El::DD},
-    {"DAY", El::DAY},   {"DY", El::DY},       {"D", El::D},         {"HH24", El::HH24},
-    {"HH12", El::HH12}, {"HH", El::HH},       {"SSSSS", El::SSSSS}, {"SS", El::SS},
+    {"YYYY", El::YYYY},  {"YYY", El::YYY},    {"YY", El::YY},       {"Y", El::Y},
+    {"RRRR", El::RRRR},  {"RR", El::RR},      {"MONTH", El::MONTH}, {"MON", El::MON},
+    {"MM", El::MM},      {"MI", El::MI},      {"DDD", El::DDD},     {"DD", El::DD},
+    {"DAY", El::DAY},    {"DY", El::DY},      {"D", El::D},         {"HH24", El::HH24},
+    {"HH12", El::HH12},  {"HH", El::HH},      {"SSSSS", El::SSSSS}, {"SS", El::SS},
     {"A.M.", El::AMDOT}, {"P.M.", El::PMDOT}, {"AM", El::AM},       {"PM", El::PM},
-    {"Q", El::Q},       {"J", El::J},         {"WW", El::WW},       {"IW", El::IW},
-    {"W", El::W},       {"FM", El::FM},       {"FX", El::FX},
+    {"Q", El::Q},        {"J", El::J},        {"WW", El::WW},       {"IW", El::IW},
+    {"W", El::W},        {"FM", El::FM},      {"FX", El::FX},
 };
 
-const char *const MonthNames[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",
-                                  "MAY",     "JUNE",     "JULY",      "AUGUST",
-                                  "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+const char *const MonthNames[] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
+                                  "MAY",       "JUNE",     "JULY",     "AUGUST",
+                                  "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
 const char *const DayNames[] = {"SUNDAY",   "MONDAY", "TUESDAY", "WEDNESDAY",
                                 "THURSDAY", "FRIDAY", "SATURDAY"};
 
@@ -60,7 +84,8 @@ std::optional<std::vector<Element>> compile(const QString &model, QString *error
         if (c == u'"') {
             const int end = model.indexOf(u'"', i + 1);
             if (end < 0) {
-                *error = QStringLiteral("texto entre aspas não terminado no formato '%1'").arg(model);
+                *error =
+                    QStringLiteral("texto entre aspas não terminado no formato '%1'").arg(model);
                 return std::nullopt;
             }
             out.push_back({El::Literal, model.mid(i + 1, end - i - 1)});
@@ -112,7 +137,7 @@ int dayOfWeekSundayFirst(const QDate &d)
 
 } // namespace
 
-std::optional<QString> OracleDateFormat::format(const JulianDay::Parts &value,
+std::optional<QString> OracleDateFormat::format(const JulianDay::Fields &value,
                                                 const QString &model, QString *error)
 {
     const auto elements = compile(model, error);
@@ -170,8 +195,8 @@ std::optional<QString> OracleDateFormat::format(const JulianDay::Parts &value,
             out += QString::number(dayOfWeekSundayFirst(d));
             break;
         case El::DY:
-            out += applyCase(
-                QString::fromLatin1(DayNames[dayOfWeekSundayFirst(d) - 1]).left(3), e.text);
+            out += applyCase(QString::fromLatin1(DayNames[dayOfWeekSundayFirst(d) - 1]).left(3),
+                             e.text);
             break;
         case El::DAY: {
             QString n =
@@ -300,15 +325,15 @@ bool isDayName(const QString &word)
 
 } // namespace
 
-std::optional<JulianDay::Parts> OracleDateFormat::parse(const QString &text, const QString &model,
-                                                        const QDate &today, QString *error)
+std::optional<JulianDay::Fields> OracleDateFormat::parse(const QString &text, const QString &model,
+                                                         const QDate &today, QString *error)
 {
     const auto elements = compile(model, error);
     if (!elements)
         return std::nullopt;
     const auto mismatch = [&]() {
-        *error = QStringLiteral("o texto '%1' não corresponde ao formato de data '%2'")
-                     .arg(text, model);
+        *error =
+            QStringLiteral("o texto '%1' não corresponde ao formato de data '%2'").arg(text, model);
         return std::nullopt;
     };
 
@@ -454,8 +479,8 @@ std::optional<JulianDay::Parts> OracleDateFormat::parse(const QString &text, con
         case El::WW:
         case El::IW:
         case El::W:
-            *error = QStringLiteral("o elemento '%1' não pode ser usado para ler uma data")
-                         .arg(e.text);
+            *error =
+                QStringLiteral("o elemento '%1' não pode ser usado para ler uma data").arg(e.text);
             return std::nullopt;
         case El::FM:
         case El::FX:
@@ -527,11 +552,11 @@ std::optional<JulianDay::Parts> OracleDateFormat::parse(const QString &text, con
     qint64 secs = (hour * 60 + minute) * 60 + second;
     if (secondsOfDay) {
         if (*secondsOfDay > 86399) {
-            *error = QStringLiteral("segundos do dia devem estar entre 0 e 86399 em '%1'")
-                         .arg(text);
+            *error =
+                QStringLiteral("segundos do dia devem estar entre 0 e 86399 em '%1'").arg(text);
             return std::nullopt;
         }
         secs = *secondsOfDay;
     }
-    return JulianDay::Parts{date, secs * 1000};
+    return JulianDay::Fields{date, secs * 1000};
 }

@@ -23,13 +23,13 @@ public:
     // concatenated with text, TO_DATE(text)).
     static QString defaultModel() { return QStringLiteral("DD-MON-RR"); }
 
-    static std::optional<QString> format(const JulianDay::Parts &value, const QString &model,
+    static std::optional<QString> format(const JulianDay::Fields &value, const QString &model,
                                          QString *error);
 
     // Reads text by a model. Elements the text does not reach keep their
     // defaults: the current year and month (from `today`), day 1, midnight.
     // Punctuation in the text may differ from the model's; text left over
     // after the model, or a value out of range, is an error.
-    static std::optional<JulianDay::Parts> parse(const QString &text, const QString &model,
-                                                 const QDate &today, QString *error);
+    static std::optional<JulianDay::Fields> parse(const QString &text, const QString &model,
+                                                  const QDate &today, QString *error);
 };

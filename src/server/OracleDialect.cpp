@@ -16,11 +16,12 @@ using Kind = OracleDialect::Kind;
 struct Node {
     enum Type { Tok, Group, Case, Seq };
     Type type = Tok;
-    SqlToken tok;           // the token; the "(" of a Group; the CASE of a Case
-    QString out;            // replaces tok.text on output when not null
-    std::vector<Node> kids; // Group, Case and Seq contents
-    SqlToken close;         // the ")" of a Group; the END of a Case
-    bool isQuery = false;   // a Group holding a subquery
+    SqlToken tok;                   // the token; the "(" of a Group; the CASE of a Case
+    QString out;                    // replaces tok.text on output when not null
+    QString suffix;                 // written after the node
+    std::vector<Node> kids;         // Group, Case and Seq contents
+    SqlToken close;                 // the ")" of a Group; the END of a Case
+    bool isQuery = false;           // a Group holding a subquery
     Kind queryKind = Kind::Unknown; // its first column
 };
 
@@ -43,9 +44,15 @@ Node groupNode(std::vector<Node> kids)
     return g;
 }
 
+// Deeper nesting than SQLite's own parser takes is left to it to refuse; the
+// limit keeps the recursion here bounded whatever the text.
+constexpr int MaxNesting = 200;
+
 bool build(const std::vector<SqlToken> &t, size_t &i, std::vector<Node> &out, int closer,
-           SqlToken *closeTok)
+           SqlToken *closeTok, int depth = 0)
 {
+    if (depth > MaxNesting)
+        return false;
     while (i < t.size()) {
         const SqlToken &tk = t[i];
         if (tk.kind == SqlToken::End)
@@ -67,7 +74,7 @@ bool build(const std::vector<SqlToken> &t, size_t &i, std::vector<Node> &out, in
             g.type = tk.kind == SqlToken::OpenParen ? Node::Group : Node::Case;
             g.tok = tk;
             ++i;
-            if (!build(t, i, g.kids, g.type == Node::Group ? 1 : 2, &g.close))
+            if (!build(t, i, g.kids, g.type == Node::Group ? 1 : 2, &g.close, depth + 1))
                 return false;
             out.push_back(std::move(g));
             continue;
@@ -98,6 +105,7 @@ void writeNode(const Node &n, QString &s)
             writeNode(k, s);
         break;
     }
+    s += n.suffix;
 }
 
 void flattenInto(std::vector<Node> &seq, size_t b, size_t e, View &v)
@@ -127,15 +135,15 @@ SqlToken *firstToken(Node &n)
 const QSet<QString> &keywords()
 {
     static const QSet<QString> k = {
-        u"SELECT"_qs,  u"FROM"_qs,    u"WHERE"_qs,   u"GROUP"_qs,   u"HAVING"_qs,    u"ORDER"_qs,
-        u"BY"_qs,      u"UNION"_qs,   u"INTERSECT"_qs, u"EXCEPT"_qs, u"MINUS"_qs,    u"ON"_qs,
-        u"USING"_qs,   u"JOIN"_qs,    u"INNER"_qs,   u"LEFT"_qs,    u"RIGHT"_qs,     u"FULL"_qs,
-        u"OUTER"_qs,   u"CROSS"_qs,   u"NATURAL"_qs, u"AS"_qs,      u"AND"_qs,       u"OR"_qs,
-        u"NOT"_qs,     u"IS"_qs,      u"IN"_qs,      u"LIKE"_qs,    u"GLOB"_qs,      u"BETWEEN"_qs,
-        u"ESCAPE"_qs,  u"CASE"_qs,    u"WHEN"_qs,    u"THEN"_qs,    u"ELSE"_qs,      u"END"_qs,
-        u"SET"_qs,     u"VALUES"_qs,  u"INTO"_qs,    u"LIMIT"_qs,   u"OFFSET"_qs,    u"WITH"_qs,
-        u"CONNECT"_qs, u"START"_qs,   u"ASC"_qs,     u"DESC"_qs,    u"NULLS"_qs,     u"EXISTS"_qs,
-        u"COLLATE"_qs, u"DISTINCT"_qs, u"ALL"_qs,    u"UNIQUE"_qs,  u"FOR"_qs,       u"PRIOR"_qs,
+        u"SELECT"_qs,  u"FROM"_qs,     u"WHERE"_qs,     u"GROUP"_qs,  u"HAVING"_qs, u"ORDER"_qs,
+        u"BY"_qs,      u"UNION"_qs,    u"INTERSECT"_qs, u"EXCEPT"_qs, u"MINUS"_qs,  u"ON"_qs,
+        u"USING"_qs,   u"JOIN"_qs,     u"INNER"_qs,     u"LEFT"_qs,   u"RIGHT"_qs,  u"FULL"_qs,
+        u"OUTER"_qs,   u"CROSS"_qs,    u"NATURAL"_qs,   u"AS"_qs,     u"AND"_qs,    u"OR"_qs,
+        u"NOT"_qs,     u"IS"_qs,       u"IN"_qs,        u"LIKE"_qs,   u"GLOB"_qs,   u"BETWEEN"_qs,
+        u"ESCAPE"_qs,  u"CASE"_qs,     u"WHEN"_qs,      u"THEN"_qs,   u"ELSE"_qs,   u"END"_qs,
+        u"SET"_qs,     u"VALUES"_qs,   u"INTO"_qs,      u"LIMIT"_qs,  u"OFFSET"_qs, u"WITH"_qs,
+        u"CONNECT"_qs, u"START"_qs,    u"ASC"_qs,       u"DESC"_qs,   u"NULLS"_qs,  u"EXISTS"_qs,
+        u"COLLATE"_qs, u"DISTINCT"_qs, u"ALL"_qs,       u"UNIQUE"_qs, u"FOR"_qs,    u"PRIOR"_qs,
     };
     return k;
 }
@@ -182,8 +190,8 @@ bool startsQuery(const std::vector<Node> &kids)
 
 bool isComparison(const Node *n)
 {
-    static const QSet<QString> ops = {u"="_qs,  u"=="_qs, u"<>"_qs, u"!="_qs,
-                                      u"<"_qs,  u">"_qs,  u"<="_qs, u">="_qs};
+    static const QSet<QString> ops = {u"="_qs, u"=="_qs, u"<>"_qs, u"!="_qs,
+                                      u"<"_qs, u">"_qs,  u"<="_qs, u">="_qs};
     return n->type == Node::Tok && n->tok.kind == SqlToken::Operator && ops.contains(n->tok.text);
 }
 
@@ -342,10 +350,10 @@ void headingInto(const Node &n, QString &s)
         break;
     case Node::Group:
     case Node::Case:
-        s += n.type == Node::Case ? u"CASE "_qs : u"("_qs;
+        s += n.type == Node::Case ? u"CASE"_qs : u"("_qs;
         for (const Node &k : n.kids)
             headingInto(k, s);
-        s += n.type == Node::Case ? u" END"_qs : u")"_qs;
+        s += n.type == Node::Case ? u"END"_qs : u")"_qs;
         break;
     case Node::Seq:
         for (const Node &k : n.kids)
@@ -389,6 +397,7 @@ private:
     void from(std::vector<Node> &seq, int b, int e, Scope &scope, const Scope *outer);
     void subqueries(std::vector<Node> &seq, int b, int e, const Scope *scope);
     void concatenation(std::vector<Node> &seq, int b, int e, const Scope *scope);
+    void nullsOrder(std::vector<Node> &seq, int b, int e);
     FromItem tableItem(const QString &name);
 
     Kind kindOf(const View &v, int b, int e, const Scope *scope);
@@ -453,18 +462,22 @@ Kind Translator::argKind(const View &arg, const Scope *scope)
 
 Kind Translator::callKind(const QString &name, Node &group, const Scope *scope)
 {
-    static const QSet<QString> dates = {u"SYSDATE"_qs,   u"SYSTIMESTAMP"_qs, u"TO_DATE"_qs,
-                                        u"TO_TIMESTAMP"_qs, u"ADD_MONTHS"_qs, u"LAST_DAY"_qs,
+    static const QSet<QString> dates = {u"SYSDATE"_qs,      u"SYSTIMESTAMP"_qs, u"TO_DATE"_qs,
+                                        u"TO_TIMESTAMP"_qs, u"ADD_MONTHS"_qs,   u"LAST_DAY"_qs,
                                         u"NEXT_DAY"_qs};
-    static const QSet<QString> texts = {
-        u"TO_CHAR"_qs, u"OMBRIL_TO_CHAR_DATA"_qs, u"OMBRIL_CONCAT"_qs, u"SUBSTR"_qs,
-        u"SUBSTRING"_qs, u"LPAD"_qs, u"RPAD"_qs, u"UPPER"_qs, u"LOWER"_qs, u"TRIM"_qs,
-        u"LTRIM"_qs, u"RTRIM"_qs, u"REPLACE"_qs, u"CONCAT"_qs, u"INITCAP"_qs, u"CHR"_qs,
-        u"GROUP_CONCAT"_qs, u"LISTAGG"_qs};
+    static const QSet<QString> texts = {u"TO_CHAR"_qs,       u"OMBRIL_TO_CHAR_DATA"_qs,
+                                        u"OMBRIL_CONCAT"_qs, u"SUBSTR"_qs,
+                                        u"SUBSTRING"_qs,     u"LPAD"_qs,
+                                        u"RPAD"_qs,          u"UPPER"_qs,
+                                        u"LOWER"_qs,         u"TRIM"_qs,
+                                        u"LTRIM"_qs,         u"RTRIM"_qs,
+                                        u"REPLACE"_qs,       u"CONCAT"_qs,
+                                        u"INITCAP"_qs,       u"CHR"_qs,
+                                        u"GROUP_CONCAT"_qs,  u"LISTAGG"_qs};
     static const QSet<QString> numbers = {
-        u"TO_NUMBER"_qs, u"LENGTH"_qs, u"INSTR"_qs, u"COUNT"_qs, u"SUM"_qs, u"AVG"_qs,
-        u"MOD"_qs, u"ABS"_qs, u"MONTHS_BETWEEN"_qs, u"FLOOR"_qs, u"CEIL"_qs, u"SIGN"_qs,
-        u"POWER"_qs, u"SQRT"_qs};
+        u"TO_NUMBER"_qs, u"LENGTH"_qs, u"INSTR"_qs,          u"COUNT"_qs, u"SUM"_qs,  u"AVG"_qs,
+        u"MOD"_qs,       u"ABS"_qs,    u"MONTHS_BETWEEN"_qs, u"FLOOR"_qs, u"CEIL"_qs, u"SIGN"_qs,
+        u"POWER"_qs,     u"SQRT"_qs};
     if (dates.contains(name))
         return Kind::DateTime;
     if (texts.contains(name))
@@ -552,15 +565,14 @@ Kind Translator::primaryKind(const View &v, int b, int e, const Scope *scope)
             return callKind(nameOf(v[e - 2]), *v[e - 1], scope);
         if (e - b == 1) {
             const QString w = nameOf(n);
-            if (isTok(n, SqlToken::Word) &&
-                (w == u"SYSDATE" || w == u"SYSTIMESTAMP" || w == u"CURRENT_DATE" ||
-                 w == u"CURRENT_TIMESTAMP"))
+            if (isTok(n, SqlToken::Word) && (w == u"SYSDATE" || w == u"SYSTIMESTAMP" ||
+                                             w == u"CURRENT_DATE" || w == u"CURRENT_TIMESTAMP"))
                 return Kind::DateTime;
             if (isWord(n, u"NULL"))
                 return Kind::Unknown;
             return columnKind(QString(), w, scope);
         }
-        // a.b or s.a.b: the last two parts
+        // a.b or s.a.b: the last two names
         return columnKind(nameOf(v[e - 3]), nameOf(v[e - 1]), scope);
     }
     default:
@@ -831,8 +843,7 @@ QueryInfo Translator::select(std::vector<Node> &seq, int b, int e, const Scope *
                 if (q == (it.alias.isEmpty() ? it.table : it.alias)) {
                     found = true;
                     info.complete = info.complete && it.known;
-                    info.columns.insert(info.columns.end(), it.columns.begin(),
-                                        it.columns.end());
+                    info.columns.insert(info.columns.end(), it.columns.begin(), it.columns.end());
                 }
             }
             info.complete = info.complete && found;
@@ -876,9 +887,40 @@ QueryInfo Translator::select(std::vector<Node> &seq, int b, int e, const Scope *
     for (size_t c = 0; c < clauses.size(); ++c) {
         if (clauses[c] == fromPos)
             continue;
-        range(seq, clauses[c] + 1, c + 1 < clauses.size() ? clauses[c + 1] : e, &scope);
+        const int end = c + 1 < clauses.size() ? clauses[c + 1] : e;
+        range(seq, clauses[c] + 1, end, &scope);
+        if (isWord(&seq[clauses[c]], u"ORDER"))
+            nullsOrder(seq, clauses[c] + 1, end);
     }
     return info;
+}
+
+// Nulls sort after every value, so last in ascending order and first in
+// descending order, unless the statement says otherwise.
+void Translator::nullsOrder(std::vector<Node> &seq, int b, int e)
+{
+    if (b < e && isWord(&seq[b], u"BY"))
+        ++b;
+    int itemB = b;
+    for (int i = b; i <= e; ++i) {
+        if (i < e && !isTok(&seq[i], SqlToken::Comma))
+            continue;
+        if (i > itemB) {
+            bool stated = false;
+            for (int k = itemB; k < i; ++k)
+                stated = stated || isWord(&seq[k], u"NULLS");
+            if (!stated) {
+                // The last node that writes anything (a rewritten run may
+                // leave empty nodes behind it).
+                int last = i - 1;
+                while (last > itemB && seq[last].type == Node::Seq && seq[last].kids.empty())
+                    --last;
+                seq[last].suffix =
+                    isWord(&seq[last], u"DESC") ? u" NULLS FIRST"_qs : u" NULLS LAST"_qs;
+            }
+        }
+        itemB = i + 1;
+    }
 }
 
 QueryInfo Translator::query(std::vector<Node> &seq, int b, int e, const Scope *outer)
@@ -976,6 +1018,12 @@ OracleDialect::Translation OracleDialect::translate(const QString &sql, const Ca
                 n.out = QStringLiteral("NULL");
                 continue;
             }
+            if (n.tok.isOperator(u"/")) {
+                // Division is exact: 5 / 2 is 2.5, not SQLite's integer 2.
+                // "a * 1.0 / b" keeps the left-to-right grouping of * and /.
+                n.out = QStringLiteral("* 1.0 /");
+                continue;
+            }
             if (n.tok.kind != SqlToken::Word)
                 continue;
             const QString w = n.tok.upper();
@@ -1037,9 +1085,8 @@ QStringList OracleDialect::catalogViews()
     // Names are given in upper case, as the dialect's catalog gives them.
     // Primary keys are constraints named PK_<table>; unique constraints keep
     // their index numbers (UK_<table>_<n>); foreign keys are FK_<table>_<n>.
-    const QString tables =
-        QStringLiteral("main.sqlite_master m WHERE m.type = 'table' "
-                       "AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+    const QString tables = QStringLiteral("main.sqlite_master m WHERE m.type = 'table' "
+                                          "AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
     return {
         QStringLiteral("CREATE TEMP VIEW IF NOT EXISTS DUAL AS SELECT 'X' AS DUMMY"),
         QStringLiteral("CREATE TEMP VIEW IF NOT EXISTS \"V$INSTANCE\" AS "

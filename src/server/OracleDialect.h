@@ -16,6 +16,8 @@
 //  - SYSDATE, SYSTIMESTAMP, CURRENT_DATE and CURRENT_TIMESTAMP become calls
 //    of the connection's statement clock;
 //  - '' becomes NULL, as the dialect holds no empty text;
+//  - division is exact (5 / 2 is 2.5), not SQLite's integer division;
+//  - ORDER BY puts nulls last in ascending and first in descending order;
 //  - "a || b" becomes a call that reads null as empty text (and gives null
 //    for an empty result), with the dialect's precedence, where || binds like
 //    + and -, and with dates written in the default date model;

@@ -7,8 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -67,9 +67,9 @@ void resultValue(sqlite3_context *c, sqlite3_value *v)
         sqlite3_result_value(c, v);
 }
 
-void resultDate(sqlite3_context *c, const JulianDay::Parts &p)
+void resultDate(sqlite3_context *c, const JulianDay::Fields &p)
 {
-    sqlite3_result_double(c, JulianDay::fromParts(p.date, p.msOfDay));
+    sqlite3_result_double(c, JulianDay::fromFields(p.date, p.msOfDay));
 }
 
 // A number argument; text is read as TO_NUMBER reads it. On failure the
@@ -102,7 +102,7 @@ std::optional<qint64> wholeOf(sqlite3_context *c, sqlite3_value *v, const char *
     return qint64(std::clamp(std::trunc(*d), double(-limit), double(limit)));
 }
 
-std::optional<JulianDay::Parts> dateOf(sqlite3_context *c, sqlite3_value *v, const char *fn)
+std::optional<JulianDay::Fields> dateOf(sqlite3_context *c, sqlite3_value *v, const char *fn)
 {
     std::optional<double> jd;
     if (isNumeric(v))
@@ -110,13 +110,13 @@ std::optional<JulianDay::Parts> dateOf(sqlite3_context *c, sqlite3_value *v, con
     else if (sqlite3_value_type(v) == SQLITE_TEXT)
         jd = JulianDay::fromIsoText(textOf(v));
     if (jd) {
-        if (const auto p = JulianDay::toParts(*jd))
+        if (const auto p = JulianDay::toFields(*jd))
             return p;
         resultError(c, QStringLiteral("%1: data fora do intervalo").arg(QLatin1StringView(fn)));
         return std::nullopt;
     }
-    resultError(c, QStringLiteral("%1: o valor '%2' não é uma data")
-                       .arg(QLatin1StringView(fn), textOf(v)));
+    resultError(
+        c, QStringLiteral("%1: o valor '%2' não é uma data").arg(QLatin1StringView(fn), textOf(v)));
     return std::nullopt;
 }
 
@@ -218,7 +218,7 @@ void fnToDate(sqlite3_context *c, int n, sqlite3_value **a)
     resultDate(c, *p);
 }
 
-void formatDate(sqlite3_context *c, const JulianDay::Parts &d, const QString &model)
+void formatDate(sqlite3_context *c, const JulianDay::Fields &d, const QString &model)
 {
     QString error;
     const auto s = OracleDateFormat::format(d, model, &error);
@@ -775,8 +775,8 @@ bool OracleFunctions::install(sqlite3 *db, Clock *clock, QString *error)
 {
     for (const Registration &r : Functions) {
         const int flags = SQLITE_UTF8 | (r.deterministic ? SQLITE_DETERMINISTIC : 0);
-        const int rc = sqlite3_create_function_v2(db, r.name, r.args, flags, clock, r.fn,
-                                                  nullptr, nullptr, nullptr);
+        const int rc = sqlite3_create_function_v2(db, r.name, r.args, flags, clock, r.fn, nullptr,
+                                                  nullptr, nullptr);
         if (rc != SQLITE_OK) {
             *error = QStringLiteral("não foi possível registrar a função %1: %2")
                          .arg(QLatin1StringView(r.name), QString::fromUtf8(sqlite3_errmsg(db)));

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -246,7 +247,6 @@ std::optional<double> OracleNumberFormat::parse(const QString &text, const QStri
         *error = QStringLiteral("número inválido: '%1'").arg(text);
         return std::nullopt;
     }
-    *integral = !s.contains(u'.') && !s.contains(u'e', Qt::CaseInsensitive) &&
-                std::abs(v) < 9.2e18;
+    *integral = !s.contains(u'.') && !s.contains(u'e', Qt::CaseInsensitive) && std::abs(v) < 9.2e18;
     return v;
 }

@@ -32,6 +32,6 @@ public:
 
     // TO_NUMBER: a decimal text with "." as decimal point; with a model, group
     // separators "," and a "$" are allowed where the model has them.
-    static std::optional<double> parse(const QString &text, const QString &model,
-                                       bool *integral, QString *error);
+    static std::optional<double> parse(const QString &text, const QString &model, bool *integral,
+                                       QString *error);
 };

@@ -12,11 +12,11 @@ struct SqlColumn {
     QString name;         // as the dialect names it (upper case unless quoted)
     QString declaredType; // empty for an expression
     SqlType type = SqlType::Text;
-    int size = 0;         // VARCHAR2(60) -> 60, NUMBER(15,2) -> 15; 0 when not declared
-    int scale = 0;        // NUMBER(15,2) -> 2
-    bool primaryKey = false; // part of its table's primary key
+    int size = 0;            // VARCHAR2(60) -> 60, NUMBER(15,2) -> 15; 0 when not declared
+    int scale = 0;           // NUMBER(15,2) -> 2
+    bool primaryKey = false; // one of its table's primary key columns
     bool notNull = false;
-    QString table;        // the table and column the value comes from, when it is one
+    QString table; // the table and column the value comes from, when it is one
     QString origin;
 };
 

@@ -11,18 +11,18 @@
 // quoted text, a quoted name or a comment.
 struct SqlToken {
     enum Kind {
-        Word,        // keyword or unquoted name (letters, digits, _, $, #)
-        QuotedName,  // "name"
-        String,      // 'text' with '' inside
-        Number,      // 12, 1.5, .5, 1e3
-        Parameter,   // :name, :1, ?
-        Operator,    // || <= >= <> != = < > + - * / % and other single characters
+        Word,       // keyword or unquoted name (letters, digits, _, $, #)
+        QuotedName, // "name"
+        String,     // 'text' with '' inside
+        Number,     // 12, 1.5, .5, 1e3
+        Parameter,  // :name, :1, ?
+        Operator,   // || <= >= <> != = < > + - * / % and other single characters
         OpenParen,
         CloseParen,
         Comma,
         Semicolon,
         Dot,
-        End,         // carries the trailing trivia
+        End, // carries the trailing trivia
     };
     Kind kind = End;
     QString text;

@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -162,16 +163,14 @@ bool SqliteDatabase::open(const QString &path, const Options &options)
     m_lastErrorCode = 0;
     const QByteArray file = path.toUtf8();
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(file.constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                       SQLITE_OPEN_EXRESCODE,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(
+        file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
+        nullptr);
     if (rc != SQLITE_OK) {
         const QString why = db ? fromUtf8(sqlite3_errmsg(db)) : fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
-        return fail(QStringLiteral("Não foi possível abrir o banco de dados '%1': %2")
-                        .arg(path, why),
-                    rc);
+        return fail(
+            QStringLiteral("Não foi possível abrir o banco de dados '%1': %2").arg(path, why), rc);
     }
     m_db = db;
     m_path = path;
@@ -201,9 +200,9 @@ bool SqliteDatabase::open(const QString &path, const Options &options)
         const QString error = m_lastError;
         const int code = m_lastErrorCode;
         close();
-        return fail(QStringLiteral("Não foi possível abrir o banco de dados '%1': %2")
-                        .arg(path, error),
-                    code);
+        return fail(
+            QStringLiteral("Não foi possível abrir o banco de dados '%1': %2").arg(path, error),
+            code);
     }
     return true;
 }
@@ -318,6 +317,7 @@ bool SqliteDatabase::run(const QString &sql, const QVariantList &params, SqlResu
 {
     if (result)
         result->clear();
+    m_failedInFetch = false;
     if (!m_db)
         return fail(QStringLiteral("O banco de dados não está aberto."));
 
@@ -472,8 +472,10 @@ bool SqliteDatabase::run(const QString &sql, const QVariantList &params, SqlResu
             row.append(readValue(raw, i, result->columns[i].type, typed[size_t(i)]));
         result->rows.append(std::move(row));
     }
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
+        m_failedInFetch = true;
         return failFromDatabase(rc);
+    }
 
     if (result) {
         // Expression columns: one type for the whole column, from the values.

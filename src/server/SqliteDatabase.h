@@ -57,8 +57,7 @@ public:
     // refused) with positional parameters (?, :name) and, when `result` is
     // given, fills it with the columns and rows. False keeps the reason in
     // lastError().
-    bool execute(const QString &sql, const QVariantList &params = {},
-                 SqlResult *result = nullptr);
+    bool execute(const QString &sql, const QVariantList &params = {}, SqlResult *result = nullptr);
     // The same without the dialect layer.
     bool executeNative(const QString &sql, const QVariantList &params = {},
                        SqlResult *result = nullptr);
@@ -77,6 +76,9 @@ public:
     // for a failure of this class's own checks).
     int lastErrorCode() const { return m_lastErrorCode; }
     bool lastErrorWasBusy() const;
+    // True when the last failure came while rows were being stepped, after
+    // the statement had been prepared and started (a row that failed).
+    bool lastErrorWasInFetch() const { return m_failedInFetch; }
 
     // The schema version recorded in the file (PRAGMA user_version).
     int schemaVersion();
@@ -95,6 +97,7 @@ private:
     Options m_options;
     QString m_lastError;
     int m_lastErrorCode = 0;
+    bool m_failedInFetch = false;
     // Read by SYSDATE through the connection's function registrations, so it
     // lives on the heap at a fixed address for the connection's lifetime.
     std::unique_ptr<OracleFunctions::Clock> m_clock;

@@ -1,12 +1,19 @@
 #include "TdmConexaoServer.h"
 
+#include "DataPacketCodec.h"
+#include "EDatabaseError.h"
 #include "EServerError.h"
 #include "SqliteDatabase.h"
+#include "TParams.h"
 #include "TServerCall.h"
 #include "TServerCatalog.h"
+#include "TServerDeltaApplier.h"
 #include "TServerScalar.h"
 #include "TServerSession.h"
+#include "TServerSqlDataSet.h"
+#include "TServerSqlProvider.h"
 #include "TServerSqlTrace.h"
+#include "TServerValues.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -31,8 +38,8 @@ constexpr auto Out = TWireDirection::Out;
 const QString kNaoDisponivel =
     QStringLiteral("%1 não está disponível neste servidor de aplicação.");
 
-// The key list of a JSON message: names separated by commas or blanks; a
-// name in double quotes keeps its blanks.
+// A key list: names separated by commas, semicolons or blanks; a name in
+// double quotes keeps its blanks. Upper-cased, as names compare.
 QStringList SplitKeyList(const QString &text)
 {
     QStringList names;
@@ -48,7 +55,7 @@ QStringList SplitKeyList(const QString &text)
             quoted = !quoted;
             continue;
         }
-        if (!quoted && (c == u',' || c.isSpace())) {
+        if (!quoted && (c == u',' || c == u';' || c.isSpace())) {
             flush();
             continue;
         }
@@ -115,7 +122,27 @@ QVariant JsonColumnValue(const QJsonValue &v, const TCatalogColumn &column)
 
 TdmConexaoServer::TdmConexaoServer(TServerSession &session) : TServerModule(session)
 {
+    for (const char *name : {"Consulta", "Aux", "Transacao", "ExecutaDMLParamDS"}) {
+        const QString provider = QStringLiteral("dsp") + QLatin1String(name);
+        m_providers.emplace(provider,
+                            std::make_unique<TServerSqlProvider>(
+                                session, provider, QStringLiteral("sds") + QLatin1String(name)));
+    }
     RegisterMethods();
+}
+
+TServerProvider *TdmConexaoServer::FindProvider(const QString &name)
+{
+    const auto it = m_providers.find(name);
+    return it == m_providers.end() ? nullptr : it->second.get();
+}
+
+TServerSqlDataSet *TdmConexaoServer::DataSetByName(const QString &name)
+{
+    for (auto &[providerName, provider] : m_providers)
+        if (provider->DataSet().Name() == name)
+            return &provider->DataSet();
+    return nullptr;
 }
 
 TdmConexaoServer::~TdmConexaoServer() = default;
@@ -227,6 +254,26 @@ void TdmConexaoServer::RegisterMethods()
         [this](TServerCall &c) { c.SetResult(TWireValue::FromBoolean(ExecutaDireto(c.Text(0)))); });
     AddMethod(QStringLiteral("GravaBanco"), {{QStringLiteral("pJson"), K::Text, In}}, std::nullopt,
               [this](TServerCall &c) { GravaBanco(c.Text(0)); });
+    AddMethod(QStringLiteral("FechaSds"), {{QStringLiteral("pNomeSds"), K::Text, In}}, std::nullopt,
+              [this](TServerCall &c) { FechaSds(c.Text(0)); });
+    AddMethod(QStringLiteral("SetChaveSdsConsulta"), {{QStringLiteral("pChave"), K::Text, In}},
+              std::nullopt, [this](TServerCall &c) { SetChaveSdsConsulta(c.Text(0)); });
+    AddMethod(QStringLiteral("ApplyUpdatesMem"),
+              {{QStringLiteral("pDelta"), K::DataPacket, In},
+               {QStringLiteral("pTabela"), K::Text, In},
+               {QStringLiteral("pMaxErro"), K::Int32, In},
+               {QStringLiteral("pChave"), K::Text, In}},
+              K::Boolean, [this](TServerCall &c) {
+                  c.SetResult(TWireValue::FromBoolean(
+                      ApplyUpdatesMem(c.DataPacket(0), c.Text(1), c.Int32(2), c.Text(3))));
+              });
+    AddMethod(QStringLiteral("ExecutaDMLParam"),
+              {{QStringLiteral("sdsPfDataset"), K::JsonValue, Var}}, K::Boolean,
+              [this](TServerCall &c) {
+                  // The dataset goes back as it came: the statement has no
+                  // output parameters to fill.
+                  c.SetResult(TWireValue::FromBoolean(ExecutaDMLParam(c.Json(0))));
+              });
 }
 
 bool TdmConexaoServer::Falha(const QString &texto)
@@ -570,4 +617,83 @@ void TdmConexaoServer::GravaBanco(const QString &pJson)
         throw;
     }
     nativo(dentro ? QStringLiteral("RELEASE GRAVA_BANCO") : QStringLiteral("COMMIT"));
+}
+
+void TdmConexaoServer::FechaSds(const QString &pNomeSds)
+{
+    TServerSqlDataSet *ds = DataSetByName(pNomeSds);
+    if (!ds)
+        throw EServerError(QStringLiteral("O conjunto de dados \"%1\" não existe em %2.")
+                               .arg(pNomeSds, ClassName()));
+    ds->Close();
+    ds->SetKeyFields({});
+}
+
+void TdmConexaoServer::SetChaveSdsConsulta(const QString &pChave)
+{
+    DataSetByName(QStringLiteral("sdsConsulta"))->SetKeyFields(SplitKeyList(pChave));
+}
+
+bool TdmConexaoServer::ApplyUpdatesMem(const QByteArray &pDelta, const QString &pTabela,
+                                       qint32 pMaxErro, const QString &pChave)
+{
+    try {
+        TDataPacket delta;
+        try {
+            delta = DataPacketCodec::Decode(pDelta);
+        } catch (const EDatabaseError &e) {
+            return Falha(e.Message());
+        }
+        // The key list names the fields that find each row; without one,
+        // the flags the change log carries or the table's primary key do.
+        const QStringList chaves = SplitKeyList(pChave);
+        bool algumaChave = false;
+        for (TDataPacket::Field &f : delta.Fields) {
+            if (!chaves.isEmpty()) {
+                f.ProviderFlags.setFlag(pfInKey, chaves.contains(f.Name.toUpper()));
+            }
+            algumaChave = algumaChave || f.ProviderFlags.testFlag(pfInKey);
+        }
+        if (!algumaChave) {
+            const auto table = TServerCatalog::FindTable(Session().Database(), pTabela);
+            algumaChave = table && !table->PrimaryKey().isEmpty();
+        }
+        const TApplyResult result = TServerDeltaApplier::Apply(
+            Session(), pTabela, delta, algumaChave ? upWhereKeyOnly : upWhereAll, pMaxErro);
+        if (result.ErrorCount == 0)
+            return true;
+        return Falha(TServerDeltaApplier::ErrorText(result));
+    } catch (const EServerError &e) {
+        return Falha(e.Message());
+    }
+}
+
+bool TdmConexaoServer::ExecutaDMLParam(const std::optional<QString> &sdsPfDataset)
+{
+    try {
+        if (!sdsPfDataset)
+            return Falha(QStringLiteral("ExecutaDMLParam: nenhum conjunto de dados informado."));
+        QJsonParseError parseError;
+        const QJsonDocument doc = QJsonDocument::fromJson(sdsPfDataset->toUtf8(), &parseError);
+        const QJsonObject fields = doc.object().value(QLatin1String("fields")).toObject();
+        if (parseError.error != QJsonParseError::NoError ||
+            !fields.value(QLatin1String("CommandText")).isString())
+            return Falha(QStringLiteral("ExecutaDMLParam: o conjunto de dados recebido não traz "
+                                        "o comando."));
+        const QString sql = fields.value(QLatin1String("CommandText")).toString();
+        TServerValues::TNamedValues params;
+        for (const QJsonValue &pv : fields.value(QLatin1String("Params")).toArray()) {
+            const QJsonObject p = pv.toObject();
+            const QString nome = p.value(QLatin1String("Name")).toString();
+            params.append({nome, TServerValues::FromJsonParam(
+                                     p.value(QLatin1String("Value")),
+                                     TServerValues::FieldTypeByName(
+                                         p.value(QLatin1String("DataType")).toString()),
+                                     nome)});
+        }
+        const QVariantList valores = TServerValues::Bind(sql, params);
+        return Executa(Session().Database(), sql, nullptr, valores);
+    } catch (const EServerError &e) {
+        return Falha(e.Message());
+    }
 }

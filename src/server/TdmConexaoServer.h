@@ -10,6 +10,8 @@
 #include <optional>
 
 class SqliteDatabase;
+class TServerSqlDataSet;
+class TServerSqlProvider;
 struct SqlResult;
 
 // The server side of the client's connection module: statements,
@@ -28,6 +30,7 @@ public:
     ~TdmConexaoServer() override;
 
     QString ClassName() const override { return QStringLiteral("TdmConexaoServer"); }
+    TServerProvider *FindProvider(const QString &name) override;
     void SessionEnding() override;
 
     // The server methods, by the names the client calls.
@@ -53,6 +56,17 @@ public:
     void VerificaAtividadeCliente();
     void CriadmServer();
     void GravaBanco(const QString &pJson);
+    void FechaSds(const QString &pNomeSds);
+    void SetChaveSdsConsulta(const QString &pChave);
+    bool ApplyUpdatesMem(const QByteArray &pDelta, const QString &pTabela, qint32 pMaxErro,
+                         const QString &pChave);
+    // The statement dataset in the JSON form the client marshals it to
+    // ({"type", "id", "fields": {"CommandText", "Params": [...]}}); null
+    // when there is none.
+    bool ExecutaDMLParam(const std::optional<QString> &sdsPfDataset);
+
+    // The module's statement dataset of that name, or null.
+    TServerSqlDataSet *DataSetByName(const QString &name);
 
 private:
     void RegisterMethods();
@@ -68,5 +82,9 @@ private:
     QDateTime ValidadeSessao() const;
 
     QString m_mensagemErro;
-    qint64 m_idSessao = 0; // ID of this connection's row in GER_SESSAO_USUARIO
+    qint64 m_idSessao = 0;
+    // "dspConsulta", "dspAux", "dspTransacao", "dspExecutaDMLParamDS", each
+    // with its own statement dataset.
+    std::map<QString, std::unique_ptr<TServerSqlProvider>>
+        m_providers; // ID of this connection's row in GER_SESSAO_USUARIO
 };

@@ -42,8 +42,7 @@ inline QVariant scalar(SqliteDatabase &db, const QString &sql)
 {
     const SqlResult r = query(db, sql);
     if (r.rows.size() != 1 || r.columns.size() != 1)
-        return QVariant(QStringLiteral("<%1 rows, %2 columns>")
-                            .arg(r.rows.size())
-                            .arg(r.columns.size()));
+        return QVariant(
+            QStringLiteral("<%1 rows, %2 columns>").arg(r.rows.size()).arg(r.columns.size()));
     return r.rows.first().first();
 }

@@ -5,8 +5,9 @@
 #include <QDateTime>
 #include <QTest>
 
-namespace
-{
+#include <ctime>
+
+namespace {
 
 QDateTime dt(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
 {
@@ -26,8 +27,7 @@ QString litDay(const QString &date)
 } // namespace
 
 // The stored form of dates and its conversions.
-class TestJulianDay : public QObject
-{
+class TestJulianDay : public QObject {
     Q_OBJECT
 private slots:
     void roundTrip_data()
@@ -92,18 +92,37 @@ private slots:
             QCOMPARE(JulianDay::toDateTime(*jd), expected);
     }
 
+    void daylightSavingGapKeepsTheDate()
+    {
+        // Summer time began at midnight of 4 November 2018 in São Paulo, so
+        // that local midnight did not exist.
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "America/Sao_Paulo");
+        tzset();
+        const QDateTime read = JulianDay::toDateTime(JulianDay::fromDate(QDate(2018, 11, 4)));
+        const QDateTime before = JulianDay::toDateTime(JulianDay::fromDate(QDate(2018, 11, 3)));
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
+        QVERIFY(read.isValid());
+        QCOMPARE(read.date(), QDate(2018, 11, 4));
+        QCOMPARE(read.time(), QTime(1, 0));
+        QCOMPARE(before.time(), QTime(0, 0));
+    }
+
     void outOfRange()
     {
-        QVERIFY(!JulianDay::toParts(0.0));
-        QVERIFY(!JulianDay::toParts(std::numeric_limits<double>::quiet_NaN()));
+        QVERIFY(!JulianDay::toFields(0.0));
+        QVERIFY(!JulianDay::toFields(std::numeric_limits<double>::quiet_NaN()));
         QVERIFY(!JulianDay::toDateTime(1e9).isValid());
     }
 };
 
 // Dates in the database: literals, comparisons with DATE columns,
 // arithmetic, and values that come back typed as date-times.
-class TestOracleDates : public QObject
-{
+class TestOracleDates : public QObject {
     Q_OBJECT
     DatabaseFixture m_fixture;
     std::unique_ptr<SqliteDatabase> m_db;
@@ -353,15 +372,29 @@ private slots:
                  (QList<qint64>{2, 3}));
     }
 
+    void orderByDate_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QList<qint64>>("expected");
+        QTest::newRow("ascending, nulls last") << "DTA_ENTRADA_SAIDA" << QList<qint64>{3, 1, 2, 4};
+        QTest::newRow("descending, nulls first")
+            << "DTA_ENTRADA_SAIDA desc" << QList<qint64>{4, 2, 1, 3};
+        QTest::newRow("as the statement says")
+            << "DTA_ENTRADA_SAIDA nulls first" << QList<qint64>{4, 3, 1, 2};
+        QTest::newRow("expression and second key")
+            << "TRUNC(DTA_ENTRADA_SAIDA, 'YYYY') desc, NUMERO_NOTA_FISCAL desc"
+            << QList<qint64>{4, 2, 1, 3};
+    }
     void orderByDate()
     {
-        const SqlResult r = query(*m_db, u"select NUMERO_NOTA_FISCAL from FAT_MOVIMENTO_CAPA "
-                                         "where DTA_ENTRADA_SAIDA is not null "
-                                         "order by DTA_ENTRADA_SAIDA desc"_qs);
-        QList<qint64> order;
+        QFETCH(QString, order);
+        QFETCH(QList<qint64>, expected);
+        QList<qint64> actual;
+        const SqlResult r =
+            query(*m_db, u"select NUMERO_NOTA_FISCAL from FAT_MOVIMENTO_CAPA order by "_qs + order);
         for (const QVariantList &row : r.rows)
-            order << row[0].toLongLong();
-        QCOMPARE(order, (QList<qint64>{2, 1, 3}));
+            actual << row[0].toLongLong();
+        QCOMPARE(actual, expected);
     }
 };
 

@@ -8,8 +8,7 @@
 // in quotes and comments stays as written, empty text is null, result
 // columns are named as the dialect names them, and the catalog views answer
 // the client's catalog queries.
-class TestOracleDialect : public QObject
-{
+class TestOracleDialect : public QObject {
     Q_OBJECT
     DatabaseFixture m_fixture;
     std::unique_ptr<SqliteDatabase> m_db;
@@ -60,10 +59,12 @@ private slots:
     void textWithoutDialectFormsIsUnchanged_data()
     {
         QTest::addColumn<QString>("sql");
-        QTest::newRow("query") << "select A.X, B.Y\n  from T A, U B  where A.K = B.K order by 1 ;";
+        QTest::newRow("query") << "select A.X, B.Y\n  from T A, U B  where A.K = B.K ;";
         QTest::newRow("update") << "update FAT_MOVIMENTO_CAPA set CONTATO = 5 where EMPRESA = 1";
         QTest::newRow("comments kept") << "select 1 /* a */ -- b\n from dual";
         QTest::newRow("unbalanced") << "select (1 from dual";
+        QTest::newRow("nested past any parser")
+            << "select " + QString(100000, u'(') + "1" + QString(100000, u')') + " from dual";
     }
     void textWithoutDialectFormsIsUnchanged()
     {
@@ -113,6 +114,9 @@ private slots:
         QTest::newRow("clock") << "select sysdate from dual" << QStringList{"SYSDATE"};
         QTest::newRow("union") << "select 1 a from dual union all select 2 b from dual"
                                << QStringList{"A"};
+        QTest::newRow("expression text without blanks")
+            << "select case when 1 = 1 then 'a' end, count(distinct dummy) from dual"
+            << QStringList{"CASEWHEN1=1THEN'A'END", "COUNT(DISTINCTDUMMY)"};
     }
     void columnNames()
     {

@@ -4,8 +4,7 @@
 #include <QDateTime>
 #include <QTest>
 
-namespace
-{
+namespace {
 
 QDateTime dt(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
 {
@@ -32,8 +31,7 @@ QString litDay(const QString &date)
 
 // Each function of the dialect, run on a real database file, against values
 // worked out by hand from the dialect's rules.
-class TestOracleFunctions : public QObject
-{
+class TestOracleFunctions : public QObject {
     Q_OBJECT
     DatabaseFixture m_fixture;
     std::unique_ptr<SqliteDatabase> m_db;
@@ -214,6 +212,9 @@ private slots:
         QTest::newRow("LENGTH of number") << "LENGTH(12.5)" << i64(4);
 
         // MOD, GREATEST, LEAST, REPLACE
+        QTest::newRow("division is exact") << "5 / 2" << QVariant(2.5);
+        QTest::newRow("division left to right") << "7 / 2 * 2" << QVariant(7.0);
+        QTest::newRow("division chain") << "10 / 4 / 5" << QVariant(0.5);
         QTest::newRow("MOD") << "MOD(11, 4)" << i64(3);
         QTest::newRow("MOD negative") << "MOD(-11, 4)" << i64(-3);
         QTest::newRow("MOD by zero") << "MOD(11, 0)" << i64(11);

@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QTest>
 
-namespace
-{
+#include <thread>
+#include <vector>
+
+namespace {
 
 const QString InsertHeader = QStringLiteral(
     "insert into FAT_MOVIMENTO_CAPA (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL, "
@@ -20,8 +22,7 @@ qint64 count(SqliteDatabase &db, const QString &table)
 
 // The connection itself: the file and its schema, sessions side by side,
 // transactions, the busy timeout, parameters and result metadata.
-class TestSqliteDatabase : public QObject
-{
+class TestSqliteDatabase : public QObject {
     Q_OBJECT
 private slots:
     void newFileGetsTheSchema()
@@ -50,6 +51,23 @@ private slots:
         auto db = f.open();
         QCOMPARE(scalar(*db, u"PRAGMA journal_mode"_qs), QVariant(u"wal"_qs));
         QCOMPARE(scalar(*db, u"PRAGMA foreign_keys"_qs), QVariant(qint64(1)));
+    }
+
+    void sessionsOpeningANewFileTogether()
+    {
+        // Each session opens its own connection; the first to take the write
+        // lock creates the schema and the others find it made.
+        DatabaseFixture f;
+        std::vector<std::unique_ptr<SqliteDatabase>> sessions(4);
+        std::vector<std::thread> threads;
+        for (auto &s : sessions)
+            threads.emplace_back([&s, &f] { s = f.open(5000); });
+        for (std::thread &t : threads)
+            t.join();
+        for (const auto &s : sessions)
+            QVERIFY2(s->isOpen(), qPrintable(s->lastError()));
+        QCOMPARE(count(*sessions[0], u"GER_DBVERSAO"_qs), 1);
+        QCOMPARE(count(*sessions[3], u"GER_NUMERADOR"_qs), 1);
     }
 
     void reopenKeepsDataAndSchema()

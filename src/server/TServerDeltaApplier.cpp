@@ -1,0 +1,54 @@
+#include "TServerDeltaApplier.h"
+
+#include "EDatabaseError.h"
+#include "EServerError.h"
+#include "SqliteDatabase.h"
+#include "TDataSetProvider.h"
+#include "TSQLDataSet.h"
+#include "TServerCatalog.h"
+#include "TServerSession.h"
+#include "TServerSqlConnection.h"
+
+#include <QStringList>
+
+TApplyResult TServerDeltaApplier::Apply(TServerSession &session, const QString &tableName,
+                                        const TDataPacket &delta, TUpdateMode mode, int maxErrors)
+{
+    SqliteDatabase &db = session.Database();
+    const auto table = TServerCatalog::FindTable(db, tableName);
+    if (!table)
+        throw EServerError(QStringLiteral("A tabela \"%1\" não existe.").arg(tableName));
+
+    TServerSqlConnection connection(session);
+    TSQLDataSet dataSet;
+    dataSet.SetSQLConnection(&connection);
+    dataSet.SetParamCheck(false);
+    dataSet.SetCommandText(QStringLiteral("select * from ") + table->Name);
+    TDataSetProvider provider;
+    provider.setObjectName(table->Name);
+    provider.SetDataSet(&dataSet);
+    provider.SetUpdateMode(mode);
+
+    const bool own = !db.inTransaction();
+    try {
+        if (own)
+            connection.StartTransaction();
+        TApplyResult result = provider.ApplyUpdates(delta, maxErrors);
+        // A trigger that raised ROLLBACK has already ended the transaction.
+        if (own && db.inTransaction())
+            connection.Commit();
+        return result;
+    } catch (const EDatabaseError &e) {
+        if (own && db.inTransaction())
+            db.rollback();
+        throw EServerError(e.Message());
+    }
+}
+
+QString TServerDeltaApplier::ErrorText(const TApplyResult &result)
+{
+    QStringList lines;
+    for (const TUpdateErrorInfo &e : result.Errors)
+        lines << QStringLiteral("Registro %1: %2").arg(e.Row + 1).arg(e.Message);
+    return lines.join(u'\n');
+}

@@ -1,0 +1,512 @@
+#include "DataPacketCodec.h"
+#include "ServerCalls.h"
+#include "ServerFixture.h"
+#include "SqliteDatabase.h"
+#include "TBcd.h"
+#include "TestRegistry.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+namespace
+{
+
+const char *const kSeed = R"(
+CREATE TABLE T_TESTE (
+    ID     NUMBER(5)    NOT NULL,
+    NOME   VARCHAR2(40),
+    VALOR  NUMBER(15,2),
+    DATA   DATE,
+    CONSTRAINT PK_T_TESTE PRIMARY KEY (ID)
+);
+INSERT INTO T_TESTE (ID, NOME, VALOR, DATA) VALUES (1, 'Um', 10.5, 2460341.5);
+INSERT INTO T_TESTE (ID, NOME, VALOR, DATA) VALUES (2, 'Dois', NULL, NULL);
+CREATE TABLE T_DOC (ID NUMBER(5) NOT NULL PRIMARY KEY, DOC VARCHAR2(100));
+INSERT INTO T_DOC VALUES (1, '{"a":1}');
+INSERT INTO T_DOC VALUES (2, '{"a":2}');
+INSERT INTO T_DOC VALUES (3, '{"a":');
+INSERT INTO T_DOC VALUES (4, '{"a":4}');
+CREATE TRIGGER T_TESTE_RECUSA BEFORE INSERT ON T_TESTE WHEN NEW.ID = 42
+BEGIN
+    SELECT RAISE(ABORT, 'linha 42 recusada pelo banco');
+END;
+)";
+
+TWireValue True()
+{
+    return TWireValue::FromBoolean(true);
+}
+
+TWireProviderRequest Request(const QString &provider, TWireProviderOperation op,
+                             const QString &command = QString(),
+                             QList<TWireProviderParam> params = {})
+{
+    TWireProviderRequest r;
+    r.ServerClass = QStringLiteral("TdmConexaoServer");
+    r.ProviderName = provider;
+    r.Operation = op;
+    if (!command.isNull())
+        r.CommandText = command;
+    r.Params = std::move(params);
+    return r;
+}
+
+TWireProviderParam Param(const QString &name, const TWireValue &value)
+{
+    return {name, TWireDirection::In, value};
+}
+
+// The fields of T_TESTE as the server describes them.
+QList<TDataPacket::Field> TesteFields(const TDataPacket &packet)
+{
+    return packet.Fields;
+}
+
+TDataPacket::Row Inserted(std::vector<QVariant> values)
+{
+    TDataPacket::Row r;
+    r.Status = usInserted;
+    r.Values = std::move(values);
+    return r;
+}
+
+TDataPacket::Row Changed(TUpdateStatus status, std::vector<QVariant> values,
+                         std::vector<QVariant> original)
+{
+    TDataPacket::Row r;
+    r.Status = status;
+    r.Values = std::move(values);
+    r.Original = std::move(original);
+    return r;
+}
+
+QVariant Bcd(const char *text)
+{
+    return QVariant::fromValue(TBcd::FromString(QString::fromLatin1(text)));
+}
+
+} // namespace
+
+// The providers of the connection module's server class: rows as data
+// packets, the query dataset's stale state, change logs applied.
+class TestConexaoProviders : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TServerFixture> m_fixture;
+    std::unique_ptr<TWireClientChannel> m_channel;
+
+    TDataPacket Packet(const QString &provider, const QString &sql,
+                       QList<TWireProviderParam> params = {}, QString *error = nullptr)
+    {
+        const TWireProviderAnswer a = m_channel->Call(
+            Request(provider, TWireProviderOperation::GetPacket, sql, std::move(params)));
+        if (error)
+            *error = a.ErrorText;
+        if (a.Failed)
+            return TDataPacket();
+        return DataPacketCodec::Decode(a.DataPacket);
+    }
+    QVariant Db(const QString &sql)
+    {
+        auto db = m_fixture->OpenDatabase();
+        return DbValue(*db, sql);
+    }
+    // A change log over the fields of "select * from T_TESTE".
+    TDataPacket Delta(std::vector<TDataPacket::Row> rows)
+    {
+        TDataPacket d;
+        d.Fields =
+            TesteFields(Packet(QStringLiteral("dspAux"), QStringLiteral("select * from T_TESTE")));
+        d.HasChangeLog = true;
+        d.Rows = std::move(rows);
+        return d;
+    }
+    TWireMethodAnswer ApplyMem(const TDataPacket &delta, const QString &table, int maxErrors,
+                               const QString &keys)
+    {
+        return CallConexao(*m_channel, QStringLiteral("ApplyUpdatesMem"),
+                           {TWireValue::FromDataPacket(DataPacketCodec::Encode(delta)), Text(table),
+                            TWireValue::FromInt32(maxErrors), Text(keys)});
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<TServerFixture>();
+        QVERIFY(m_fixture->Seed(QString::fromUtf8(kSeed)));
+        QVERIFY(m_fixture->Start());
+        m_channel = m_fixture->Connect();
+    }
+    void cleanup()
+    {
+        m_channel.reset();
+        m_fixture.reset();
+    }
+
+    void rowsAndFieldsOfAQuery()
+    {
+        QString error;
+        const TDataPacket p =
+            Packet(QStringLiteral("dspConsulta"),
+                   QStringLiteral("select * from T_TESTE order by ID"), {}, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(p.Fields.size(), 4);
+        QCOMPARE(p.Fields[0].Name, QStringLiteral("ID"));
+        QCOMPARE(p.Fields[0].DataType, ftInteger);
+        QVERIFY(p.Fields[0].Required);
+        QVERIFY(p.Fields[0].ProviderFlags.testFlag(pfInKey)); // the primary key
+        QCOMPARE(p.Fields[1].DataType, ftString);
+        QCOMPARE(p.Fields[1].Size, 40);
+        QVERIFY(!p.Fields[1].ProviderFlags.testFlag(pfInKey));
+        QCOMPARE(p.Fields[2].DataType, ftFMTBcd);
+        QCOMPARE(p.Fields[2].Size, 2);
+        QCOMPARE(p.Fields[2].Precision, 15);
+        QCOMPARE(p.Fields[3].DataType, ftDateTime);
+        QCOMPARE(p.Rows.size(), size_t(2));
+        QCOMPARE(p.Rows[0].Values[0], QVariant(1));
+        QCOMPARE(p.Rows[0].Values[1], QVariant(QStringLiteral("Um")));
+        QCOMPARE(p.Rows[0].Values[2].value<TBcd>(), TBcd::FromString(u"10.50"));
+        // Julian day 2460341.5 is midnight of 1 February 2024.
+        QCOMPARE(p.Rows[0].Values[3], QVariant(QDateTime(QDate(2024, 2, 1), QTime(0, 0))));
+        QVERIFY(!p.Rows[1].Values[2].isValid());
+        QVERIFY(!p.Rows[1].Values[3].isValid());
+    }
+
+    void keyFieldsOfTheQueryDataset()
+    {
+        QVERIFY(!CallConexao(*m_channel, QStringLiteral("SetChaveSdsConsulta"),
+                             {Text(QStringLiteral("NOME;DATA"))})
+                     .Failed);
+        const TDataPacket p = Packet(QStringLiteral("dspConsulta"),
+                                     QStringLiteral("select ID, NOME, DATA from T_TESTE"));
+        QCOMPARE(p.Fields.size(), 3);
+        QVERIFY(!p.Fields[0].ProviderFlags.testFlag(pfInKey));
+        QVERIFY(p.Fields[1].ProviderFlags.testFlag(pfInKey));
+        QVERIFY(p.Fields[2].ProviderFlags.testFlag(pfInKey));
+        // Closing the dataset forgets them.
+        QVERIFY(!CallConexao(*m_channel, QStringLiteral("FechaSds"),
+                             {Text(QStringLiteral("sdsConsulta"))})
+                     .Failed);
+        const TDataPacket q =
+            Packet(QStringLiteral("dspConsulta"), QStringLiteral("select ID, NOME from T_TESTE"));
+        QVERIFY(q.Fields[0].ProviderFlags.testFlag(pfInKey));
+        QVERIFY(!q.Fields[1].ProviderFlags.testFlag(pfInKey));
+    }
+
+    void parametersByName()
+    {
+        const TDataPacket p =
+            Packet(QStringLiteral("dspExecutaDMLParamDS"),
+                   QStringLiteral(
+                       "select NOME from T_TESTE where ID = :id and NOME <> :Outro and ID = :ID"),
+                   {Param(QStringLiteral("OUTRO"), Text(QStringLiteral("x"))),
+                    Param(QStringLiteral("ID"), TWireValue::FromInt32(2))});
+        QCOMPARE(p.Rows.size(), size_t(1));
+        QCOMPARE(p.Rows[0].Values[0], QVariant(QStringLiteral("Dois")));
+
+        QString error;
+        Packet(QStringLiteral("dspAux"), QStringLiteral("select * from T_TESTE where ID = :ID"), {},
+               &error);
+        QVERIFY2(error.contains(QStringLiteral("ID")), qPrintable(error));
+
+        const TWireProviderAnswer params = m_channel->Call(Request(
+            QStringLiteral("dspAux"), TWireProviderOperation::GetParams,
+            QStringLiteral("update T_TESTE set NOME = :NOME where ID = :ID and ':X' <> :NOME")));
+        QVERIFY(!params.Failed);
+        QCOMPARE(params.Params.size(), 2);
+        QCOMPARE(params.Params[0].Name, QStringLiteral("NOME"));
+        QCOMPARE(params.Params[1].Name, QStringLiteral("ID"));
+    }
+
+    void aRowThatFailsLeavesTheQueryDatasetOpen()
+    {
+        QString error;
+        Packet(QStringLiteral("dspConsulta"),
+               QStringLiteral("select ID, json(DOC) from T_DOC order by ID"), {}, &error);
+        QVERIFY2(error.contains(QStringLiteral("JSON"), Qt::CaseInsensitive), qPrintable(error));
+
+        // Stale until closed: any query, also a good one, is refused.
+        Packet(QStringLiteral("dspConsulta"), QStringLiteral("select ID from T_TESTE"), {}, &error);
+        QVERIFY2(error.toUpper().contains(QStringLiteral("OPEN DATASET")), qPrintable(error));
+        QVERIFY(error.contains(QStringLiteral("sdsConsulta")));
+        // Other datasets are not.
+        QCOMPARE(
+            Packet(QStringLiteral("dspAux"), QStringLiteral("select ID from T_TESTE"), {}, &error)
+                .Rows.size(),
+            size_t(2));
+
+        QVERIFY(!CallConexao(*m_channel, QStringLiteral("FechaSds"),
+                             {Text(QStringLiteral("sdsConsulta"))})
+                     .Failed);
+        QCOMPARE(Packet(QStringLiteral("dspConsulta"), QStringLiteral("select ID from T_TESTE"), {},
+                        &error)
+                     .Rows.size(),
+                 size_t(2));
+        QVERIFY(error.isEmpty());
+    }
+
+    void aStatementThatCannotRunLeavesItClosed()
+    {
+        QString error;
+        Packet(QStringLiteral("dspConsulta"), QStringLiteral("select from where"), {}, &error);
+        QVERIFY(!error.isEmpty());
+        Packet(QStringLiteral("dspConsulta"), QStringLiteral("select * from NAO_EXISTE"), {},
+               &error);
+        QVERIFY(error.contains(QStringLiteral("NAO_EXISTE")));
+        QCOMPARE(Packet(QStringLiteral("dspConsulta"), QStringLiteral("select ID from T_TESTE"), {},
+                        &error)
+                     .Rows.size(),
+                 size_t(2));
+    }
+
+    void fechaSdsOfAnUnknownDataset()
+    {
+        const TWireMethodAnswer a =
+            CallConexao(*m_channel, QStringLiteral("FechaSds"), {Text(QStringLiteral("sdsNada"))});
+        QVERIFY(a.Failed);
+        QVERIFY(a.ErrorText.contains(QStringLiteral("sdsNada")));
+    }
+
+    void providerAppliesAChangeLog()
+    {
+        const QDateTime dia(QDate(2024, 3, 1), QTime(0, 0));
+        const TDataPacket delta =
+            Delta({Changed(usModified, {1, QStringLiteral("Um novo"), Bcd("10.50"), dia},
+                           {1, QStringLiteral("Um"), Bcd("10.50"),
+                            QDateTime(QDate(2024, 2, 1), QTime(0, 0))}),
+                   Inserted({7, QStringLiteral("Sete"), Bcd("0.07"), QVariant()}),
+                   Changed(usDeleted, {2, QStringLiteral("Dois"), QVariant(), QVariant()},
+                           {2, QStringLiteral("Dois"), QVariant(), QVariant()})});
+        TWireProviderRequest r =
+            Request(QStringLiteral("dspAux"), TWireProviderOperation::ApplyDelta);
+        r.Delta = DataPacketCodec::Encode(delta);
+        const TWireProviderAnswer a = m_channel->Call(r);
+        QVERIFY2(!a.Failed, qPrintable(a.ErrorText));
+        QVERIFY(a.RowErrors.isEmpty());
+        QCOMPARE(Db(QStringLiteral("select NOME from T_TESTE where ID = 1")),
+                 QVariant(QStringLiteral("Um novo")));
+        QCOMPARE(Db(QStringLiteral("select DATA from T_TESTE where ID = 1")), QVariant(dia));
+        QCOMPARE(Db(QStringLiteral("select VALOR from T_TESTE where ID = 7")), QVariant(0.07));
+        QCOMPARE(Db(QStringLiteral("select count(*) from T_TESTE where ID = 2")),
+                 QVariant(qint64(0)));
+    }
+
+    void providerApplyFindsRowsByTheirOriginalValues()
+    {
+        // Someone changed the row since it was read: the update finds nothing.
+        auto db = m_fixture->OpenDatabase();
+        QVERIFY(db->execute(QStringLiteral("update T_TESTE set NOME = 'Outro' where ID = 1")));
+        const TDataPacket delta = Delta({Changed(
+            usModified, {1, QStringLiteral("Meu"), Bcd("10.50"), QVariant()},
+            {1, QStringLiteral("Um"), Bcd("10.50"), QDateTime(QDate(2024, 2, 1), QTime(0, 0))})});
+        TWireProviderRequest r =
+            Request(QStringLiteral("dspAux"), TWireProviderOperation::ApplyDelta);
+        r.Delta = DataPacketCodec::Encode(delta);
+        r.MaxErrors = -1;
+        const TWireProviderAnswer a = m_channel->Call(r);
+        QVERIFY(!a.Failed);
+        QCOMPARE(a.RowErrors.size(), 1);
+        QCOMPARE(a.RowErrors[0].Row, 0);
+        QCOMPARE(Db(QStringLiteral("select NOME from T_TESTE where ID = 1")),
+                 QVariant(QStringLiteral("Outro")));
+    }
+
+    void providerApplyWithARowTheDatabaseRefuses_data()
+    {
+        QTest::addColumn<int>("maxErrors");
+        QTest::addColumn<qint64>("applied");
+        QTest::newRow("no limit: the others stay") << -1 << qint64(2);
+        QTest::newRow("no error allowed: nothing stays") << 0 << qint64(0);
+        QTest::newRow("one error allowed: the others stay") << 1 << qint64(2);
+    }
+    void providerApplyWithARowTheDatabaseRefuses()
+    {
+        QFETCH(int, maxErrors);
+        QFETCH(qint64, applied);
+        const TDataPacket delta =
+            Delta({Inserted({41, QStringLiteral("a"), QVariant(), QVariant()}),
+                   Inserted({42, QStringLiteral("b"), QVariant(), QVariant()}),
+                   Inserted({43, QStringLiteral("c"), QVariant(), QVariant()})});
+        TWireProviderRequest r =
+            Request(QStringLiteral("dspAux"), TWireProviderOperation::ApplyDelta);
+        r.Delta = DataPacketCodec::Encode(delta);
+        r.MaxErrors = maxErrors;
+        const TWireProviderAnswer a = m_channel->Call(r);
+        QVERIFY2(!a.Failed, qPrintable(a.ErrorText));
+        QCOMPARE(a.RowErrors.size(), 1);
+        QCOMPARE(a.RowErrors[0].Row, 1);
+        QVERIFY2(a.RowErrors[0].Message.contains(QStringLiteral("linha 42 recusada pelo banco")),
+                 qPrintable(a.RowErrors[0].Message));
+        QCOMPARE(Db(QStringLiteral("select count(*) from T_TESTE where ID in (41, 42, 43)")),
+                 QVariant(applied));
+    }
+
+    void applyWithoutAReadCommandSaysSo()
+    {
+        TWireProviderRequest r =
+            Request(QStringLiteral("dspTransacao"), TWireProviderOperation::ApplyDelta);
+        r.Delta = DataPacketCodec::Encode(Delta({}));
+        const TWireProviderAnswer a = m_channel->Call(r);
+        QVERIFY(a.Failed);
+        QVERIFY(a.ErrorText.contains(QStringLiteral("tabela")));
+    }
+
+    void applyUpdatesMemByTheKeyList()
+    {
+        // The other values of the row changed meanwhile; the key finds it.
+        auto db = m_fixture->OpenDatabase();
+        QVERIFY(db->execute(QStringLiteral("update T_TESTE set VALOR = 99 where ID = 1")));
+        const TDataPacket delta =
+            Delta({Changed(usModified, {1, QStringLiteral("Por chave"), Bcd("10.50"), QVariant()},
+                           {1, QStringLiteral("Um"), Bcd("10.50"), QVariant()})});
+        const TWireMethodAnswer a =
+            ApplyMem(delta, QStringLiteral("T_TESTE"), 0, QStringLiteral("ID"));
+        QCOMPARE(Result(a), True());
+        QCOMPARE(Db(QStringLiteral("select NOME from T_TESTE where ID = 1")),
+                 QVariant(QStringLiteral("Por chave")));
+        QCOMPARE(Db(QStringLiteral("select VALOR from T_TESTE where ID = 1")), QVariant(99.0));
+    }
+
+    void applyUpdatesMemWithATriggerThatRaises_data()
+    {
+        QTest::addColumn<int>("maxErrors");
+        QTest::addColumn<qint64>("applied");
+        QTest::newRow("max 0: nothing stays") << 0 << qint64(0);
+        QTest::newRow("no limit: the good rows stay") << -1 << qint64(2);
+    }
+    void applyUpdatesMemWithATriggerThatRaises()
+    {
+        QFETCH(int, maxErrors);
+        QFETCH(qint64, applied);
+        const TDataPacket delta =
+            Delta({Inserted({41, QStringLiteral("a"), QVariant(), QVariant()}),
+                   Inserted({42, QStringLiteral("b"), QVariant(), QVariant()}),
+                   Inserted({43, QStringLiteral("c"), QVariant(), QVariant()})});
+        const TWireMethodAnswer a =
+            ApplyMem(delta, QStringLiteral("t_teste"), maxErrors, QString());
+        QCOMPARE(Result(a), TWireValue::FromBoolean(false));
+        const QString why = MensagemErro(*m_channel);
+        QVERIFY2(why.contains(QStringLiteral("linha 42 recusada pelo banco")), qPrintable(why));
+        QVERIFY2(why.contains(QStringLiteral("Registro 2")), qPrintable(why));
+        QCOMPARE(Db(QStringLiteral("select count(*) from T_TESTE where ID in (41, 42, 43)")),
+                 QVariant(applied));
+    }
+
+    void applyUpdatesMemRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("delta");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("reason");
+        const QByteArray good = DataPacketCodec::Encode(TDataPacket());
+        QTest::newRow("unknown table") << good << "T_NADA"
+                                       << "T_NADA";
+        QTest::newRow("table name with SQL") << good << "T_TESTE where 1=1 --"
+                                             << "não existe";
+        QTest::newRow("not a change log") << QByteArray("lixo") << "T_TESTE"
+                                          << "inválido";
+    }
+    void applyUpdatesMemRefusals()
+    {
+        QFETCH(QByteArray, delta);
+        QFETCH(QString, table);
+        QFETCH(QString, reason);
+        const TWireMethodAnswer a = CallConexao(*m_channel, QStringLiteral("ApplyUpdatesMem"),
+                                                {TWireValue::FromDataPacket(delta), Text(table),
+                                                 TWireValue::FromInt32(0), Text(QString())});
+        QCOMPARE(Result(a), TWireValue::FromBoolean(false));
+        QVERIFY2(MensagemErro(*m_channel).contains(reason), qPrintable(MensagemErro(*m_channel)));
+        QCOMPARE(Db(QStringLiteral("select count(*) from T_TESTE")), QVariant(qint64(2)));
+    }
+
+    void applyUpdatesMemBelongsToTheSessionsTransaction()
+    {
+        QCOMPARE(Result(CallConexao(*m_channel, QStringLiteral("IniciaTransacao"))), True());
+        const TDataPacket delta =
+            Delta({Inserted({50, QStringLiteral("x"), QVariant(), QVariant()})});
+        QCOMPARE(Result(ApplyMem(delta, QStringLiteral("T_TESTE"), 0, QString())), True());
+        QCOMPARE(Result(CallConexao(*m_channel, QStringLiteral("EmTransacao"))), True());
+        QCOMPARE(Result(CallConexao(*m_channel, QStringLiteral("RollbackTransacao"))), True());
+        QCOMPARE(Db(QStringLiteral("select count(*) from T_TESTE where ID = 50")),
+                 QVariant(qint64(0)));
+    }
+
+    void executeWithTypedParameters()
+    {
+        const TWireProviderAnswer a = m_channel->Call(Request(
+            QStringLiteral("dspExecutaDMLParamDS"), TWireProviderOperation::Execute,
+            QStringLiteral(
+                "insert into T_TESTE (ID, NOME, VALOR, DATA) values (:ID, :NOME, :VALOR, :DATA)"),
+            {Param(QStringLiteral("ID"), TWireValue::FromInt32(8)),
+             Param(QStringLiteral("NOME"), Text(QStringLiteral("O'Brien"))),
+             Param(QStringLiteral("VALOR"), Text(QStringLiteral("12.34"))),
+             Param(QStringLiteral("DATA"),
+                   TWireValue::FromDateTime(QDateTime(QDate(2025, 12, 31), QTime(23, 59, 58))))}));
+        QVERIFY2(!a.Failed, qPrintable(a.ErrorText));
+        QCOMPARE(Db(QStringLiteral("select NOME from T_TESTE where ID = 8")),
+                 QVariant(QStringLiteral("O'Brien")));
+        QCOMPARE(Db(QStringLiteral("select VALOR from T_TESTE where ID = 8")), QVariant(12.34));
+        QCOMPARE(Db(QStringLiteral(
+                     "select TO_CHAR(DATA, 'DD/MM/YYYY HH24:MI:SS') from T_TESTE where ID = 8")),
+                 QVariant(QStringLiteral("31/12/2025 23:59:58")));
+
+        const TWireProviderAnswer bad = m_channel->Call(
+            Request(QStringLiteral("dspExecutaDMLParamDS"), TWireProviderOperation::Execute,
+                    QStringLiteral("insert into T_TESTE (ID) values (:ID)"),
+                    {Param(QStringLiteral("ID"), TWireValue::FromInt32(8))}));
+        QVERIFY(bad.Failed);
+        QVERIFY(bad.ErrorText.contains(QStringLiteral("UNIQUE")));
+    }
+
+    void executaDMLParamWithTheMarshalledDataset()
+    {
+        const QJsonObject sds{
+            {QStringLiteral("type"), QStringLiteral("TSQLDataSet")},
+            {QStringLiteral("id"), 1},
+            {QStringLiteral("fields"),
+             QJsonObject{
+                 {QStringLiteral("objectName"), QStringLiteral("sdsTemp")},
+                 {QStringLiteral("CommandText"),
+                  QStringLiteral("update T_TESTE set NOME = :NOME, DATA = :DATA, VALOR = :VALOR "
+                                 "where ID = :ID")},
+                 {QStringLiteral("Params"),
+                  QJsonArray{QJsonObject{{QStringLiteral("Name"), QStringLiteral("NOME")},
+                                         {QStringLiteral("DataType"), QStringLiteral("ftString")},
+                                         {QStringLiteral("ParamType"), 1},
+                                         {QStringLiteral("Value"), QStringLiteral("Marcado")}},
+                             QJsonObject{{QStringLiteral("Name"), QStringLiteral("DATA")},
+                                         {QStringLiteral("DataType"), QStringLiteral("ftDate")},
+                                         {QStringLiteral("ParamType"), 1},
+                                         {QStringLiteral("Value"), QStringLiteral("2024-02-29")}},
+                             QJsonObject{{QStringLiteral("Name"), QStringLiteral("VALOR")},
+                                         {QStringLiteral("DataType"), QStringLiteral("ftFMTBcd")},
+                                         {QStringLiteral("ParamType"), 1},
+                                         {QStringLiteral("Value"), QStringLiteral("1.25")}},
+                             QJsonObject{{QStringLiteral("Name"), QStringLiteral("ID")},
+                                         {QStringLiteral("DataType"), QStringLiteral("ftInteger")},
+                                         {QStringLiteral("ParamType"), 1},
+                                         {QStringLiteral("Value"), 2}}}}}}};
+        const QString json = QString::fromUtf8(QJsonDocument(sds).toJson(QJsonDocument::Compact));
+        TWireMethodCall call;
+        call.Method = QStringLiteral("TdmConexaoServer.ExecutaDMLParam");
+        call.Params = {{TWireDirection::Var, TWireValue::FromJsonValue(json)}};
+        const TWireMethodAnswer a = m_channel->Call(call);
+        QVERIFY2(!a.Failed, qPrintable(a.ErrorText));
+        QCOMPARE(a.Values.size(), 2);
+        QCOMPARE(a.Values[0], TWireValue::FromJsonValue(json));
+        QCOMPARE(a.Values[1], True());
+        QCOMPARE(Db(QStringLiteral("select NOME from T_TESTE where ID = 2")),
+                 QVariant(QStringLiteral("Marcado")));
+        QCOMPARE(Db(QStringLiteral("select DATA from T_TESTE where ID = 2")),
+                 QVariant(QDateTime(QDate(2024, 2, 29), QTime(0, 0))));
+        QCOMPARE(Db(QStringLiteral("select VALOR from T_TESTE where ID = 2")), QVariant(1.25));
+
+        call.Params[0].Value = TWireValue();
+        QCOMPARE(Result(m_channel->Call(call)), TWireValue::FromBoolean(false));
+        QVERIFY(MensagemErro(*m_channel).contains(QStringLiteral("nenhum conjunto")));
+    }
+};
+
+OMBRIL_TEST(TestConexaoProviders)
+#include "tst_ConexaoProviders.moc"
