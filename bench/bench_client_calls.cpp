@@ -8,7 +8,10 @@
 // The server runs in-process with the filters of its settings (PC1 and
 // zlib). Run by hand:
 //   bench_client_calls [calls] [rows]
+#include "DataPacketCodec.h"
 #include "SqliteDatabase.h"
+#include "TDBXConnection.h"
+#include "TDataSnapConnection.h"
 #include "TClientDataSet.h"
 #include "TOmbrilServer.h"
 #include "TServerOptions.h"
@@ -292,6 +295,29 @@ int main(int argc, char **argv)
         << linhasSqlite << " rows in " << QString::number(sqlite, 'f', 1) << " ms, ratio "
         << QString::number(retorna / sqlite, 'f', 2) << "\n";
     dados.reset();
+
+    // Where the time goes: the provider request alone (the server's query
+    // and packet, the transfer with its filters), the client's decoding of
+    // the packet, and the two loads of the client datasets.
+    TWireProviderRequest pedido;
+    pedido.ServerClass = QStringLiteral("TdmConexaoServer");
+    pedido.ProviderName = QStringLiteral("dspConsulta");
+    pedido.CommandText = QString::fromLatin1(kConsulta);
+    timer.restart();
+    const TWireProviderAnswer resposta = dm.SQLConnection->DBXConnection()->Call(pedido);
+    const double pedidoMs = double(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
+    TDataPacket pacote = DataPacketCodec::Decode(resposta.DataPacket);
+    const double decodeMs = double(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
+    TClientDataSet a, b;
+    a.SetData(std::move(pacote));
+    b.SetData(a.Data());
+    const double cargaMs = double(timer.nsecsElapsed()) / 1e6;
+    out << "  of which: provider request (server and transfer) "
+        << QString::number(pedidoMs, 'f', 1) << " ms for " << resposta.DataPacket.size()
+        << " packet bytes; client decode " << QString::number(decodeMs, 'f', 1)
+        << " ms; dataset loads and copy " << QString::number(cargaMs, 'f', 1) << " ms\n";
     server.Stop();
     return 0;
 }
