@@ -1,12 +1,12 @@
 #pragma once
 
 #include "TCustomRemoteServer.h"
+#include "TDataSnapConnection.h"
 #include "WireMessage.h"
 
 #include <QPointer>
 #include <QString>
 
-class TDataSnapConnection;
 
 // A client dataset's road to the providers of one server class over the
 // DataSnap connection: a dataset with RemoteServer set to this and a
