@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QString>
 
-
 // A client dataset's road to the providers of one server class over the
 // DataSnap connection: a dataset with RemoteServer set to this and a
 // ProviderName opens through the server's provider of that name (its

@@ -78,10 +78,9 @@ private slots:
     {
         // The message's columns come in another order than the table's.
         auto destino = Destino();
-        dm->GravaBanco(
-            QStringLiteral(R"({"tabela":"T_CLIENTE","where":"ID","acao":"A",
+        dm->GravaBanco(QStringLiteral(R"({"tabela":"T_CLIENTE","where":"ID","acao":"A",
                  "dataset":[{"NOME":"Ana Lúcia","VALOR":11.25,"ID":1}]})"),
-            destino.get());
+                       destino.get());
         QCOMPARE(destino->CommandText(), QStringLiteral("select * from T_CLIENTE where  ID = :ID"));
         QCOMPARE(Texto("select NOME from T_CLIENTE where ID = 1"), QStringLiteral("Ana L?cia"));
         QCOMPARE(dm->ExecutaSQLFloat("select VALOR from T_CLIENTE where ID = 1"), 11.25);
@@ -208,7 +207,8 @@ private slots:
         TSQLDataSet *volta = &sds;
         QVERIFY(dm->xPbConexaoSC->ExecutaDMLParam(volta));
         QCOMPARE(Texto("select NOME from T_CLIENTE where ID = 1"), QStringLiteral("Pelo JSON"));
-        QCOMPARE(sds.CommandText(), QStringLiteral("update T_CLIENTE set NOME = :NOME where ID = :ID"));
+        QCOMPARE(sds.CommandText(),
+                 QStringLiteral("update T_CLIENTE set NOME = :NOME where ID = :ID"));
     }
 
     void providerConnectionParamsAndExecute()
@@ -233,9 +233,9 @@ private slots:
         solto.SetServerClassName(QStringLiteral("TdmConexaoServer"));
         QVERIFY(!solto.Connected());
         TParams p;
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError,
-                                 solto.AS_GetRecords(QStringLiteral("dspAux"),
-                                                     QStringLiteral("select 1 from DUAL"), p));
+        QVERIFY_THROWS_EXCEPTION(
+            EDatabaseError,
+            solto.AS_GetRecords(QStringLiteral("dspAux"), QStringLiteral("select 1 from DUAL"), p));
     }
 
     void refreshOfAServerStatementDatasetDropsPendingChanges()

@@ -43,7 +43,8 @@ struct TModulo {
         conn->ExecuteDirect(QStringLiteral(
             "create table T_PECA (ID INTEGER not null primary key, NOME VARCHAR(30), "
             "QTD INTEGER)"));
-        conn->ExecuteDirect(QStringLiteral("insert into T_PECA values (1,'Filtro',5), (2,'Vela',8)"));
+        conn->ExecuteDirect(
+            QStringLiteral("insert into T_PECA values (1,'Filtro',5), (2,'Vela',8)"));
         conn->ExecuteDirect(QStringLiteral(
             "create trigger T_PECA_INS before insert on T_PECA when new.ID = 9 begin "
             "select raise(abort, 'inclusão recusada'); end"));
@@ -123,9 +124,8 @@ private slots:
         m.Aplica([](TReconcileErrorForm &f) {
             QCOMPARE(f.windowTitle(), QStringLiteral("Problema na alteração - cdsPeca"));
             QCOMPARE(f.UpdateType->text(), QStringLiteral("Alteração"));
-            QCOMPARE(Titulos(f.UpdateData),
-                     (QStringList{"Nome do Campo", "Alteração Valor", "Valor Conflitante",
-                                  "Valor Original"}));
+            QCOMPARE(Titulos(f.UpdateData), (QStringList{"Nome do Campo", "Alteração Valor",
+                                                         "Valor Conflitante", "Valor Original"}));
             QCOMPARE(f.FNewColIdx, 1);
             QCOMPARE(f.FCurColIdx, 2);
             QCOMPARE(f.FOldColIdx, 3);
@@ -133,8 +133,7 @@ private slots:
             QVERIFY(f.ConflictsOnly->isChecked());
             QVERIFY(f.ChangedOnly->isEnabled());
             QVERIFY(!f.ActionGroup->isVisibleTo(&f));
-            QCOMPARE(Acoes(f),
-                     (QStringList{"Ignorar", "Cancelar", "Corrigir", "Reler", "Unir"}));
+            QCOMPARE(Acoes(f), (QStringList{"Ignorar", "Cancelar", "Corrigir", "Reler", "Unir"}));
             QCOMPARE(f.Action(), raSkip);
 
             f.show();

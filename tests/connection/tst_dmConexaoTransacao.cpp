@@ -9,6 +9,8 @@
 #include "TestRegistry.h"
 #include "WireError.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -205,6 +207,25 @@ private slots:
         }
         QVERIFY_THROWS_EXCEPTION(TDBXError, dm->xPbConexaoSC->SQLConnection());
         QVERIFY(dm->ExecutaDML("delete from T_CLIENTE where ID = 2")); // the session goes on
+    }
+
+    void userSessionRowCarriesTheProgramFileName()
+    {
+        dm->IncluiSessaoUsuario(5);
+        const double id = dm->RetornaIDSessaoUsuario();
+        QVERIFY(id > 0);
+        const QString sql =
+            QStringLiteral("select NOME_APLICATIVO from GER_SESSAO_USUARIO where ID = %1 and "
+                           "USUARIO = 5")
+                .arg(qint64(id));
+        // The file name of the running program, without its folder.
+        QCOMPARE(dm->ExecutaSQLString(sql),
+                 QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        dm->RemoveSessaoAtiva();
+        QCOMPARE(dm->ExecutaSQLInteger(
+                     QStringLiteral("select count(*) from GER_SESSAO_USUARIO where ID = %1")
+                         .arg(qint64(id))),
+                 0);
     }
 
     void monitorTraceComesBackAsAStream()
