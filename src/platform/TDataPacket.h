@@ -1,0 +1,50 @@
+#pragma once
+
+#include "DBTypes.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+// The rows of a dataset as they travel between a provider and a client
+// dataset: field metadata and rows of typed values. A packet may carry a
+// change log: then every row has a status and modified or deleted rows carry
+// their original values too. A delta is such a packet holding only the
+// changed rows.
+//
+// Values: an invalid QVariant is null; any other value has the storage type
+// of its field's type (see TFieldType). Every row holds exactly one value per
+// field.
+class TDataPacket {
+public:
+    struct Field {
+        QString Name;
+        TFieldType DataType = ftUnknown;
+        int Size = 0;      // characters for texts, decimal places for BCD
+        int Precision = 0; // total digits for BCD and floats, 0 when unknown
+        bool Required = false;
+        bool ReadOnly = false;
+        TProviderFlags ProviderFlags = TProviderFlags(pfInUpdate | pfInWhere);
+
+        friend bool operator==(const Field &, const Field &) = default;
+    };
+
+    struct Row {
+        TUpdateStatus Status = usUnmodified;
+        std::vector<QVariant> Values;
+        // The values before the change; filled for usModified and usDeleted,
+        // empty otherwise.
+        std::vector<QVariant> Original;
+    };
+
+    QList<Field> Fields;
+    std::vector<Row> Rows;
+    // True when the rows carry statuses (a data packet with pending changes,
+    // or a delta). A plain packet has every row usUnmodified.
+    bool HasChangeLog = false;
+
+    int FieldIndex(const QString &name) const; // case-insensitive; -1 when absent
+    bool IsEmpty() const { return Fields.isEmpty(); }
+};

@@ -1,0 +1,402 @@
+#include "TDataSetProvider.h"
+
+#include "EDatabaseError.h"
+#include "TSQLConnection.h"
+#include "TSQLDataSet.h"
+#include "ValueConv.h"
+#include "Variants.h"
+
+#include <QHash>
+
+namespace {
+
+QString Quote(const QString &identifier)
+{
+    QString s = identifier;
+    s.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + s + u'"';
+}
+
+bool SameValue(const QVariant &a, const QVariant &b, TValueKind kind)
+{
+    if (a.isValid() != b.isValid())
+        return false;
+    return !a.isValid() || ValueConv::Compare(a, b, kind) == 0;
+}
+
+const QString kNotFound =
+    QStringLiteral("Registro não encontrado ou alterado por outro usuário");
+
+// One delta column as the apply uses it: the table's spelling of its name
+// (empty when the table has no such column) and its settings.
+struct Column {
+    QString name;
+    TDataPacket::Field field;
+    TValueKind kind;
+    bool key = false;
+};
+
+class RowFailure : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
+} // namespace
+
+TDataSetProvider::TDataSetProvider(QObject *owner) : TCustomProvider(owner) {}
+
+TSQLDataSet *TDataSetProvider::CheckedDataSet() const
+{
+    if (!m_dataSet)
+        throw EDatabaseError(
+            QStringLiteral("%1: conjunto de dados do provedor não informado").arg(objectName()));
+    return m_dataSet;
+}
+
+void TDataSetProvider::PrepareCommand(const QString &commandText, const TParams &params)
+{
+    TSQLDataSet *ds = CheckedDataSet();
+    ds->Close();
+    if (!commandText.isEmpty()) {
+        if (!(m_options & poAllowCommandText))
+            throw EDatabaseError(
+                QStringLiteral("%1: o provedor não aceita texto de comando").arg(objectName()));
+        ds->SetCommandText(commandText);
+    }
+    for (int i = 0; i < params.Count(); ++i) {
+        const TParam *src = params.Items(i);
+        if (TParam *dst = ds->Params().FindParam(src->Name())) {
+            dst->SetDataType(src->DataType());
+            dst->SetValue(src->RawValue());
+        }
+    }
+}
+
+TDataPacket TDataSetProvider::GetRecords(const QString &commandText, TParams &params)
+{
+    PrepareCommand(commandText, params);
+    TSQLDataSet *ds = CheckedDataSet();
+    ds->Open();
+    TDataPacket p = ds->Data();
+    ds->Close();
+    return p;
+}
+
+int TDataSetProvider::Execute(const QString &commandText, TParams &params)
+{
+    PrepareCommand(commandText, params);
+    return CheckedDataSet()->ExecSQL();
+}
+
+TParams TDataSetProvider::GetParams(const QString &commandText)
+{
+    if (commandText.isEmpty())
+        return CheckedDataSet()->Params();
+    TParams p;
+    p.UpdateFromSQL(commandText);
+    return p;
+}
+
+QString TDataSetProvider::TableNameFromSQL(const QString &sql)
+{
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    int depth = 0;
+    auto isWord = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == u'\'') {
+            ++i;
+            while (i < n && !(sql[i] == u'\'' && (i + 1 >= n || sql[i + 1] != u'\''))) {
+                i += sql[i] == u'\'' ? 2 : 1;
+            }
+            ++i;
+            continue;
+        }
+        if (c == u'(') {
+            ++depth;
+            ++i;
+            continue;
+        }
+        if (c == u')') {
+            --depth;
+            ++i;
+            continue;
+        }
+        if (isWord(c)) {
+            qsizetype j = i;
+            while (j < n && isWord(sql[j]))
+                ++j;
+            const QStringView word = QStringView(sql).mid(i, j - i);
+            const bool boundary = i == 0 || !isWord(sql[i - 1]);
+            if (depth == 0 && boundary && word.compare(u"FROM", Qt::CaseInsensitive) == 0) {
+                qsizetype k = j;
+                while (k < n && sql[k].isSpace())
+                    ++k;
+                // A qualified name keeps its last part; quotes come off.
+                QString name;
+                while (k < n) {
+                    if (sql[k] == u'"' || sql[k] == u'[' || sql[k] == u'`') {
+                        const QChar close = sql[k] == u'[' ? QChar(u']') : sql[k];
+                        const qsizetype e = sql.indexOf(close, k + 1);
+                        if (e < 0)
+                            return QString();
+                        name = sql.mid(k + 1, e - k - 1);
+                        k = e + 1;
+                    } else if (isWord(sql[k])) {
+                        qsizetype e = k;
+                        while (e < n && isWord(sql[e]))
+                            ++e;
+                        name = sql.mid(k, e - k);
+                        k = e;
+                    } else {
+                        break;
+                    }
+                    if (k < n && sql[k] == u'.')
+                        ++k;
+                    else
+                        break;
+                }
+                return name;
+            }
+            i = j;
+            continue;
+        }
+        ++i;
+    }
+    return QString();
+}
+
+TApplyResult TDataSetProvider::ApplyUpdates(const TDataPacket &delta, int maxErrors)
+{
+    TSQLDataSet *ds = CheckedDataSet();
+    TSQLConnection *conn = ds->SQLConnection();
+    if (!conn)
+        throw EDatabaseError(QStringLiteral("%1: conexão SQL não informada").arg(objectName()));
+    if (!conn->Connected())
+        conn->Open();
+
+    QString table = TableNameFromSQL(ds->CommandText());
+    if (OnGetTableName)
+        OnGetTableName(this, ds, table);
+    if (table.isEmpty())
+        throw EDatabaseError(
+            QStringLiteral("%1: tabela de atualização não identificada").arg(objectName()));
+    const QStringList tableColumns = conn->GetFieldNames(table);
+    if (tableColumns.isEmpty())
+        throw EDatabaseError(QStringLiteral("Tabela '%1' não encontrada").arg(table));
+    QHash<QString, QString> catalog;
+    for (const QString &c : tableColumns)
+        catalog.insert(c.toUpper(), c);
+
+    // The columns of the delta as the table knows them.
+    std::vector<Column> cols;
+    bool anyKey = false;
+    for (const auto &f : delta.Fields) {
+        Column c;
+        c.name = catalog.value(f.Name.toUpper());
+        c.field = f;
+        c.kind = ValueKindOf(f.DataType);
+        c.key = !c.name.isEmpty() && (f.ProviderFlags & pfInKey);
+        anyKey = anyKey || c.key;
+        cols.push_back(c);
+    }
+    if (!anyKey) {
+        for (const QString &k : conn->GetKeyFieldNames(table)) {
+            for (Column &c : cols) {
+                if (c.name.compare(k, Qt::CaseInsensitive) == 0)
+                    c.key = true;
+            }
+        }
+    }
+
+    auto whereClause = [&](const std::vector<QVariant> &values, const std::vector<bool> &use,
+                           TParams &params) {
+        QStringList conds;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            if (!use[i])
+                continue;
+            const Column &c = cols[i];
+            const QString p = QStringLiteral("W%1").arg(i);
+            TParam *param = params.Add(p, c.field.DataType);
+            param->SetValue(values[i]);
+            const QString col = Quote(c.name);
+            switch (c.kind) {
+            case TValueKind::Date:
+            case TValueKind::DateTime:
+                conds << QStringLiteral("julianday(%1) IS julianday(:%2)").arg(col, p);
+                break;
+            case TValueKind::Time:
+                conds << QStringLiteral("time(%1) IS time(:%2)").arg(col, p);
+                break;
+            case TValueKind::Bcd:
+                if (c.field.Size > 0) {
+                    conds << QStringLiteral("ROUND(%1, %3) IS ROUND(:%2, %3)")
+                                 .arg(col, p)
+                                 .arg(c.field.Size);
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                conds << QStringLiteral("%1 IS :%2").arg(col, p);
+                break;
+            }
+        }
+        if (conds.isEmpty())
+            throw RowFailure(QStringLiteral("Nenhum campo para localizar o registro"));
+        return conds.join(QStringLiteral(" AND "));
+    };
+
+    // The columns that locate a row of the given values.
+    auto whereColumns = [&](const TDataPacket::Row &row) {
+        std::vector<bool> use(cols.size(), false);
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const Column &c = cols[i];
+            if (c.name.isEmpty())
+                continue;
+            const bool changed = row.Status == usModified &&
+                                 !SameValue(row.Values[i], row.Original[i], c.kind);
+            switch (m_updateMode) {
+            case upWhereKeyOnly:
+                use[i] = c.key;
+                break;
+            case upWhereAll:
+                use[i] = (c.field.ProviderFlags & pfInWhere) && !IsBlobType(c.field.DataType);
+                break;
+            case upWhereChanged:
+                use[i] = c.key || (changed && !IsBlobType(c.field.DataType));
+                break;
+            }
+        }
+        return use;
+    };
+
+    auto applyRow = [&](const TDataPacket::Row &row) {
+        TParams params;
+        QString sql;
+        switch (row.Status) {
+        case usInserted: {
+            QStringList names, values;
+            for (size_t i = 0; i < cols.size(); ++i) {
+                const Column &c = cols[i];
+                if (c.name.isEmpty() || !(c.field.ProviderFlags & pfInUpdate) || !row.Values[i].isValid())
+                    continue;
+                const QString p = QStringLiteral("V%1").arg(i);
+                params.Add(p, c.field.DataType)->SetValue(row.Values[i]);
+                names << Quote(c.name);
+                values << u':' + p;
+            }
+            sql = names.isEmpty()
+                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quote(table))
+                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(Quote(table), names.join(u','), values.join(u','));
+            conn->Execute(sql, &params);
+            return;
+        }
+        case usModified: {
+            QStringList sets;
+            for (size_t i = 0; i < cols.size(); ++i) {
+                const Column &c = cols[i];
+                if (c.name.isEmpty() || !(c.field.ProviderFlags & pfInUpdate) ||
+                    SameValue(row.Values[i], row.Original[i], c.kind))
+                    continue;
+                const QString p = QStringLiteral("V%1").arg(i);
+                params.Add(p, c.field.DataType)->SetValue(row.Values[i]);
+                sets << Quote(c.name) + QStringLiteral(" = :") + p;
+            }
+            if (sets.isEmpty())
+                return; // nothing of this table changed
+            const QString where = whereClause(row.Original, whereColumns(row), params);
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Quote(table), sets.join(u','), where);
+            break;
+        }
+        case usDeleted: {
+            const QString where = whereClause(row.Original, whereColumns(row), params);
+            sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quote(table), where);
+            break;
+        }
+        case usUnmodified:
+            return;
+        }
+        const int affected = conn->Execute(sql, &params);
+        if (affected == 0)
+            throw RowFailure(kNotFound);
+        if (affected > 1)
+            throw RowFailure(
+                QStringLiteral("A alteração atingiria %1 registros em vez de um").arg(affected));
+    };
+
+    // The row as the database holds it now, where it differs from what the
+    // client expected.
+    auto currentValues = [&](const TDataPacket::Row &row) {
+        std::vector<QVariant> out;
+        const std::vector<QVariant> &expected = row.Status == usInserted ? row.Values : row.Original;
+        std::vector<bool> keys(cols.size(), false);
+        bool any = false;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            keys[i] = cols[i].key && expected[i].isValid();
+            any = any || keys[i];
+        }
+        if (!any)
+            return out;
+        try {
+            TParams params;
+            const QString where = whereClause(expected, keys, params);
+            auto cursor = conn->OpenCursor(
+                QStringLiteral("SELECT * FROM %1 WHERE %2").arg(Quote(table), where), &params);
+            if (!cursor->Next())
+                return out;
+            out.assign(cols.size(), QVariant());
+            for (int k = 0; k < cursor->FieldCount(); ++k) {
+                const QString name = cursor->FieldInfo(k).Name;
+                for (size_t i = 0; i < cols.size(); ++i) {
+                    if (cols[i].name.compare(name, Qt::CaseInsensitive) != 0)
+                        continue;
+                    const QVariant v = ValueConv::ToKind(cursor->Value(k), cols[i].kind);
+                    if (!SameValue(v, expected[i], cols[i].kind))
+                        out[i] = v.isValid() ? v : VarNull();
+                }
+            }
+        } catch (const EDatabaseError &) {
+            out.clear(); // the current row is a courtesy; its failure is not the error
+        }
+        return out;
+    };
+
+    TApplyResult result;
+    const QString applyPoint = QStringLiteral("ombril_apply");
+    const QString rowPoint = QStringLiteral("ombril_row");
+    conn->ExecuteDirect(QStringLiteral("SAVEPOINT ") + applyPoint);
+    for (size_t r = 0; r < delta.Rows.size(); ++r) {
+        const TDataPacket::Row &row = delta.Rows[r];
+        if (row.Values.size() != cols.size() ||
+            ((row.Status == usModified || row.Status == usDeleted) && row.Original.size() != cols.size())) {
+            conn->ExecuteDirect(QStringLiteral("ROLLBACK TO ") + applyPoint);
+            conn->ExecuteDirect(QStringLiteral("RELEASE ") + applyPoint);
+            throw EDatabaseError(QStringLiteral("Pacote de alterações inválido (linha %1)").arg(r));
+        }
+        conn->ExecuteDirect(QStringLiteral("SAVEPOINT ") + rowPoint);
+        try {
+            applyRow(row);
+            conn->ExecuteDirect(QStringLiteral("RELEASE ") + rowPoint);
+        } catch (const EDatabaseError &e) {
+            conn->ExecuteDirect(QStringLiteral("ROLLBACK TO ") + rowPoint);
+            conn->ExecuteDirect(QStringLiteral("RELEASE ") + rowPoint);
+            TUpdateErrorInfo info;
+            info.Row = int(r);
+            info.Message = e.Message();
+            info.ErrorCode = e.ErrorCode();
+            info.CurValues = currentValues(row);
+            result.Errors.push_back(std::move(info));
+            ++result.ErrorCount;
+            if (maxErrors >= 0 && result.ErrorCount > maxErrors) {
+                result.Aborted = true;
+                break;
+            }
+        }
+    }
+    if (result.Aborted)
+        conn->ExecuteDirect(QStringLiteral("ROLLBACK TO ") + applyPoint);
+    conn->ExecuteDirect(QStringLiteral("RELEASE ") + applyPoint);
+    return result;
+}
