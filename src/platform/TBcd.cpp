@@ -7,7 +7,8 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace
+{
 
 using i128 = __int128;
 
@@ -60,15 +61,15 @@ TBcd TBcd::FromMantissa(__int128 mantissa, int scale)
         Overflow();
     CheckRange(mantissa);
     TBcd b;
-    b.m_mantissa = mantissa;
+    b.SetMantissa(mantissa);
     b.m_scale = scale;
     return b;
 }
 
 bool TBcd::FitsInt64() const
 {
-    return m_mantissa >= std::numeric_limits<qint64>::min() &&
-           m_mantissa <= std::numeric_limits<qint64>::max();
+    return Mant() >= std::numeric_limits<qint64>::min() &&
+           Mant() <= std::numeric_limits<qint64>::max();
 }
 
 TBcd TBcd::FromString(QStringView text, bool *ok, QChar decimalSeparator)
@@ -112,7 +113,7 @@ TBcd TBcd::FromString(QStringView text, bool *ok, QChar decimalSeparator)
     if (ok)
         *ok = true;
     TBcd b;
-    b.m_mantissa = negative ? -m : m;
+    b.SetMantissa(negative ? -m : m);
     b.m_scale = scale;
     return b;
 }
@@ -151,7 +152,7 @@ TBcd TBcd::FromDouble(double value, int scale)
 
 QString TBcd::ToString(QChar decimalSeparator, bool trimZeros) const
 {
-    i128 a = Abs(m_mantissa);
+    i128 a = Abs(Mant());
     char buf[64];
     int n = 0;
     do {
@@ -162,7 +163,7 @@ QString TBcd::ToString(QChar decimalSeparator, bool trimZeros) const
         buf[n++] = '0';
     QString out;
     out.reserve(n + 2);
-    if (m_mantissa < 0)
+    if (Mant() < 0)
         out += u'-';
     for (int i = n - 1; i >= m_scale; --i)
         out += QChar::fromLatin1(buf[i]);
@@ -184,14 +185,14 @@ QString TBcd::ToString(QChar decimalSeparator, bool trimZeros) const
 double TBcd::ToDouble() const
 {
     // Exact operands give a correctly rounded quotient.
-    if (Abs(m_mantissa) < (i128(1) << 53) && m_scale <= 22)
-        return double(m_mantissa) / double(Pow10(m_scale));
+    if (Abs(Mant()) < (i128(1) << 53) && m_scale <= 22)
+        return double(Mant()) / double(Pow10(m_scale));
     return ToString().toDouble();
 }
 
 qint64 TBcd::ToInt64() const
 {
-    const i128 v = m_mantissa / Pow10(m_scale);
+    const i128 v = Mant() / Pow10(m_scale);
     if (v < std::numeric_limits<qint64>::min() || v > std::numeric_limits<qint64>::max())
         Overflow();
     return qint64(v);
@@ -202,37 +203,39 @@ TBcd TBcd::Round(int scale) const
     if (scale < 0 || scale > MaxDigits)
         Overflow();
     if (scale >= m_scale)
-        return FromMantissa(ScaleUp(m_mantissa, scale - m_scale), scale);
+        return FromMantissa(ScaleUp(Mant(), scale - m_scale), scale);
     const i128 div = Pow10(m_scale - scale);
-    i128 q = m_mantissa / div;
-    const i128 r = Abs(m_mantissa % div);
+    i128 q = Mant() / div;
+    const i128 r = Abs(Mant() % div);
     if (r * 2 >= div)
-        q += m_mantissa < 0 ? -1 : 1;
+        q += Mant() < 0 ? -1 : 1;
     return FromMantissa(q, scale);
 }
 
 TBcd TBcd::Normalized() const
 {
     TBcd b = *this;
-    while (b.m_scale > 0 && b.m_mantissa % 10 == 0) {
-        b.m_mantissa /= 10;
+    __int128 m = b.Mant();
+    while (b.m_scale > 0 && m % 10 == 0) {
+        m /= 10;
         --b.m_scale;
     }
+    b.SetMantissa(m);
     return b;
 }
 
 TBcd TBcd::operator-() const
 {
     TBcd b = *this;
-    b.m_mantissa = -b.m_mantissa;
+    b.SetMantissa(-Mant());
     return b;
 }
 
 TBcd TBcd::operator+(const TBcd &o) const
 {
     const int s = std::max(m_scale, o.m_scale);
-    const i128 a = ScaleUp(m_mantissa, s - m_scale);
-    const i128 b = ScaleUp(o.m_mantissa, s - o.m_scale);
+    const i128 a = ScaleUp(Mant(), s - m_scale);
+    const i128 b = ScaleUp(o.Mant(), s - o.m_scale);
     return FromMantissa(a + b, s); // |a|,|b| < 10^38, so the sum cannot wrap
 }
 
@@ -245,12 +248,12 @@ TBcd TBcd::operator*(const TBcd &o) const
 {
     TBcd a = Normalized();
     TBcd b = o.Normalized();
-    if (a.m_mantissa == 0 || b.m_mantissa == 0)
+    if (a.IsZero() || b.IsZero())
         return TBcd();
-    if (Abs(a.m_mantissa) >= kLimit / Abs(b.m_mantissa))
+    if (Abs(a.Mant()) >= kLimit / Abs(b.Mant()))
         Overflow();
     const int s = a.m_scale + b.m_scale;
-    const i128 m = a.m_mantissa * b.m_mantissa;
+    const i128 m = a.Mant() * b.Mant();
     if (s > MaxDigits)
         return FromMantissa(m / Pow10(s - MaxDigits), MaxDigits).Round(MaxDigits);
     return FromMantissa(m, s);
@@ -258,18 +261,18 @@ TBcd TBcd::operator*(const TBcd &o) const
 
 int TBcd::Compare(const TBcd &o) const
 {
-    const int sa = m_mantissa < 0 ? -1 : (m_mantissa > 0 ? 1 : 0);
-    const int sb = o.m_mantissa < 0 ? -1 : (o.m_mantissa > 0 ? 1 : 0);
+    const int sa = Mant() < 0 ? -1 : (Mant() > 0 ? 1 : 0);
+    const int sb = o.Mant() < 0 ? -1 : (o.Mant() > 0 ? 1 : 0);
     if (sa != sb)
         return sa < sb ? -1 : 1;
     // Same sign: compare integer parts, then fractions brought to scale 38
     // (a fraction is below 10^scale, so it fits after scaling).
-    const i128 ia = m_mantissa / Pow10(m_scale);
-    const i128 ib = o.m_mantissa / Pow10(o.m_scale);
+    const i128 ia = Mant() / Pow10(m_scale);
+    const i128 ib = o.Mant() / Pow10(o.m_scale);
     if (ia != ib)
         return ia < ib ? -1 : 1;
-    const i128 fa = (m_mantissa % Pow10(m_scale)) * Pow10(MaxDigits - m_scale);
-    const i128 fb = (o.m_mantissa % Pow10(o.m_scale)) * Pow10(MaxDigits - o.m_scale);
+    const i128 fa = (Mant() % Pow10(m_scale)) * Pow10(MaxDigits - m_scale);
+    const i128 fb = (o.Mant() % Pow10(o.m_scale)) * Pow10(MaxDigits - o.m_scale);
     if (fa != fb)
         return fa < fb ? -1 : 1;
     return 0;

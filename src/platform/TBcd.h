@@ -9,12 +9,13 @@
 // 0..38). Values are held exactly as given; nothing is rounded unless Round
 // is called. Arithmetic that would need more than 38 digits raises
 // EDatabaseError. Two values compare by their number, so 1.5 == 1.50.
-class TBcd {
+class TBcd
+{
 public:
     static constexpr int MaxDigits = 38;
 
     TBcd() = default;
-    explicit TBcd(qint64 value) : m_mantissa(value), m_scale(0) {}
+    explicit TBcd(qint64 value) : m_lo(quint64(value)), m_hi(value < 0 ? -1 : 0) {}
 
     // Parses "-123.45" (blanks around are allowed, no thousands separators,
     // no exponent); the separator is '.' or the given one. Invalid text gives
@@ -26,10 +27,10 @@ public:
     static TBcd FromDouble(double value, int scale);
     static TBcd FromMantissa(__int128 mantissa, int scale);
 
-    __int128 Mantissa() const { return m_mantissa; }
+    __int128 Mantissa() const { return Mant(); }
     int Scale() const { return m_scale; }
-    bool IsZero() const { return m_mantissa == 0; }
-    bool IsNegative() const { return m_mantissa < 0; }
+    bool IsZero() const { return m_lo == 0 && m_hi == 0; }
+    bool IsNegative() const { return m_hi < 0; }
     // True when the mantissa fits in 64 bits (the compact wire form).
     bool FitsInt64() const;
 
@@ -59,7 +60,17 @@ public:
     friend bool operator>=(const TBcd &a, const TBcd &b) { return a.Compare(b) >= 0; }
 
 private:
-    __int128 m_mantissa = 0;
+    // The 128-bit mantissa kept as two 64-bit words so that the type has the
+    // alignment of a pointer and a QVariant holds it without allocating.
+    __int128 Mant() const { return (__int128(m_hi) << 64) | __int128(m_lo); }
+    void SetMantissa(__int128 m)
+    {
+        m_lo = quint64(static_cast<unsigned __int128>(m));
+        m_hi = qint64(m >> 64);
+    }
+
+    quint64 m_lo = 0;
+    qint64 m_hi = 0;
     int m_scale = 0;
 };
 

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "TApplyResult.h"
+#include "TDataPacket.h"
+#include "TParams.h"
+
+#include <QByteArray>
+
+class QCborStreamReader;
+class QCborStreamWriter;
+
+// The CBOR form of data packets, deltas, apply results and typed parameters,
+// written and read in one streaming pass (no intermediate CBOR trees).
+//
+// Packet: array(4) [ "ODP1", flags, fields, rows ]
+//   flags:  unsigned, bit 0 = the rows carry a change log
+//   fields: array of array(5) [ name, type, size, precision, attributes ]
+//           type is the TFieldType ordinal; attributes: bit 0 required,
+//           bit 1 read-only, bits 8.. provider flags
+//   rows:   array of rows; a row is array(N) of values, or with a change log
+//           array(1 + N) [ status, values... ] for inserted and unmodified
+//           rows and array(1 + 2N) [ status, values..., originals... ] for
+//           modified and deleted ones (status: TUpdateStatus ordinal)
+// Values are typed by their field: null is CBOR null; texts text strings;
+// integer kinds integers; Booleans true/false; floats doubles; BCD a decimal
+// fraction (tag 4: [ -scale, mantissa ], the mantissa an integer or a
+// bignum); dates the day number from 1970-01-01; times milliseconds since
+// midnight; date-times wall-clock milliseconds from 1970-01-01T00:00 (no
+// time zone); binary kinds byte strings. Where "no value" differs from null
+// (current values of an apply error), it is CBOR undefined.
+//
+// Apply result: array(4) [ "OAR1", error count, aborted, errors ], an error
+// being array(5) [ row, code, message, context, current values or null ]
+// with values typed by the delta's fields.
+//
+// Params: array of array(4) [ name, type, param type, value ] with the value
+// typed by the type (null for an untyped or empty parameter).
+//
+// Decoding checks every structure and type and raises EDatabaseError
+// ("Pacote de dados inválido: ...") on anything else; lengths read from the
+// input are never trusted for allocation beyond the input's size.
+class DataPacketCodec
+{
+public:
+    static QByteArray Encode(const TDataPacket &packet);
+    static void Encode(QCborStreamWriter &writer, const TDataPacket &packet);
+    static TDataPacket Decode(const QByteArray &bytes);
+    // Reads one packet at the reader's position and moves past it.
+    static TDataPacket Decode(QCborStreamReader &reader);
+
+    static QByteArray EncodeApplyResult(const TApplyResult &result,
+                                        const QList<TDataPacket::Field> &fields);
+    static TApplyResult DecodeApplyResult(const QByteArray &bytes,
+                                          const QList<TDataPacket::Field> &fields);
+
+    static void EncodeParams(QCborStreamWriter &writer, const TParams &params);
+    static TParams DecodeParams(QCborStreamReader &reader);
+    static QByteArray EncodeParams(const TParams &params);
+    static TParams DecodeParams(const QByteArray &bytes);
+};
