@@ -37,6 +37,11 @@ int Fail(const QString &text)
 
 int main(int argc, char **argv)
 {
+    // Name the local zone once: with TZ unset the C library reads the zone
+    // file again for every local-time conversion, which dominates decoding
+    // of large data packets.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ombril-server"));
 
