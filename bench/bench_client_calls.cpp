@@ -229,6 +229,10 @@ double SqliteMillis(const QString &arquivo, int *linhas)
 
 int main(int argc, char **argv)
 {
+    // As the programs do: with TZ unset the C library reads the zone file
+    // again for every local-time conversion.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QCoreApplication app(argc, argv);
     const int calls = argc > 1 ? QByteArray(argv[1]).toInt() : 20000;
     const int rows = argc > 2 ? QByteArray(argv[2]).toInt() : 100000;
