@@ -153,6 +153,18 @@ public:
     void VerificaParametrosVeiculos();
     void VerificaUsaPPSoJSON();
 
+    // ---- Web message relay --------------------------------------------------
+    // Relays a record selection (pParametrosSelRegistro: the request, a
+    // TPropriedadesSelResgistro) to the web client and waits for its answer;
+    // gives the JSON text of the selection result, empty when no selection
+    // answer came within kTempoSelRegistro.
+    QString ExecutaSelRegistro(QObject *pParametrosSelRegistro);
+    // Waits until the pending question in RetornoCallback has been picked
+    // up: one second first, then until it is empty, limiteMs in all.
+    void VerificaCallBack(int limiteMs = 30000);
+    static inline constexpr int kTempoSelRegistro = 900000;
+    static inline constexpr int kTempoFormWeb = 90000;
+
     // ---- Creation values ------------------------------------------------------
 #define OMBRIL_APL_PADRAO_Valor(T, Nome) static std::type_identity_t<T> Inicial##Nome();
 #define OMBRIL_APL_PADRAO_Propria(T, Nome) OMBRIL_APL_PADRAO_Valor(T, Nome)
@@ -200,6 +212,11 @@ extern TAplicacao *Aplicacao;
 bool LinhaProjetoLiberada(const QString &usuarios, const QString &empresasRevendas,
                           const QString &tiposMarca, const QString &marcas, int usuario,
                           int empresa, int revenda, const QString &tipoMarca, const QString &marca);
+
+// Relays a whole form (any object: its class name is sent) to the web client
+// and gives the answer's modal result (mrCancel when none came within
+// TAplicacao::kTempoFormWeb). The question stays in MensagemPergunta.
+int PerguntaFormWeb(QObject *form);
 
 // The standard message dialog (MensagemDlg) that also keeps the text shown
 // in the session's MensagemWebService once the dialog has closed.
