@@ -1,6 +1,8 @@
 #include "SuperRttiContext.h"
 
+#include "DataSetParaJSON.h"
 #include "FormatSettings.h"
+#include "TClientDataSet.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -563,7 +565,6 @@ QString TSuperRttiContext::NomeJsonDoCampo(const QMetaObject *mo, const QMetaPro
 QJsonValue TSuperRttiContext::ToJson(const QVariant &value, TIndiceJson &index,
                                      bool SomenteLinhaDataSet)
 {
-    Q_UNUSED(SomenteLinhaDataSet);
     if (!value.isValid())
         return QJsonValue::Null;
     const QMetaType tipo = value.metaType();
@@ -591,6 +592,11 @@ QJsonValue TSuperRttiContext::ToJson(const QVariant &value, TIndiceJson &index,
         return value.toString();
     case TTipo::Objeto: {
         QObject *objeto = ObjetoDe(value);
+        // Only the client dataset itself: its descendants are written as
+        // objects.
+        if (objeto && objeto->metaObject() == &TClientDataSet::staticMetaObject)
+            return SerializaClientDataSet(static_cast<TClientDataSet *>(objeto),
+                                          SomenteLinhaDataSet);
         if (objeto && HerdaDe(objeto->metaObject(), "TEditSelRegistro"))
             return SerializaSelRegistro(objeto, index);
         if (objeto && HerdaDe(objeto->metaObject(), "TDBEditSelRegistro"))
@@ -641,6 +647,18 @@ QJsonValue TSuperRttiContext::SerializaObjeto(QObject *objeto, TIndiceJson &inde
     return *json;
 }
 
+// A client dataset travels as a JSON text holding the array of its rows, not
+// as a nested array: the peers parse that text again.
+QJsonValue TSuperRttiContext::SerializaClientDataSet(TClientDataSet *dataset,
+                                                     bool SomenteLinhaDataSet)
+{
+    if (dataset->FieldCount() == 0)
+        return QStringLiteral("[{}]");
+    QString texto = DataSetParaJSON(dataset, QString(), SomenteLinhaDataSet);
+    texto.remove(QLatin1String("\r\n"));
+    return texto;
+}
+
 // The record lookup control is written as the four fields a peer needs; the
 // rest of a visual control means nothing outside this program.
 QJsonValue TSuperRttiContext::SerializaSelRegistro(QObject *controle, TIndiceJson &index)
@@ -674,6 +692,11 @@ bool TSuperRttiContext::FromJson(QMetaType TypeInfo, const QJsonValue &obj, QVar
         return (*leitor)(*this, j, Value);
 
     if (QObject *atual = ObjetoDe(Value)) {
+        if (auto *dataset = qobject_cast<TClientDataSet *>(atual)) {
+            if (dataset->FieldCount() == 0)
+                return true;
+            return DesserializaClientDataSet(dataset, j);
+        }
         if (HerdaDe(atual->metaObject(), "TDBEditSelRegistro"))
             return true;
     }
@@ -908,7 +931,8 @@ QJsonValue ToJson(const QObject *objeto, TSuperRttiContext *ctx, bool SomenteLin
                        SomenteLinhaDataSet);
 }
 
-namespace {
+namespace
+{
 
 void LeObjetoDoJson(QObject *objeto, const QJsonValue &json, TSuperRttiContext *ctx)
 {

@@ -13,6 +13,7 @@
 class QJsonObject;
 class QMetaProperty;
 class QObject;
+class TClientDataSet;
 
 // The serialiser of model objects: writes any value to JSON and reads it back
 // by walking the meta-object system, with the client's own rules for client
@@ -36,8 +37,15 @@ class QObject;
 //   fraction of a day); QString and QByteArray (texts); QObject pointers
 //   (objects); Q_GADGET values (records); QList<...>, QStringList and
 //   QVariantList (dynamic arrays); QVariant (variants); QJsonValue,
-//   QJsonObject, QJsonArray (JSON values). Any other type has no JSON form:
-//   it is written as null and cannot be read.
+//   QJsonObject, QJsonArray (JSON values); TClientDataSet pointers (client
+//   datasets, written as a JSON text holding the array of their rows, and
+//   not read back from it). Any other type has no JSON form: it is written
+//   as null and cannot be read.
+// - The record lookup control (a class named TEditSelRegistro or
+//   TDBEditSelRegistro, or one descending from them, matched by name so that
+//   this layer does not depend on the visual components) is written as its
+//   four properties fListaRegsitros, fCaption, fFieldIndex and fFieldLabel;
+//   a data-aware one is never read.
 // - Member name: Q_CLASSINFO("JsonName:<property>", "<member>") renames a
 //   field's member; without it the member is the property's name.
 // - Default: Q_CLASSINFO("JsonDefault:<property>", "<JSON text>") gives the
@@ -77,6 +85,7 @@ public:
 
 protected:
     QJsonValue SerializaObjeto(QObject *objeto, TIndiceJson &index);
+    QJsonValue SerializaClientDataSet(TClientDataSet *dataset, bool SomenteLinhaDataSet);
     QJsonValue SerializaSelRegistro(QObject *controle, TIndiceJson &index);
     QJsonValue SerializaRegistro(const QVariant &registro, TIndiceJson &index);
 
