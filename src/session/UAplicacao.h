@@ -12,9 +12,13 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
+class TAplicacaoServerClient;
+class TClientDataSet;
+class TDBXConnection;
 class TMensagemWebConfirmacao;
 class TMensagemWebPergunta;
 
@@ -75,6 +79,36 @@ public:
     bool JaCriouDM = false;
     // The "[DATABASE]=" entries of "ConexaoCliente.dat", in file order.
     TStringList lstServers;
+    // The proxy of the server's copy of the session, made by CriaProxy when
+    // the connection opens; kept for the session object's life.
+    std::unique_ptr<TAplicacaoServerClient> xPbAplicacaoSC;
+    // The session-variable rows sent to the server's copy of the session:
+    // VARIAVEL (the property name), and the value in VALORS (text), VALORF
+    // (number), VALORB (Boolean) or VALORD (date-time), the others null.
+    // Owned by the session object, open for its whole life, change log off.
+    TClientDataSet *cdsPbAtualiza = nullptr;
+
+    // Makes the proxy of the server's copy of the session on the open
+    // connection to the application server.
+    void CriaProxy(TDBXConnection *ADBXConnection);
+
+    // ---- Session mirror packet -----------------------------------------------
+    // Appends one row: pTipo "S", "F", "B" or "D" says which value field
+    // takes pValor (converted to its type: a text that is no number raises
+    // EConvertError for "F"); any other kind sets no value.
+    void LancaAtualizacao(const QString &pVariavel, const QString &pTipo, const QVariant &pValor);
+    // Once signed in: appends a row for every session variable whose value
+    // differs from its creation value and sends the rows to the server's
+    // copy of the session (EnviaAtualizacoes). Before, it does nothing.
+    void AtualizaAplicacaoServer();
+    // The rows of AtualizaAplicacaoServer, without sending them.
+    void LancaVariaveisSessao();
+    // Sends the rows gathered so far in one call and empties the packet, so
+    // that no row travels twice. When the call fails the rows stay.
+    void EnviaAtualizacoes();
+    // Fills StrMensagem, NomeArquivoLog (when empty) and PctMemoriaUsada from
+    // the machine's memory status. compheap is not used.
+    void AtualizaMemoriaUsada(bool compheap);
 
     // ---- Start-up and configuration -----------------------------------------
     // Reads the server folder from "ombril.ini" beside the program into
@@ -180,6 +214,11 @@ public:
     static inline constexpr const char *kSenhaBancoSetting = "BancoDados/SenhaPadrao";
 
 private:
+    // Whether a value written now goes to the server's copy of the session:
+    // once the user has signed in and the proxy exists.
+    bool Espelhando() const;
+    void CriaPacoteAtualizacao();
+
     std::optional<QVariantMap> Consulta(const QString &sql) const;
     bool ParametroEmCache(const QString &nome, const QString &sql, const QString &coluna);
 
