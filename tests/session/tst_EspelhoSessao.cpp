@@ -108,7 +108,9 @@ private slots:
         aplicacao->SetEmpresa(3);
         aplicacao->SetMarca(QStringLiteral("VW"));
         aplicacao->SetDataProcessamento(QDateTime(QDate(2024, 1, 2), QTime(0, 0)));
+        aplicacao->SetDirArquivosExportacao(QStringLiteral("/exp/antes"));
         aplicacao->AtualizaAplicacaoServer();
+        QCOMPARE(DirArquivosExportacaoPadrao, QStringLiteral("/exp/antes"));
         QCOMPARE(servidor->Chamadas().size(), 0);
         QCOMPARE(aplicacao->cdsPbAtualiza->RecordCount(), 0);
         QCOMPARE(aplicacao->Empresa(), 3);

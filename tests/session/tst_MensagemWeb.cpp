@@ -1,5 +1,6 @@
 #include "MessageDialogTypes.h"
 #include "SessaoTeste.h"
+#include "TMessageDialogService.h"
 #include "TMensagemWebConfirmacao.h"
 #include "TMensagemWebPergunta.h"
 #include "TResultadoSelRegistro.h"
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace sessaoteste;
 
@@ -305,6 +307,23 @@ private slots:
         aplicacao->SetRetornoCallback(QStringLiteral("{\"id\":1}"));
         aplicacao->VerificaCallBack(1500);
         QCOMPARE(aplicacao->RetornoCallback(), QStringLiteral("{\"id\":1}"));
+    }
+
+    // The standard dialog that also keeps its text for the web caller.
+    void mensagemDialogo()
+    {
+        std::optional<TMessageDialog> mostrado;
+        TMessageDialogService::ScopedResponder responde([&](const TMessageDialog &d) {
+            mostrado = d;
+            return mrNo;
+        });
+        QCOMPARE(MensagemDialogo(QStringLiteral("Continuar?"), mtConfirmation,
+                                 TMsgDlgButtons(mbYes) | mbNo, 0),
+                 mrNo);
+        QVERIFY(mostrado);
+        QCOMPARE(mostrado->Text, QStringLiteral("Continuar?"));
+        QCOMPARE(mostrado->Caption, QStringLiteral("Confirmação"));
+        QCOMPARE(aplicacao->MensagemWebService(), QStringLiteral("Continuar?"));
     }
 
     void verificaCallBackVazio()
