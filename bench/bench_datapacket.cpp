@@ -14,7 +14,8 @@
 #include <cstdio>
 #include <functional>
 
-namespace {
+namespace
+{
 
 constexpr int kRows = 100000;
 constexpr int kRuns = 7;
@@ -125,11 +126,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const TDataPacket packet = MakePacket();
     QByteArray bytes;
-    const double enc = BestMs([&] { bytes = DataPacketCodec::Encode(packet); },
-                              [&] { bytes = QByteArray(); });
+    const double enc =
+        BestMs([&] { bytes = DataPacketCodec::Encode(packet); }, [&] { bytes = QByteArray(); });
     TDataPacket decoded;
-    const double dec = BestMs([&] { decoded = DataPacketCodec::Decode(bytes); },
-                              [&] { decoded = TDataPacket(); });
+    const double dec =
+        BestMs([&] { decoded = DataPacketCodec::Decode(bytes); }, [&] { decoded = TDataPacket(); });
     const double bare = BestMs([&] {
         QCborStreamReader r(bytes);
         Walk(r);

@@ -81,15 +81,15 @@ bool IsBlobType(TFieldType type)
 QString FieldTypeName(TFieldType type)
 {
     static const char *const names[] = {
-        "ftUnknown",   "ftString",     "ftSmallint",    "ftInteger",    "ftWord",
-        "ftBoolean",   "ftFloat",      "ftCurrency",    "ftBCD",        "ftDate",
-        "ftTime",      "ftDateTime",   "ftBytes",       "ftVarBytes",   "ftAutoInc",
-        "ftBlob",      "ftMemo",       "ftGraphic",     "ftFmtMemo",    "ftParadoxOle",
-        "ftDBaseOle",  "ftTypedBinary", "ftCursor",     "ftFixedChar",  "ftWideString",
-        "ftLargeint",  "ftADT",        "ftArray",       "ftReference",  "ftDataSet",
-        "ftOraBlob",   "ftOraClob",    "ftVariant",     "ftInterface",  "ftIDispatch",
-        "ftGuid",      "ftTimeStamp",  "ftFMTBcd",      "ftFixedWideChar", "ftWideMemo",
-        "ftShortint",  "ftByte",       "ftExtended",    "ftLongWord",   "ftSingle",
+        "ftUnknown",  "ftString",      "ftSmallint", "ftInteger",       "ftWord",
+        "ftBoolean",  "ftFloat",       "ftCurrency", "ftBCD",           "ftDate",
+        "ftTime",     "ftDateTime",    "ftBytes",    "ftVarBytes",      "ftAutoInc",
+        "ftBlob",     "ftMemo",        "ftGraphic",  "ftFmtMemo",       "ftParadoxOle",
+        "ftDBaseOle", "ftTypedBinary", "ftCursor",   "ftFixedChar",     "ftWideString",
+        "ftLargeint", "ftADT",         "ftArray",    "ftReference",     "ftDataSet",
+        "ftOraBlob",  "ftOraClob",     "ftVariant",  "ftInterface",     "ftIDispatch",
+        "ftGuid",     "ftTimeStamp",   "ftFMTBcd",   "ftFixedWideChar", "ftWideMemo",
+        "ftShortint", "ftByte",        "ftExtended", "ftLongWord",      "ftSingle",
     };
     const int n = int(sizeof(names) / sizeof(names[0]));
     static_assert(int(ftSingle) + 1 == int(sizeof(names) / sizeof(names[0])));

@@ -62,7 +62,19 @@ enum TFieldType {
 };
 
 // How a value of a field type is held in memory and on the wire.
-enum class TValueKind { None, Text, Int32, Int64, Boolean, Float, Bcd, Date, Time, DateTime, Bytes };
+enum class TValueKind {
+    None,
+    Text,
+    Int32,
+    Int64,
+    Boolean,
+    Float,
+    Bcd,
+    Date,
+    Time,
+    DateTime,
+    Bytes
+};
 
 TValueKind ValueKindOf(TFieldType type);
 // True for the types a dataset can hold (every type with a value kind).

@@ -6,7 +6,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 enum class Op { Eq, Ne, Lt, Gt, Le, Ge, Add, Sub, Mul, Div };
 enum class AggFn { Sum, Count, Min, Max, Avg };
@@ -33,11 +34,13 @@ struct DataSetExpression::Node {
     explicit Node(Kind k) : kind(k) {}
 };
 
-namespace {
+namespace
+{
 
 using Node = DataSetExpression::Node;
 
-class Parser {
+class Parser
+{
 public:
     Parser(const QString &text, const DataSetExpression::FieldResolver &resolve, bool aggregate,
            std::vector<const Node *> &aggregates)
@@ -64,7 +67,8 @@ private:
 
     bool IsKeyword(const char *kw) const
     {
-        return m_tok.type == Token::Name && m_tok.text.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0;
+        return m_tok.type == Token::Name &&
+               m_tok.text.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0;
     }
     bool IsSymbol(const char *s) const
     {
@@ -613,9 +617,8 @@ QVariant Eval(const Node &n, const Context &ctx)
 
 DataSetExpression::~DataSetExpression() = default;
 
-std::unique_ptr<DataSetExpression> DataSetExpression::Parse(const QString &text,
-                                                            const FieldResolver &resolve,
-                                                            bool aggregate)
+std::unique_ptr<DataSetExpression>
+DataSetExpression::Parse(const QString &text, const FieldResolver &resolve, bool aggregate)
 {
     std::unique_ptr<DataSetExpression> e(new DataSetExpression);
     Parser p(text, resolve, aggregate, e->m_aggregates);
@@ -637,8 +640,9 @@ bool DataSetExpression::Matches(const FieldReader &read, bool caseInsensitive) c
     return v.isValid() && v.toBool();
 }
 
-QVariant DataSetExpression::EvaluateAggregate(
-    int rowCount, const std::function<QVariant(int row, int slot)> &read) const
+QVariant
+DataSetExpression::EvaluateAggregate(int rowCount,
+                                     const std::function<QVariant(int row, int slot)> &read) const
 {
     std::vector<QVariant> results;
     results.reserve(m_aggregates.size());
@@ -670,7 +674,8 @@ QVariant DataSetExpression::EvaluateAggregate(
                 }
                 bool comparable = true;
                 const int c = ValueConv::CompareLoose(v, acc, false, &comparable);
-                if (comparable && ((agg->fn == AggFn::Min && c < 0) || (agg->fn == AggFn::Max && c > 0)))
+                if (comparable &&
+                    ((agg->fn == AggFn::Min && c < 0) || (agg->fn == AggFn::Max && c > 0)))
                     acc = v;
                 break;
             }
@@ -683,7 +688,8 @@ QVariant DataSetExpression::EvaluateAggregate(
             results.push_back(count);
             break;
         case AggFn::Avg:
-            results.push_back(count == 0 ? QVariant() : QVariant(ValueConv::ToDouble(acc) / double(count)));
+            results.push_back(count == 0 ? QVariant()
+                                         : QVariant(ValueConv::ToDouble(acc) / double(count)));
             break;
         case AggFn::Sum:
             // A sum over text makes no sense; booleans count as numbers.

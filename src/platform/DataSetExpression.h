@@ -26,7 +26,8 @@
 // numbers with numbers; a text compared with a number or a date is converted
 // first ("DATA >= '01/02/2024'", "CODIGO = 5" on a text field). LIKE takes %
 // and _ as wildcards.
-class DataSetExpression {
+class DataSetExpression
+{
 public:
     // Maps a field name to a slot the caller understands (-1: unknown).
     using FieldResolver = std::function<int(const QString &name)>;
@@ -35,9 +36,8 @@ public:
 
     // Raises EDatabaseError with the position for a malformed expression or
     // an unknown field.
-    static std::unique_ptr<DataSetExpression> Parse(const QString &text,
-                                                    const FieldResolver &resolve,
-                                                    bool aggregate = false);
+    static std::unique_ptr<DataSetExpression>
+    Parse(const QString &text, const FieldResolver &resolve, bool aggregate = false);
     ~DataSetExpression();
 
     // Value of a row expression; invalid QVariant when null/unknown.

@@ -7,7 +7,8 @@
 // The error the data-access layer raises (unknown field, wrong state, a
 // conversion that does not fit, a statement the database refused). The text
 // is meant for the user; what() gives it in UTF-8.
-class EDatabaseError : public std::runtime_error {
+class EDatabaseError : public std::runtime_error
+{
 public:
     explicit EDatabaseError(const QString &message, int errorCode = 0);
 

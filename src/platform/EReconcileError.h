@@ -6,7 +6,8 @@
 // event receives it: the database's message, an optional context line, the
 // database's error code and, when the same row failed before, the previous
 // code.
-class EReconcileError : public EDatabaseError {
+class EReconcileError : public EDatabaseError
+{
 public:
     EReconcileError(const QString &message, const QString &context = QString(), int errorCode = 0,
                     int previousError = 0);

@@ -11,7 +11,8 @@ class TDataSet;
 // dataset shows (filter applied) when both the aggregate and the dataset's
 // AggregatesActive are on; otherwise it is null. An inactive aggregate with
 // no expression serves as a named label only.
-class TAggregate {
+class TAggregate
+{
 public:
     explicit TAggregate(TDataSet *dataSet) : m_dataSet(dataSet) {}
 

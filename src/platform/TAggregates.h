@@ -7,7 +7,8 @@
 
 // The aggregates of a client dataset, in the order they were added. They
 // outlive closing and reopening the dataset.
-class TAggregates {
+class TAggregates
+{
 public:
     explicit TAggregates(TDataSet *dataSet) : m_dataSet(dataSet) {}
 

@@ -9,7 +9,8 @@
 // 0..38). Values are held exactly as given; nothing is rounded unless Round
 // is called. Arithmetic that would need more than 38 digits raises
 // EDatabaseError. Two values compare by their number, so 1.5 == 1.50.
-class TBcd {
+class TBcd
+{
 public:
     static constexpr int MaxDigits = 38;
 

@@ -116,7 +116,8 @@ void TClientDataSet::Reconcile(Row *row, const TUpdateErrorInfo &error, bool *ab
     const int ncols = FieldDefs().Count();
     ReconcileContext ctx;
     ctx.row = row;
-    ctx.kind = row->status == usInserted ? ukInsert : (row->status == usDeleted ? ukDelete : ukModify);
+    ctx.kind =
+        row->status == usInserted ? ukInsert : (row->status == usDeleted ? ukDelete : ukModify);
     ctx.corrections.assign(size_t(ncols), QVariant());
     ctx.curValues.assign(size_t(ncols), QVariant());
     for (int c = 0; c < ncols && c < int(error.CurValues.size()); ++c) {

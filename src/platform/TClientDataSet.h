@@ -31,7 +31,8 @@ class TCustomProvider;
 // When the provider undid the whole apply (more errors than MaxErrors), no
 // row counts as saved: every change stays pending unless its handler says
 // otherwise.
-class TClientDataSet : public TDataSet {
+class TClientDataSet : public TDataSet
+{
     Q_OBJECT
 public:
     using TReconcileErrorEvent =

@@ -11,7 +11,8 @@
 // one) with a data packet, applies a delta and reports the rows it could not
 // apply, runs a command that returns no rows, and tells the parameters of a
 // command. Providers are named components of the module that holds them.
-class TCustomProvider : public QObject {
+class TCustomProvider : public QObject
+{
     Q_OBJECT
 public:
     explicit TCustomProvider(QObject *owner = nullptr) : QObject(owner) {}

@@ -9,7 +9,8 @@
 // A client dataset's link to named providers (its RemoteServer): the local
 // connection reaches the providers of a module in this process; the
 // application server's connection reaches them over the wire.
-class TCustomRemoteServer : public QObject {
+class TCustomRemoteServer : public QObject
+{
     Q_OBJECT
 public:
     explicit TCustomRemoteServer(QObject *owner = nullptr) : QObject(owner) {}

@@ -17,7 +17,8 @@
 // Values: an invalid QVariant is null; any other value has the storage type
 // of its field's type (see TFieldType). Every row holds exactly one value per
 // field.
-class TDataPacket {
+class TDataPacket
+{
 public:
     struct Field {
         QString Name;

@@ -8,7 +8,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 constexpr qint64 kOrdGap = qint64(1) << 20;
 
@@ -64,8 +65,8 @@ void TDataSet::DatabaseError(const QString &message) const
 void TDataSet::CheckActive() const
 {
     if (!Active())
-        DatabaseError(
-            QStringLiteral("Não é possível executar esta operação em um conjunto de dados fechado"));
+        DatabaseError(QStringLiteral(
+            "Não é possível executar esta operação em um conjunto de dados fechado"));
 }
 
 void TDataSet::Fire(const TDataSetNotifyEvent &event)
@@ -175,8 +176,8 @@ TField *TDataSet::CreateField(const QString &name, TFieldType type, int size, TF
 void TDataSet::RemoveField(TField *field)
 {
     if (Active())
-        DatabaseError(QStringLiteral(
-            "Não é possível remover campos com o conjunto de dados aberto"));
+        DatabaseError(
+            QStringLiteral("Não é possível remover campos com o conjunto de dados aberto"));
     for (auto it = m_fields.begin(); it != m_fields.end(); ++it) {
         if (it->get() == field) {
             m_fields.erase(it);
@@ -188,8 +189,8 @@ void TDataSet::RemoveField(TField *field)
 void TDataSet::ClearFields()
 {
     if (Active())
-        DatabaseError(QStringLiteral(
-            "Não é possível remover campos com o conjunto de dados aberto"));
+        DatabaseError(
+            QStringLiteral("Não é possível remover campos com o conjunto de dados aberto"));
     m_fields.clear();
 }
 
@@ -226,9 +227,9 @@ QVariant TDataSet::LookupFieldValue(const TField *field,
     }
     if (keys.isEmpty())
         return QVariant();
-    const QVariant r = lk->Lookup(field->LookupKeyFields(),
-                                  keys.size() == 1 ? keys.front() : QVariant(keys),
-                                  field->LookupResultField());
+    const QVariant r =
+        lk->Lookup(field->LookupKeyFields(), keys.size() == 1 ? keys.front() : QVariant(keys),
+                   field->LookupResultField());
     if (VarIsClear(r))
         return QVariant();
     return ValueConv::ToKind(r, field->Kind());
@@ -243,7 +244,8 @@ QVariant TDataSet::RowFieldValue(const Row *row, const TField *field) const
         return size_t(field->m_calcSlot) < row->calc.size() ? row->calc[size_t(field->m_calcSlot)]
                                                             : QVariant();
     case fkLookup:
-        return LookupFieldValue(field, [this, row](const TField *f) { return RowFieldValue(row, f); });
+        return LookupFieldValue(field,
+                                [this, row](const TField *f) { return RowFieldValue(row, f); });
     default:
         return QVariant();
     }
@@ -310,20 +312,23 @@ void TDataSet::WriteField(TField *field, const QVariant &value)
     if (m_state != dsEdit && m_state != dsInsert)
         DatabaseError(QStringLiteral("O conjunto de dados não está em modo de edição ou inclusão"));
     if (field->ReadOnly())
-        DatabaseError(QStringLiteral("O campo '%1' não pode ser modificado").arg(field->DisplayName()));
+        DatabaseError(
+            QStringLiteral("O campo '%1' não pode ser modificado").arg(field->DisplayName()));
     if (kind == fkLookup) {
         // Writing a description writes the key of the lookup row that has it.
         TDataSet *lk = field->LookupDataSet();
         const QStringList keys = SplitNames(field->KeyFields());
         const QStringList lkKeys = SplitNames(field->LookupKeyFields());
         if (!lk || keys.size() != lkKeys.size() || keys.isEmpty())
-            DatabaseError(QStringLiteral("Campo de busca '%1' mal definido").arg(field->FieldName()));
+            DatabaseError(
+                QStringLiteral("Campo de busca '%1' mal definido").arg(field->FieldName()));
         if (!value.isValid()) {
             for (const QString &k : keys)
                 FieldByName(k)->Clear();
             return;
         }
-        const QVariant found = lk->Lookup(field->LookupResultField(), value, field->LookupKeyFields());
+        const QVariant found =
+            lk->Lookup(field->LookupResultField(), value, field->LookupKeyFields());
         if (VarIsClear(found))
             DatabaseError(QStringLiteral("Valor '%1' não encontrado para o campo '%2'")
                               .arg(ValueConv::ToText(value), field->FieldName()));
@@ -340,7 +345,6 @@ void TDataSet::WriteField(TField *field, const QVariant &value)
         const TDataSetState saved = m_state;
         m_calcSource = &m_buf;
         m_calcTarget = &calc;
-        m_stateBeforeCalc = saved;
         m_state = dsCalcFields;
         try {
             OnCalcFields(this);
@@ -483,15 +487,32 @@ void TDataSet::LoadPacket(TDataPacket &&packet)
     m_columns = packet.Fields;
 
     // Bind the fields; a persistent field of another type than its column
-    // takes the column over in its own type.
-    DestroyDynamicFields();
+    // takes the column over in its own type. Fields made by an earlier
+    // opening stay when the columns are the same (a refresh), so that
+    // pointers the caller holds remain good.
+    bool sameDynamic = !m_fields.empty() && m_fields.size() == size_t(m_columns.size());
+    for (size_t i = 0; sameDynamic && i < m_fields.size(); ++i) {
+        const TField *f = m_fields[i].get();
+        sameDynamic = f->m_dynamic && f->m_column == int(i) &&
+                      f->FieldName() == m_columns[int(i)].Name &&
+                      f->DataType() == m_columns[int(i)].DataType;
+    }
+    if (!sameDynamic)
+        DestroyDynamicFields();
     std::vector<TValueKind> convert(size_t(m_columns.size()), TValueKind::None);
-    const bool persistent = !m_fields.empty();
+    const bool persistent = !m_fields.empty() && !sameDynamic;
     m_calcCount = 0;
-    if (!persistent) {
+    if (sameDynamic) {
+        for (int c = 0; c < m_columns.size(); ++c) {
+            TField *f = m_fields[size_t(c)].get();
+            f->m_size = m_columns[c].Size;
+            f->m_required = m_columns[c].Required;
+        }
+    } else if (!persistent) {
         for (int c = 0; c < m_columns.size(); ++c) {
             const auto &pf = m_columns[c];
-            auto f = std::unique_ptr<TField>(new TField(this, pf.Name, pf.DataType, pf.Size, fkData));
+            auto f =
+                std::unique_ptr<TField>(new TField(this, pf.Name, pf.DataType, pf.Size, fkData));
             f->m_dynamic = true;
             f->m_column = c;
             f->m_precision = pf.Precision;
@@ -526,15 +547,17 @@ void TDataSet::LoadPacket(TDataPacket &&packet)
     qint64 ord = 0;
     for (auto &pr : packet.Rows) {
         if (pr.Values.size() != ncols)
-            DatabaseError(QStringLiteral("Pacote de dados inválido: linha com %1 valores para %2 campos")
-                              .arg(pr.Values.size())
-                              .arg(ncols));
+            DatabaseError(
+                QStringLiteral("Pacote de dados inválido: linha com %1 valores para %2 campos")
+                    .arg(pr.Values.size())
+                    .arg(ncols));
         auto row = std::make_unique<Row>();
         row->cur = std::move(pr.Values);
         row->status = packet.HasChangeLog ? pr.Status : usUnmodified;
         if (row->status == usModified || row->status == usDeleted) {
             if (pr.Original.size() != ncols)
-                DatabaseError(QStringLiteral("Pacote de dados inválido: valores originais ausentes"));
+                DatabaseError(
+                    QStringLiteral("Pacote de dados inválido: valores originais ausentes"));
             row->orig = std::move(pr.Original);
         }
         for (size_t c = 0; c < ncols; ++c) {
@@ -572,6 +595,7 @@ void TDataSet::Close()
     m_cur = -1;
     m_bof = m_eof = true;
     m_filterExpr.reset();
+    m_filterFields.clear();
     DestroyDynamicFields();
     SetState(dsInactive);
     NotifyDataSet();
@@ -622,7 +646,7 @@ void TDataSet::Refresh()
 
 // --- data packets ----------------------------------------------------------------
 
-const TDataPacket::Field TDataSet::PacketField(int column) const
+TDataPacket::Field TDataSet::PacketField(int column) const
 {
     TDataPacket::Field pf = m_columns[column];
     for (const auto &f : m_fields) {
@@ -918,7 +942,8 @@ bool TDataSet::BookmarkValid(TBookmark bookmark) const
 {
     if (bookmark == 0)
         return false;
-    return std::any_of(m_view.begin(), m_view.end(), [bookmark](const Row *r) { return r->id == bookmark; });
+    return std::any_of(m_view.begin(), m_view.end(),
+                       [bookmark](const Row *r) { return r->id == bookmark; });
 }
 
 void TDataSet::GotoBookmark(TBookmark bookmark)
@@ -943,7 +968,8 @@ void TDataSet::CheckEditable() const
 {
     CheckActive();
     if (m_readOnly)
-        DatabaseError(QStringLiteral("Não é possível modificar um conjunto de dados somente leitura"));
+        DatabaseError(
+            QStringLiteral("Não é possível modificar um conjunto de dados somente leitura"));
 }
 
 void TDataSet::DiscardBuffer()
@@ -1028,7 +1054,8 @@ void TDataSet::CheckRequired() const
     for (const auto &f : m_fields) {
         if (f->FieldKind() == fkData && f->Required() && !f->ReadOnly() &&
             !m_buf[size_t(f->m_column)].isValid())
-            DatabaseError(QStringLiteral("O campo '%1' precisa ter um valor").arg(f->DisplayName()));
+            DatabaseError(
+                QStringLiteral("O campo '%1' precisa ter um valor").arg(f->DisplayName()));
     }
 }
 
@@ -1070,12 +1097,12 @@ void TDataSet::Post()
     CheckRequired();
     CheckUnique(m_buf, m_editRow);
 
-    Row *posted = nullptr;
     if (m_state == dsEdit) {
         Row *r = m_editRow;
         bool changed = false;
         for (int c = 0; c < m_columns.size() && !changed; ++c)
-            changed = !SameValue(m_buf[size_t(c)], r->cur[size_t(c)], ValueKindOf(m_columns[c].DataType));
+            changed =
+                !SameValue(m_buf[size_t(c)], r->cur[size_t(c)], ValueKindOf(m_columns[c].DataType));
         if (changed) {
             const int oldIndex = ViewIndexOf(r);
             RemoveFromView(r);
@@ -1089,7 +1116,8 @@ void TDataSet::Post()
                 // Back to its original values: nothing is pending any more.
                 bool same = true;
                 for (int c = 0; c < m_columns.size() && same; ++c)
-                    same = SameValue(r->cur[size_t(c)], r->orig[size_t(c)], ValueKindOf(m_columns[c].DataType));
+                    same = SameValue(r->cur[size_t(c)], r->orig[size_t(c)],
+                                     ValueKindOf(m_columns[c].DataType));
                 if (same) {
                     r->status = usUnmodified;
                     r->orig.clear();
@@ -1101,7 +1129,6 @@ void TDataSet::Post()
             const int idx = ViewIndexOf(r);
             m_cur = idx >= 0 ? idx : std::min(oldIndex, int(m_view.size()) - 1);
         }
-        posted = r;
     } else {
         auto row = std::make_unique<Row>();
         row->cur = std::move(m_buf);
@@ -1126,9 +1153,7 @@ void TDataSet::Post()
             m_cur = idx;
         else
             m_cur = m_view.empty() ? -1 : std::clamp(m_cur, 0, int(m_view.size()) - 1);
-        posted = r;
     }
-    Q_UNUSED(posted);
     DiscardBuffer();
     m_bof = m_eof = false;
     if (m_view.empty())
@@ -1223,7 +1248,6 @@ void TDataSet::RecalcRow(Row *row)
     if (!OnCalcFields)
         return;
     const TDataSetState saved = m_state;
-    m_stateBeforeCalc = saved;
     m_calcSource = &row->cur;
     m_calcTarget = &row->calc;
     m_state = dsCalcFields;
@@ -1256,8 +1280,8 @@ std::vector<TDataSet::SortKey> TDataSet::CurrentSortKeys() const
     }
     for (const TField *f : ParseFieldList(names)) {
         if (f->FieldKind() != fkData)
-            DatabaseError(QStringLiteral("O campo '%1' não pode ser usado em um índice")
-                              .arg(f->FieldName()));
+            DatabaseError(
+                QStringLiteral("O campo '%1' não pode ser usado em um índice").arg(f->FieldName()));
         keys.push_back(SortKey{f->m_column, f->Kind(), bool(options & ixDescending),
                                bool(options & ixCaseInsensitive)});
     }
@@ -1282,22 +1306,26 @@ bool TDataSet::RowPasses(const Row *row) const
     if (!m_filterExpr)
         return true;
     return m_filterExpr->Matches(
-        [this, row](int slot) { return RowFieldValue(row, m_fields[size_t(slot)].get()); },
+        [this, row](int slot) { return RowFieldValue(row, m_filterFields[size_t(slot)]); },
         bool(m_filterOptions & foCaseInsensitive));
 }
 
 void TDataSet::PrepareFilter()
 {
     m_filterExpr.reset();
+    m_filterFields.clear();
     if (!m_filtered || m_filter.trimmed().isEmpty())
         return;
-    m_filterExpr = DataSetExpression::Parse(m_filter, [this](const QString &name) {
-        for (size_t i = 0; i < m_fields.size(); ++i) {
-            if (m_fields[i]->FieldName().compare(name, Qt::CaseInsensitive) == 0)
-                return int(i);
-        }
-        return -1;
+    // Slots name fields, not positions: reordering fields keeps the filter.
+    std::vector<const TField *> fields;
+    m_filterExpr = DataSetExpression::Parse(m_filter, [this, &fields](const QString &name) {
+        const TField *f = FindField(name);
+        if (!f)
+            return -1;
+        fields.push_back(f);
+        return int(fields.size()) - 1;
     });
+    m_filterFields = std::move(fields);
 }
 
 void TDataSet::RebuildView(TBookmark keep)
@@ -1310,7 +1338,8 @@ void TDataSet::RebuildView(TBookmark keep)
             view.push_back(r.get());
     }
     if (!m_sortKeys.empty())
-        std::sort(view.begin(), view.end(), [this](const Row *a, const Row *b) { return RowLess(a, b); });
+        std::sort(view.begin(), view.end(),
+                  [this](const Row *a, const Row *b) { return RowLess(a, b); });
     m_view = std::move(view);
     m_cur = -1;
     if (keep != 0) {
@@ -1343,20 +1372,21 @@ void TDataSet::RemoveFromView(const Row *row)
         m_view.erase(m_view.begin() + i);
 }
 
-void TDataSet::CheckIndexUnique(const std::vector<SortKey> &keys, const char *what) const
+void TDataSet::CheckIndexUnique(const std::vector<SortKey> &keys, const QString &indexName) const
 {
     // The view is sorted by these keys: duplicates are neighbours.
     for (size_t i = 1; i < m_view.size(); ++i) {
         bool same = true;
         for (const SortKey &k : keys) {
-            if (ValueConv::Compare(m_view[i - 1]->cur[size_t(k.column)], m_view[i]->cur[size_t(k.column)],
-                                   k.kind, k.caseInsensitive) != 0) {
+            if (ValueConv::Compare(m_view[i - 1]->cur[size_t(k.column)],
+                                   m_view[i]->cur[size_t(k.column)], k.kind,
+                                   k.caseInsensitive) != 0) {
                 same = false;
                 break;
             }
         }
         if (same)
-            DatabaseError(QStringLiteral("Violação de chave (índice '%1')").arg(QLatin1String(what)));
+            DatabaseError(QStringLiteral("Violação de chave (índice '%1')").arg(indexName));
     }
 }
 
@@ -1394,7 +1424,7 @@ void TDataSet::SetIndexName(const QString &name)
         RebuildView(keep);
         const TIndexDef *def = m_indexDefs.Find(name);
         if (def && (def->Options & (ixUnique | ixPrimary)) && !m_filterExpr)
-            CheckIndexUnique(m_sortKeys, name.toLatin1().constData());
+            CheckIndexUnique(m_sortKeys, name);
     } catch (...) {
         m_indexFieldNames = oldNames;
         m_indexName = oldIndex;
@@ -1499,7 +1529,8 @@ bool TDataSet::RowMatches(const Row *row, const std::vector<const TField *> &fie
     return true;
 }
 
-namespace {
+namespace
+{
 
 QVariantList KeyList(const QVariant &keyValues, int count)
 {
@@ -1517,7 +1548,8 @@ bool TDataSet::Locate(const QString &keyFields, const QVariant &keyValues, TLoca
     const std::vector<const TField *> fields = ParseFieldList(keyFields);
     const QVariantList values = KeyList(keyValues, int(fields.size()));
     if (fields.empty() || values.size() != int(fields.size()))
-        DatabaseError(QStringLiteral("Locate: %1 campos e %2 valores").arg(fields.size()).arg(values.size()));
+        DatabaseError(
+            QStringLiteral("Locate: %1 campos e %2 valores").arg(fields.size()).arg(values.size()));
     for (size_t i = 0; i < m_view.size(); ++i) {
         if (RowMatches(m_view[i], fields, values, options)) {
             Fire(BeforeScroll);
@@ -1537,7 +1569,8 @@ QVariant TDataSet::Lookup(const QString &keyFields, const QVariant &keyValues,
     const std::vector<const TField *> fields = ParseFieldList(keyFields);
     const QVariantList values = KeyList(keyValues, int(fields.size()));
     if (fields.empty() || values.size() != int(fields.size()))
-        DatabaseError(QStringLiteral("Lookup: %1 campos e %2 valores").arg(fields.size()).arg(values.size()));
+        DatabaseError(
+            QStringLiteral("Lookup: %1 campos e %2 valores").arg(fields.size()).arg(values.size()));
     const std::vector<const TField *> results = ParseFieldList(resultFields);
     for (const Row *row : m_view) {
         if (!RowMatches(row, fields, values, {}))
@@ -1594,17 +1627,18 @@ bool TDataSet::FindKey(const QVariantList &keyValues)
 QVariant TDataSet::ComputeAggregate(const QString &expression) const
 {
     CheckActive();
+    std::vector<const TField *> fields;
     auto expr = DataSetExpression::Parse(
         expression,
-        [this](const QString &name) {
-            for (size_t i = 0; i < m_fields.size(); ++i) {
-                if (m_fields[i]->FieldName().compare(name, Qt::CaseInsensitive) == 0)
-                    return int(i);
-            }
-            return -1;
+        [this, &fields](const QString &name) {
+            const TField *f = FindField(name);
+            if (!f)
+                return -1;
+            fields.push_back(f);
+            return int(fields.size()) - 1;
         },
         true);
-    return External(expr->EvaluateAggregate(int(m_view.size()), [this](int row, int slot) {
-        return RowFieldValue(m_view[size_t(row)], m_fields[size_t(slot)].get());
+    return External(expr->EvaluateAggregate(int(m_view.size()), [this, &fields](int row, int slot) {
+        return RowFieldValue(m_view[size_t(row)], fields[size_t(slot)]);
     }));
 }

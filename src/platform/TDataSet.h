@@ -32,7 +32,8 @@ class TField;
 //  - every Row::cur has one value per stored column (FieldDefs); an invalid
 //    QVariant is null, any other value has its column's storage type.
 //  - Row::orig is filled exactly for usModified and usDeleted rows.
-class TDataSet : public QObject {
+class TDataSet : public QObject
+{
     Q_OBJECT
 public:
     using TDataSetNotifyEvent = std::function<void(TDataSet *DataSet)>;
@@ -192,9 +193,9 @@ protected:
         std::vector<QVariant> orig;
         std::vector<QVariant> calc;
         TUpdateStatus status = usUnmodified;
-        qint64 ord = 0;          // natural order
-        quint64 id = 0;          // bookmark
-        quint64 changeSeq = 0;   // when the pending change was first made
+        qint64 ord = 0;        // natural order
+        quint64 id = 0;        // bookmark
+        quint64 changeSeq = 0; // when the pending change was first made
     };
 
     // What a dataset that is opened without a packet reads its rows from;
@@ -223,7 +224,7 @@ protected:
     // position) after rows were changed directly.
     void ResyncAfterRowChanges(TBookmark keep);
     void RecalcRow(Row *row);
-    const TDataPacket::Field PacketField(int column) const;
+    TDataPacket::Field PacketField(int column) const;
 
 private:
     friend class TField;
@@ -268,7 +269,7 @@ private:
     bool RowPasses(const Row *row) const;
     void PrepareFilter();
     void RebuildView(TBookmark keep);
-    void CheckIndexUnique(const std::vector<SortKey> &keys, const char *what) const;
+    void CheckIndexUnique(const std::vector<SortKey> &keys, const QString &indexName) const;
     void InsertIntoView(Row *row);
     void RemoveFromView(const Row *row);
     int ViewIndexOf(const Row *row) const;
@@ -305,7 +306,6 @@ private:
     // written.
     const std::vector<QVariant> *m_calcSource = nullptr;
     std::vector<QVariant> *m_calcTarget = nullptr;
-    TDataSetState m_stateBeforeCalc = dsInactive;
 
     ReconcileContext *m_reconcile = nullptr;
 
@@ -318,7 +318,8 @@ private:
     bool m_filtered = false;
     TFilterOptions m_filterOptions;
     std::unique_ptr<DataSetExpression> m_filterExpr;
-    std::vector<SortKey> m_sortKeys; // of the current index, set by RebuildView
+    std::vector<const TField *> m_filterFields; // the fields the filter's slots name
+    std::vector<SortKey> m_sortKeys;            // of the current index, set by RebuildView
     TAggregates m_aggregates;
     bool m_aggregatesActive = false;
     int m_disableCount = 0;

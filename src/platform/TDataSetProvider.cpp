@@ -8,7 +8,8 @@
 
 #include <QHash>
 
-namespace {
+namespace
+{
 
 QString Quote(const QString &identifier)
 {
@@ -24,8 +25,7 @@ bool SameValue(const QVariant &a, const QVariant &b, TValueKind kind)
     return !a.isValid() || ValueConv::Compare(a, b, kind) == 0;
 }
 
-const QString kNotFound =
-    QStringLiteral("Registro não encontrado ou alterado por outro usuário");
+const QString kNotFound = QStringLiteral("Registro não encontrado ou alterado por outro usuário");
 
 // One delta column as the apply uses it: the table's spelling of its name
 // (empty when the table has no such column) and its settings.
@@ -36,7 +36,8 @@ struct Column {
     bool key = false;
 };
 
-class RowFailure : public EDatabaseError {
+class RowFailure : public EDatabaseError
+{
 public:
     using EDatabaseError::EDatabaseError;
 };
@@ -254,8 +255,8 @@ TApplyResult TDataSetProvider::ApplyUpdates(const TDataPacket &delta, int maxErr
             const Column &c = cols[i];
             if (c.name.isEmpty())
                 continue;
-            const bool changed = row.Status == usModified &&
-                                 !SameValue(row.Values[i], row.Original[i], c.kind);
+            const bool changed =
+                row.Status == usModified && !SameValue(row.Values[i], row.Original[i], c.kind);
             switch (m_updateMode) {
             case upWhereKeyOnly:
                 use[i] = c.key;
@@ -279,7 +280,8 @@ TApplyResult TDataSetProvider::ApplyUpdates(const TDataPacket &delta, int maxErr
             QStringList names, values;
             for (size_t i = 0; i < cols.size(); ++i) {
                 const Column &c = cols[i];
-                if (c.name.isEmpty() || !(c.field.ProviderFlags & pfInUpdate) || !row.Values[i].isValid())
+                if (c.name.isEmpty() || !(c.field.ProviderFlags & pfInUpdate) ||
+                    !row.Values[i].isValid())
                     continue;
                 const QString p = QStringLiteral("V%1").arg(i);
                 params.Add(p, c.field.DataType)->SetValue(row.Values[i]);
@@ -307,7 +309,8 @@ TApplyResult TDataSetProvider::ApplyUpdates(const TDataPacket &delta, int maxErr
             if (sets.isEmpty())
                 return; // nothing of this table changed
             const QString where = whereClause(row.Original, whereColumns(row), params);
-            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Quote(table), sets.join(u','), where);
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                      .arg(Quote(table), sets.join(u','), where);
             break;
         }
         case usDeleted: {
@@ -330,7 +333,8 @@ TApplyResult TDataSetProvider::ApplyUpdates(const TDataPacket &delta, int maxErr
     // client expected.
     auto currentValues = [&](const TDataPacket::Row &row) {
         std::vector<QVariant> out;
-        const std::vector<QVariant> &expected = row.Status == usInserted ? row.Values : row.Original;
+        const std::vector<QVariant> &expected =
+            row.Status == usInserted ? row.Values : row.Original;
         std::vector<bool> keys(cols.size(), false);
         bool any = false;
         for (size_t i = 0; i < cols.size(); ++i) {
@@ -367,36 +371,55 @@ TApplyResult TDataSetProvider::ApplyUpdates(const TDataPacket &delta, int maxErr
     const QString applyPoint = QStringLiteral("ombril_apply");
     const QString rowPoint = QStringLiteral("ombril_row");
     conn->ExecuteDirect(QStringLiteral("SAVEPOINT ") + applyPoint);
-    for (size_t r = 0; r < delta.Rows.size(); ++r) {
-        const TDataPacket::Row &row = delta.Rows[r];
-        if (row.Values.size() != cols.size() ||
-            ((row.Status == usModified || row.Status == usDeleted) && row.Original.size() != cols.size())) {
-            conn->ExecuteDirect(QStringLiteral("ROLLBACK TO ") + applyPoint);
-            conn->ExecuteDirect(QStringLiteral("RELEASE ") + applyPoint);
-            throw EDatabaseError(QStringLiteral("Pacote de alterações inválido (linha %1)").arg(r));
-        }
-        conn->ExecuteDirect(QStringLiteral("SAVEPOINT ") + rowPoint);
-        try {
-            applyRow(row);
-            conn->ExecuteDirect(QStringLiteral("RELEASE ") + rowPoint);
-        } catch (const EDatabaseError &e) {
-            conn->ExecuteDirect(QStringLiteral("ROLLBACK TO ") + rowPoint);
-            conn->ExecuteDirect(QStringLiteral("RELEASE ") + rowPoint);
-            TUpdateErrorInfo info;
-            info.Row = int(r);
-            info.Message = e.Message();
-            info.ErrorCode = e.ErrorCode();
-            info.CurValues = currentValues(row);
-            result.Errors.push_back(std::move(info));
-            ++result.ErrorCount;
-            if (maxErrors >= 0 && result.ErrorCount > maxErrors) {
-                result.Aborted = true;
-                break;
+    try {
+        for (size_t r = 0; r < delta.Rows.size(); ++r) {
+            const TDataPacket::Row &row = delta.Rows[r];
+            if (row.Values.size() != cols.size() ||
+                ((row.Status == usModified || row.Status == usDeleted) &&
+                 row.Original.size() != cols.size()))
+                throw EDatabaseError(
+                    QStringLiteral("Pacote de alterações inválido (linha %1)").arg(r));
+            conn->ExecuteDirect(QStringLiteral("SAVEPOINT ") + rowPoint);
+            try {
+                applyRow(row);
+                conn->ExecuteDirect(QStringLiteral("RELEASE ") + rowPoint);
+            } catch (const EDatabaseError &e) {
+                TUpdateErrorInfo info;
+                info.Row = int(r);
+                info.Message = e.Message();
+                info.ErrorCode = e.ErrorCode();
+                ++result.ErrorCount;
+                if (!conn->InTransaction()) {
+                    // The database undid the whole transaction (a trigger
+                    // raised ROLLBACK): nothing of this apply remains.
+                    result.Errors.push_back(std::move(info));
+                    result.Aborted = true;
+                    return result;
+                }
+                conn->ExecuteDirect(QStringLiteral("ROLLBACK TO ") + rowPoint);
+                conn->ExecuteDirect(QStringLiteral("RELEASE ") + rowPoint);
+                info.CurValues = currentValues(row);
+                result.Errors.push_back(std::move(info));
+                if (maxErrors >= 0 && result.ErrorCount > maxErrors) {
+                    result.Aborted = true;
+                    break;
+                }
             }
         }
+        if (result.Aborted)
+            conn->ExecuteDirect(QStringLiteral("ROLLBACK TO ") + applyPoint);
+        conn->ExecuteDirect(QStringLiteral("RELEASE ") + applyPoint);
+    } catch (...) {
+        // Whatever failed outside a row leaves the database as it was.
+        if (conn->InTransaction()) {
+            try {
+                conn->ExecuteDirect(QStringLiteral("ROLLBACK TO ") + applyPoint);
+                conn->ExecuteDirect(QStringLiteral("RELEASE ") + applyPoint);
+            } catch (const EDatabaseError &) {
+                // the savepoint is already gone with its transaction
+            }
+        }
+        throw;
     }
-    if (result.Aborted)
-        conn->ExecuteDirect(QStringLiteral("ROLLBACK TO ") + applyPoint);
-    conn->ExecuteDirect(QStringLiteral("RELEASE ") + applyPoint);
     return result;
 }

@@ -26,7 +26,8 @@ class TSQLDataSet;
 // more than one, is undone alone; once more than MaxErrors rows failed
 // (MaxErrors >= 0) the whole apply is undone and reported aborted. The
 // apply joins a transaction already open on the connection.
-class TDataSetProvider : public TCustomProvider {
+class TDataSetProvider : public TCustomProvider
+{
     Q_OBJECT
 public:
     using TGetTableNameEvent =

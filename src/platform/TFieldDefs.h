@@ -7,7 +7,8 @@
 // The stored columns of a dataset, in order. A dataset opened from a data
 // packet takes the packet's columns here; CreateDataSet builds its empty
 // table from them.
-class TFieldDefs {
+class TFieldDefs
+{
 public:
     TFieldDef &Add(const QString &name, TFieldType type, int size = 0, bool required = false);
     void Clear() { m_defs.clear(); }

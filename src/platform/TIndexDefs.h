@@ -7,7 +7,8 @@
 
 // The named indexes of a client dataset. Changing them tells the dataset
 // (through the change callback) so that an index in use is rebuilt.
-class TIndexDefs {
+class TIndexDefs
+{
 public:
     TIndexDef &Add(const QString &name, const QString &fields, TIndexOptions options = {});
     void Clear();

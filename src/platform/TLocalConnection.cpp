@@ -7,15 +7,14 @@ TLocalConnection::TLocalConnection(QObject *owner) : TCustomRemoteServer(owner) 
 
 TCustomProvider *TLocalConnection::Provider(const QString &providerName) const
 {
-    TCustomProvider *p =
-        parent() ? parent()->findChild<TCustomProvider *>(providerName) : nullptr;
+    TCustomProvider *p = parent() ? parent()->findChild<TCustomProvider *>(providerName) : nullptr;
     if (!p || providerName.isEmpty())
         throw EDatabaseError(QStringLiteral("Provedor '%1' não encontrado").arg(providerName));
     return p;
 }
 
-TDataPacket TLocalConnection::AS_GetRecords(const QString &providerName,
-                                            const QString &commandText, TParams &params)
+TDataPacket TLocalConnection::AS_GetRecords(const QString &providerName, const QString &commandText,
+                                            TParams &params)
 {
     return Provider(providerName)->GetRecords(commandText, params);
 }

@@ -7,7 +7,8 @@ class TCustomProvider;
 // Reaches the providers that live in this process: the provider named in a
 // request is the TCustomProvider child (at any depth) of the connection's
 // owner with that object name.
-class TLocalConnection : public TCustomRemoteServer {
+class TLocalConnection : public TCustomRemoteServer
+{
     Q_OBJECT
 public:
     explicit TLocalConnection(QObject *owner);

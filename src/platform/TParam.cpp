@@ -3,7 +3,8 @@
 #include "ValueConv.h"
 #include "Variants.h"
 
-namespace {
+namespace
+{
 
 TFieldType TypeOfVariant(const QVariant &v)
 {
@@ -73,29 +74,95 @@ void TParam::SetTyped(TFieldType type, const QVariant &v)
     m_value = ValueConv::ToKind(v, ValueKindOf(type));
 }
 
-QString TParam::AsString() const { return ValueConv::ToText(m_value); }
-void TParam::SetAsString(const QString &v) { SetTyped(ftString, v); }
+QString TParam::AsString() const
+{
+    return ValueConv::ToText(m_value);
+}
+void TParam::SetAsString(const QString &v)
+{
+    SetTyped(ftString, v);
+}
 int TParam::AsInteger() const
 {
     return m_value.isValid() ? ValueConv::ToKind(m_value, TValueKind::Int32).toInt() : 0;
 }
-void TParam::SetAsInteger(int v) { SetTyped(ftInteger, v); }
-qint64 TParam::AsLargeInt() const { return ValueConv::ToInt64(m_value); }
-void TParam::SetAsLargeInt(qint64 v) { SetTyped(ftLargeint, qlonglong(v)); }
-double TParam::AsFloat() const { return ValueConv::ToDouble(m_value); }
-void TParam::SetAsFloat(double v) { SetTyped(ftFloat, v); }
-void TParam::SetAsCurrency(double v) { SetTyped(ftCurrency, v); }
-TBcd TParam::AsBCD() const { return ValueConv::ToBcd(m_value); }
-void TParam::SetAsBCD(const TBcd &v) { SetTyped(ftBCD, QVariant::fromValue(v)); }
-void TParam::SetAsFMTBCD(const TBcd &v) { SetTyped(ftFMTBcd, QVariant::fromValue(v)); }
-QDateTime TParam::AsDateTime() const { return ValueConv::ToDateTime(m_value); }
-void TParam::SetAsDateTime(const QDateTime &v) { SetTyped(ftDateTime, v.isValid() ? QVariant(v) : QVariant()); }
-void TParam::SetAsDate(const QDate &v) { SetTyped(ftDate, v.isValid() ? QVariant(v) : QVariant()); }
-void TParam::SetAsTime(const QTime &v) { SetTyped(ftTime, v.isValid() ? QVariant(v) : QVariant()); }
-void TParam::SetAsSQLTimeStamp(const QDateTime &v) { SetTyped(ftTimeStamp, v.isValid() ? QVariant(v) : QVariant()); }
-bool TParam::AsBoolean() const { return ValueConv::ToBool(m_value); }
-void TParam::SetAsBoolean(bool v) { SetTyped(ftBoolean, v); }
-void TParam::SetAsMemo(const QString &v) { SetTyped(ftMemo, v); }
-QByteArray TParam::AsBytes() const { return ValueConv::ToBytes(m_value); }
-void TParam::SetAsBytes(const QByteArray &v) { SetTyped(ftBytes, v); }
-void TParam::SetAsBlob(const QByteArray &v) { SetTyped(ftBlob, v); }
+void TParam::SetAsInteger(int v)
+{
+    SetTyped(ftInteger, v);
+}
+qint64 TParam::AsLargeInt() const
+{
+    return ValueConv::ToInt64(m_value);
+}
+void TParam::SetAsLargeInt(qint64 v)
+{
+    SetTyped(ftLargeint, qlonglong(v));
+}
+double TParam::AsFloat() const
+{
+    return ValueConv::ToDouble(m_value);
+}
+void TParam::SetAsFloat(double v)
+{
+    SetTyped(ftFloat, v);
+}
+void TParam::SetAsCurrency(double v)
+{
+    SetTyped(ftCurrency, v);
+}
+TBcd TParam::AsBCD() const
+{
+    return ValueConv::ToBcd(m_value);
+}
+void TParam::SetAsBCD(const TBcd &v)
+{
+    SetTyped(ftBCD, QVariant::fromValue(v));
+}
+void TParam::SetAsFMTBCD(const TBcd &v)
+{
+    SetTyped(ftFMTBcd, QVariant::fromValue(v));
+}
+QDateTime TParam::AsDateTime() const
+{
+    return ValueConv::ToDateTime(m_value);
+}
+void TParam::SetAsDateTime(const QDateTime &v)
+{
+    SetTyped(ftDateTime, v.isValid() ? QVariant(v) : QVariant());
+}
+void TParam::SetAsDate(const QDate &v)
+{
+    SetTyped(ftDate, v.isValid() ? QVariant(v) : QVariant());
+}
+void TParam::SetAsTime(const QTime &v)
+{
+    SetTyped(ftTime, v.isValid() ? QVariant(v) : QVariant());
+}
+void TParam::SetAsSQLTimeStamp(const QDateTime &v)
+{
+    SetTyped(ftTimeStamp, v.isValid() ? QVariant(v) : QVariant());
+}
+bool TParam::AsBoolean() const
+{
+    return ValueConv::ToBool(m_value);
+}
+void TParam::SetAsBoolean(bool v)
+{
+    SetTyped(ftBoolean, v);
+}
+void TParam::SetAsMemo(const QString &v)
+{
+    SetTyped(ftMemo, v);
+}
+QByteArray TParam::AsBytes() const
+{
+    return ValueConv::ToBytes(m_value);
+}
+void TParam::SetAsBytes(const QByteArray &v)
+{
+    SetTyped(ftBytes, v);
+}
+void TParam::SetAsBlob(const QByteArray &v)
+{
+    SetTyped(ftBlob, v);
+}

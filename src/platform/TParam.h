@@ -11,7 +11,8 @@
 // One parameter of a statement or of a provider's command: name, data type,
 // direction and value. The As... setters also set the data type (the value
 // is then of that type); Value() of a null parameter is VarNull().
-class TParam {
+class TParam
+{
 public:
     TParam() = default;
     TParam(const QString &name, TFieldType type = ftUnknown, TParamType paramType = ptInput);

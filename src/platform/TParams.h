@@ -10,7 +10,8 @@
 // The parameters of a statement or of a client dataset's command, in order.
 // Parameters are held by the list; pointers stay valid until the parameter
 // is removed or the list cleared. Copying copies names, types and values.
-class TParams {
+class TParams
+{
 public:
     TParams() = default;
     TParams(const TParams &other);

@@ -14,7 +14,8 @@
 // (case-insensitive) from the given list; a plain "?" takes the next
 // parameter of the list in order. Failures raise EDatabaseError with the
 // database's text.
-class TSQLConnection : public QObject {
+class TSQLConnection : public QObject
+{
     Q_OBJECT
 public:
     explicit TSQLConnection(QObject *owner = nullptr) : QObject(owner) {}

@@ -6,7 +6,8 @@
 
 // The rows of one query as a connection returns them: column metadata first,
 // then the rows one at a time.
-class TSQLCursor {
+class TSQLCursor
+{
 public:
     virtual ~TSQLCursor() = default;
 

@@ -12,7 +12,8 @@ class TSQLConnection;
 // returns no rows. With ParamCheck (the default) setting the command text
 // makes Params the ":NAME" markers of the text, keeping the type and value
 // of parameters of the same name.
-class TSQLDataSet : public TDataSet {
+class TSQLDataSet : public TDataSet
+{
     Q_OBJECT
 public:
     explicit TSQLDataSet(QObject *owner = nullptr);

@@ -9,7 +9,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 [[noreturn]] void Fail(sqlite3 *db, const QString &context = QString())
 {
@@ -25,7 +26,8 @@ QString IsoDate(const QDate &d)
 
 QString IsoTime(const QTime &t)
 {
-    return t.msec() ? t.toString(QStringLiteral("HH:mm:ss.zzz")) : t.toString(QStringLiteral("HH:mm:ss"));
+    return t.msec() ? t.toString(QStringLiteral("HH:mm:ss.zzz"))
+                    : t.toString(QStringLiteral("HH:mm:ss"));
 }
 
 void Bind(sqlite3 *db, sqlite3_stmt *stmt, int index, const QVariant &raw, TFieldType type)
@@ -92,7 +94,8 @@ void Bind(sqlite3 *db, sqlite3_stmt *stmt, int index, const QVariant &raw, TFiel
 }
 
 // Owns a prepared statement with its parameters bound.
-class Statement {
+class Statement
+{
 public:
     Statement(sqlite3 *db, const QString &sql, const TParams *params) : m_db(db)
     {
@@ -175,9 +178,9 @@ QDateTime ReadDateTime(sqlite3_stmt *stmt, int col)
     case SQLITE_FLOAT:
         return FromJulianDay(sqlite3_column_double(stmt, col));
     default: {
-        const QString s = QString::fromUtf8(
-            reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),
-            sqlite3_column_bytes(stmt, col));
+        const QString s =
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),
+                              sqlite3_column_bytes(stmt, col));
         QDateTime d = ValueConv::StrToDateTime(s);
         if (!d.isValid()) {
             const QTime t = QTime::fromString(s, Qt::ISODateWithMs);
@@ -191,7 +194,8 @@ QDateTime ReadDateTime(sqlite3_stmt *stmt, int col)
     }
 }
 
-class SQLiteCursor : public TSQLCursor {
+class SQLiteCursor : public TSQLCursor
+{
 public:
     SQLiteCursor(sqlite3 *db, const QString &sql, const TParams *params)
         : m_db(db), m_stmt(db, sql, params)
@@ -293,14 +297,15 @@ public:
                 return QVariant::fromValue(TBcd(sqlite3_column_int64(st, column)));
             if (type == SQLITE_TEXT) {
                 bool ok = false;
-                const TBcd b = TBcd::FromString(
-                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column))),
-                    &ok);
+                const TBcd b = TBcd::FromString(QString::fromUtf8(reinterpret_cast<const char *>(
+                                                    sqlite3_column_text(st, column))),
+                                                &ok);
                 if (ok)
                     return QVariant::fromValue(b);
             }
             const double d = sqlite3_column_double(st, column);
-            return QVariant::fromValue(f.Size > 0 ? TBcd::FromDouble(d, f.Size) : TBcd::FromDouble(d));
+            return QVariant::fromValue(f.Size > 0 ? TBcd::FromDouble(d, f.Size)
+                                                  : TBcd::FromDouble(d));
         }
         case TValueKind::Date:
             return ReadDateTime(st, column).date();
@@ -349,15 +354,15 @@ void TSQLiteConnection::Open()
         throw EDatabaseError(QStringLiteral("Nome do banco de dados não informado"));
     sqlite3 *db = nullptr;
     const QByteArray name = m_database.toUtf8();
-    const int rc = sqlite3_open_v2(name.constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(name.constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);
-        throw EDatabaseError(QStringLiteral("Não foi possível abrir o banco de dados '%1': %2")
-                                 .arg(m_database, msg),
-                             rc);
+        throw EDatabaseError(
+            QStringLiteral("Não foi possível abrir o banco de dados '%1': %2").arg(m_database, msg),
+            rc);
     }
     m_db = db;
     sqlite3_busy_timeout(m_db, m_busyTimeout);
@@ -450,8 +455,8 @@ QStringList TSQLiteConnection::GetKeyFieldNames(const QString &tableName)
 
 TFieldType TSQLiteConnection::TypeOfDeclaration(const QString &declared, int *size, int *precision)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*([A-Za-z0-9_ ]+?)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?\\s*$"));
+    static const QRegularExpression re(QStringLiteral(
+        "^\\s*([A-Za-z0-9_ ]+?)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?\\s*$"));
     const auto m = re.match(declared);
     *size = 0;
     *precision = 0;

@@ -21,7 +21,8 @@ struct sqlite3;
 // ftBoolean, DATE and TIMESTAMP -> ftTimeStamp (a DATE holds a time of day
 // in the client's dialect), DATETIME -> ftDateTime, TIME -> ftTime.
 // Expression columns take their type from their first value.
-class TSQLiteConnection : public TSQLConnection {
+class TSQLiteConnection : public TSQLConnection
+{
     Q_OBJECT
 public:
     explicit TSQLiteConnection(QObject *owner = nullptr);

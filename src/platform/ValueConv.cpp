@@ -10,7 +10,8 @@
 #include <cstring>
 #include <limits>
 
-namespace {
+namespace
+{
 
 const QDate kTimeBaseDate(1899, 12, 30); // the date part of a bare time
 
@@ -91,8 +92,7 @@ TBcd BcdFrom(const QVariant &v)
         return v.value<TBcd>();
     case TValueKind::Text: {
         bool ok = false;
-        const TBcd b =
-            TBcd::FromString(v.toString(), &ok, FormatSettings().DecimalSeparator);
+        const TBcd b = TBcd::FromString(v.toString(), &ok, FormatSettings().DecimalSeparator);
         // The process separator only, unless it is the point itself.
         if (!ok || (FormatSettings().DecimalSeparator != u'.' && v.toString().contains(u'.')))
             Fail(QStringLiteral("'%1' não é um valor numérico válido").arg(v.toString()));
@@ -442,8 +442,9 @@ QDateTime ValueConv::StrToDateTime(const QString &text)
     if (t.isEmpty())
         return QDateTime();
     // ISO 8601 first: unambiguous, and what the database and JSON use.
-    static const QRegularExpression iso(QStringLiteral(
-        "^(\\d{4})-(\\d{2})-(\\d{2})(?:[T ](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3})\\d*)?)?)?$"));
+    static const QRegularExpression iso(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[T "
+                       "](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3})\\d*)?)?)?$"));
     const auto m = iso.match(t);
     if (m.hasMatch()) {
         const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
@@ -511,7 +512,8 @@ int ValueConv::Compare(const QVariant &a, const QVariant &b, TValueKind kind, bo
     return 0;
 }
 
-namespace {
+namespace
+{
 
 bool IsNumeric(TValueKind k)
 {

@@ -14,7 +14,8 @@
 // give its text the way the client shows it (decimal separator and date
 // formats of the process format settings), and order two stored values.
 // A conversion that cannot be made raises EDatabaseError with a clear text.
-class ValueConv {
+class ValueConv
+{
 public:
     // Null and unassigned become the invalid QVariant (null in storage).
     static QVariant ToKind(const QVariant &value, TValueKind kind);
@@ -26,10 +27,10 @@ public:
     static QString ToText(const QVariant &value);
     static QString FloatToStr(double value);
 
-    static qint64 ToInt64(const QVariant &value); // null -> 0
-    static double ToDouble(const QVariant &value); // null -> 0
-    static TBcd ToBcd(const QVariant &value);     // null -> 0
-    static bool ToBool(const QVariant &value);    // null -> false
+    static qint64 ToInt64(const QVariant &value);       // null -> 0
+    static double ToDouble(const QVariant &value);      // null -> 0
+    static TBcd ToBcd(const QVariant &value);           // null -> 0
+    static bool ToBool(const QVariant &value);          // null -> false
     static QDateTime ToDateTime(const QVariant &value); // null -> invalid
     static QByteArray ToBytes(const QVariant &value);
 

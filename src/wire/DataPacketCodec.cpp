@@ -9,7 +9,8 @@
 #include <QCborStreamWriter>
 #include <QDateTime>
 
-namespace {
+namespace
+{
 
 const QLatin1StringView kPacketMagic("ODP1");
 const QLatin1StringView kApplyMagic("OAR1");
@@ -18,7 +19,8 @@ constexpr qint64 kMsPerDay = 86400000;
 
 [[noreturn]] void Invalid(const char *what)
 {
-    throw EDatabaseError(QStringLiteral("Pacote de dados inválido: %1").arg(QString::fromUtf8(what)));
+    throw EDatabaseError(
+        QStringLiteral("Pacote de dados inválido: %1").arg(QString::fromUtf8(what)));
 }
 
 // --- writing ------------------------------------------------------------------
@@ -33,8 +35,8 @@ void WriteBcd(QCborStreamWriter &w, const TBcd &b)
         w.append(qint64(m));
     } else {
         // Bignum: tag 2 for m >= 0, tag 3 for -1 - m when negative.
-        unsigned __int128 u = m >= 0 ? static_cast<unsigned __int128>(m)
-                                     : static_cast<unsigned __int128>(-(m + 1));
+        unsigned __int128 u =
+            m >= 0 ? static_cast<unsigned __int128>(m) : static_cast<unsigned __int128>(-(m + 1));
         QByteArray bytes;
         while (u != 0) {
             bytes.prepend(char(u & 0xff));
@@ -128,7 +130,8 @@ void WriteFields(QCborStreamWriter &w, const QList<TDataPacket::Field> &fields)
 
 // --- reading ------------------------------------------------------------------
 
-class Reader {
+class Reader
+{
 public:
     explicit Reader(QCborStreamReader &r) : m_r(r) {}
 
@@ -394,7 +397,8 @@ void DataPacketCodec::Encode(QCborStreamWriter &w, const TDataPacket &p)
     w.startArray(quint64(p.Rows.size()));
     for (const auto &row : p.Rows) {
         if (row.Values.size() != size_t(n))
-            throw EDatabaseError(QStringLiteral("Linha com número de valores diferente do de campos"));
+            throw EDatabaseError(
+                QStringLiteral("Linha com número de valores diferente do de campos"));
         const bool withOriginal =
             p.HasChangeLog && (row.Status == usModified || row.Status == usDeleted);
         if (withOriginal && row.Original.size() != size_t(n))
@@ -510,7 +514,8 @@ QByteArray DataPacketCodec::EncodeApplyResult(const TApplyResult &result,
             w.appendNull();
         } else {
             if (e.CurValues.size() != size_t(fields.size()))
-                throw EDatabaseError(QStringLiteral("Valores atuais com número diferente do de campos"));
+                throw EDatabaseError(
+                    QStringLiteral("Valores atuais com número diferente do de campos"));
             w.startArray(quint64(fields.size()));
             for (int c = 0; c < fields.size(); ++c) {
                 const QVariant &v = e.CurValues[size_t(c)];
@@ -549,8 +554,8 @@ TApplyResult DataPacketCodec::DecodeApplyResult(const QByteArray &bytes,
         TUpdateErrorInfo e;
         const qint64 row = in.Integer();
         const qint64 code = in.Integer();
-        if (row < 0 || row > std::numeric_limits<int>::max() || code < std::numeric_limits<int>::min() ||
-            code > std::numeric_limits<int>::max())
+        if (row < 0 || row > std::numeric_limits<int>::max() ||
+            code < std::numeric_limits<int>::min() || code > std::numeric_limits<int>::max())
             Invalid("erro de linha inválido");
         e.Row = int(row);
         e.ErrorCode = int(code);

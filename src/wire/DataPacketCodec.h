@@ -39,7 +39,8 @@ class QCborStreamWriter;
 // Decoding checks every structure and type and raises EDatabaseError
 // ("Pacote de dados inválido: ...") on anything else; lengths read from the
 // input are never trusted for allocation beyond the input's size.
-class DataPacketCodec {
+class DataPacketCodec
+{
 public:
     static QByteArray Encode(const TDataPacket &packet);
     static void Encode(QCborStreamWriter &writer, const TDataPacket &packet);

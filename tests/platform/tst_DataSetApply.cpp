@@ -13,7 +13,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 // A module with a SQLite file holding GER_IMPRESSORA (EMPRESA, IMPRESSORA,
 // NOME, VALOR NUMERIC(12,2)) and rows (1,1,'A',1.50), (1,2,'B',2.00),
@@ -28,7 +29,8 @@ struct Module {
     TLocalConnection *local = nullptr;
     TClientDataSet *cds = nullptr;
 
-    explicit Module(const QString &select = QStringLiteral("select * from GER_IMPRESSORA order by IMPRESSORA"))
+    explicit Module(
+        const QString &select = QStringLiteral("select * from GER_IMPRESSORA order by IMPRESSORA"))
     {
         conn = new TSQLiteConnection(&owner);
         conn->SetDatabase(dir.filePath(QStringLiteral("ombril.db")));
@@ -54,7 +56,8 @@ struct Module {
     // NOME of the stored rows in key order, "-" for a missing row.
     QStringList StoredNames()
     {
-        auto c = conn->OpenCursor(QStringLiteral("select NOME from GER_IMPRESSORA order by IMPRESSORA"), nullptr);
+        auto c = conn->OpenCursor(
+            QStringLiteral("select NOME from GER_IMPRESSORA order by IMPRESSORA"), nullptr);
         QStringList out;
         while (c->Next())
             out << c->Value(0).toString();
@@ -79,7 +82,8 @@ struct Seen {
 
 } // namespace
 
-class TestDataSetApply : public QObject {
+class TestDataSetApply : public QObject
+{
     Q_OBJECT
 private slots:
     void openThroughProvider()
@@ -122,7 +126,8 @@ private slots:
         QCOMPARE(m.StoredNames(), (QStringList{"B2", "C", "D"}));
         // After the merge the originals are the applied values.
         QVERIFY(m.cds->Locate(QStringLiteral("IMPRESSORA"), 2));
-        QCOMPARE(m.cds->FieldByName(QStringLiteral("NOME"))->OldValue().toString(), QStringLiteral("B2"));
+        QCOMPARE(m.cds->FieldByName(QStringLiteral("NOME"))->OldValue().toString(),
+                 QStringLiteral("B2"));
     }
 
     void applyWithoutChangesCallsNothing()
@@ -194,6 +199,67 @@ private slots:
         QCOMPARE(m.StoredNames(), (QStringList{"A1", "B1", "C1"}));
     }
 
+    void modulesApplyAfterEachPostAndDelete()
+    {
+        // The modules' handlers: apply right after a post (back to edit when
+        // refused) and after a delete (undo when refused).
+        Module m;
+        m.conn->ExecuteDirect(QStringLiteral(
+            "create trigger TRG_UPD before update on GER_IMPRESSORA when NEW.NOME = 'proibido' "
+            "begin select raise(abort, 'nome proibido'); end"));
+        m.conn->ExecuteDirect(QStringLiteral(
+            "create trigger TRG_DEL before delete on GER_IMPRESSORA when OLD.IMPRESSORA = 1 "
+            "begin select raise(abort, 'em uso'); end"));
+        m.cds->Open();
+        m.cds->AfterPost = [](TDataSet *d) {
+            if (static_cast<TClientDataSet *>(d)->ApplyUpdates(-1) > 0)
+                d->Edit();
+        };
+        m.cds->AfterDelete = [](TDataSet *d) {
+            if (static_cast<TClientDataSet *>(d)->ApplyUpdates(-1) > 0)
+                d->CancelUpdates();
+        };
+        QVERIFY(m.cds->Locate(QStringLiteral("IMPRESSORA"), 2));
+        m.cds->Edit();
+        m.cds->FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("proibido"));
+        m.cds->Post();
+        QCOMPARE(m.cds->State(), dsEdit); // back for the user to correct
+        m.cds->FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("liberado"));
+        m.cds->Post();
+        QCOMPARE(m.cds->State(), dsBrowse);
+        QCOMPARE(m.cds->ChangeCount(), 0);
+        QCOMPARE(m.StoredNames(), (QStringList{"A", "liberado", "C"}));
+
+        QVERIFY(m.cds->Locate(QStringLiteral("IMPRESSORA"), 1));
+        m.cds->Delete();
+        QCOMPARE(m.cds->RecordCount(), 3); // refused: the row came back
+        QCOMPARE(m.cds->ChangeCount(), 0);
+        QVERIFY(m.cds->Locate(QStringLiteral("IMPRESSORA"), 3));
+        m.cds->Delete();
+        QCOMPARE(m.cds->RecordCount(), 2);
+        QCOMPARE(m.StoredNames(), (QStringList{"A", "liberado"}));
+    }
+
+    void triggerRollingBackEverything()
+    {
+        Module m;
+        m.conn->ExecuteDirect(QStringLiteral(
+            "create trigger TRG_DESFAZ before update on GER_IMPRESSORA when NEW.IMPRESSORA = 2 "
+            "begin select raise(rollback, 'tudo desfeito'); end"));
+        m.cds->Open();
+        m.SetName(1, QStringLiteral("A1"));
+        m.SetName(2, QStringLiteral("B1"));
+        m.SetName(3, QStringLiteral("C1"));
+        QString message;
+        m.cds->OnReconcileError = [&message](TClientDataSet *, EReconcileError &e, TUpdateKind,
+                                             TReconcileAction &) { message = e.Message(); };
+        QCOMPARE(m.cds->ApplyUpdates(-1), 1);
+        QCOMPARE(message, QStringLiteral("tudo desfeito"));
+        QVERIFY(!m.conn->InTransaction());
+        QCOMPARE(m.StoredNames(), (QStringList{"A", "B", "C"}));
+        QCOMPARE(m.cds->ChangeCount(), 3);
+    }
+
     void abortStopsReconciling()
     {
         Module m;
@@ -236,7 +302,8 @@ private slots:
         QFETCH(QString, secondTry);
         Module m;
         m.cds->Open();
-        m.conn->ExecuteDirect(QStringLiteral("update GER_IMPRESSORA set NOME = 'X' where IMPRESSORA = 1"));
+        m.conn->ExecuteDirect(
+            QStringLiteral("update GER_IMPRESSORA set NOME = 'X' where IMPRESSORA = 1"));
         m.SetName(1, QStringLiteral("Y"));
         Seen seen;
         m.cds->OnReconcileError = [&seen, action](TClientDataSet *ds, EReconcileError &e,
@@ -253,7 +320,8 @@ private slots:
         };
         QCOMPARE(m.cds->ApplyUpdates(-1), 1);
         QCOMPARE(seen.calls, 1);
-        QCOMPARE(seen.message, QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
+        QCOMPARE(seen.message,
+                 QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
         QCOMPARE(seen.curNome, QVariant(QStringLiteral("X")));
         QCOMPARE(seen.oldNome, QVariant(QStringLiteral("A")));
         QVERIFY(VarIsEmpty(seen.curValor)); // same as the original: nothing to tell
@@ -292,9 +360,9 @@ private slots:
         QVERIFY(seen.message.contains(QStringLiteral("UNIQUE")));
         QVERIFY(VarIsEmpty(seen.oldNome));
         QCOMPARE(seen.newNome, QVariant(QStringLiteral("outra")));
-        QVERIFY(VarIsNull(seen.newValor)); // inserted as null: assigned, null
+        QVERIFY(VarIsNull(seen.newValor));                     // inserted as null: assigned, null
         QCOMPARE(seen.curNome, QVariant(QStringLiteral("C"))); // the row holding the key
-        QCOMPARE(m.cds->RecordCount(), 3); // cancelled insert is gone
+        QCOMPARE(m.cds->RecordCount(), 3);                     // cancelled insert is gone
         QCOMPARE(m.cds->ChangeCount(), 0);
     }
 
@@ -339,7 +407,8 @@ private slots:
                                              TReconcileAction &) { message = e.Message(); };
         QCOMPARE(m.cds->ApplyUpdates(-1), 1);
         QVERIFY(message.contains(QStringLiteral("2 registros")));
-        auto c = m.conn->OpenCursor(QStringLiteral("select count(*) from SEM_CHAVE where B = 'x'"), nullptr);
+        auto c = m.conn->OpenCursor(QStringLiteral("select count(*) from SEM_CHAVE where B = 'x'"),
+                                    nullptr);
         QVERIFY(c->Next());
         QCOMPARE(c->Value(0).toInt(), 2);
     }
@@ -349,7 +418,8 @@ private slots:
         Module m;
         m.dsp->SetUpdateMode(upWhereKeyOnly);
         m.cds->Open();
-        m.conn->ExecuteDirect(QStringLiteral("update GER_IMPRESSORA set VALOR = 9 where IMPRESSORA = 1"));
+        m.conn->ExecuteDirect(
+            QStringLiteral("update GER_IMPRESSORA set VALOR = 9 where IMPRESSORA = 1"));
         m.SetName(1, QStringLiteral("Y"));
         QCOMPARE(m.cds->ApplyUpdates(-1), 0);
         QCOMPARE(m.StoredNames().value(0), QStringLiteral("Y"));
@@ -370,8 +440,8 @@ private slots:
 
     void computedColumnsAreLeftOut()
     {
-        Module m(QStringLiteral(
-            "select EMPRESA, IMPRESSORA, NOME, NOME || '!' as GRITO from GER_IMPRESSORA order by 2"));
+        Module m(QStringLiteral("select EMPRESA, IMPRESSORA, NOME, NOME || '!' as GRITO from "
+                                "GER_IMPRESSORA order by 2"));
         m.cds->Open();
         QCOMPARE(m.cds->FieldByName(QStringLiteral("GRITO"))->AsString(), QStringLiteral("A!"));
         m.cds->Edit();
@@ -384,7 +454,8 @@ private slots:
 
     void tableNameFromOnGetTableName()
     {
-        Module m(QStringLiteral("select * from (select * from GER_IMPRESSORA) order by IMPRESSORA"));
+        Module m(
+            QStringLiteral("select * from (select * from GER_IMPRESSORA) order by IMPRESSORA"));
         m.cds->Open();
         m.SetName(1, QStringLiteral("Q"));
         // No table after FROM: the provider cannot tell where to write.
@@ -400,7 +471,8 @@ private slots:
     void commandTextAndParams()
     {
         Module m;
-        m.cds->SetCommandText(QStringLiteral("select * from GER_IMPRESSORA where IMPRESSORA >= :MINIMO"));
+        m.cds->SetCommandText(
+            QStringLiteral("select * from GER_IMPRESSORA where IMPRESSORA >= :MINIMO"));
         QCOMPARE(m.cds->Params().Count(), 1);
         m.cds->Params().ParamByName(QStringLiteral("minimo"))->SetAsInteger(2);
         // The provider takes no command text unless it allows it.
@@ -418,11 +490,14 @@ private slots:
     {
         Module m;
         m.cds->Open();
-        m.conn->ExecuteDirect(QStringLiteral("update GER_IMPRESSORA set NOME = 'R' where IMPRESSORA = 2"));
+        m.conn->ExecuteDirect(
+            QStringLiteral("update GER_IMPRESSORA set NOME = 'R' where IMPRESSORA = 2"));
         m.cds->SetRecNo(2);
+        TField *nome = m.cds->FieldByName(QStringLiteral("NOME"));
         m.cds->Refresh();
         QCOMPARE(m.cds->RecNo(), 2);
-        QCOMPARE(m.cds->FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("R"));
+        QCOMPARE(nome, m.cds->FieldByName(QStringLiteral("NOME"))); // same field object
+        QCOMPARE(nome->AsString(), QStringLiteral("R"));
         m.SetName(1, QStringLiteral("x"));
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, m.cds->Refresh());
     }
@@ -442,7 +517,8 @@ private slots:
     {
         Module m;
         m.dsp->SetOptions(poAllowCommandText);
-        m.cds->SetCommandText(QStringLiteral("update GER_IMPRESSORA set NOME = :N where IMPRESSORA = :I"));
+        m.cds->SetCommandText(
+            QStringLiteral("update GER_IMPRESSORA set NOME = :N where IMPRESSORA = :I"));
         m.cds->Params().ParamByName(QStringLiteral("N"))->SetAsString(QStringLiteral("E"));
         m.cds->Params().ParamByName(QStringLiteral("I"))->SetAsInteger(3);
         QCOMPARE(m.cds->Execute(), 1);

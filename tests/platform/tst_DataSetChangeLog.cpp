@@ -8,7 +8,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 // MARCA (key) and DESCRICAO, rows 1 'Ford', 2 'Fiat', 3 'VW', change log empty.
 std::unique_ptr<TDataSet> Brands()
@@ -51,7 +52,8 @@ void SetDescricao(TDataSet *ds, int marca, const QString &d)
 
 } // namespace
 
-class TestDataSetChangeLog : public QObject {
+class TestDataSetChangeLog : public QObject
+{
     Q_OBJECT
 private slots:
     void deltaHoldsEachKindOnce()
@@ -112,8 +114,10 @@ private slots:
         ds->Edit();
         ds->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Ford3"));
         // Old is the stored original, New the value being typed.
-        QCOMPARE(ds->FieldByName(QStringLiteral("DESCRICAO"))->OldValue(), QVariant(QStringLiteral("Ford")));
-        QCOMPARE(ds->FieldByName(QStringLiteral("DESCRICAO"))->NewValue(), QVariant(QStringLiteral("Ford3")));
+        QCOMPARE(ds->FieldByName(QStringLiteral("DESCRICAO"))->OldValue(),
+                 QVariant(QStringLiteral("Ford")));
+        QCOMPARE(ds->FieldByName(QStringLiteral("DESCRICAO"))->NewValue(),
+                 QVariant(QStringLiteral("Ford3")));
         QCOMPARE(ds->FieldByName(QStringLiteral("MARCA"))->OldValue(), QVariant(1));
         ds->Cancel();
         ds->Append();
@@ -149,7 +153,8 @@ private slots:
         ds->CancelUpdates(); // nothing left to undo
         QCOMPARE(Rows(ds.get()), QStringLiteral("1=X 3=VW"));
         QVERIFY(ds->Locate(QStringLiteral("MARCA"), 1));
-        QCOMPARE(ds->FieldByName(QStringLiteral("DESCRICAO"))->OldValue(), QVariant(QStringLiteral("X")));
+        QCOMPARE(ds->FieldByName(QStringLiteral("DESCRICAO"))->OldValue(),
+                 QVariant(QStringLiteral("X")));
     }
 
     void cancelOnAfterCancelHandler()
@@ -194,7 +199,8 @@ private slots:
         QCOMPARE(copy.ChangeCount(), 2);
         QCOMPARE(Rows(&copy), QStringLiteral("1=Ford 2=Fiat2"));
         copy.SetRecNo(2);
-        QCOMPARE(copy.FieldByName(QStringLiteral("DESCRICAO"))->OldValue(), QVariant(QStringLiteral("Fiat")));
+        QCOMPARE(copy.FieldByName(QStringLiteral("DESCRICAO"))->OldValue(),
+                 QVariant(QStringLiteral("Fiat")));
         copy.CancelUpdates();
         QCOMPARE(Rows(&copy), QStringLiteral("1=Ford 2=Fiat 3=VW"));
         // A copy without pending changes has no change log and no deleted rows.
@@ -219,10 +225,12 @@ private slots:
         QCOMPARE(target.Fields(0), descr); // persistent fields keep their order
         QCOMPARE(marca->Value(), QVariant(qlonglong(1)));
         QCOMPARE(descr->AsString(), QStringLiteral("Ford"));
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError, target.CreateField(QStringLiteral("X"), ftInteger));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError,
+                                 target.CreateField(QStringLiteral("X"), ftInteger));
         target.Close();
         QCOMPARE(target.FieldCount(), 2); // persistent fields stay
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError, target.CreateField(QStringLiteral("MARCA"), ftInteger));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError,
+                                 target.CreateField(QStringLiteral("MARCA"), ftInteger));
         target.CreateField(QStringLiteral("FALTA"), ftInteger);
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, target.SetData(p));
         QVERIFY(!target.Active());

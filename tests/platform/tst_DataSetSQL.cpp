@@ -8,7 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestDataSetSQL : public QObject {
+class TestDataSetSQL : public QObject
+{
     Q_OBJECT
 
     QTemporaryDir m_dir;
@@ -62,9 +63,9 @@ private slots:
     {
         TSQLiteConnection c;
         OpenNew(c);
-        c.ExecuteDirect(QStringLiteral(
-            "create table T (ID INTEGER primary key, NOME VARCHAR(10) not null, VALOR NUMERIC(14,4), "
-            "DTA DATE, HORA TIME, FOTO BLOB, ATIVO BOOLEAN, OBS TEXT)"));
+        c.ExecuteDirect(QStringLiteral("create table T (ID INTEGER primary key, NOME VARCHAR(10) "
+                                       "not null, VALOR NUMERIC(14,4), "
+                                       "DTA DATE, HORA TIME, FOTO BLOB, ATIVO BOOLEAN, OBS TEXT)"));
         TSQLDataSet ins;
         ins.SetSQLConnection(&c);
         ins.SetCommandText(QStringLiteral(
@@ -72,8 +73,12 @@ private slots:
         QCOMPARE(ins.Params().Count(), 8);
         ins.Params().ParamByName(QStringLiteral("ID"))->SetAsInteger(1);
         ins.Params().ParamByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("Ação"));
-        ins.Params().ParamByName(QStringLiteral("VALOR"))->SetAsFMTBCD(TBcd::FromString(u"1234.5678"));
-        ins.Params().ParamByName(QStringLiteral("DTA"))->SetAsDateTime(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 7)));
+        ins.Params()
+            .ParamByName(QStringLiteral("VALOR"))
+            ->SetAsFMTBCD(TBcd::FromString(u"1234.5678"));
+        ins.Params()
+            .ParamByName(QStringLiteral("DTA"))
+            ->SetAsDateTime(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 7)));
         ins.Params().ParamByName(QStringLiteral("HORA"))->SetAsTime(QTime(8, 0, 1, 250));
         ins.Params().ParamByName(QStringLiteral("FOTO"))->SetAsBlob(QByteArray("\x00\x10", 2));
         ins.Params().ParamByName(QStringLiteral("ATIVO"))->SetAsBoolean(true);
@@ -98,14 +103,16 @@ private slots:
         QVERIFY(q.FieldByName(QStringLiteral("ID"))->ProviderFlags() & pfInKey);
         QCOMPARE(q.FieldByName(QStringLiteral("VALOR"))->AsBCD(), TBcd::FromString(u"1234.5678"));
         QCOMPARE(q.FieldByName(QStringLiteral("DTA"))->DataType(), ftTimeStamp);
-        QCOMPARE(q.FieldByName(QStringLiteral("DTA"))->AsDateTime(), QDateTime(QDate(2024, 2, 29), QTime(13, 45, 7)));
+        QCOMPARE(q.FieldByName(QStringLiteral("DTA"))->AsDateTime(),
+                 QDateTime(QDate(2024, 2, 29), QTime(13, 45, 7)));
         QCOMPARE(q.FieldByName(QStringLiteral("HORA"))->Value(), QVariant(QTime(8, 0, 1, 250)));
         QCOMPARE(q.FieldByName(QStringLiteral("FOTO"))->AsBytes(), QByteArray("\x00\x10", 2));
         QVERIFY(q.FieldByName(QStringLiteral("ATIVO"))->AsBoolean());
         QVERIFY(q.FieldByName(QStringLiteral("OBS"))->IsNull());
         q.Next();
         QVERIFY(q.FieldByName(QStringLiteral("VALOR"))->IsNull());
-        QCOMPARE(q.FieldByName(QStringLiteral("DTA"))->AsDateTime(), QDateTime(QDate(2023, 1, 31), QTime(0, 0)));
+        QCOMPARE(q.FieldByName(QStringLiteral("DTA"))->AsDateTime(),
+                 QDateTime(QDate(2023, 1, 31), QTime(0, 0)));
         // Statement datasets are read-only.
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.Edit());
     }
@@ -115,7 +122,8 @@ private slots:
         TSQLiteConnection c;
         OpenNew(c);
         c.ExecuteDirect(QStringLiteral("create table T (A INTEGER, B VARCHAR(5))"));
-        c.ExecuteDirect(QStringLiteral("insert into T values (1,'x'), (2147483647,'yy'), (3,'zzz')"));
+        c.ExecuteDirect(
+            QStringLiteral("insert into T values (1,'x'), (2147483647,'yy'), (3,'zzz')"));
         TSQLDataSet q;
         q.SetSQLConnection(&c);
         q.SetCommandText(QStringLiteral(
@@ -167,8 +175,10 @@ private slots:
             QVERIFY(e.Message().contains(QStringLiteral("UNIQUE")));
             QCOMPARE(e.ErrorCode(), 1555); // SQLITE_CONSTRAINT_PRIMARYKEY
         }
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError, c.ExecuteDirect(QStringLiteral("delete from T; delete from T")));
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError, c.ExecuteDirect(QStringLiteral("select * from NADA")));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError,
+                                 c.ExecuteDirect(QStringLiteral("delete from T; delete from T")));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError,
+                                 c.ExecuteDirect(QStringLiteral("select * from NADA")));
         QCOMPARE(c.GetFieldNames(QStringLiteral("t")), QStringList{"A"});
         QCOMPARE(c.GetKeyFieldNames(QStringLiteral("T")), QStringList{"A"});
         QVERIFY(c.GetFieldNames(QStringLiteral("NADA")).isEmpty());

@@ -9,7 +9,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 // ID  NOME    GRUPO ATIVO IP          VALOR   DATA        PESO
 //  1  Ana       2    S    10.0.0.1    10.50   2024-01-10  1.5
@@ -59,7 +60,8 @@ std::unique_ptr<TDataSet> People(const std::function<void(TDataSet *)> &beforeCr
         if (r.ip)
             ds->FieldByName(QStringLiteral("IP"))->SetAsString(QString::fromLatin1(r.ip));
         if (r.valor)
-            ds->FieldByName(QStringLiteral("VALOR"))->SetAsBCD(TBcd::FromString(QString::fromLatin1(r.valor)));
+            ds->FieldByName(QStringLiteral("VALOR"))
+                ->SetAsBCD(TBcd::FromString(QString::fromLatin1(r.valor)));
         if (r.data.isValid())
             ds->FieldByName(QStringLiteral("DATA"))->SetValue(r.data);
         ds->FieldByName(QStringLiteral("PESO"))->SetAsFloat(r.peso);
@@ -88,7 +90,8 @@ int CurrentId(TDataSet *ds)
 
 } // namespace
 
-class TestDataSetSearch : public QObject {
+class TestDataSetSearch : public QObject
+{
     Q_OBJECT
 private slots:
     void init() { ResetFormatSettings(); }
@@ -98,19 +101,23 @@ private slots:
         QTest::addColumn<QString>("filter");
         QTest::addColumn<bool>("caseInsensitive");
         QTest::addColumn<QList<int>>("ids");
-        QTest::newRow("text equality, trailing blank") << "ATIVO = 'S' " << false << QList<int>{1, 3, 4};
+        QTest::newRow("text equality, trailing blank")
+            << "ATIVO = 'S' " << false << QList<int>{1, 3, 4};
         QTest::newRow("and, parentheses, is not null")
             << "(ATIVO = 'S') and (IP is not null)" << false << QList<int>{1, 4};
         QTest::newRow("is not null") << "IP is not null" << false << QList<int>{1, 4, 5};
         QTest::newRow("is null") << "IP IS NULL" << false << QList<int>{2, 3};
-        QTest::newRow("text and number") << "ATIVO = 'S' AND GRUPO = 2" << false << QList<int>{1, 3};
+        QTest::newRow("text and number")
+            << "ATIVO = 'S' AND GRUPO = 2" << false << QList<int>{1, 3};
         QTest::newRow("or") << "GRUPO = 1 OR GRUPO = 3" << false << QList<int>{2, 4, 5};
         QTest::newRow("not") << "NOT (ATIVO = 'S')" << false << QList<int>{2, 5};
         QTest::newRow("decimal greater, null left out") << "VALOR > 7" << false << QList<int>{1, 2};
         QTest::newRow("decimal literal") << "VALOR >= 7.00" << false << QList<int>{1, 2, 5};
         QTest::newRow("different, null left out") << "VALOR <> 7" << false << QList<int>{1, 2, 3};
-        QTest::newRow("date against short date text") << "DATA >= '01/01/2024'" << false << QList<int>{1, 2, 5};
-        QTest::newRow("date against ISO text") << "DATA = '2024-01-10'" << false << QList<int>{1, 5};
+        QTest::newRow("date against short date text")
+            << "DATA >= '01/01/2024'" << false << QList<int>{1, 2, 5};
+        QTest::newRow("date against ISO text")
+            << "DATA = '2024-01-10'" << false << QList<int>{1, 5};
         QTest::newRow("case matters") << "NOME = 'ana'" << false << QList<int>{};
         QTest::newRow("case-insensitive option") << "NOME = 'ana'" << true << QList<int>{1, 5};
         QTest::newRow("like") << "NOME LIKE 'C%'" << false << QList<int>{3};
@@ -119,11 +126,14 @@ private slots:
         QTest::newRow("in") << "GRUPO IN (1, 3)" << false << QList<int>{2, 4, 5};
         QTest::newRow("not in") << "GRUPO NOT IN (1, 3)" << false << QList<int>{1, 3};
         QTest::newRow("arithmetic") << "PESO * 2 > 3" << false << QList<int>{2, 4};
-        QTest::newRow("or with null test") << "ID <= 2 OR IP IS NULL" << false << QList<int>{1, 2, 3};
-        QTest::newRow("nested") << "NOME = 'Ana' AND (GRUPO = 2 OR GRUPO = 3)" << false << QList<int>{1, 5};
+        QTest::newRow("or with null test")
+            << "ID <= 2 OR IP IS NULL" << false << QList<int>{1, 2, 3};
+        QTest::newRow("nested") << "NOME = 'Ana' AND (GRUPO = 2 OR GRUPO = 3)" << false
+                                << QList<int>{1, 5};
         QTest::newRow("bracketed name") << "[NOME] = 'Davi'" << false << QList<int>{4};
         QTest::newRow("number field against text") << "GRUPO = '2'" << false << QList<int>{1, 3};
-        QTest::newRow("quote in literal") << "NOME <> 'D''Avila'" << false << QList<int>{1, 2, 3, 4, 5};
+        QTest::newRow("quote in literal")
+            << "NOME <> 'D''Avila'" << false << QList<int>{1, 2, 3, 4, 5};
         QTest::newRow("empty filter keeps all") << "  " << false << QList<int>{1, 2, 3, 4, 5};
     }
     void filters()
@@ -185,15 +195,24 @@ private slots:
         QTest::addColumn<QString>("indexFields"); // an index definition instead
         QTest::addColumn<int>("options");
         QTest::addColumn<QList<int>>("ids");
-        QTest::newRow("natural") << "" << "" << 0 << QList<int>{1, 2, 3, 4, 5};
-        QTest::newRow("text, ties in natural order") << "NOME" << "" << 0 << QList<int>{1, 5, 3, 4, 2};
-        QTest::newRow("two fields") << "GRUPO;NOME" << "" << 0 << QList<int>{4, 2, 1, 3, 5};
-        QTest::newRow("decimal, null first") << "VALOR" << "" << 0 << QList<int>{4, 3, 5, 1, 2};
-        QTest::newRow("date then id") << "DATA;ID" << "" << 0 << QList<int>{4, 3, 1, 5, 2};
-        QTest::newRow("float") << "PESO" << "" << 0 << QList<int>{3, 5, 1, 2, 4};
-        QTest::newRow("descending index") << "" << "GRUPO" << int(ixDescending) << QList<int>{5, 1, 3, 2, 4};
+        QTest::newRow("natural") << ""
+                                 << "" << 0 << QList<int>{1, 2, 3, 4, 5};
+        QTest::newRow("text, ties in natural order") << "NOME"
+                                                     << "" << 0 << QList<int>{1, 5, 3, 4, 2};
+        QTest::newRow("two fields") << "GRUPO;NOME"
+                                    << "" << 0 << QList<int>{4, 2, 1, 3, 5};
+        QTest::newRow("decimal, null first") << "VALOR"
+                                             << "" << 0 << QList<int>{4, 3, 5, 1, 2};
+        QTest::newRow("date then id") << "DATA;ID"
+                                      << "" << 0 << QList<int>{4, 3, 1, 5, 2};
+        QTest::newRow("float") << "PESO"
+                               << "" << 0 << QList<int>{3, 5, 1, 2, 4};
+        QTest::newRow("descending index")
+            << ""
+            << "GRUPO" << int(ixDescending) << QList<int>{5, 1, 3, 2, 4};
         QTest::newRow("case-insensitive index")
-            << "" << "NOME" << int(ixCaseInsensitive) << QList<int>{1, 5, 2, 3, 4};
+            << ""
+            << "NOME" << int(ixCaseInsensitive) << QList<int>{1, 5, 2, 3, 4};
     }
     void order()
     {
@@ -209,6 +228,19 @@ private slots:
             ds->SetIndexFieldNames(indexFieldNames);
         }
         QCOMPARE(Ids(ds.get()), ids);
+    }
+
+    void filterSurvivesFieldReorder()
+    {
+        auto ds = People();
+        ds->SetFilter(QStringLiteral("GRUPO = 1"));
+        ds->SetFiltered(true);
+        ds->FieldByName(QStringLiteral("GRUPO"))->SetIndex(0);
+        QCOMPARE(ds->Fields(0)->FieldName(), QStringLiteral("GRUPO"));
+        ds->Edit();
+        ds->FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("x"));
+        ds->Post(); // the posted row is filtered again
+        QCOMPARE(Ids(ds.get()), (QList<int>{2, 4}));
     }
 
     void orderFollowsChanges()
@@ -237,7 +269,8 @@ private slots:
     void uniqueIndex()
     {
         auto ds = People();
-        ds->IndexDefs().Add(QStringLiteral("IDX_CHAVE"), QStringLiteral("ID"), ixPrimary | ixUnique);
+        ds->IndexDefs().Add(QStringLiteral("IDX_CHAVE"), QStringLiteral("ID"),
+                            ixPrimary | ixUnique);
         ds->SetIndexName(QStringLiteral("IDX_CHAVE"));
         ds->Append();
         ds->FieldByName(QStringLiteral("ID"))->SetAsInteger(3);
@@ -263,7 +296,8 @@ private slots:
         QTest::addColumn<int>("id"); // 0: not found
         QTest::newRow("text") << "NOME" << QVariant("Ana") << 0 << 1;
         QTest::newRow("two fields") << "NOME;GRUPO" << QVariant(QVariantList{"Ana", 3}) << 0 << 5;
-        QTest::newRow("case-insensitive") << "NOME" << QVariant("ana") << int(loCaseInsensitive) << 1;
+        QTest::newRow("case-insensitive")
+            << "NOME" << QVariant("ana") << int(loCaseInsensitive) << 1;
         QTest::newRow("partial") << "NOME" << QVariant("Ca") << int(loPartialKey) << 3;
         QTest::newRow("partial needs the option") << "NOME" << QVariant("Ca") << 0 << 0;
         QTest::newRow("text for a number") << "GRUPO" << QVariant("2") << 0 << 1;
@@ -329,19 +363,31 @@ private slots:
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QVariant>("expected");
-        QTest::newRow("sum of decimals") << "SUM(VALOR)" << "" << QVariant::fromValue(TBcd::FromString(u"42.75"));
-        QTest::newRow("count rows") << "COUNT(*)" << "" << QVariant(qlonglong(5));
-        QTest::newRow("count values") << "COUNT(IP)" << "" << QVariant(qlonglong(3));
-        QTest::newRow("max date") << "MAX(DATA)" << "" << QVariant(QDate(2024, 2, 1));
-        QTest::newRow("min text") << "MIN(NOME)" << "" << QVariant("Ana");
-        QTest::newRow("average") << "AVG(PESO)" << "" << QVariant(1.6);
-        QTest::newRow("sum of a product") << "SUM(PESO * GRUPO)" << "" << QVariant(12.0);
-        QTest::newRow("ratio of aggregates") << "SUM(VALOR) / COUNT(VALOR)" << "" << QVariant(10.6875);
-        QTest::newRow("integer sum") << "SUM(GRUPO)" << "" << QVariant(qlonglong(9));
-        QTest::newRow("over the filtered rows") << "SUM(VALOR)" << "ATIVO = 'S'"
-                                                << QVariant::fromValue(TBcd::FromString(u"15.75"));
-        QTest::newRow("no rows: sum is null") << "SUM(VALOR)" << "ID > 10" << VarNull();
-        QTest::newRow("no rows: count is zero") << "COUNT(*)" << "ID > 10" << QVariant(qlonglong(0));
+        QTest::newRow("sum of decimals") << "SUM(VALOR)"
+                                         << "" << QVariant::fromValue(TBcd::FromString(u"42.75"));
+        QTest::newRow("count rows") << "COUNT(*)"
+                                    << "" << QVariant(qlonglong(5));
+        QTest::newRow("count values") << "COUNT(IP)"
+                                      << "" << QVariant(qlonglong(3));
+        QTest::newRow("max date") << "MAX(DATA)"
+                                  << "" << QVariant(QDate(2024, 2, 1));
+        QTest::newRow("min text") << "MIN(NOME)"
+                                  << "" << QVariant("Ana");
+        QTest::newRow("average") << "AVG(PESO)"
+                                 << "" << QVariant(1.6);
+        QTest::newRow("sum of a product") << "SUM(PESO * GRUPO)"
+                                          << "" << QVariant(12.0);
+        QTest::newRow("ratio of aggregates") << "SUM(VALOR) / COUNT(VALOR)"
+                                             << "" << QVariant(10.6875);
+        QTest::newRow("integer sum") << "SUM(GRUPO)"
+                                     << "" << QVariant(qlonglong(9));
+        QTest::newRow("over the filtered rows")
+            << "SUM(VALOR)"
+            << "ATIVO = 'S'" << QVariant::fromValue(TBcd::FromString(u"15.75"));
+        QTest::newRow("no rows: sum is null") << "SUM(VALOR)"
+                                              << "ID > 10" << VarNull();
+        QTest::newRow("no rows: count is zero") << "COUNT(*)"
+                                                << "ID > 10" << QVariant(qlonglong(0));
     }
     void aggregates()
     {
@@ -418,7 +464,9 @@ private slots:
         ds->Post();
         QCOMPARE(dobro->AsFloat(), 20.0);
         // A data field cannot be written while calculating.
-        ds->OnCalcFields = [](TDataSet *d) { d->FieldByName(QStringLiteral("PESO"))->SetAsFloat(1); };
+        ds->OnCalcFields = [](TDataSet *d) {
+            d->FieldByName(QStringLiteral("PESO"))->SetAsFloat(1);
+        };
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, ds->First());
         ds->OnCalcFields = [](TDataSet *d) {
             d->FieldByName(QStringLiteral("DOBRO"))
@@ -431,6 +479,34 @@ private slots:
         QCOMPARE(ds->Data().Fields.size(), 8);
     }
 
+    void lookupDataSetGoneMeansNoValue()
+    {
+        auto grupos = std::make_unique<TDataSet>();
+        grupos->FieldDefs().Add(QStringLiteral("GRUPO"), ftInteger);
+        grupos->FieldDefs().Add(QStringLiteral("DESCRICAO"), ftString, 30);
+        grupos->CreateDataSet();
+        grupos->Append();
+        grupos->FieldByName(QStringLiteral("GRUPO"))->SetAsInteger(2);
+        grupos->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Oficina"));
+        grupos->Post();
+        TField *des = nullptr;
+        auto ds = People([&grupos, &des](TDataSet *d) {
+            for (int i = 0; i < d->FieldDefs().Count(); ++i) {
+                const TFieldDef &def = d->FieldDefs()[i];
+                d->CreateField(def.Name, def.DataType, def.Size);
+            }
+            des = d->CreateField(QStringLiteral("DES_GRUPO"), ftString, 30, fkLookup);
+            des->SetLookupDataSet(grupos.get());
+            des->SetKeyFields(QStringLiteral("GRUPO"));
+            des->SetLookupKeyFields(QStringLiteral("GRUPO"));
+            des->SetLookupResultField(QStringLiteral("DESCRICAO"));
+        });
+        QCOMPARE(des->AsString(), QStringLiteral("Oficina"));
+        grupos.reset();
+        QVERIFY(des->LookupDataSet() == nullptr);
+        QVERIFY(des->IsNull());
+    }
+
     void lookupFields()
     {
         TDataSet grupos;
@@ -441,7 +517,8 @@ private slots:
         for (int g = 1; g <= 3; ++g) {
             grupos.Append();
             grupos.FieldByName(QStringLiteral("GRUPO"))->SetAsInteger(g);
-            grupos.FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QString::fromUtf8(names[g - 1]));
+            grupos.FieldByName(QStringLiteral("DESCRICAO"))
+                ->SetAsString(QString::fromUtf8(names[g - 1]));
             grupos.Post();
         }
         auto ds = People([&grupos](TDataSet *d) {

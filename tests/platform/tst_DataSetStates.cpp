@@ -9,7 +9,8 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 // A printer table: EMPRESA, IMPRESSORA, NOME, with rows (1,1,'A'), (1,2,'B'),
 // (1,3,'C') in that order.
@@ -51,7 +52,8 @@ QStringList Names(TDataSet *ds)
 
 } // namespace
 
-class TestDataSetStates : public QObject {
+class TestDataSetStates : public QObject
+{
     Q_OBJECT
 private slots:
     void openCloseAndState()
@@ -196,7 +198,8 @@ private slots:
             ds->Post();
             expected << QString::number(i);
         }
-        expected << "B" << "C";
+        expected << "B"
+                 << "C";
         QCOMPARE(Names(ds.get()), expected);
     }
 
@@ -302,7 +305,9 @@ private slots:
     {
         auto ds = Printers();
         QStringList log;
-        auto rec = [&log](const char *n) { return [&log, n](TDataSet *) { log << QLatin1String(n); }; };
+        auto rec = [&log](const char *n) {
+            return [&log, n](TDataSet *) { log << QLatin1String(n); };
+        };
         ds->BeforeEdit = rec("BeforeEdit");
         ds->AfterEdit = rec("AfterEdit");
         ds->BeforePost = rec("BeforePost");

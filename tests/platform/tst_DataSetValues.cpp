@@ -10,7 +10,8 @@
 
 #include <QTest>
 
-class TestDataSetValues : public QObject {
+class TestDataSetValues : public QObject
+{
     Q_OBJECT
 private slots:
     void init() { ResetFormatSettings(); }
@@ -21,19 +22,29 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("canonical");
         QTest::addColumn<QString>("trimmed");
-        QTest::newRow("plain") << "123.45" << true << "123.45" << "123.45";
-        QTest::newRow("trailing zeros kept") << "1.500" << true << "1.500" << "1.5";
-        QTest::newRow("negative fraction") << "-0.05" << true << "-0.05" << "-0.05";
-        QTest::newRow("integer") << "  42 " << true << "42" << "42";
-        QTest::newRow("leading point") << ".5" << true << "0.5" << "0.5";
-        QTest::newRow("zero fraction trims to integer") << "7.00" << true << "7.00" << "7";
-        QTest::newRow("38 digits")
-            << "12345678901234567890.123456789012345678" << true
-            << "12345678901234567890.123456789012345678" << "12345678901234567890.123456789012345678";
-        QTest::newRow("39 digits") << "123456789012345678901234567890123456789" << false << "0" << "0";
-        QTest::newRow("two points") << "1.2.3" << false << "0" << "0";
-        QTest::newRow("letters") << "12a" << false << "0" << "0";
-        QTest::newRow("sign only") << "-" << false << "0" << "0";
+        QTest::newRow("plain") << "123.45" << true << "123.45"
+                               << "123.45";
+        QTest::newRow("trailing zeros kept") << "1.500" << true << "1.500"
+                                             << "1.5";
+        QTest::newRow("negative fraction") << "-0.05" << true << "-0.05"
+                                           << "-0.05";
+        QTest::newRow("integer") << "  42 " << true << "42"
+                                 << "42";
+        QTest::newRow("leading point") << ".5" << true << "0.5"
+                                       << "0.5";
+        QTest::newRow("zero fraction trims to integer") << "7.00" << true << "7.00"
+                                                        << "7";
+        QTest::newRow("38 digits") << "12345678901234567890.123456789012345678" << true
+                                   << "12345678901234567890.123456789012345678"
+                                   << "12345678901234567890.123456789012345678";
+        QTest::newRow("39 digits") << "123456789012345678901234567890123456789" << false << "0"
+                                   << "0";
+        QTest::newRow("two points") << "1.2.3" << false << "0"
+                                    << "0";
+        QTest::newRow("letters") << "12a" << false << "0"
+                                 << "0";
+        QTest::newRow("sign only") << "-" << false << "0"
+                                   << "0";
     }
     void bcdText()
     {
@@ -75,7 +86,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, big * TBcd(2));
         QVERIFY(!big.FitsInt64());
         // Inside a QVariant the number compares by value.
-        QCOMPARE(QVariant::fromValue(TBcd::FromString(u"1.5")), QVariant::fromValue(TBcd::FromString(u"1.50")));
+        QCOMPARE(QVariant::fromValue(TBcd::FromString(u"1.5")),
+                 QVariant::fromValue(TBcd::FromString(u"1.50")));
     }
 
     void floatText_data()
@@ -235,7 +247,8 @@ private slots:
         QTest::newRow("repeated once") << "where A = :X or B = :x" << QStringList{"X"};
         QTest::newRow("in quotes") << "where H = '10:30' and N = :N" << QStringList{"N"};
         QTest::newRow("doubled quote") << "where S = 'it''s :no' and Y = :Y" << QStringList{"Y"};
-        QTest::newRow("line comment") << "select 1 -- :no\n from T where Z = :Z" << QStringList{"Z"};
+        QTest::newRow("line comment")
+            << "select 1 -- :no\n from T where Z = :Z" << QStringList{"Z"};
         QTest::newRow("block comment") << "select /* :no */ :SIM from dual" << QStringList{"SIM"};
         QTest::newRow("cast and assignment") << "select a::text, :P from t" << QStringList{"P"};
         QTest::newRow("in parenthesis") << "where (A = :A)" << QStringList{"A"};
@@ -268,13 +281,17 @@ private slots:
         QTest::addColumn<int>("expected");
         QTest::addColumn<bool>("comparable");
         QTest::newRow("int and double") << QVariant(2) << QVariant(2.5) << -1 << true;
-        QTest::newRow("bcd and int") << QVariant::fromValue(TBcd::FromString(u"2.0")) << QVariant(2) << 0 << true;
+        QTest::newRow("bcd and int")
+            << QVariant::fromValue(TBcd::FromString(u"2.0")) << QVariant(2) << 0 << true;
         QTest::newRow("text number and int") << QVariant("10") << QVariant(9) << 1 << true;
         QTest::newRow("text is not a number") << QVariant("abc") << QVariant(9) << 1 << true;
-        QTest::newRow("date and text") << QVariant(QDate(2024, 1, 2)) << QVariant("02/01/2024") << 0 << true;
-        QTest::newRow("date and bad text") << QVariant(QDate(2024, 1, 2)) << QVariant("xx") << 0 << false;
-        QTest::newRow("date and date-time") << QVariant(QDate(2024, 1, 2))
-                                            << QVariant(QDateTime(QDate(2024, 1, 2), QTime(10, 0))) << -1 << true;
+        QTest::newRow("date and text")
+            << QVariant(QDate(2024, 1, 2)) << QVariant("02/01/2024") << 0 << true;
+        QTest::newRow("date and bad text")
+            << QVariant(QDate(2024, 1, 2)) << QVariant("xx") << 0 << false;
+        QTest::newRow("date and date-time")
+            << QVariant(QDate(2024, 1, 2)) << QVariant(QDateTime(QDate(2024, 1, 2), QTime(10, 0)))
+            << -1 << true;
         QTest::newRow("null") << VarNull() << QVariant(1) << 0 << false;
     }
     void looseComparison()

@@ -8,7 +8,8 @@
 #include <QCborStreamWriter>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 TDataPacket::Field F(const char *name, TFieldType type, int size = 0)
 {
@@ -73,7 +74,8 @@ QByteArray WithRows(const std::function<void(QCborStreamWriter &)> &rows, quint6
 
 } // namespace
 
-class TestDataPacketCodec : public QObject {
+class TestDataPacketCodec : public QObject
+{
     Q_OBJECT
 private slots:
     void everyFieldType_data()
@@ -91,24 +93,30 @@ private slots:
         QTest::newRow("integer negative") << int(ftInteger) << QVariant(-2147483647 - 1);
         QTest::newRow("word") << int(ftWord) << QVariant(65535);
         QTest::newRow("autoinc") << int(ftAutoInc) << QVariant(12);
-        QTest::newRow("largeint") << int(ftLargeint) << QVariant(qlonglong(-9223372036854775807LL - 1));
-        QTest::newRow("largeint max") << int(ftLargeint) << QVariant(qlonglong(9223372036854775807LL));
+        QTest::newRow("largeint") << int(ftLargeint)
+                                  << QVariant(qlonglong(-9223372036854775807LL - 1));
+        QTest::newRow("largeint max")
+            << int(ftLargeint) << QVariant(qlonglong(9223372036854775807LL));
         QTest::newRow("boolean") << int(ftBoolean) << QVariant(true);
         QTest::newRow("float") << int(ftFloat) << QVariant(0.1 + 0.2);
         QTest::newRow("currency") << int(ftCurrency) << QVariant(-1234.5678);
         QTest::newRow("bcd") << int(ftBCD) << QVariant::fromValue(TBcd::FromString(u"-0.0001"));
-        QTest::newRow("fmtbcd") << int(ftFMTBcd) << QVariant::fromValue(TBcd::FromString(u"123456.78"));
+        QTest::newRow("fmtbcd") << int(ftFMTBcd)
+                                << QVariant::fromValue(TBcd::FromString(u"123456.78"));
         QTest::newRow("fmtbcd bignum")
-            << int(ftFMTBcd) << QVariant::fromValue(TBcd::FromString(u"99999999999999999999999999.999999999999"));
+            << int(ftFMTBcd)
+            << QVariant::fromValue(TBcd::FromString(u"99999999999999999999999999.999999999999"));
         QTest::newRow("fmtbcd negative bignum")
             << int(ftFMTBcd) << QVariant::fromValue(TBcd::FromString(u"-18446744073709551616"));
         QTest::newRow("date") << int(ftDate) << QVariant(QDate(2024, 2, 29));
         QTest::newRow("date before 1970") << int(ftDate) << QVariant(QDate(1899, 12, 30));
         QTest::newRow("time") << int(ftTime) << QVariant(QTime(23, 59, 59, 999));
-        QTest::newRow("date-time") << int(ftDateTime) << QVariant(QDateTime(QDate(2024, 12, 31), QTime(13, 45, 7, 89)));
+        QTest::newRow("date-time")
+            << int(ftDateTime) << QVariant(QDateTime(QDate(2024, 12, 31), QTime(13, 45, 7, 89)));
         QTest::newRow("date-time before 1970")
             << int(ftDateTime) << QVariant(QDateTime(QDate(1950, 6, 1), QTime(0, 0, 0, 1)));
-        QTest::newRow("timestamp") << int(ftTimeStamp) << QVariant(QDateTime(QDate(2099, 1, 1), QTime(0, 0)));
+        QTest::newRow("timestamp")
+            << int(ftTimeStamp) << QVariant(QDateTime(QDate(2099, 1, 1), QTime(0, 0)));
         QTest::newRow("blob") << int(ftBlob) << QVariant(QByteArray("\x00\xff\x10", 3));
         QTest::newRow("empty blob") << int(ftBlob) << QVariant(QByteArray(""));
         QTest::newRow("bytes") << int(ftBytes) << QVariant(QByteArray(300, 'b'));
@@ -268,7 +276,12 @@ private slots:
         QTest::newRow("huge declared row count") << hugeRows;
         // The field name "A" (0x61 'A') declared as a 64 GiB text.
         QByteArray hugeText = oneRow;
-        hugeText.replace(QByteArray("\x61" "A", 2), QByteArray("\x7b\x00\x00\x00\x10\x00\x00\x00\x00" "A", 10));
+        hugeText.replace(QByteArray("\x61"
+                                    "A",
+                                    2),
+                         QByteArray("\x7b\x00\x00\x00\x10\x00\x00\x00\x00"
+                                    "A",
+                                    10));
         QTest::newRow("huge declared string") << hugeText;
         QTest::newRow("unknown row status") << WithRows(
             [](QCborStreamWriter &w) {
@@ -303,7 +316,8 @@ private slots:
 
     void applyResult()
     {
-        QList<TDataPacket::Field> fields{F("ID", ftInteger), F("NOME", ftString, 10), F("DTA", ftTimeStamp)};
+        QList<TDataPacket::Field> fields{F("ID", ftInteger), F("NOME", ftString, 10),
+                                         F("DTA", ftTimeStamp)};
         TApplyResult r;
         r.ErrorCount = 2;
         r.Aborted = true;
@@ -317,8 +331,8 @@ private slots:
         b.Row = 0;
         b.Message = QStringLiteral("bloqueada");
         r.Errors = {a, b};
-        const TApplyResult back =
-            DataPacketCodec::DecodeApplyResult(DataPacketCodec::EncodeApplyResult(r, fields), fields);
+        const TApplyResult back = DataPacketCodec::DecodeApplyResult(
+            DataPacketCodec::EncodeApplyResult(r, fields), fields);
         QCOMPARE(back.ErrorCount, 2);
         QVERIFY(back.Aborted);
         QCOMPARE(int(back.Errors.size()), 2);
@@ -339,7 +353,8 @@ private slots:
     {
         TParams p;
         p.Add(QStringLiteral("EMPRESA"))->SetAsInteger(1);
-        p.Add(QStringLiteral("DataIni"))->SetAsSQLTimeStamp(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+        p.Add(QStringLiteral("DataIni"))
+            ->SetAsSQLTimeStamp(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
         p.Add(QStringLiteral("Usuario"))->SetAsFMTBCD(TBcd::FromString(u"7"));
         p.Add(QStringLiteral("VAZIO"), ftString);
         p.Add(QStringLiteral("SEM_TIPO"));

@@ -1,0 +1,548 @@
+#include "SqliteDatabase.h"
+
+#include "JulianDay.h"
+#include "OracleDialect.h"
+#include "OracleNumberFormat.h"
+#include "SqlTokenizer.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+// The schema resource lives in this static library; its initializer must be
+// referenced or the linker drops it.
+static void initSchemaResource()
+{
+    Q_INIT_RESOURCE(schema);
+}
+
+namespace {
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+QString fromUtf8(const char *s)
+{
+    return s ? QString::fromUtf8(s) : QString();
+}
+
+// Text after the first statement may only be semicolons, blanks and comments.
+bool onlySeparators(const char *tail)
+{
+    if (!tail || !*tail)
+        return true;
+    for (const SqlToken &t : SqlTokenizer::tokenize(QString::fromUtf8(tail)))
+        if (t.kind != SqlToken::Semicolon && t.kind != SqlToken::End)
+            return false;
+    return true;
+}
+
+QString textColumn(sqlite3_stmt *s, int i)
+{
+    const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
+    return QString::fromUtf8(t, sqlite3_column_bytes(s, i));
+}
+
+QByteArray blobColumn(sqlite3_stmt *s, int i)
+{
+    const auto *b = static_cast<const char *>(sqlite3_column_blob(s, i));
+    return QByteArray(b, sqlite3_column_bytes(s, i));
+}
+
+QVariant readValue(sqlite3_stmt *s, int i, SqlType type, bool typed)
+{
+    const int storage = sqlite3_column_type(s, i);
+    if (storage == SQLITE_NULL)
+        return {};
+    if (!typed) {
+        switch (storage) {
+        case SQLITE_INTEGER:
+            return qint64(sqlite3_column_int64(s, i));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(s, i);
+        case SQLITE_BLOB:
+            return blobColumn(s, i);
+        default:
+            return textColumn(s, i);
+        }
+    }
+    switch (type) {
+    case SqlType::DateTime:
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+            const QDateTime dt = JulianDay::toDateTime(sqlite3_column_double(s, i));
+            if (dt.isValid())
+                return dt;
+            return sqlite3_column_double(s, i);
+        }
+        if (storage == SQLITE_TEXT) {
+            const QString t = textColumn(s, i);
+            if (const auto jd = JulianDay::fromIsoText(t))
+                return JulianDay::toDateTime(*jd);
+            return t;
+        }
+        return blobColumn(s, i);
+    case SqlType::Integer:
+        if (storage == SQLITE_INTEGER)
+            return qint64(sqlite3_column_int64(s, i));
+        if (storage == SQLITE_FLOAT) {
+            const double d = sqlite3_column_double(s, i);
+            if (d == std::trunc(d) && std::abs(d) < 9.2e18)
+                return qint64(d);
+            return d;
+        }
+        return storage == SQLITE_BLOB ? QVariant(blobColumn(s, i)) : QVariant(textColumn(s, i));
+    case SqlType::Real:
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
+            return sqlite3_column_double(s, i);
+        return storage == SQLITE_BLOB ? QVariant(blobColumn(s, i)) : QVariant(textColumn(s, i));
+    case SqlType::Text:
+        if (storage == SQLITE_INTEGER)
+            return QString::number(sqlite3_column_int64(s, i));
+        if (storage == SQLITE_FLOAT)
+            return OracleNumberFormat::toText(sqlite3_column_double(s, i));
+        return storage == SQLITE_BLOB ? QVariant(blobColumn(s, i)) : QVariant(textColumn(s, i));
+    case SqlType::Blob:
+        return storage == SQLITE_BLOB ? QVariant(blobColumn(s, i)) : QVariant(textColumn(s, i));
+    }
+    return {};
+}
+
+} // namespace
+
+SqliteDatabase::SqliteDatabase() : m_clock(std::make_unique<OracleFunctions::Clock>()) {}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    close();
+}
+
+bool SqliteDatabase::fail(const QString &message, int code)
+{
+    m_lastError = message;
+    m_lastErrorCode = code;
+    return false;
+}
+
+bool SqliteDatabase::lastErrorWasBusy() const
+{
+    const int primary = m_lastErrorCode & 0xff;
+    return m_lastErrorCode > 0 && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+}
+
+bool SqliteDatabase::failFromDatabase(int code, const QString &context)
+{
+    const int primary = code & 0xff;
+    QString message;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        message = QStringLiteral("O banco de dados está bloqueado por outra sessão: a espera de "
+                                 "%1 ms terminou sem que a outra sessão o liberasse. Nada foi "
+                                 "gravado; tente novamente.")
+                      .arg(m_options.busyTimeoutMs);
+    } else {
+        message = m_db ? fromUtf8(sqlite3_errmsg(m_db)) : fromUtf8(sqlite3_errstr(code));
+    }
+    if (!context.isEmpty())
+        message = context + u": "_qs + message;
+    return fail(message, code);
+}
+
+bool SqliteDatabase::open(const QString &path, const Options &options)
+{
+    close();
+    m_options = options;
+    m_lastError.clear();
+    m_lastErrorCode = 0;
+    const QByteArray file = path.toUtf8();
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(
+        file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
+        nullptr);
+    if (rc != SQLITE_OK) {
+        const QString why = db ? fromUtf8(sqlite3_errmsg(db)) : fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(db);
+        return fail(
+            QStringLiteral("Não foi possível abrir o banco de dados '%1': %2").arg(path, why), rc);
+    }
+    m_db = db;
+    m_path = path;
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, std::max(0, options.busyTimeoutMs));
+    // "name" is always a name, never a text, as in the client's dialect.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+
+    const auto setup = [&]() {
+        if (!executeScript(QStringLiteral("PRAGMA foreign_keys = ON")))
+            return false;
+        SqlResult mode;
+        if (!executeNative(QStringLiteral("PRAGMA journal_mode = WAL"), {}, &mode))
+            return false;
+        if (options.oracleDialect) {
+            QString error;
+            if (!OracleFunctions::install(m_db, m_clock.get(), &error))
+                return fail(error);
+            for (const QString &view : OracleDialect::catalogViews())
+                if (!executeScript(view))
+                    return false;
+        }
+        return !options.createSchema || ensureSchema();
+    };
+    if (!setup()) {
+        const QString error = m_lastError;
+        const int code = m_lastErrorCode;
+        close();
+        return fail(
+            QStringLiteral("Não foi possível abrir o banco de dados '%1': %2").arg(path, error),
+            code);
+    }
+    return true;
+}
+
+void SqliteDatabase::close()
+{
+    if (!m_db)
+        return;
+    // A session that ends with its transaction open leaves nothing behind.
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_path.clear();
+}
+
+bool SqliteDatabase::ensureSchema()
+{
+    const QString probe = QStringLiteral(
+        "SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = 'GER_DBVERSAO'");
+    SqlResult r;
+    if (!executeNative(probe, {}, &r))
+        return false;
+    if (r.rows.value(0).value(0).toLongLong() > 0)
+        return true;
+
+    initSchemaResource();
+    QFile file(QStringLiteral(":/server/schema.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("o esquema do banco de dados não foi encontrado"));
+    const QString schema = QString::fromUtf8(file.readAll());
+
+    // Two sessions may open a new file at once: the first to take the write
+    // lock creates the schema, the other finds it made.
+    if (!executeScript(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    if (!executeNative(probe, {}, &r) || r.rows.value(0).value(0).toLongLong() > 0) {
+        const QString error = m_lastError;
+        const int code = m_lastErrorCode;
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return error.isEmpty() ? true : fail(error, code);
+    }
+    if (!executeScript(schema)) {
+        const QString error = m_lastError;
+        const int code = m_lastErrorCode;
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return fail(u"erro no esquema do banco de dados: "_qs + error, code);
+    }
+    return executeScript(QStringLiteral("COMMIT"));
+}
+
+int SqliteDatabase::schemaVersion()
+{
+    SqlResult r;
+    if (!executeNative(QStringLiteral("PRAGMA user_version"), {}, &r) || r.rows.isEmpty())
+        return 0;
+    return r.rows.first().value(0).toInt();
+}
+
+SqlType SqliteDatabase::typeOfDeclared(const QString &declaredType, int *size, int *scale)
+{
+    static const QRegularExpression args(QStringLiteral(R"(\(\s*(\d+)\s*(?:,\s*(-?\d+)\s*)?\))"));
+    const QString t = declaredType.toUpper();
+    const auto m = args.match(t);
+    const int precision = m.hasMatch() ? m.captured(1).toInt() : 0;
+    const int digits = m.hasMatch() && !m.captured(2).isEmpty() ? m.captured(2).toInt() : 0;
+    if (size)
+        *size = precision;
+    if (scale)
+        *scale = digits;
+    if (OracleDialect::isDateType(t))
+        return SqlType::DateTime;
+    if (t.contains(u"INT"))
+        return SqlType::Integer;
+    if (t.contains(u"CHAR") || t.contains(u"CLOB") || t.contains(u"TEXT"))
+        return SqlType::Text;
+    if (t.contains(u"BLOB") || t.contains(u"RAW"))
+        return SqlType::Blob;
+    if (t.contains(u"NUMBER") || t.contains(u"NUMERIC") || t.contains(u"DECIMAL"))
+        return m.hasMatch() && digits <= 0 ? SqlType::Integer : SqlType::Real;
+    if (t.contains(u"REAL") || t.contains(u"FLOA") || t.contains(u"DOUB"))
+        return SqlType::Real;
+    return SqlType::Text;
+}
+
+bool SqliteDatabase::execute(const QString &sql, const QVariantList &params, SqlResult *result)
+{
+    return run(sql, params, result, m_options.oracleDialect);
+}
+
+bool SqliteDatabase::executeNative(const QString &sql, const QVariantList &params,
+                                   SqlResult *result)
+{
+    return run(sql, params, result, false);
+}
+
+bool SqliteDatabase::executeScript(const QString &sql)
+{
+    if (!m_db)
+        return fail(QStringLiteral("O banco de dados não está aberto."));
+    m_clock->statementStart = QDateTime::currentDateTime();
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return failFromDatabase(rc);
+    m_lastError.clear();
+    m_lastErrorCode = 0;
+    return true;
+}
+
+bool SqliteDatabase::run(const QString &sql, const QVariantList &params, SqlResult *result,
+                         bool dialect)
+{
+    if (result)
+        result->clear();
+    if (!m_db)
+        return fail(QStringLiteral("O banco de dados não está aberto."));
+
+    OracleDialect::Translation translation;
+    QString text = sql;
+    if (dialect) {
+        sqlite3 *db = m_db;
+        const OracleDialect::Catalog catalog =
+            [db](const QString &table) -> std::optional<std::vector<OracleDialect::CatalogColumn>> {
+            sqlite3_stmt *raw = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info(?1)", -1, &raw,
+                                   nullptr) != SQLITE_OK)
+                return std::nullopt;
+            Statement s(raw);
+            const QByteArray name = table.toUtf8();
+            sqlite3_bind_text(raw, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            std::vector<OracleDialect::CatalogColumn> columns;
+            while (sqlite3_step(raw) == SQLITE_ROW)
+                columns.push_back({textColumn(raw, 0), textColumn(raw, 1)});
+            if (columns.empty())
+                return std::nullopt;
+            return columns;
+        };
+        translation = OracleDialect::translate(sql, catalog);
+        text = translation.sql;
+    }
+
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_stmt *raw = nullptr;
+    const char *tail = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &raw, &tail);
+    Statement stmt(raw);
+    if (rc != SQLITE_OK)
+        return failFromDatabase(rc);
+    if (!stmt)
+        return fail(QStringLiteral("A instrução SQL está vazia."));
+    if (!onlySeparators(tail))
+        return fail(QStringLiteral("Apenas uma instrução SQL pode ser executada por vez."));
+
+    const int expected = sqlite3_bind_parameter_count(raw);
+    if (params.size() != expected)
+        return fail(QStringLiteral("A instrução espera %1 parâmetro(s), mas %2 foram informados.")
+                        .arg(expected)
+                        .arg(params.size()));
+    for (int i = 0; i < expected; ++i) {
+        const QVariant &v = params.at(i);
+        const int at = i + 1;
+        int brc = SQLITE_OK;
+        if (!v.isValid() || v.isNull()) {
+            brc = sqlite3_bind_null(raw, at);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+                brc = sqlite3_bind_int64(raw, at, v.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::ULong:
+            case QMetaType::ULongLong:
+                brc = sqlite3_bind_int64(raw, at, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                brc = sqlite3_bind_double(raw, at, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                brc = sqlite3_bind_blob64(raw, at, b.constData(), sqlite3_uint64(b.size()),
+                                          SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QDateTime: {
+                const QDateTime dt = v.toDateTime();
+                brc = dt.isValid() ? sqlite3_bind_double(raw, at, JulianDay::fromDateTime(dt))
+                                   : sqlite3_bind_null(raw, at);
+                break;
+            }
+            case QMetaType::QDate: {
+                const QDate d = v.toDate();
+                brc = d.isValid() ? sqlite3_bind_double(raw, at, JulianDay::fromDate(d))
+                                  : sqlite3_bind_null(raw, at);
+                break;
+            }
+            default: {
+                const QString s = v.toString();
+                if (dialect && s.isEmpty()) {
+                    brc = sqlite3_bind_null(raw, at); // no empty text in the dialect
+                } else {
+                    const QByteArray b = s.toUtf8();
+                    brc = sqlite3_bind_text64(raw, at, b.constData(), sqlite3_uint64(b.size()),
+                                              SQLITE_TRANSIENT, SQLITE_UTF8);
+                }
+                break;
+            }
+            }
+        }
+        if (brc != SQLITE_OK)
+            return failFromDatabase(brc);
+    }
+
+    const int count = sqlite3_column_count(raw);
+    const bool hinted =
+        dialect && translation.columnsKnown && int(translation.columns.size()) == count;
+    std::vector<bool> typed(size_t(count), true);
+    std::vector<OracleDialect::Kind> hints(size_t(count), OracleDialect::Kind::Unknown);
+    if (result) {
+        for (int i = 0; i < count; ++i) {
+            SqlColumn c;
+            c.name = hinted ? translation.columns[size_t(i)].name
+                            : (dialect ? fromUtf8(sqlite3_column_name(raw, i)).toUpper()
+                                       : fromUtf8(sqlite3_column_name(raw, i)));
+            c.declaredType = fromUtf8(sqlite3_column_decltype(raw, i));
+            c.table = fromUtf8(sqlite3_column_table_name(raw, i));
+            c.origin = fromUtf8(sqlite3_column_origin_name(raw, i));
+            if (hinted)
+                hints[size_t(i)] = translation.columns[size_t(i)].kind;
+            if (!c.declaredType.isEmpty()) {
+                c.type = typeOfDeclared(c.declaredType, &c.size, &c.scale);
+            } else if (hints[size_t(i)] == OracleDialect::Kind::DateTime) {
+                c.type = SqlType::DateTime;
+            } else {
+                typed[size_t(i)] = false; // settled from the values below
+            }
+            if (!c.table.isEmpty() && !c.origin.isEmpty()) {
+                const QByteArray dbName = QByteArray(sqlite3_column_database_name(raw, i));
+                const QByteArray table = c.table.toUtf8();
+                const QByteArray origin = c.origin.toUtf8();
+                int notNull = 0;
+                int primaryKey = 0;
+                if (sqlite3_table_column_metadata(m_db, dbName.constData(), table.constData(),
+                                                  origin.constData(), nullptr, nullptr, &notNull,
+                                                  &primaryKey, nullptr) == SQLITE_OK) {
+                    c.notNull = notNull != 0;
+                    c.primaryKey = primaryKey != 0;
+                }
+            }
+            result->columns.append(c);
+        }
+    }
+
+    m_clock->statementStart = QDateTime::currentDateTime();
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        if (!result)
+            continue;
+        QVariantList row;
+        row.reserve(count);
+        for (int i = 0; i < count; ++i)
+            row.append(readValue(raw, i, result->columns[i].type, typed[size_t(i)]));
+        result->rows.append(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        return failFromDatabase(rc);
+
+    if (result) {
+        // Expression columns: one type for the whole column, from the values.
+        for (int i = 0; i < count; ++i) {
+            if (typed[size_t(i)])
+                continue;
+            std::set<int> seen;
+            for (const QVariantList &row : std::as_const(result->rows)) {
+                const QVariant &v = row.at(i);
+                if (v.isValid())
+                    seen.insert(v.typeId());
+            }
+            SqlType t = SqlType::Text;
+            if (seen.empty()) {
+                if (hints[size_t(i)] == OracleDialect::Kind::Number)
+                    t = SqlType::Real;
+            } else if (seen == std::set<int>{QMetaType::LongLong}) {
+                t = SqlType::Integer;
+            } else if (seen == std::set<int>{QMetaType::Double} ||
+                       seen == std::set<int>{QMetaType::LongLong, QMetaType::Double}) {
+                t = SqlType::Real;
+            } else if (seen == std::set<int>{QMetaType::QByteArray}) {
+                t = SqlType::Blob;
+            }
+            result->columns[i].type = t;
+            for (QVariantList &row : result->rows) {
+                QVariant &v = row[i];
+                if (!v.isValid())
+                    continue;
+                if (t == SqlType::Real && v.typeId() == QMetaType::LongLong)
+                    v = v.toDouble();
+                else if (t == SqlType::Text && v.typeId() == QMetaType::LongLong)
+                    v = QString::number(v.toLongLong());
+                else if (t == SqlType::Text && v.typeId() == QMetaType::Double)
+                    v = OracleNumberFormat::toText(v.toDouble());
+            }
+        }
+        if (!sqlite3_stmt_readonly(raw))
+            result->rowsAffected = sqlite3_changes64(m_db);
+        result->lastInsertId = sqlite3_last_insert_rowid(m_db);
+    }
+    m_lastError.clear();
+    m_lastErrorCode = 0;
+    return true;
+}
+
+bool SqliteDatabase::inTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+bool SqliteDatabase::beginTransaction()
+{
+    if (!m_db)
+        return fail(QStringLiteral("O banco de dados não está aberto."));
+    if (inTransaction())
+        return fail(QStringLiteral("Já existe uma transação aberta nesta sessão."));
+    return executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+bool SqliteDatabase::commit()
+{
+    if (!inTransaction())
+        return fail(QStringLiteral("Não há transação aberta nesta sessão."));
+    return executeScript(QStringLiteral("COMMIT"));
+}
+
+bool SqliteDatabase::rollback()
+{
+    if (!inTransaction())
+        return fail(QStringLiteral("Não há transação aberta nesta sessão."));
+    return executeScript(QStringLiteral("ROLLBACK"));
+}
