@@ -597,3 +597,102 @@ void TdmConexaoServerClient::AS_Execute(const QString &ProviderName, const QStri
     Params = ReadPacket(FAS_ExecuteCommand->Parameters(2));
     OwnerData = ReadPacket(FAS_ExecuteCommand->Parameters(3));
 }
+
+// ---------------------------------------------------------------------------
+// TAplicacaoServerClient
+// ---------------------------------------------------------------------------
+
+TAplicacaoServerClient::TAplicacaoServerClient(TDBXConnection *ADBXConnection)
+    : TDSAdminClient(ADBXConnection)
+{
+}
+
+TAplicacaoServerClient::TAplicacaoServerClient(TDBXConnection *ADBXConnection, bool AInstanceOwner)
+    : TDSAdminClient(ADBXConnection, AInstanceOwner)
+{
+}
+
+TAplicacaoServerClient::~TAplicacaoServerClient()
+{
+    FAtualizaVariaveisCommand.reset();
+    FEncerraPIDCommand.reset();
+    FExecutaComandoWinAdmCommand.reset();
+#define OMBRIL_PRX_APL_LIBERA(Forma, Tipo, Nome, Parametro) F##Nome##Command.reset();
+    OMBRIL_METODOS_APLICACAO_SERVER(OMBRIL_PRX_APL_LIBERA)
+#undef OMBRIL_PRX_APL_LIBERA
+}
+
+bool TAplicacaoServerClient::AtualizaVariaveis(const TDataPacket &pcdsAtualiza)
+{
+    if (!FAtualizaVariaveisCommand)
+        FAtualizaVariaveisCommand =
+            MakeCommand(QStringLiteral("TAplicacaoServer.AtualizaVariaveis"),
+                        {In(K::DataPacket), Result(K::Boolean)});
+    if (pcdsAtualiza.IsEmpty())
+        FAtualizaVariaveisCommand->Parameters(0)->SetNull();
+    else
+        FAtualizaVariaveisCommand->Parameters(0)->SetDataPacket(
+            DataPacketCodec::Encode(pcdsAtualiza));
+    FAtualizaVariaveisCommand->ExecuteUpdate();
+    return FAtualizaVariaveisCommand->Parameters(1)->GetBoolean();
+}
+
+void TAplicacaoServerClient::EncerraPID(const QString &pID)
+{
+    if (!FEncerraPIDCommand)
+        FEncerraPIDCommand =
+            MakeCommand(QStringLiteral("TAplicacaoServer.EncerraPID"), {In(K::Text)});
+    FEncerraPIDCommand->Parameters(0)->SetWideString(pID);
+    FEncerraPIDCommand->ExecuteUpdate();
+}
+
+void TAplicacaoServerClient::ExecutaComandoWinAdm(const QString &pComando,
+                                                  const QString &pParametros)
+{
+    if (!FExecutaComandoWinAdmCommand)
+        FExecutaComandoWinAdmCommand = MakeCommand(
+            QStringLiteral("TAplicacaoServer.ExecutaComandoWinAdm"), {In(K::Text), In(K::Text)});
+    FExecutaComandoWinAdmCommand->Parameters(0)->SetWideString(pComando);
+    FExecutaComandoWinAdmCommand->Parameters(1)->SetWideString(pParametros);
+    FExecutaComandoWinAdmCommand->ExecuteUpdate();
+}
+
+// Each setter writes its one value and runs; each getter runs and reads the
+// value back, both on the command made at the method's first call.
+#define OMBRIL_PRX_APL_KIND_Texto K::Text
+#define OMBRIL_PRX_APL_KIND_Inteiro K::Int32
+#define OMBRIL_PRX_APL_KIND_Logico K::Boolean
+#define OMBRIL_PRX_APL_KIND_Real K::Double
+#define OMBRIL_PRX_APL_KIND_DataHora K::DateTime
+#define OMBRIL_PRX_APL_ESCREVE_Texto SetWideString
+#define OMBRIL_PRX_APL_ESCREVE_Inteiro SetInt32
+#define OMBRIL_PRX_APL_ESCREVE_Logico SetBoolean
+#define OMBRIL_PRX_APL_ESCREVE_Real SetDouble
+#define OMBRIL_PRX_APL_ESCREVE_DataHora SetDateTime
+#define OMBRIL_PRX_APL_LE_Texto GetWideString
+#define OMBRIL_PRX_APL_LE_Inteiro GetInt32
+#define OMBRIL_PRX_APL_LE_Logico GetBoolean
+#define OMBRIL_PRX_APL_LE_Real GetDouble
+#define OMBRIL_PRX_APL_LE_DataHora GetDateTime
+#define OMBRIL_PRX_APL_DEF_Set(Tipo, Nome, Parametro)                                              \
+    void TAplicacaoServerClient::Nome(OMBRIL_PRX_APL_PARAM_##Tipo Parametro)                       \
+    {                                                                                              \
+        if (!F##Nome##Command)                                                                     \
+            F##Nome##Command = MakeCommand(QStringLiteral("TAplicacaoServer." #Nome),              \
+                                           {In(OMBRIL_PRX_APL_KIND_##Tipo)});                      \
+        F##Nome##Command->Parameters(0)->OMBRIL_PRX_APL_ESCREVE_##Tipo(Parametro);                 \
+        F##Nome##Command->ExecuteUpdate();                                                         \
+    }
+#define OMBRIL_PRX_APL_DEF_Get(Tipo, Nome, Parametro)                                              \
+    OMBRIL_PRX_APL_TIPO_##Tipo TAplicacaoServerClient::Nome()                                      \
+    {                                                                                              \
+        if (!F##Nome##Command)                                                                     \
+            F##Nome##Command = MakeCommand(QStringLiteral("TAplicacaoServer." #Nome),              \
+                                           {Result(OMBRIL_PRX_APL_KIND_##Tipo)});                  \
+        F##Nome##Command->ExecuteUpdate();                                                         \
+        return F##Nome##Command->Parameters(0)->OMBRIL_PRX_APL_LE_##Tipo();                        \
+    }
+#define OMBRIL_PRX_APL_DEF(Forma, Tipo, Nome, Parametro)                                           \
+    OMBRIL_PRX_APL_DEF_##Forma(Tipo, Nome, Parametro)
+OMBRIL_METODOS_APLICACAO_SERVER(OMBRIL_PRX_APL_DEF)
+#undef OMBRIL_PRX_APL_DEF

@@ -19,9 +19,11 @@
 // as its bytes, a callback as a callback value the server may call while
 // the method runs.
 
+#include "MetodosAplicacaoServer.h"
 #include "TDSAdminClient.h"
 #include "TDataPacket.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <memory>
@@ -179,4 +181,55 @@ private:
     std::unique_ptr<TDBXCommand> FAS_GetParamsCommand;
     std::unique_ptr<TDBXCommand> FAS_RowRequestCommand;
     std::unique_ptr<TDBXCommand> FAS_ExecuteCommand;
+};
+
+// ---------------------------------------------------------------------------
+// TAplicacaoServer: the server's copy of the client's session.
+// ---------------------------------------------------------------------------
+
+// The session object's values on the server: a setter per session property
+// (one call, one value, nothing back), getters for the values the server
+// fills in (the database user name of the connection, the NF-e settings),
+// and the whole session as one data packet (AtualizaVariaveis). The methods
+// of OMBRIL_METODOS_APLICACAO_SERVER are declared from that table.
+class TAplicacaoServerClient : public TDSAdminClient
+{
+public:
+    explicit TAplicacaoServerClient(TDBXConnection *ADBXConnection);
+    TAplicacaoServerClient(TDBXConnection *ADBXConnection, bool AInstanceOwner);
+    // Frees the commands made so far, in the order the methods are declared.
+    ~TAplicacaoServerClient() override;
+
+    // The session variables (the rows of the session-packet dataset); the
+    // server's Boolean answer, which no caller acts on.
+    bool AtualizaVariaveis(const TDataPacket &pcdsAtualiza);
+    void EncerraPID(const QString &pID);
+    void ExecutaComandoWinAdm(const QString &pComando, const QString &pParametros);
+
+#define OMBRIL_PRX_APL_TIPO_Texto QString
+#define OMBRIL_PRX_APL_TIPO_Inteiro int
+#define OMBRIL_PRX_APL_TIPO_Logico bool
+#define OMBRIL_PRX_APL_TIPO_Real double
+#define OMBRIL_PRX_APL_TIPO_DataHora QDateTime
+#define OMBRIL_PRX_APL_PARAM_Texto const QString &
+#define OMBRIL_PRX_APL_PARAM_Inteiro int
+#define OMBRIL_PRX_APL_PARAM_Logico bool
+#define OMBRIL_PRX_APL_PARAM_Real double
+#define OMBRIL_PRX_APL_PARAM_DataHora const QDateTime &
+#define OMBRIL_PRX_APL_DECL_Set(Tipo, Nome, Parametro)                                             \
+    void Nome(OMBRIL_PRX_APL_PARAM_##Tipo Parametro);
+#define OMBRIL_PRX_APL_DECL_Get(Tipo, Nome, Parametro) OMBRIL_PRX_APL_TIPO_##Tipo Nome();
+#define OMBRIL_PRX_APL_DECL(Forma, Tipo, Nome, Parametro)                                          \
+    OMBRIL_PRX_APL_DECL_##Forma(Tipo, Nome, Parametro)
+    OMBRIL_METODOS_APLICACAO_SERVER(OMBRIL_PRX_APL_DECL)
+#undef OMBRIL_PRX_APL_DECL
+
+private:
+    std::unique_ptr<TDBXCommand> FAtualizaVariaveisCommand;
+    std::unique_ptr<TDBXCommand> FEncerraPIDCommand;
+    std::unique_ptr<TDBXCommand> FExecutaComandoWinAdmCommand;
+#define OMBRIL_PRX_APL_CAMPO(Forma, Tipo, Nome, Parametro)                                         \
+    std::unique_ptr<TDBXCommand> F##Nome##Command;
+    OMBRIL_METODOS_APLICACAO_SERVER(OMBRIL_PRX_APL_CAMPO)
+#undef OMBRIL_PRX_APL_CAMPO
 };

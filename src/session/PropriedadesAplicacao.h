@@ -9,9 +9,10 @@
 //   Tipo     C++ type of the stored value (date-times are QDateTime, a null
 //            QDateTime standing for the zero date-time).
 //   Nome     property name; the getter is Nome(), the setter SetNome().
-//   Padrao   the value the constructor writes (the creation value that the
-//            sign-in packet compares with); "_" for the read-only lists,
-//            which the constructor fills instead.
+//   Padrao   the value the constructor writes, also given by the static
+//            InicialNome() (the creation value that the sign-in packet
+//            compares with); "_" for the read-only lists, which the
+//            constructor fills instead.
 //   Leitura  Valor: the getter gives the stored value;
 //            Propria: the getter is written by hand (PosicaoForm,
 //            APIVornDMS);

@@ -2,12 +2,15 @@
 
 #include "CacheParametros.h"
 #include "EInOutError.h"
+#include "FormatSettings.h"
 #include "LocalServidor.h"
 #include "OmbrilSettings.h"
+#include "TClientDataSet.h"
 #include "TextoInteiro.h"
 #include "TextosGrade.h"
 #include "TrevaskUtils.h"
 #include "UVariaveis.h"
+#include "prxOmbril.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,6 +38,14 @@ QDateTime HojeSemHora()
 TUsuarioAutenticacaoFederada UsuarioFederadoPadrao()
 {
     return TUsuarioAutenticacaoFederada{-1, QString(), QString()};
+}
+
+// A date-time session value as the server's copy of the session takes it:
+// the short date, and a blank and the long time when the time of day is not
+// midnight. The zero date-time is the platform's day 0.
+QString DataHoraComoTexto(const QDateTime &valor)
+{
+    return DateTimeToStr(valor.isNull() ? QDateTime(QDate(1899, 12, 30), QTime(0, 0)) : valor);
 }
 
 // Upper case for the letters a to z only, as the configuration's keywords
@@ -132,16 +143,38 @@ OMBRIL_PROPRIEDADES_APLICACAO(OMBRIL_APL_DEF_PADRAO)
     {                                                                                              \
         F##Nome = Value;                                                                           \
     }
-#define OMBRIL_APL_DEF_SET_Espelha(T, Nome) OMBRIL_APL_DEF_GUARDA(T, Nome)
-#define OMBRIL_APL_DEF_SET_EspelhaTexto(T, Nome) OMBRIL_APL_DEF_GUARDA(T, Nome)
-#define OMBRIL_APL_DEF_SET_Guarda(T, Nome) OMBRIL_APL_DEF_GUARDA(T, Nome)
-#define OMBRIL_APL_DEF_SET_Simples(T, Nome) OMBRIL_APL_DEF_GUARDA(T, Nome)
-#define OMBRIL_APL_DEF_SET_Propria(T, Nome)
-#define OMBRIL_APL_DEF_SET_Nenhuma(T, Nome)
+#define OMBRIL_APL_DEF_SET_Espelha(T, Nome, Metodo)                                                \
+    void TAplicacao::Set##Nome(const std::type_identity_t<T> &Value)                               \
+    {                                                                                              \
+        F##Nome = Value;                                                                           \
+        if (Espelhando())                                                                          \
+            xPbAplicacaoSC->Metodo(Value);                                                         \
+    }
+#define OMBRIL_APL_DEF_SET_EspelhaTexto(T, Nome, Metodo)                                           \
+    void TAplicacao::Set##Nome(const std::type_identity_t<T> &Value)                               \
+    {                                                                                              \
+        F##Nome = Value;                                                                           \
+        if (Espelhando())                                                                          \
+            xPbAplicacaoSC->Metodo(DataHoraComoTexto(Value));                                      \
+    }
+#define OMBRIL_APL_DEF_SET_Guarda(T, Nome, Metodo) OMBRIL_APL_DEF_GUARDA(T, Nome)
+#define OMBRIL_APL_DEF_SET_Simples(T, Nome, Metodo) OMBRIL_APL_DEF_GUARDA(T, Nome)
+#define OMBRIL_APL_DEF_SET_Propria(T, Nome, Metodo)
+#define OMBRIL_APL_DEF_SET_Nenhuma(T, Nome, Metodo)
 #define OMBRIL_APL_DEF_SET(T, Nome, Padrao, Leitura, Escrita, Metodo)                              \
-    OMBRIL_APL_DEF_SET_##Escrita(T, Nome)
+    OMBRIL_APL_DEF_SET_##Escrita(T, Nome, Metodo)
 OMBRIL_PROPRIEDADES_APLICACAO(OMBRIL_APL_DEF_SET)
 #undef OMBRIL_APL_DEF_SET
+
+bool TAplicacao::Espelhando() const
+{
+    return JaLogou && xPbAplicacaoSC;
+}
+
+void TAplicacao::CriaProxy(TDBXConnection *ADBXConnection)
+{
+    xPbAplicacaoSC = std::make_unique<TAplicacaoServerClient>(ADBXConnection);
+}
 
 QString TAplicacao::SenhaBancoPadrao()
 {
@@ -165,6 +198,8 @@ void TAplicacao::SetMarca(const QString &Value)
 {
     FMarca = Value;
     SetOmbrilVW((FMarca == u"VW" && FTipoMarca == u"A") || FMarca == u"AUDI");
+    if (Espelhando())
+        xPbAplicacaoSC->SetMarca(FMarca);
 }
 
 void TAplicacao::SetOmbrilVW(const bool &Value)
@@ -183,12 +218,16 @@ void TAplicacao::SetOmbrilVW(const bool &Value)
             nome = QStringLiteral("IconWOmbril");
         QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/") + nome));
     }
+    if (Espelhando())
+        xPbAplicacaoSC->SetOmbrilVW(FOmbrilVW);
 }
 
 void TAplicacao::SetDirArquivosExportacao(const QString &Value)
 {
     FDirArquivosExportacao = Value;
     DirArquivosExportacaoPadrao = Value;
+    if (Espelhando())
+        xPbAplicacaoSC->SetDirArquivosExportacao(FDirArquivosExportacao);
 }
 
 // ---- Construction -----------------------------------------------------------
@@ -211,6 +250,7 @@ TAplicacao::TAplicacao(QObject *AOwner) : QObject(nullptr)
 #undef OMBRIL_APL_INICIA
 
     JaCriouDM = true;
+    CriaPacoteAtualizacao();
 
     SetMostrarParametrosVW(false);
     SetMostrarParametrosHPE(false);

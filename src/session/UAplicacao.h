@@ -12,9 +12,13 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
+class TAplicacaoServerClient;
+class TClientDataSet;
+class TDBXConnection;
 class TMensagemWebConfirmacao;
 class TMensagemWebPergunta;
 
@@ -75,6 +79,36 @@ public:
     bool JaCriouDM = false;
     // The "[DATABASE]=" entries of "ConexaoCliente.dat", in file order.
     TStringList lstServers;
+    // The proxy of the server's copy of the session, made by CriaProxy when
+    // the connection opens; kept for the session object's life.
+    std::unique_ptr<TAplicacaoServerClient> xPbAplicacaoSC;
+    // The session-variable rows sent to the server's copy of the session:
+    // VARIAVEL (the property name), and the value in VALORS (text), VALORF
+    // (number), VALORB (Boolean) or VALORD (date-time), the others null.
+    // Owned by the session object, open for its whole life, change log off.
+    TClientDataSet *cdsPbAtualiza = nullptr;
+
+    // Makes the proxy of the server's copy of the session on the open
+    // connection to the application server.
+    void CriaProxy(TDBXConnection *ADBXConnection);
+
+    // ---- Session mirror packet -----------------------------------------------
+    // Appends one row: pTipo "S", "F", "B" or "D" says which value field
+    // takes pValor (converted to its type: a text that is no number raises
+    // EConvertError for "F"); any other kind sets no value.
+    void LancaAtualizacao(const QString &pVariavel, const QString &pTipo, const QVariant &pValor);
+    // Once signed in: appends a row for every session variable whose value
+    // differs from its creation value and sends the rows to the server's
+    // copy of the session (EnviaAtualizacoes). Before, it does nothing.
+    void AtualizaAplicacaoServer();
+    // The rows of AtualizaAplicacaoServer, without sending them.
+    void LancaVariaveisSessao();
+    // Sends the rows gathered so far in one call and empties the packet, so
+    // that no row travels twice. When the call fails the rows stay.
+    void EnviaAtualizacoes();
+    // Fills StrMensagem, NomeArquivoLog (when empty) and PctMemoriaUsada from
+    // the machine's memory status. compheap is not used.
+    void AtualizaMemoriaUsada(bool compheap);
 
     // ---- Start-up and configuration -----------------------------------------
     // Reads the server folder from "ombril.ini" beside the program into
@@ -153,6 +187,18 @@ public:
     void VerificaParametrosVeiculos();
     void VerificaUsaPPSoJSON();
 
+    // ---- Web message relay --------------------------------------------------
+    // Relays a record selection (pParametrosSelRegistro: the request, a
+    // TPropriedadesSelResgistro) to the web client and waits for its answer;
+    // gives the JSON text of the selection result, empty when no selection
+    // answer came within kTempoSelRegistro.
+    QString ExecutaSelRegistro(QObject *pParametrosSelRegistro);
+    // Waits until the pending question in RetornoCallback has been picked
+    // up: one second first, then until it is empty, limiteMs in all.
+    void VerificaCallBack(int limiteMs = 30000);
+    static inline constexpr int kTempoSelRegistro = 900000;
+    static inline constexpr int kTempoFormWeb = 90000;
+
     // ---- Creation values ------------------------------------------------------
 #define OMBRIL_APL_PADRAO_Valor(T, Nome) static std::type_identity_t<T> Inicial##Nome();
 #define OMBRIL_APL_PADRAO_Propria(T, Nome) OMBRIL_APL_PADRAO_Valor(T, Nome)
@@ -168,6 +214,11 @@ public:
     static inline constexpr const char *kSenhaBancoSetting = "BancoDados/SenhaPadrao";
 
 private:
+    // Whether a value written now goes to the server's copy of the session:
+    // once the user has signed in and the proxy exists.
+    bool Espelhando() const;
+    void CriaPacoteAtualizacao();
+
     std::optional<QVariantMap> Consulta(const QString &sql) const;
     bool ParametroEmCache(const QString &nome, const QString &sql, const QString &coluna);
 
@@ -200,6 +251,11 @@ extern TAplicacao *Aplicacao;
 bool LinhaProjetoLiberada(const QString &usuarios, const QString &empresasRevendas,
                           const QString &tiposMarca, const QString &marcas, int usuario,
                           int empresa, int revenda, const QString &tipoMarca, const QString &marca);
+
+// Relays a whole form (any object: its class name is sent) to the web client
+// and gives the answer's modal result (mrCancel when none came within
+// TAplicacao::kTempoFormWeb). The question stays in MensagemPergunta.
+int PerguntaFormWeb(QObject *form);
 
 // The standard message dialog (MensagemDlg) that also keeps the text shown
 // in the session's MensagemWebService once the dialog has closed.
