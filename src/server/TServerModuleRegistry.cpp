@@ -1,6 +1,9 @@
 #include "TServerModuleRegistry.h"
 
 #include "TdmConexaoServer.h"
+#include "TdmFuncoesGeraisServer.h"
+#include "TdmGeralBDServer.h"
+#include "TdmGeralServer.h"
 
 void TServerModuleRegistry::Add(const QString &className, bool requiresAuthentication,
                                 TFactory make)
@@ -37,5 +40,11 @@ TServerModuleRegistry TServerModuleRegistry::ApplicationServer()
     TServerModuleRegistry r;
     r.Add(QStringLiteral("TdmConexaoServer"), true,
           [](TServerSession &s) { return std::make_unique<TdmConexaoServer>(s); });
+    r.Add(QStringLiteral("TdmGeralServer"), true,
+          [](TServerSession &s) { return std::make_unique<TdmGeralServer>(s); });
+    r.Add(QStringLiteral("TdmGeralBDServer"), true,
+          [](TServerSession &s) { return std::make_unique<TdmGeralBDServer>(s); });
+    r.Add(QStringLiteral("TdmFuncoesGeraisServer"), true,
+          [](TServerSession &s) { return std::make_unique<TdmFuncoesGeraisServer>(s); });
     return r;
 }
