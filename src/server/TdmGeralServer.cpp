@@ -55,6 +55,8 @@ const TProviderDef kProviders[] = {
                 "and FORMULARIO = :Formulario and USUARIO = :Usuario "
                 "and (CONTADOR = :Contador or CONTADOR = :Contador1)"},
     {"LogErro", "select * from GER_LOG_ERRO where USUARIO = -1"},
+    {"MntNumerador", "select * from GER_NUMERADOR where EMPRESA = :Empresa "
+                     "and REVENDA = :Revenda order by TABELA, NUMERADOR"},
 };
 
 QString TextOf(const QVariant &v)

@@ -2,6 +2,7 @@
 
 #include "MessageDialogTypes.h"
 #include "PropriedadesAplicacao.h"
+#include "TIntList.h"
 #include "TMarca.h"
 #include "TStringList.h"
 #include "TUsuarioAutenticacaoFederada.h"
