@@ -1,3 +1,19 @@
+# Ninja's autogen (moc) step does not rerun when a file is added to a
+# globbed target after the first configure, so a new Q_OBJECT class would
+# miss its moc output. A changed file list drops the step's stamp so that
+# the next build runs moc again.
+function(ombril_refresh_autogen target files)
+  set(_list ${CMAKE_CURRENT_BINARY_DIR}/${target}_files.txt)
+  set(_old "")
+  if(EXISTS ${_list})
+    file(READ ${_list} _old)
+  endif()
+  if(NOT _old STREQUAL "${files}")
+    file(WRITE ${_list} "${files}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 # One library per area of the source tree. Sources are collected from the
 # area's folder so that a new unit needs no edit here; an area that has no
 # sources yet still exists as an interface library so that dependents link.
@@ -11,6 +27,7 @@ function(ombril_area name dir)
     add_library(${name} STATIC ${_src} ${_hdr} ${_qrc})
     target_include_directories(${name} PUBLIC ${dir} ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${A_DEPS})
+    ombril_refresh_autogen(${name} "${_src};${_hdr}")
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${dir} ${CMAKE_SOURCE_DIR}/src)
@@ -28,18 +45,7 @@ function(ombril_tests area)
   endif()
   add_executable(tst_${area} ${_src})
   target_link_libraries(tst_${area} PRIVATE ombril_testsupport ${A_DEPS})
-  # Test sources include their own .moc. Ninja's autogen step does not rerun
-  # when a source is added after the first configure, so a changed source
-  # list drops its stamp and forces the moc step.
-  set(_list ${CMAKE_CURRENT_BINARY_DIR}/tst_${area}_sources.txt)
-  set(_old "")
-  if(EXISTS ${_list})
-    file(READ ${_list} _old)
-  endif()
-  if(NOT _old STREQUAL "${_src}")
-    file(WRITE ${_list} "${_src}")
-    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/tst_${area}_autogen/timestamp)
-  endif()
+  ombril_refresh_autogen(tst_${area} "${_src}")
   add_test(NAME ${area} COMMAND tst_${area})
   set_tests_properties(${area} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OMBRIL_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0"

@@ -595,6 +595,7 @@ void TDataSet::Close()
     m_cur = -1;
     m_bof = m_eof = true;
     m_filterExpr.reset();
+    m_filterFields.clear();
     DestroyDynamicFields();
     SetState(dsInactive);
     NotifyDataSet();
@@ -1305,22 +1306,26 @@ bool TDataSet::RowPasses(const Row *row) const
     if (!m_filterExpr)
         return true;
     return m_filterExpr->Matches(
-        [this, row](int slot) { return RowFieldValue(row, m_fields[size_t(slot)].get()); },
+        [this, row](int slot) { return RowFieldValue(row, m_filterFields[size_t(slot)]); },
         bool(m_filterOptions & foCaseInsensitive));
 }
 
 void TDataSet::PrepareFilter()
 {
     m_filterExpr.reset();
+    m_filterFields.clear();
     if (!m_filtered || m_filter.trimmed().isEmpty())
         return;
-    m_filterExpr = DataSetExpression::Parse(m_filter, [this](const QString &name) {
-        for (size_t i = 0; i < m_fields.size(); ++i) {
-            if (m_fields[i]->FieldName().compare(name, Qt::CaseInsensitive) == 0)
-                return int(i);
-        }
-        return -1;
+    // Slots name fields, not positions: reordering fields keeps the filter.
+    std::vector<const TField *> fields;
+    m_filterExpr = DataSetExpression::Parse(m_filter, [this, &fields](const QString &name) {
+        const TField *f = FindField(name);
+        if (!f)
+            return -1;
+        fields.push_back(f);
+        return int(fields.size()) - 1;
     });
+    m_filterFields = std::move(fields);
 }
 
 void TDataSet::RebuildView(TBookmark keep)
@@ -1622,17 +1627,18 @@ bool TDataSet::FindKey(const QVariantList &keyValues)
 QVariant TDataSet::ComputeAggregate(const QString &expression) const
 {
     CheckActive();
+    std::vector<const TField *> fields;
     auto expr = DataSetExpression::Parse(
         expression,
-        [this](const QString &name) {
-            for (size_t i = 0; i < m_fields.size(); ++i) {
-                if (m_fields[i]->FieldName().compare(name, Qt::CaseInsensitive) == 0)
-                    return int(i);
-            }
-            return -1;
+        [this, &fields](const QString &name) {
+            const TField *f = FindField(name);
+            if (!f)
+                return -1;
+            fields.push_back(f);
+            return int(fields.size()) - 1;
         },
         true);
-    return External(expr->EvaluateAggregate(int(m_view.size()), [this](int row, int slot) {
-        return RowFieldValue(m_view[size_t(row)], m_fields[size_t(slot)].get());
+    return External(expr->EvaluateAggregate(int(m_view.size()), [this, &fields](int row, int slot) {
+        return RowFieldValue(m_view[size_t(row)], fields[size_t(slot)]);
     }));
 }

@@ -318,7 +318,8 @@ private:
     bool m_filtered = false;
     TFilterOptions m_filterOptions;
     std::unique_ptr<DataSetExpression> m_filterExpr;
-    std::vector<SortKey> m_sortKeys; // of the current index, set by RebuildView
+    std::vector<const TField *> m_filterFields; // the fields the filter's slots name
+    std::vector<SortKey> m_sortKeys;            // of the current index, set by RebuildView
     TAggregates m_aggregates;
     bool m_aggregatesActive = false;
     int m_disableCount = 0;

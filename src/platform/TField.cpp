@@ -102,6 +102,16 @@ int TField::DisplayWidth() const
     }
 }
 
+TDataSet *TField::LookupDataSet() const
+{
+    return m_lookupDataSet;
+}
+
+void TField::SetLookupDataSet(TDataSet *ds)
+{
+    m_lookupDataSet = ds;
+}
+
 int TField::Index() const
 {
     for (int i = 0; i < m_dataSet->FieldCount(); ++i) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -71,8 +72,9 @@ public:
     void SetIndex(int index);
 
     // Lookup settings (fkLookup).
-    TDataSet *LookupDataSet() const { return m_lookupDataSet; }
-    void SetLookupDataSet(TDataSet *ds) { m_lookupDataSet = ds; }
+    // Not owned; forgotten when that dataset is destroyed.
+    TDataSet *LookupDataSet() const;
+    void SetLookupDataSet(TDataSet *ds);
     const QString &KeyFields() const { return m_keyFields; }
     void SetKeyFields(const QString &f) { m_keyFields = f; }
     const QString &LookupKeyFields() const { return m_lookupKeyFields; }
@@ -154,7 +156,7 @@ private:
     QString m_editMask;
     QString m_constraintErrorMessage;
     bool m_currency = false;
-    TDataSet *m_lookupDataSet = nullptr;
+    QPointer<TDataSet> m_lookupDataSet;
     QString m_keyFields;
     QString m_lookupKeyFields;
     QString m_lookupResultField;

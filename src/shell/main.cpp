@@ -5,6 +5,11 @@
 // are not built yet; until they are, the program says so and stops.
 int main(int argc, char **argv)
 {
+    // Name the local zone once: with TZ unset the C library reads the zone
+    // file again for every local-time conversion, which dominates decoding
+    // of large data packets.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QCoreApplication app(argc, argv);
     QTextStream(stderr) << "Vorn DMS Ombril (Troca Número, Série, Contador e Transação da NF)\n"
                         << "Not available yet: the main window, sign-in and the renumbering screen "

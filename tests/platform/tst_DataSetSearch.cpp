@@ -230,6 +230,19 @@ private slots:
         QCOMPARE(Ids(ds.get()), ids);
     }
 
+    void filterSurvivesFieldReorder()
+    {
+        auto ds = People();
+        ds->SetFilter(QStringLiteral("GRUPO = 1"));
+        ds->SetFiltered(true);
+        ds->FieldByName(QStringLiteral("GRUPO"))->SetIndex(0);
+        QCOMPARE(ds->Fields(0)->FieldName(), QStringLiteral("GRUPO"));
+        ds->Edit();
+        ds->FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("x"));
+        ds->Post(); // the posted row is filtered again
+        QCOMPARE(Ids(ds.get()), (QList<int>{2, 4}));
+    }
+
     void orderFollowsChanges()
     {
         auto ds = People();
@@ -464,6 +477,34 @@ private slots:
         ds->SetFiltered(true);
         QCOMPARE(Ids(ds.get()), (QList<int>{2, 4}));
         QCOMPARE(ds->Data().Fields.size(), 8);
+    }
+
+    void lookupDataSetGoneMeansNoValue()
+    {
+        auto grupos = std::make_unique<TDataSet>();
+        grupos->FieldDefs().Add(QStringLiteral("GRUPO"), ftInteger);
+        grupos->FieldDefs().Add(QStringLiteral("DESCRICAO"), ftString, 30);
+        grupos->CreateDataSet();
+        grupos->Append();
+        grupos->FieldByName(QStringLiteral("GRUPO"))->SetAsInteger(2);
+        grupos->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Oficina"));
+        grupos->Post();
+        TField *des = nullptr;
+        auto ds = People([&grupos, &des](TDataSet *d) {
+            for (int i = 0; i < d->FieldDefs().Count(); ++i) {
+                const TFieldDef &def = d->FieldDefs()[i];
+                d->CreateField(def.Name, def.DataType, def.Size);
+            }
+            des = d->CreateField(QStringLiteral("DES_GRUPO"), ftString, 30, fkLookup);
+            des->SetLookupDataSet(grupos.get());
+            des->SetKeyFields(QStringLiteral("GRUPO"));
+            des->SetLookupKeyFields(QStringLiteral("GRUPO"));
+            des->SetLookupResultField(QStringLiteral("DESCRICAO"));
+        });
+        QCOMPARE(des->AsString(), QStringLiteral("Oficina"));
+        grupos.reset();
+        QVERIFY(des->LookupDataSet() == nullptr);
+        QVERIFY(des->IsNull());
     }
 
     void lookupFields()

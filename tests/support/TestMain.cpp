@@ -20,6 +20,11 @@ std::vector<Registration> &registry()
 // names, -v2, ...).
 int main(int argc, char **argv)
 {
+    // Name the local zone once: with TZ unset the C library reads the zone
+    // file again for every local-time conversion, which dominates decoding
+    // of large data packets.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
