@@ -1,0 +1,3 @@
+#include "UVariaveis.h"
+
+QString DirArquivosExportacaoPadrao;

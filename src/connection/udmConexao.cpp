@@ -1,0 +1,735 @@
+#include "udmConexao.h"
+
+#include "ConverteSQLBanco.h"
+#include "EDatabaseError.h"
+#include "EReconcileError.h"
+#include "FormatSettings.h"
+#include "JSONParaDataSet.h"
+#include "ReconcileError.h"
+#include "SQLDataSetVorn.h"
+#include "SqlQuote.h"
+#include "TBcd.h"
+#include "TClientDataSet.h"
+#include "TDBXError.h"
+#include "TDSProviderConnection.h"
+#include "TDataSnapConnection.h"
+#include "TField.h"
+#include "TSQLDataSet.h"
+#include "TStringList.h"
+#include "UAplicacao.h"
+#include "WireConnectionDefaults.h"
+#include "WireError.h"
+#include "prxOmbril.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSysInfo>
+
+TdmConexao *dmConexao = nullptr;
+
+QString TextoDoErro(const std::exception &e)
+{
+    if (const auto *w = dynamic_cast<const EWireError *>(&e))
+        return w->Message();
+    if (const auto *d = dynamic_cast<const EDatabaseError *>(&e))
+        return d->Message();
+    if (const auto *x = dynamic_cast<const TDBXError *>(&e))
+        return x->Message();
+    return QString::fromUtf8(e.what());
+}
+
+namespace
+{
+
+// A table or column name taken from data goes into statement text only when
+// it is a plain identifier (optionally with its owner), so that no data can
+// change the statement.
+bool IdentificadorValido(const QString &nome)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*(\\.[A-Za-z_][A-Za-z0-9_$#]*)?$"));
+    return re.match(nome).hasMatch();
+}
+
+void ExigeIdentificador(const QString &nome)
+{
+    if (!IdentificadorValido(nome))
+        throw EDatabaseError(
+            QStringLiteral("Nome de tabela ou coluna inválido: \"%1\".").arg(nome));
+}
+
+// The date days since 30/12/1899 with the time of day as a fraction, the way
+// the client's platform counts date-times.
+double ValorDataHora(const QDateTime &dt)
+{
+    static const QDate base(1899, 12, 30);
+    return double(base.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+// The field's text read as a date or date-time in the year-month-day form
+// ("yyyy-mm-dd" with "-", and an optional time of day). Uses formats of its
+// own: the process's settings are not touched.
+QDateTime DataHoraAnoMesDia(const QString &texto)
+{
+    TFormatSettings fs;
+    fs.ShortDateFormat = QStringLiteral("yyyy-mm-dd");
+    fs.DateSeparator = u'-';
+    const QString t = texto.trimmed();
+    const qsizetype blank = t.indexOf(u' ');
+    const QDate data = StrToDateDef(blank < 0 ? t : t.left(blank), fs);
+    if (!data.isValid())
+        return QDateTime();
+    QTime hora(0, 0);
+    if (blank >= 0) {
+        const QString h = t.mid(blank + 1).trimmed();
+        static const QRegularExpression re(
+            QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:\\.(\\d{1,3}))?)?$"));
+        const QRegularExpressionMatch m = re.match(h);
+        if (!m.hasMatch())
+            return QDateTime();
+        hora = QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                     m.captured(4).leftJustified(3, u'0').toInt());
+        if (!hora.isValid())
+            return QDateTime();
+    }
+    return QDateTime(data, hora);
+}
+
+// The end of the quoted literal that starts at `inicio` (a "'"): the index
+// of its closing quote, a doubled quote inside it being part of the text;
+// -1 when it does not close.
+qsizetype FimDoLiteral(const QString &texto, qsizetype inicio)
+{
+    for (qsizetype i = inicio + 1; i < texto.size(); ++i) {
+        if (texto[i] != u'\'')
+            continue;
+        if (i + 1 < texto.size() && texto[i + 1] == u'\'') {
+            ++i;
+            continue;
+        }
+        return i;
+    }
+    return -1;
+}
+
+// The connection parameters the program sends to an application server it
+// reaches directly.
+void ParametrosConexao(TStringList &p, const QString &host, const QString &porta)
+{
+    QString usuarioWindows = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    if (usuarioWindows.isEmpty())
+        usuarioWindows = QStringLiteral("Usuário desconhecido");
+    QString ip;
+    for (const QHostAddress &a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) {
+            ip = a.toString();
+            break;
+        }
+
+    p.Clear();
+    p.Add(QStringLiteral("DriverName=DataSnap"));
+    p.Add(QStringLiteral("HostName=") + host);
+    p.Add(QStringLiteral("Port=") + porta);
+    p.Add(QStringLiteral("CommunicationProtocol=tcp/ip"));
+    p.Add(QStringLiteral("Filters=") + TextoFiltrosConexao());
+    p.Add(QStringLiteral("BufferKBSize=32"));
+    p.Add(QStringLiteral("ConnectTimeout=60000"));
+    p.Add(QStringLiteral("DSAuthenticationUser=") + UsuarioAutenticacaoConfigurado());
+    p.Add(QStringLiteral("DSAuthenticationPassword=") + SenhaAutenticacaoConfigurada());
+    p.Add(QStringLiteral("client_computer=") + QSysInfo::machineHostName());
+    p.Add(QStringLiteral("client_currentuser=") + usuarioWindows);
+    p.Add(QStringLiteral("client_ip=") + ip);
+    p.Add(QStringLiteral("client_horaconexao=") + DateTimeToStr(QDateTime::currentDateTime()));
+    p.Add(QStringLiteral("client_datacompila=28/03/2026 - 04:17"));
+    p.Add(QStringLiteral("client_program=OMBRIL_01.01"));
+    p.Add(QStringLiteral("util_redireciona=Não"));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Creation
+// ---------------------------------------------------------------------------
+
+TdmConexao::TdmConexao(QObject *AOwner) : QObject(AOwner)
+{
+    setObjectName(QStringLiteral("dmConexao"));
+    SQLConnection = new TDataSnapConnection(this);
+    SQLConnection->setObjectName(QStringLiteral("SQLConnection"));
+    SQLConnection->SetConnectionName(QStringLiteral("DATASNAPCONNECTION"));
+
+    DSProviderdmConexao =
+        NovoProvedor(QStringLiteral("dmConexao"), QStringLiteral("TdmConexaoServer"));
+    DSProviderdmGeral = NovoProvedor(QStringLiteral("dmGeral"), QStringLiteral("TdmGeralServer"));
+    DSProviderdmGeralBD =
+        NovoProvedor(QStringLiteral("dmGeralBD"), QStringLiteral("TdmGeralBDServer"));
+    DSProviderdmFuncoesGerais =
+        NovoProvedor(QStringLiteral("dmFuncoesGerais"), QStringLiteral("TdmFuncoesGeraisServer"));
+    DSProviderAplicacao =
+        NovoProvedor(QStringLiteral("Aplicacao"), QStringLiteral("TAplicacaoServer"));
+    DSProviderRedireciona =
+        NovoProvedor(QStringLiteral("Redireciona"), QStringLiteral("TdmRedirecionaDatasnap"));
+
+    cdsConsulta = new TClientDataSet(this);
+    cdsConsulta->setObjectName(QStringLiteral("cdsConsulta"));
+    cdsConsulta->SetProviderName(QStringLiteral("dspConsulta"));
+    cdsAux = new TClientDataSet(this);
+    cdsAux->setObjectName(QStringLiteral("cdsAux"));
+    cdsAux->SetProviderName(QStringLiteral("dspAux"));
+    sdsTransacao = new TSQLDataSetVorn(this);
+    sdsTransacao->setObjectName(QStringLiteral("sdsTransacao"));
+    sdsTransacao->SetProviderName(QStringLiteral("dspTransacao"));
+    cdsTransacao = new TClientDataSet(this);
+    cdsTransacao->setObjectName(QStringLiteral("cdsTransacao"));
+    cdsTransacao->SetProviderName(QStringLiteral("dspTransacao"));
+
+    VinculaDataSets();
+    if (!dmConexao)
+        dmConexao = this;
+}
+
+TdmConexao::~TdmConexao()
+{
+    // The proxy goes before the connection its commands run on.
+    xPbConexaoSC.reset();
+    if (dmConexao == this)
+        dmConexao = nullptr;
+}
+
+TDSProviderConnection *TdmConexao::NovoProvedor(const QString &nome, const QString &classe)
+{
+    auto *p = new TDSProviderConnection(this);
+    p->setObjectName(QStringLiteral("DSProvider") + nome);
+    p->SetServerClassName(classe);
+    p->SetSQLConnection(SQLConnection);
+    return p;
+}
+
+// Every client dataset of the module reaches the module's server class; the
+// statement datasets also run their statements there.
+void TdmConexao::VinculaDataSets()
+{
+    for (QObject *c : children()) {
+        auto *cds = qobject_cast<TClientDataSet *>(c);
+        if (!cds)
+            continue;
+        cds->SetRemoteServer(DSProviderdmConexao);
+        if (auto *sds = qobject_cast<TSQLDataSetVorn *>(cds)) {
+            sds->SetSQLConnection(SQLConnection);
+            sds->SetTecnologia(tDataSnap);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Connection
+// ---------------------------------------------------------------------------
+
+void TdmConexao::ConectaServidor(const QString &pHost, const QString &pPorta)
+{
+    SQLConnection->Close();
+    SQLConnection->SetDriverName(TDataSnapConnection::DataSnapDriver);
+    SQLConnection->SetConnectionName(QStringLiteral("DATASNAPCONNECTION"));
+    ParametrosConexao(SQLConnection->Params(), pHost, pPorta);
+    SQLConnection->Open();
+    CriaProxy();
+}
+
+void TdmConexao::CriaProxy()
+{
+    xPbConexaoSC = std::make_unique<TdmConexaoServerClient>(SQLConnection->DBXConnection());
+}
+
+bool TdmConexao::ConectaBanco(bool bPfConecta, QString &pBancoDados, QString &pDriverBanco,
+                              QString &pDataBase, QString &pEspelhado)
+{
+    return xPbConexaoSC->ConectaBanco(bPfConecta, pBancoDados, pDriverBanco, pDataBase, pEspelhado);
+}
+
+// ---------------------------------------------------------------------------
+// Statements and queries
+// ---------------------------------------------------------------------------
+
+void TdmConexao::AbreConsulta(TClientDataSet *&PfcdsTemp, const QString &sPfComando,
+                              const QString &pTabela, const QString &pChave)
+{
+    cdsConsulta->Close();
+    cdsConsulta->SetCommandText(sPfComando);
+    cdsConsulta->Open();
+
+    auto novo = std::make_unique<TClientDataSet>();
+    novo->OnReconcileError = [this](TClientDataSet *d, EReconcileError &e, TUpdateKind k,
+                                    TReconcileAction &a) { cdsPadraoReconcileError(d, e, k, a); };
+    novo->AfterCancel = [this](TDataSet *d) { cdsPadraoAfterCancel(d); };
+    if (!pTabela.isEmpty()) {
+        novo->AfterPost = [this](TDataSet *d) { cdsTabelaAfterPost(d); };
+        novo->AfterDelete = [this](TDataSet *d) { cdsTabelaAfterDelete(d); };
+        TAggregate *a = novo->Aggregates().Add();
+        a->SetAggregateName(pTabela);
+        a->SetActive(false);
+        a->SetVisible(false);
+    }
+    if (!pChave.isEmpty()) {
+        TAggregate *a = novo->Aggregates().Add();
+        a->SetAggregateName(pChave);
+        a->SetActive(false);
+        a->SetVisible(false);
+    }
+    novo->SetData(cdsConsulta->Data());
+    novo->Open();
+    cdsConsulta->Close();
+    // Owned by the module from here on; the caller frees it when done.
+    novo->setParent(this);
+    PfcdsTemp = novo.release();
+}
+
+bool TdmConexao::RetornaDataset(TClientDataSet *&PfcdsTemp, const QString &sPfComando,
+                                const QString &pTabela, const QString &pChave)
+{
+    QString erro;
+    try {
+        if (!pChave.isEmpty())
+            xPbConexaoSC->SetChaveSdsConsulta(pChave);
+        AbreConsulta(PfcdsTemp, sPfComando, pTabela, pChave);
+        return true;
+    } catch (const std::exception &e) {
+        erro = TextoDoErro(e);
+    }
+
+    // The server's query dataset was left open by an earlier call: close it
+    // and try once more.
+    if (erro.toUpper().contains(QLatin1String("OPEN DATASET"))) {
+        try {
+            if (!pChave.isEmpty())
+                xPbConexaoSC->SetChaveSdsConsulta(pChave);
+            xPbConexaoSC->FechaSds(QStringLiteral("sdsConsulta"));
+            cdsConsulta->Close();
+            AbreConsulta(PfcdsTemp, sPfComando, pTabela, pChave);
+            return true;
+        } catch (const std::exception &e) {
+            erro = TextoDoErro(e);
+        }
+    }
+    cdsConsulta->Close();
+    SetMensagemErro(erro);
+    return false;
+}
+
+bool TdmConexao::ApplyUpdatesMem(TClientDataSet *pCds, const QString &pTabela, int pMaxErro,
+                                 const QString &pChave)
+{
+    if (pCds->ChangeCount() == 0)
+        return true;
+    const bool ok = xPbConexaoSC->ApplyUpdatesMem(pCds->Delta(), pTabela, pMaxErro, pChave);
+    if (ok)
+        pCds->MergeChangeLog();
+    return ok;
+}
+
+bool TdmConexao::ExecutaDML(const QString &sPfComando, bool pClonaConexao)
+{
+    return xPbConexaoSC->ExecutaDML(sPfComando, pClonaConexao);
+}
+
+bool TdmConexao::ExecutaDireto(const QString &sPfComando)
+{
+    return xPbConexaoSC->ExecutaDireto(sPfComando);
+}
+
+QString TdmConexao::ExecutaSQLString(const QString &sPfComando)
+{
+    return xPbConexaoSC->ExecutaSQLString(sPfComando);
+}
+
+int TdmConexao::ExecutaSQLInteger(const QString &sPfComando)
+{
+    return xPbConexaoSC->ExecutaSQLInteger(sPfComando);
+}
+
+double TdmConexao::ExecutaSQLFloat(const QString &sPfComando)
+{
+    return xPbConexaoSC->ExecutaSQLFloat(sPfComando);
+}
+
+// ---------------------------------------------------------------------------
+// Transactions and session
+// ---------------------------------------------------------------------------
+
+bool TdmConexao::IniciaTransacao()
+{
+    return xPbConexaoSC->IniciaTransacao();
+}
+
+bool TdmConexao::ComitaTransacao()
+{
+    return xPbConexaoSC->ComitaTransacao();
+}
+
+bool TdmConexao::RollbackTransacao()
+{
+    return xPbConexaoSC->RollbackTransacao();
+}
+
+bool TdmConexao::EmTransacao()
+{
+    return xPbConexaoSC->EmTransacao();
+}
+
+void TdmConexao::TratarTransacao(const QString &PTipo, bool PEmTransacao)
+{
+    if (PEmTransacao)
+        return;
+    if (PTipo == QLatin1String("I"))
+        IniciaTransacao();
+    else if (PTipo == QLatin1String("C"))
+        ComitaTransacao();
+    else if (PTipo == QLatin1String("R"))
+        RollbackTransacao();
+}
+
+QString TdmConexao::GetMensagemErro()
+{
+    return xPbConexaoSC->GetMensagemErro();
+}
+
+void TdmConexao::SetMensagemErro(const QString &sPfMensagemErro)
+{
+    xPbConexaoSC->SetMensagemErro(sPfMensagemErro);
+}
+
+void TdmConexao::FechaSds(const QString &pNomeSds)
+{
+    xPbConexaoSC->FechaSds(pNomeSds);
+}
+
+void TdmConexao::HabilitaMonitor(bool pAtivar)
+{
+    xPbConexaoSC->HabilitaMonitor(pAtivar);
+}
+
+void TdmConexao::IncluiSessaoUsuario(int Usuario)
+{
+    xPbConexaoSC->IncluiSessaoUsuario(
+        Usuario, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+}
+
+void TdmConexao::RemoveSessaoAtiva()
+{
+    xPbConexaoSC->RemoveSessaoAtiva();
+}
+
+double TdmConexao::RetornaIDSessaoUsuario()
+{
+    return xPbConexaoSC->RetornaIDSessaoUsuario();
+}
+
+// ---------------------------------------------------------------------------
+// Key columns, rows from JSON, columns from queries, typed statements
+// ---------------------------------------------------------------------------
+
+QString TdmConexao::RetornaChavePrimaria(const QString &pTabela)
+{
+    const QString banco = Aplicacao ? Aplicacao->BancoDados() : QString();
+    QString sql;
+    if (banco == QLatin1String("ORACLE"))
+        sql = QStringLiteral("select ACC.COLUMN_NAME from USER_CONS_COLUMNS ACC      inner join "
+                             "USER_CONSTRAINTS ACO on          (ACC.TABLE_NAME = ACO.TABLE_NAME  "
+                             "     and ACC.CONSTRAINT_NAME = ACO.CONSTRAINT_NAME) where "
+                             "ACO.TABLE_NAME = ") +
+              QuotedStr(pTabela) + QStringLiteral(" and ACO.CONSTRAINT_TYPE = 'P'") +
+              QStringLiteral(" order by POSITION");
+    else if (banco == QLatin1String("SQLSERVER"))
+        sql = QStringLiteral("select COLUMN_NAME from INFORMATION_SCHEMA.KEY_COLUMN_USAGE where "
+                             "OBJECTPROPERTY(OBJECT_ID(CONSTRAINT_SCHEMA + '.' + "
+                             "QUOTENAME(CONSTRAINT_NAME)), 'IsPrimaryKey') = 1 and TABLE_NAME = ") +
+              QuotedStr(pTabela) + QStringLiteral(" order by ORDINAL_POSITION");
+    else
+        return QString();
+
+    TClientDataSet *cds = nullptr;
+    if (!RetornaDataset(cds, sql))
+        return QString();
+    std::unique_ptr<TClientDataSet> temp(cds);
+    QStringList colunas;
+    for (temp->First(); !temp->Eof(); temp->Next())
+        colunas << temp->FieldByName(QStringLiteral("COLUMN_NAME"))->AsString();
+    temp->Close();
+    return colunas.join(u',');
+}
+
+void TdmConexao::GravaBanco(const QString &pJson)
+{
+    xPbConexaoSC->GravaBanco(pJson);
+}
+
+void TdmConexao::GravaBanco(const QString &pJson, TClientDataSet *pDataset)
+{
+    std::unique_ptr<TClientDataSet> linhas;
+    QString tabela, acao, chaves;
+    MensagemJSONParaDataSet(pJson, linhas, tabela, acao, chaves);
+    ExigeIdentificador(tabela);
+
+    if (chaves.isEmpty())
+        chaves = RetornaChavePrimaria(tabela);
+    TStringList listaChaves;
+    listaChaves.SetCommaText(chaves);
+    QStringList nomesChave;
+    for (const QString &k : listaChaves)
+        nomesChave << k.trimmed().toUpper();
+
+    pDataset->Close();
+    pDataset->SetCommandText(QStringLiteral("select * from ") + tabela);
+    pDataset->Params().Clear();
+    QString condicoes;
+    QStringList camposChave;
+    for (int i = 0; i < linhas->FieldCount(); ++i) {
+        const TField *f = linhas->Fields(i);
+        if (!nomesChave.contains(f->FieldName().toUpper()))
+            continue;
+        ExigeIdentificador(f->FieldName());
+        condicoes += (condicoes.isEmpty() ? QStringLiteral(" ") : QStringLiteral(" and ")) +
+                     f->FieldName() + QStringLiteral(" = :") + f->FieldName();
+        camposChave << f->FieldName();
+    }
+    pDataset->SetCommandText(pDataset->CommandText() + QStringLiteral(" where ") +
+                             (condicoes.isEmpty() ? QStringLiteral("1 = 0") : condicoes));
+    // The command text made the markers into parameters; their types are the
+    // key fields'.
+    pDataset->Params().Clear();
+    for (const QString &nome : camposChave)
+        pDataset->Params().CreateParam(linhas->FieldByName(nome)->DataType(), nome, ptInput);
+
+    for (linhas->First(); !linhas->Eof(); linhas->Next()) {
+        pDataset->Close();
+        for (int i = 0; i < pDataset->Params().Count(); ++i) {
+            TParam *p = pDataset->Params()[i];
+            const TField *f = nullptr;
+            for (int j = 0; j < linhas->FieldCount() && !f; ++j)
+                if (linhas->Fields(j)->FieldName().toUpper() == p->Name().toUpper())
+                    f = linhas->Fields(j);
+            if (!f)
+                continue;
+            const QDateTime dt = DataHoraAnoMesDia(f->AsString());
+            if (dt.isValid() && ValorDataHora(dt) > 10)
+                p->SetAsDateTime(dt);
+            else
+                p->SetValue(f->Value());
+        }
+        pDataset->Open();
+        if (acao != QLatin1String("E")) {
+            if (pDataset->IsEmpty())
+                pDataset->Append();
+            else
+                pDataset->Edit();
+            // By name: the query's columns need not be in the message's order.
+            for (int j = 0; j < linhas->FieldCount(); ++j) {
+                const TField *origem = linhas->Fields(j);
+                if (TField *destino = pDataset->FindField(origem->FieldName()))
+                    destino->SetValue(origem->Value());
+            }
+            pDataset->Post();
+        } else if (!pDataset->IsEmpty()) {
+            pDataset->Delete();
+        }
+    }
+}
+
+// A temporary client dataset on the module's server class.
+TClientDataSet *TdmConexao::NovoDataSetProvedor(const QString &sPfComando)
+{
+    auto *cds = new TClientDataSet(this);
+    cds->SetRemoteServer(DSProviderdmConexao);
+    cds->SetProviderName(QStringLiteral("dspExecutaDMLParamDS"));
+    cds->SetCommandText(sPfComando);
+    return cds;
+}
+
+bool TdmConexao::PovoaColunaDataset(TClientDataSet *pCds, const QString &pColuna,
+                                    const QString &pSQL, const QString &pSeparador)
+{
+    try {
+        std::unique_ptr<TClientDataSet> temp(NovoDataSetProvedor(pSQL));
+        for (pCds->First(); !pCds->Eof(); pCds->Next()) {
+            for (int i = 0; i < temp->Params().Count(); ++i) {
+                TParam *p = temp->Params()[i];
+                p->SetValue(pCds->FieldByName(p->Name())->Value());
+            }
+            temp->Open();
+            QStringList textos;
+            for (temp->First(); !temp->Eof(); temp->Next())
+                textos << temp->Fields(0)->AsString();
+            pCds->Edit();
+            pCds->FieldByName(pColuna)->SetAsString(textos.join(pSeparador));
+            pCds->Post();
+            temp->Close();
+        }
+        return true;
+    } catch (const std::exception &e) {
+        SetMensagemErro(TextoDoErro(e));
+        return false;
+    }
+}
+
+bool TdmConexao::ExecutaDMLParam(TSQLDataSet *sdsPfDataset)
+{
+    try {
+        std::unique_ptr<TClientDataSet> temp(NovoDataSetProvedor(sdsPfDataset->CommandText()));
+        const TParams &origem = sdsPfDataset->Params();
+        for (int i = 0; i < origem.Count(); ++i) {
+            const TParam *de = origem[i];
+            if (i >= temp->Params().Count())
+                throw EDatabaseError(
+                    QStringLiteral("O comando não tem o parâmetro de posição %1 (%2).")
+                        .arg(i)
+                        .arg(de->Name()));
+            TParam *para = temp->Params()[i];
+            if (de->IsNull()) {
+                para->SetDataType(de->DataType());
+                para->Clear();
+                continue;
+            }
+            switch (de->DataType()) {
+            case ftSmallint:
+            case ftInteger:
+            case ftWord:
+            case ftBCD:
+            case ftFMTBcd:
+                para->SetAsBCD(de->AsBCD());
+                break;
+            case ftString:
+            case ftFixedChar:
+            case ftWideString:
+            case ftFixedWideChar:
+                para->SetAsString(de->AsString());
+                break;
+            case ftMemo:
+            case ftFmtMemo:
+            case ftWideMemo:
+                para->SetAsMemo(de->AsString());
+                break;
+            case ftDate:
+            case ftTime:
+            case ftDateTime:
+            case ftTimeStamp:
+                para->SetAsDateTime(de->AsDateTime());
+                break;
+            case ftFloat:
+            case ftCurrency:
+                para->SetAsFloat(de->AsFloat());
+                break;
+            default:
+                para->SetAsBytes(de->AsBytes());
+                break;
+            }
+        }
+        temp->Execute();
+        return true;
+    } catch (const std::exception &e) {
+        SetMensagemErro(TextoDoErro(e));
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Dataset event handlers
+// ---------------------------------------------------------------------------
+
+void TdmConexao::cdsPadraoAfterCancel(TDataSet *DataSet)
+{
+    if (DataSet->ChangeCount() > 0)
+        DataSet->CancelUpdates();
+}
+
+void TdmConexao::cdsPadraoAfterPost(TDataSet *DataSet)
+{
+    auto *cds = qobject_cast<TClientDataSet *>(DataSet);
+    if (cds && cds->ApplyUpdates(-1) > 0)
+        cds->Edit();
+}
+
+void TdmConexao::cdsTabelaAfterPost(TDataSet *DataSet)
+{
+    auto *cds = qobject_cast<TClientDataSet *>(DataSet);
+    const QString chave =
+        cds->Aggregates().Count() >= 2 ? cds->Aggregates()[1]->AggregateName() : QString();
+    if (!ApplyUpdatesMem(cds, cds->Aggregates()[0]->AggregateName(), 0, chave))
+        cds->Edit();
+}
+
+void TdmConexao::cdsTabelaAfterDelete(TDataSet *DataSet)
+{
+    auto *cds = qobject_cast<TClientDataSet *>(DataSet);
+    const QString chave =
+        cds->Aggregates().Count() >= 2 ? cds->Aggregates()[1]->AggregateName() : QString();
+    if (!ApplyUpdatesMem(cds, cds->Aggregates()[0]->AggregateName(), 0, chave))
+        cds->CancelUpdates();
+}
+
+void TdmConexao::cdsPadraoReconcileError(TClientDataSet *DataSet, EReconcileError &E,
+                                         TUpdateKind UpdateKind, TReconcileAction &Action)
+{
+    Action = TrataErroReconciliacao(DataSet, UpdateKind, E);
+}
+
+void TdmConexao::sdsPadraoBeforeOpen(TDataSet *DataSet)
+{
+    auto *sds = qobject_cast<TSQLDataSet *>(DataSet);
+    if (!sds)
+        return;
+    const QString banco = Aplicacao ? Aplicacao->BancoDados() : QString();
+    const int revenda = Aplicacao ? Aplicacao->Revenda() : 0;
+    if (banco != QLatin1String("SQLSERVER")) {
+        sds->SetCommandText(ConverteSQLBanco(sds->CommandText(), banco, revenda, false));
+        return;
+    }
+
+    QString texto = sds->CommandText();
+    texto.replace(u'\n', u' ');
+    texto += u' ';
+
+    bool inlinou = false;
+    for (int i = 0; i < sds->Params().Count(); ++i) {
+        const TParam *p = sds->Params()[i];
+        const QString valor = p->AsString();
+        if (valor.isEmpty())
+            continue;
+        // The one quoting helper: a quote inside the value cannot end the
+        // literal early.
+        const QString V = QuotedStr(valor);
+        const QString T = QStringLiteral("/*") + p->Name() + QStringLiteral("*/");
+        if (texto.contains(u':')) {
+            texto.replace(u':' + p->Name() + u' ', T + V + u' ', Qt::CaseInsensitive);
+            texto.replace(u':' + p->Name() + u')', T + V + u')', Qt::CaseInsensitive);
+            inlinou = true;
+            continue;
+        }
+        // Inlined by an earlier opening: put the new value in place of the
+        // old one behind the tag.
+        const qsizetype pos = texto.indexOf(T, 0, Qt::CaseInsensitive);
+        if (pos < 0)
+            continue; // nowhere to put it: the text stays as it is
+        const qsizetype depois = pos + T.size();
+        const qsizetype branco = texto.indexOf(u' ', depois);
+        if (branco < 0) {
+            texto = texto.left(pos) + T + V;
+        } else if (!texto.mid(pos, branco - pos).contains(u'\'')) {
+            texto = texto.left(pos) + T + V + u' ' + texto.mid(branco + 1);
+        } else {
+            const qsizetype abre = texto.indexOf(u'\'', depois);
+            const qsizetype fecha = abre < 0 ? -1 : FimDoLiteral(texto, abre);
+            if (fecha < 0)
+                texto = texto.left(pos) + T + V;
+            else
+                texto = texto.left(pos) + T + V + u' ' + texto.mid(fecha + 1);
+        }
+        inlinou = true;
+    }
+    if (inlinou)
+        sds->Params().Clear();
+    sds->SetCommandText(ConverteSQLBanco(texto, banco, revenda, false));
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "WireMessage.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class TDBXCallback;
+class TDBXCommand;
+class TWireClientChannel;
+
+// The session with the application server that commands run on: one
+// channel, the callbacks handed to the server on it, and the factory of
+// server-method commands. The connection component keeps one for its whole
+// life and opens and closes it with itself, so that proxies made on it stay
+// valid across a reconnection.
+class TDBXConnection
+{
+public:
+    TDBXConnection();
+    ~TDBXConnection();
+    TDBXConnection(const TDBXConnection &) = delete;
+    TDBXConnection &operator=(const TDBXConnection &) = delete;
+
+    // Throws EWireError when the server cannot be reached or refuses the
+    // parameters. communicationTimeoutMs limits the wait for each answer
+    // (0: no limit).
+    void Open(const QString &host, quint16 port, const TWireNameValueList &params,
+              int connectTimeoutMs, int communicationTimeoutMs);
+    void Close();
+    bool IsOpen() const;
+
+    std::unique_ptr<TDBXCommand> CreateCommand();
+
+    // The id under which the server knows the callback on this connection,
+    // assigned on first use. The connection does not own the callback; one
+    // that is destroyed answers the server with a failure.
+    qint32 CallbackId(TDBXCallback *callback);
+
+    // Channel failures throw EWireError; the server's own failures come
+    // back in the answer.
+    TWireMethodAnswer Call(TWireMethodCall call);
+    TWireProviderAnswer Call(TWireProviderRequest request);
+
+private:
+    TWireValue RunCallback(qint32 callbackId, const TWireValue &argument);
+
+    std::unique_ptr<TWireClientChannel> m_channel;
+    QHash<qint32, QPointer<TDBXCallback>> m_callbacks;
+    qint32 m_lastCallbackId = 0;
+};

@@ -1,0 +1,262 @@
+#pragma once
+
+#include "MessageDialogTypes.h"
+#include "PropriedadesAplicacao.h"
+#include "TMarca.h"
+#include "TStringList.h"
+#include "TUsuarioAutenticacaoFederada.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+class TAplicacaoServerClient;
+class TClientDataSet;
+class TDBXConnection;
+class TMensagemWebConfirmacao;
+class TMensagemWebPergunta;
+
+// The session object: the one place that holds the signed-in session
+// (connection settings, user, working company and dealership, processing
+// date, brand, folders, fiscal settings and parameters). One instance lives
+// in the global Aplicacao for the whole run; it reads the configuration files
+// at start-up and, once the user has signed in, mirrors most property writes
+// on the server's copy of the session.
+//
+// Properties come from the table of PropriedadesAplicacao.h: for a property
+// Nome there is the getter Nome() and, unless it is read-only, the setter
+// SetNome(). UI thread only.
+class TAplicacao : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The owner is accepted for the callers' sake and not used: the session
+    // object belongs to nobody, and the main window deletes it at the end.
+    explicit TAplicacao(QObject *AOwner = nullptr);
+    ~TAplicacao() override;
+
+    TAplicacao(const TAplicacao &) = delete;
+    TAplicacao &operator=(const TAplicacao &) = delete;
+
+    // ---- Properties -----------------------------------------------------
+#define OMBRIL_APL_LEITURA_Valor(T, Nome)                                                          \
+    std::type_identity_t<T> Nome() const                                                           \
+    {                                                                                              \
+        return F##Nome;                                                                            \
+    }
+#define OMBRIL_APL_LEITURA_Propria(T, Nome) std::type_identity_t<T> Nome() const;
+#define OMBRIL_APL_LEITURA_Lista(T, Nome)                                                          \
+    T &Nome()                                                                                      \
+    {                                                                                              \
+        return F##Nome;                                                                            \
+    }                                                                                              \
+    const T &Nome() const                                                                          \
+    {                                                                                              \
+        return F##Nome;                                                                            \
+    }
+#define OMBRIL_APL_ESCRITA_DECL(T, Nome) void Set##Nome(const std::type_identity_t<T> &Value);
+#define OMBRIL_APL_ESCRITA_Espelha(T, Nome) OMBRIL_APL_ESCRITA_DECL(T, Nome)
+#define OMBRIL_APL_ESCRITA_EspelhaTexto(T, Nome) OMBRIL_APL_ESCRITA_DECL(T, Nome)
+#define OMBRIL_APL_ESCRITA_Guarda(T, Nome) OMBRIL_APL_ESCRITA_DECL(T, Nome)
+#define OMBRIL_APL_ESCRITA_Simples(T, Nome) OMBRIL_APL_ESCRITA_DECL(T, Nome)
+#define OMBRIL_APL_ESCRITA_Propria(T, Nome) OMBRIL_APL_ESCRITA_DECL(T, Nome)
+#define OMBRIL_APL_ESCRITA_Nenhuma(T, Nome)
+#define OMBRIL_APL_DECLARA(T, Nome, Padrao, Leitura, Escrita, Metodo)                              \
+    OMBRIL_APL_LEITURA_##Leitura(T, Nome) OMBRIL_APL_ESCRITA_##Escrita(T, Nome)
+    OMBRIL_PROPRIEDADES_APLICACAO(OMBRIL_APL_DECLARA)
+#undef OMBRIL_APL_DECLARA
+
+    // ---- Public fields ----------------------------------------------------
+    // The user has signed in: from then on mirrored writes reach the server.
+    bool JaLogou = false;
+    bool JaCriouDM = false;
+    // The "[DATABASE]=" entries of "ConexaoCliente.dat", in file order.
+    TStringList lstServers;
+    // The proxy of the server's copy of the session, made by CriaProxy when
+    // the connection opens; kept for the session object's life.
+    std::unique_ptr<TAplicacaoServerClient> xPbAplicacaoSC;
+    // The session-variable rows sent to the server's copy of the session:
+    // VARIAVEL (the property name), and the value in VALORS (text), VALORF
+    // (number), VALORB (Boolean) or VALORD (date-time), the others null.
+    // Owned by the session object, open for its whole life, change log off.
+    TClientDataSet *cdsPbAtualiza = nullptr;
+
+    // Makes the proxy of the server's copy of the session on the open
+    // connection to the application server.
+    void CriaProxy(TDBXConnection *ADBXConnection);
+
+    // ---- Session mirror packet -----------------------------------------------
+    // Appends one row: pTipo "S", "F", "B" or "D" says which value field
+    // takes pValor (converted to its type: a text that is no number raises
+    // EConvertError for "F"); any other kind sets no value.
+    void LancaAtualizacao(const QString &pVariavel, const QString &pTipo, const QVariant &pValor);
+    // Once signed in: appends a row for every session variable whose value
+    // differs from its creation value and sends the rows to the server's
+    // copy of the session (EnviaAtualizacoes). Before, it does nothing.
+    void AtualizaAplicacaoServer();
+    // The rows of AtualizaAplicacaoServer, without sending them.
+    void LancaVariaveisSessao();
+    // Sends the rows gathered so far in one call and empties the packet, so
+    // that no row travels twice. When the call fails the rows stay.
+    void EnviaAtualizacoes();
+    // Fills StrMensagem, NomeArquivoLog (when empty) and PctMemoriaUsada from
+    // the machine's memory status. compheap is not used.
+    void AtualizaMemoriaUsada(bool compheap);
+
+    // ---- Start-up and configuration -----------------------------------------
+    // Reads the server folder from "ombril.ini" beside the program into
+    // LocalServidor, asking for it (and writing the file) when the file is
+    // missing. False: the user gave none, the program must end.
+    bool AbriArqIni();
+    // Reads "ConexaoCliente.dat" of LocalServidor, then "senhabd.dat" and
+    // "memoria.txt" of DirAtualizacao when that is set. False: the file is
+    // missing, the program must end.
+    bool AbriArqDat();
+    bool VersaoOk() const
+    {
+        return true;
+    }
+    // Applies one line of "ConexaoCliente.dat".
+    void LeLinhaConexaoCliente(const QString &linha);
+
+    // The root of a company tax number: the trimmed text without its last 6
+    // characters; empty when the trimmed text has 6 characters or fewer.
+    static QString BuscaCnpjBase(const QString &PCNPJ);
+
+    // The file the server folder must hold, and its path in a folder.
+    static QString NomeArquivoConexao();
+    static QString CaminhoArquivoConexao(const QString &pasta);
+    // The path of "ombril.ini" beside the running program.
+    static QString CaminhoArquivoIni();
+
+    // ---- Brand codes --------------------------------------------------------
+    // Marca and TipoMarca trimmed and upper-cased, mapped onto the enums.
+    TMarca Get_Marca() const;
+    TTipoMarca Get_TipoMarca() const;
+    // tmNone and ttmNone stand for "any".
+    bool Get_Marca(TMarca AMarca, TTipoMarca ATipoMarca) const;
+    // Here ttmNone is no wildcard.
+    bool Get_TipoMarca(TTipoMarca ATipoMarca) const;
+    QString TabelaAGCO(TTipoTabela ATipoTabela) const;
+
+    // ---- Parameters and feature switches --------------------------------------
+    // The first row of a statement's answer by column name (names compared
+    // without regard to case), or no value when no row came back. The
+    // connection module sets it once it is connected; its errors (a failed
+    // statement, a lost connection) are exceptions and reach the caller.
+    using TConsultaPrimeiraLinha = std::function<std::optional<QVariantMap>(const QString &sql)>;
+    TConsultaPrimeiraLinha ConsultaPrimeiraLinha;
+
+    // Makes sure the cache's "PGER" group holds the key: false when it was
+    // already there, true when a new (stale) entry was added for it.
+    bool RegistraChaveCache(const QString &chave);
+    // Drops every cached answer.
+    void RelerParametros_GERProjeto();
+
+    // Whether the project (feature switch) of GER_PROJETOS is on for this
+    // session. ForcaValidacao looks only at the code and ATIVO: an active row
+    // is enough. Otherwise the row must also be of type ATipo, list the
+    // session's brand (unless AConsideraTodasMarcas) and be released ("L",
+    // or also "H" unless ALiberado), and the first row returned must let the
+    // session through (LinhaProjetoLiberada).
+    bool ProjetoAtivo_GerProjeto(const QString &AProjeto, const QString &AProcName,
+                                 bool AConsideraTodasMarcas, bool ALiberado, const QString &ATipo,
+                                 bool ForcaValidacao);
+    bool ProjetoAtivo_GerProjetos(const QString &AProjeto);
+    // ProjetoAtivo_GerProjetos, also choosing NomeLogXMLPPSo by "P537".
+    bool ProjetoAtivo_StatusGerProjetos(const QString &AProjeto);
+
+    bool UtilizaAgendaOnline();
+    bool ParOfi_UtilizaGarRecall();
+    bool UtilizaGarantiaRemessaPertencenteTerceiro();
+    bool UtilizaGrupoEconomico();
+    bool UtilizaLeadsNok();
+    bool UtilizaServiceBoxPSA();
+    bool UtilizaReagendamentoRenault();
+    bool NaoUsaContabilidade();
+
+    // Parameters of the dealership copied into properties (not cached).
+    void VerificaPolitica();
+    void VerificaParametrosVeiculos();
+    void VerificaUsaPPSoJSON();
+
+    // ---- Web message relay --------------------------------------------------
+    // Relays a record selection (pParametrosSelRegistro: the request, a
+    // TPropriedadesSelResgistro) to the web client and waits for its answer;
+    // gives the JSON text of the selection result, empty when no selection
+    // answer came within kTempoSelRegistro.
+    QString ExecutaSelRegistro(QObject *pParametrosSelRegistro);
+    // Waits until the pending question in RetornoCallback has been picked
+    // up: one second first, then until it is empty, limiteMs in all.
+    void VerificaCallBack(int limiteMs = 30000);
+    static inline constexpr int kTempoSelRegistro = 900000;
+    static inline constexpr int kTempoFormWeb = 90000;
+
+    // ---- Creation values ------------------------------------------------------
+#define OMBRIL_APL_PADRAO_Valor(T, Nome) static std::type_identity_t<T> Inicial##Nome();
+#define OMBRIL_APL_PADRAO_Propria(T, Nome) OMBRIL_APL_PADRAO_Valor(T, Nome)
+#define OMBRIL_APL_PADRAO_Lista(T, Nome)
+#define OMBRIL_APL_DECLARA_PADRAO(T, Nome, Padrao, Leitura, Escrita, Metodo)                       \
+    OMBRIL_APL_PADRAO_##Leitura(T, Nome)
+    OMBRIL_PROPRIEDADES_APLICACAO(OMBRIL_APL_DECLARA_PADRAO)
+#undef OMBRIL_APL_DECLARA_PADRAO
+
+    // The database password used until "senhabd.dat" gives another: the
+    // setting "BancoDados/SenhaPadrao" of the installation's settings file.
+    static QString SenhaBancoPadrao();
+    static inline constexpr const char *kSenhaBancoSetting = "BancoDados/SenhaPadrao";
+
+private:
+    // Whether a value written now goes to the server's copy of the session:
+    // once the user has signed in and the proxy exists.
+    bool Espelhando() const;
+    void CriaPacoteAtualizacao();
+
+    std::optional<QVariantMap> Consulta(const QString &sql) const;
+    bool ParametroEmCache(const QString &nome, const QString &sql, const QString &coluna);
+
+    // NaoUsaContabilidade as read for one company and dealership.
+    bool FNaoUsaContabilidadeLido = false;
+    bool FNaoUsaContabilidade = false;
+    int FNaoUsaContabilidadeEmpresa = 0;
+    int FNaoUsaContabilidadeRevenda = 0;
+
+    // Reports a configuration file error: a line in "logeis.txt" when the
+    // program runs hidden, else an error box.
+    void ReportaErroArquivo(const QString &mensagem);
+    void LeArquivosAtualizacao();
+
+#define OMBRIL_APL_CAMPO(T, Nome, Padrao, Leitura, Escrita, Metodo)                                \
+    std::type_identity_t<T> F##Nome{};
+    OMBRIL_PROPRIEDADES_APLICACAO(OMBRIL_APL_CAMPO)
+#undef OMBRIL_APL_CAMPO
+};
+
+// The one session object of the program; set by whoever creates it (the
+// main window). Deleting the object clears it.
+extern TAplicacao *Aplicacao;
+
+// The row test of a GER_PROJETOS row: each list column (USUARIO,
+// EMPRESA_REVENDA, TIPO_MARCA, MARCA) that is not blank must hold the
+// session's value as one of its comma-separated items (blanks around an item
+// and double quotes in it are ignored; EMPRESA_REVENDA items are written
+// "empresa.revenda"); TIPO_MARCA "X" lets every brand kind through.
+bool LinhaProjetoLiberada(const QString &usuarios, const QString &empresasRevendas,
+                          const QString &tiposMarca, const QString &marcas, int usuario,
+                          int empresa, int revenda, const QString &tipoMarca, const QString &marca);
+
+// Relays a whole form (any object: its class name is sent) to the web client
+// and gives the answer's modal result (mrCancel when none came within
+// TAplicacao::kTempoFormWeb). The question stays in MensagemPergunta.
+int PerguntaFormWeb(QObject *form);
+
+// The standard message dialog (MensagemDlg) that also keeps the text shown
+// in the session's MensagemWebService once the dialog has closed.
+int MensagemDialogo(const QString &Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx);

@@ -1,0 +1,447 @@
+#include "SessaoTeste.h"
+#include "TestRegistry.h"
+#include "UAplicacao.h"
+#include "UVariaveis.h"
+
+#include <QSet>
+#include <QTest>
+
+using namespace sessaoteste;
+
+namespace
+{
+
+struct TLinhaTabela {
+    const char *nome;
+    const char *leitura;
+    const char *escrita;
+    const char *metodo;
+};
+
+#define OMBRIL_TESTE_LINHA(T, Nome, Padrao, Leitura, Escrita, Metodo)                              \
+    TLinhaTabela{#Nome, #Leitura, #Escrita, #Metodo},
+const TLinhaTabela kTabela[] = {OMBRIL_PROPRIEDADES_APLICACAO(OMBRIL_TESTE_LINHA)};
+#undef OMBRIL_TESTE_LINHA
+
+bool EhZero(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString().isEmpty();
+    case QMetaType::Int:
+        return v.toInt() == 0;
+    case QMetaType::Double:
+        return v.toDouble() == 0.0;
+    case QMetaType::Bool:
+        return !v.toBool();
+    case QMetaType::QDateTime:
+        return v.toDateTime().isNull();
+    default:
+        return v.value<quintptr>() == 0;
+    }
+}
+
+} // namespace
+
+// The session object's properties: what exists, the creation values and the
+// few properties whose reading or writing does more than store.
+class TestPropriedadesAplicacao : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // 305 properties; 36 stored only and 13 plain values besides LiberadoGWM,
+    // which has no setter on the server's copy of the session, and the two
+    // read-only brand lists; every other property is mirrored.
+    void tabelaDePropriedades()
+    {
+        QSet<QString> nomes;
+        QMap<QString, int> porEscrita;
+        for (const TLinhaTabela &l : kTabela) {
+            nomes.insert(QString::fromLatin1(l.nome));
+            ++porEscrita[QString::fromLatin1(l.escrita)];
+            const bool espelha =
+                QByteArray(l.escrita).startsWith("Espelha") || QByteArray(l.escrita) == "Propria";
+            QCOMPARE(QByteArray(l.metodo) != "_", espelha);
+        }
+        QCOMPARE(int(std::size(kTabela)), 305);
+        QCOMPARE(nomes.size(), 305);
+        QCOMPARE(porEscrita.value("Guarda"), 37);
+        QCOMPARE(porEscrita.value("Simples"), 13);
+        QCOMPARE(porEscrita.value("Nenhuma"), 2);
+        QCOMPARE(porEscrita.value("Espelha") + porEscrita.value("EspelhaTexto") +
+                     porEscrita.value("Propria"),
+                 253);
+        QCOMPARE(porEscrita.value("EspelhaTexto"), 6);
+    }
+
+    // The three mirrored properties whose server method has another name.
+    void metodosDeOutroNome_data()
+    {
+        QTest::addColumn<QString>("propriedade");
+        QTest::addColumn<QString>("metodo");
+        QTest::newRow("DataEncerramento") << "DataEncerramento"
+                                          << "setDataEncerramento";
+        QTest::newRow("DiretorioTxtContigencia") << "DiretorioTxtContigencia"
+                                                 << "SettxtContingenciaNFe";
+        QTest::newRow("ImprimirDireto") << "ImprimirDireto"
+                                        << "setImprimirDireto";
+        QTest::newRow("Empresa") << "Empresa"
+                                 << "SetEmpresa";
+    }
+    void metodosDeOutroNome()
+    {
+        QFETCH(QString, propriedade);
+        QFETCH(QString, metodo);
+        for (const TLinhaTabela &l : kTabela) {
+            if (propriedade == QLatin1String(l.nome)) {
+                QCOMPARE(QString::fromLatin1(l.metodo), metodo);
+                return;
+            }
+        }
+        QFAIL("property not in the table");
+    }
+
+    void valoresIniciais_data()
+    {
+        QTest::addColumn<QString>("propriedade");
+        QTest::addColumn<QVariant>("esperado");
+        QTest::newRow("DataProcessamento")
+            << "DataProcessamento" << QVariant(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        QTest::newRow("PosicaoForm reads 20") << "PosicaoForm" << QVariant(20);
+        QTest::newRow("PctMaxMemoriaUsada") << "PctMaxMemoriaUsada" << QVariant(85);
+        QTest::newRow("Idioma") << "Idioma" << QVariant(1);
+        QTest::newRow("RevendaMontadora") << "RevendaMontadora" << QVariant("N");
+        QTest::newRow("Redirecionador") << "Redirecionador" << QVariant("N");
+        QTest::newRow("UsuarioOracle") << "UsuarioOracle" << QVariant("Trevask");
+        QTest::newRow("TempoLock") << "TempoLock" << QVariant(-1);
+        QTest::newRow("CaixaUsuarioRevenda") << "CaixaUsuarioRevenda" << QVariant(-1);
+        QTest::newRow("ImpressoraUsuarioRomaneio") << "ImpressoraUsuarioRomaneio" << QVariant(-1);
+        QTest::newRow("VersaoOracle") << "VersaoOracle" << QVariant(12.0);
+        QTest::newRow("ReleaseBD") << "ReleaseBD" << QVariant("0");
+        QTest::newRow("VersaoEIS") << "VersaoEIS" << QVariant("7.0");
+        QTest::newRow("SenhadoBanco") << "SenhadoBanco" << QVariant("qatrelombiz");
+        QTest::newRow("DirArquivosWebPadrao")
+            << "DirArquivosWebPadrao" << QVariant("DocumentosWeb\\");
+        QTest::newRow("UsuarioAutenticacaoFederada")
+            << "UsuarioAutenticacaoFederada" << QVariant(QVariantList{-1, QString(), QString()});
+        QTest::newRow("PodeAtualizarIcone") << "PodeAtualizarIcone" << QVariant(true);
+        QTest::newRow("MarcaCherry")
+            << "MarcaCherry" << QVariant(QStringList{"CHE", "CH", "CHER", "CAOA"});
+        QTest::newRow("MarcaHyundai")
+            << "MarcaHyundai" << QVariant(QStringList{"HYU", "HYUN", "HYD", "HMB"});
+    }
+    void valoresIniciais()
+    {
+        QFETCH(QString, propriedade);
+        QFETCH(QVariant, esperado);
+        AmbienteSessao ambiente;
+        TAplicacao aplicacao;
+        QCOMPARE(Propriedade(aplicacao, propriedade), esperado);
+    }
+
+    // Every property outside the table above starts as zero, False or the
+    // empty text; the public fields as the constructor leaves them.
+    void demaisValoresIniciaisZerados()
+    {
+        AmbienteSessao ambiente;
+        const QSet<QString> naoZero = {"DataProcessamento",
+                                       "PosicaoForm",
+                                       "PctMaxMemoriaUsada",
+                                       "Idioma",
+                                       "RevendaMontadora",
+                                       "Redirecionador",
+                                       "UsuarioOracle",
+                                       "TempoLock",
+                                       "CaixaUsuarioRevenda",
+                                       "ImpressoraUsuarioRomaneio",
+                                       "VersaoOracle",
+                                       "ReleaseBD",
+                                       "VersaoEIS",
+                                       "SenhadoBanco",
+                                       "DirArquivosWebPadrao",
+                                       "UsuarioAutenticacaoFederada",
+                                       "PodeAtualizarIcone",
+                                       "MarcaCherry",
+                                       "MarcaHyundai"};
+        TAplicacao aplicacao;
+        int verificadas = 0;
+        for (const TLinhaTabela &l : kTabela) {
+            const QString nome = QString::fromLatin1(l.nome);
+            if (naoZero.contains(nome))
+                continue;
+            const QVariant v = Propriedade(aplicacao, nome);
+            QVERIFY2(EhZero(v), qPrintable(nome + " = " + v.toString()));
+            ++verificadas;
+        }
+        QCOMPARE(verificadas, 305 - naoZero.size());
+        QVERIFY(!aplicacao.JaLogou);
+        QVERIFY(aplicacao.JaCriouDM);
+        QCOMPARE(aplicacao.lstServers.Count(), 0);
+    }
+
+    // The built-in database password is a setting with the same default.
+    void senhaDoBancoPorConfiguracao()
+    {
+        AmbienteSessao ambiente;
+        QVERIFY(EscreveArquivo(ambiente.Caminho("ombril.conf"),
+                               "[BancoDados]\nSenhaPadrao=outraSenha\n"));
+        TAplicacao aplicacao;
+        QCOMPARE(aplicacao.SenhadoBanco(), QStringLiteral("outraSenha"));
+        QCOMPARE(TAplicacao::InicialSenhadoBanco(), QStringLiteral("outraSenha"));
+    }
+
+    void posicaoFormSempreVinte()
+    {
+        AmbienteSessao ambiente;
+        TAplicacao aplicacao;
+        aplicacao.SetPosicaoForm(60);
+        QCOMPARE(aplicacao.PosicaoForm(), 20);
+    }
+
+    void apiVornDMSPrefereUrlApi()
+    {
+        AmbienteSessao ambiente;
+        TAplicacao aplicacao;
+        aplicacao.SetAPIVornDMS(QStringLiteral("https://api.propria"));
+        QCOMPARE(aplicacao.APIVornDMS(), QStringLiteral("https://api.propria"));
+        aplicacao.SetURL_API_VORN(QStringLiteral("https://api.configurada"));
+        QCOMPARE(aplicacao.APIVornDMS(), QStringLiteral("https://api.configurada"));
+        aplicacao.SetURL_API_VORN(QString());
+        QCOMPARE(aplicacao.APIVornDMS(), QStringLiteral("https://api.propria"));
+    }
+
+    void pastaExportacaoCopiadaParaPadrao()
+    {
+        AmbienteSessao ambiente;
+        TAplicacao aplicacao;
+        aplicacao.SetDirArquivosExportacao(QStringLiteral("/exp/rev1"));
+        QCOMPARE(DirArquivosExportacaoPadrao, QStringLiteral("/exp/rev1"));
+        QCOMPARE(aplicacao.DirArquivosExportacao(), QStringLiteral("/exp/rev1"));
+    }
+
+    // Writing Marca derives OmbrilVW from the exact texts.
+    void marcaDefineOmbrilVW_data()
+    {
+        QTest::addColumn<QString>("tipoMarca");
+        QTest::addColumn<QString>("marca");
+        QTest::addColumn<bool>("esperado");
+        QTest::newRow("VW cars") << "A"
+                                 << "VW" << true;
+        QTest::newRow("VW trucks") << "C"
+                                   << "VW" << false;
+        QTest::newRow("AUDI trucks") << "C"
+                                     << "AUDI" << true;
+        QTest::newRow("AUDI no kind") << ""
+                                      << "AUDI" << true;
+        QTest::newRow("lower-case vw") << "A"
+                                       << "vw" << false;
+        QTest::newRow("VW with blanks") << "A"
+                                        << " VW " << false;
+        QTest::newRow("FIAT cars") << "A"
+                                   << "FIAT" << false;
+    }
+    void marcaDefineOmbrilVW()
+    {
+        QFETCH(QString, tipoMarca);
+        QFETCH(QString, marca);
+        QFETCH(bool, esperado);
+        AmbienteSessao ambiente;
+        TAplicacao aplicacao;
+        aplicacao.SetOmbrilVW(!esperado);
+        aplicacao.SetTipoMarca(tipoMarca);
+        aplicacao.SetMarca(marca);
+        QCOMPARE(aplicacao.Marca(), marca);
+        QCOMPARE(aplicacao.OmbrilVW(), esperado);
+    }
+
+    void ombrilVWFalsoComAudi()
+    {
+        AmbienteSessao ambiente;
+        TAplicacao aplicacao;
+        aplicacao.SetMarca(QStringLiteral("AUDI"));
+        aplicacao.SetOmbrilVW(false);
+        QVERIFY(aplicacao.OmbrilVW());
+        aplicacao.SetMarca(QStringLiteral("GM"));
+        QVERIFY(!aplicacao.OmbrilVW());
+    }
+
+    void listasDeMarcasAlteraveis()
+    {
+        AmbienteSessao ambiente;
+        TAplicacao aplicacao;
+        aplicacao.MarcaHyundai().Add(QStringLiteral("HY2"));
+        QCOMPARE(aplicacao.MarcaHyundai().Count(), 5);
+        QCOMPARE(aplicacao.MarcaHyundai().Delimiter(), QChar(u','));
+        QCOMPARE(aplicacao.MarcaCherry().IndexOf(QStringLiteral("CAOA")), 3);
+    }
+
+    void usuarioFederadoCopiado()
+    {
+        AmbienteSessao ambiente;
+        TAplicacao aplicacao;
+        TUsuarioAutenticacaoFederada u{12, QStringLiteral("ana"), QStringLiteral("x")};
+        aplicacao.SetUsuarioAutenticacaoFederada(u);
+        u.Login = QStringLiteral("outro");
+        QCOMPARE(aplicacao.UsuarioAutenticacaoFederada(),
+                 (TUsuarioAutenticacaoFederada{12, QStringLiteral("ana"), QStringLiteral("x")}));
+    }
+
+    // Deleting the session object clears the global that points at it.
+    void globalLimpoAoDestruir()
+    {
+        AmbienteSessao ambiente;
+        {
+            TAplicacao aplicacao;
+            Aplicacao = &aplicacao;
+        }
+        QVERIFY(Aplicacao == nullptr);
+        TAplicacao outra;
+        TAplicacao *anterior = &outra;
+        Aplicacao = anterior;
+        {
+            TAplicacao segunda;
+        }
+        QCOMPARE(Aplicacao, anterior);
+        Aplicacao = nullptr;
+    }
+};
+
+// Brand codes and brand kinds.
+class TestMarcas : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void getMarca_data()
+    {
+        QTest::addColumn<QString>("marca");
+        QTest::addColumn<int>("esperado");
+        QTest::newRow("empty") << "" << int(tmNone);
+        QTest::newRow("unknown") << "FORD" << int(tmNone);
+        QTest::newRow("FIAT") << "FIAT" << int(tmFiat);
+        QTest::newRow("LEAP") << "LEAP" << int(tmFiat);
+        QTest::newRow("MBB") << "MBB" << int(tmMercedes);
+        QTest::newRow("GM") << "GM" << int(tmGM);
+        QTest::newRow("HYUN") << "HYUN" << int(tmHyundai);
+        QTest::newRow("HYU has none") << "HYU" << int(tmNone);
+        QTest::newRow("NISS") << "NISS" << int(tmNissan);
+        QTest::newRow("NIS") << "NIS" << int(tmNissan);
+        QTest::newRow("TOYO") << "TOYO" << int(tmToyota);
+        QTest::newRow("AUDI") << "AUDI" << int(tmAudi);
+        QTest::newRow("JEEP") << "JEEP" << int(tmJeep);
+        QTest::newRow("CHRY") << "CHRY" << int(tmChrysler);
+        QTest::newRow("VW") << "VW" << int(tmVolkswagen);
+        QTest::newRow("vw with blanks") << "  vw " << int(tmVolkswagen);
+        QTest::newRow("VW with tab and line end") << "\tVW\r\n" << int(tmVolkswagen);
+        QTest::newRow("BYD") << "BYD" << int(tmBYD);
+        QTest::newRow("CHER") << "CHER" << int(tmCHER);
+        QTest::newRow("CH") << "CH" << int(tmCH);
+        QTest::newRow("CAOA") << "CAOA" << int(tmCAOA);
+        QTest::newRow("CHE") << "CHE" << int(tmCHE);
+        QTest::newRow("blank inside") << "V W" << int(tmNone);
+    }
+    void getMarca()
+    {
+        QFETCH(QString, marca);
+        QFETCH(int, esperado);
+        AmbienteSessao ambiente;
+        TAplicacao aplicacao;
+        aplicacao.SetMarca(marca);
+        QCOMPARE(int(aplicacao.Get_Marca()), esperado);
+    }
+
+    void getTipoMarca_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<int>("esperado");
+        QTest::newRow("Q") << "Q" << int(ttmMaquinas);
+        QTest::newRow("A") << "A" << int(ttmAutomoveis);
+        QTest::newRow("a with blanks") << " a " << int(ttmAutomoveis);
+        QTest::newRow("C") << "C" << int(ttmCaminhoes);
+        QTest::newRow("M") << "M" << int(ttmMotos);
+        QTest::newRow("T") << "T" << int(ttmTratores);
+        QTest::newRow("P") << "P" << int(ttmPostos);
+        QTest::newRow("X") << "X" << int(ttmNone);
+        QTest::newRow("empty") << "" << int(ttmNone);
+        QTest::newRow("AA") << "AA" << int(ttmNone);
+    }
+    void getTipoMarca()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(int, esperado);
+        AmbienteSessao ambiente;
+        TAplicacao aplicacao;
+        aplicacao.SetTipoMarca(tipo);
+        QCOMPARE(int(aplicacao.Get_TipoMarca()), esperado);
+        QVERIFY(aplicacao.Get_TipoMarca(TTipoMarca(esperado)));
+        QCOMPARE(aplicacao.Get_TipoMarca(ttmNone), esperado == ttmNone);
+    }
+
+    void getMarcaComTipo_data()
+    {
+        QTest::addColumn<QString>("marca");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<int>("perguntaMarca");
+        QTest::addColumn<int>("perguntaTipo");
+        QTest::addColumn<bool>("esperado");
+        QTest::newRow("any, any") << "FORD"
+                                  << "Z" << int(tmNone) << int(ttmNone) << true;
+        QTest::newRow("VW cars asked VW cars")
+            << "vw "
+            << "a" << int(tmVolkswagen) << int(ttmAutomoveis) << true;
+        QTest::newRow("VW trucks asked VW cars")
+            << "VW"
+            << "C" << int(tmVolkswagen) << int(ttmAutomoveis) << false;
+        QTest::newRow("GM cars asked VW cars")
+            << "GM"
+            << "A" << int(tmVolkswagen) << int(ttmAutomoveis) << false;
+        QTest::newRow("VW trucks asked VW any kind")
+            << "VW"
+            << "C" << int(tmVolkswagen) << int(ttmNone) << true;
+        QTest::newRow("GM trucks asked any brand trucks")
+            << "GM"
+            << "C" << int(tmNone) << int(ttmCaminhoes) << true;
+    }
+    void getMarcaComTipo()
+    {
+        QFETCH(QString, marca);
+        QFETCH(QString, tipo);
+        QFETCH(int, perguntaMarca);
+        QFETCH(int, perguntaTipo);
+        QFETCH(bool, esperado);
+        AmbienteSessao ambiente;
+        TAplicacao aplicacao;
+        aplicacao.SetTipoMarca(tipo);
+        aplicacao.SetMarca(marca);
+        QCOMPARE(aplicacao.Get_Marca(TMarca(perguntaMarca), TTipoMarca(perguntaTipo)), esperado);
+    }
+
+    void tabelaAGCO_data()
+    {
+        QTest::addColumn<QString>("marca");
+        QTest::addColumn<int>("tabela");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("FEND D_IN") << "FEND" << int(tttTabelaDIn) << "FEN_D_IN";
+        QTest::newRow("MASS D_IN") << "MASS" << int(tttTabelaDIn) << "MAS_D_IN";
+        QTest::newRow("FEND parameters") << "FEND" << int(tttTabelaParametro) << "AGC_PARAMETRO";
+        QTest::newRow("FEND XML") << "FEND" << int(tttTabelaXML) << "FEN_XML";
+        QTest::newRow("VALT XML") << "VALT" << int(tttTabelaXML) << "MAS_XML";
+        QTest::newRow("empty XML") << "" << int(tttTabelaXML) << "MAS_XML";
+        QTest::newRow("lower-case fend XML") << "fend" << int(tttTabelaXML) << "MAS_XML";
+    }
+    void tabelaAGCO()
+    {
+        QFETCH(QString, marca);
+        QFETCH(int, tabela);
+        QFETCH(QString, esperado);
+        AmbienteSessao ambiente;
+        TAplicacao aplicacao;
+        aplicacao.SetMarca(marca);
+        QCOMPARE(aplicacao.TabelaAGCO(TTipoTabela(tabela)), esperado);
+    }
+};
+
+OMBRIL_TEST(TestPropriedadesAplicacao)
+OMBRIL_TEST(TestMarcas)
+#include "tst_PropriedadesAplicacao.moc"
