@@ -64,7 +64,8 @@ private slots:
         channel->Close();
         QVERIFY(WaitFor([&] { return m_fixture->Server().LiveSessions() == 0; }));
         const QString log = m_fixture->LogLines().join(u'\n');
-        QVERIFY2(log.contains(QStringLiteral("ESTACAO-TESTE")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("computador ESTACAO-TESTE")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("usuário tester")), qPrintable(log));
         QVERIFY2(log.contains(QStringLiteral("OMBRIL_01.01")), qPrintable(log));
         QVERIFY(!log.contains(QLatin1String(kSenhaAutenticacaoPadrao)));
         QVERIFY(!log.contains(QLatin1String(kChavePC1Padrao)));
@@ -74,7 +75,7 @@ private slots:
     {
         QTest::addColumn<TWireNameValueList>("params");
         QTest::addColumn<QString>("reason");
-        const TWireNameValueList ok = TServerFixture().HelloParams();
+        const TWireNameValueList ok = TServerFixture::HelloParamsFor(0);
         const QStringList pair{QStringLiteral("DSAuthenticationUser"),
                                QStringLiteral("DSAuthenticationPassword")};
         QTest::newRow("pair missing") << Without(ok, pair) << "não informou";
