@@ -3,15 +3,20 @@
 // in the same run. Through the server means: the provider request of the
 // client's query dataset ("dspConsulta") over loopback with the configured
 // filters (PC1 and compression), the server running the query and encoding
-// the data packet, the client decoding it into rows. Run by hand:
+// the data packet, the client decoding it into rows; the client's own
+// RetornaDataset on top of that is measured by bench_client_calls. Run by
+// hand:
 //   bench_server_dataset [rows] [rounds]
 #include "DataPacketCodec.h"
 #include "ServerLog.h"
 #include "SqliteDatabase.h"
 #include "TOmbrilServer.h"
 #include "TServerOptions.h"
+#include "TServerPacket.h"
 #include "WireClientChannel.h"
 #include "WireConnectionDefaults.h"
+#include "WireFrameFilter.h"
+#include "WireMessageCodec.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -158,6 +163,39 @@ int main(int argc, char **argv)
         << packetBytes / 1024 << " KiB before filters)\n"
         << "  ratio:                    " << QString::number(s / d, 'f', 2) << "x\n"
         << "  (checksum " << checksum << ")\n";
+    // The same road in stages, each alone, to tell where the time goes.
+    std::vector<qint64> query, pack, unpack, decode;
+    SqliteDatabase db;
+    db.open(file);
+    const TWireFrameFilter filter(options.Filters);
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        QByteArray bytes;
+        TServerPacket::Stream(db, QStringLiteral("select * from T_BENCH"), {}, {}, bytes);
+        query.push_back(t.nsecsElapsed());
+        TWireProviderAnswer answer;
+        answer.DataPacket = bytes;
+        const QByteArray payload = WireMessageCodec::Encode(answer);
+        t.restart();
+        const TWireFrame frame = filter.Pack(payload);
+        pack.push_back(t.nsecsElapsed());
+        t.restart();
+        const QByteArray back = filter.Unpack(frame);
+        unpack.push_back(t.nsecsElapsed());
+        t.restart();
+        const TDataPacket packet = DataPacketCodec::Decode(
+            std::get<TWireProviderAnswer>(WireMessageCodec::Decode(back)).DataPacket);
+        decode.push_back(t.nsecsElapsed());
+        checksum += qint64(packet.Rows.size()) + frame.Payload.size();
+    }
+    const auto median = [](std::vector<qint64> v) {
+        std::sort(v.begin(), v.end());
+        return QString::number(v[v.size() / 2] / 1e6, 'f', 1);
+    };
+    out << "  stages alone: query and packet on the server " << median(query)
+        << " ms; compress and encipher " << median(pack) << " ms; decipher and inflate "
+        << median(unpack) << " ms; client decode " << median(decode) << " ms\n";
     channel.Close();
     server.Stop();
     return 0;

@@ -210,9 +210,12 @@ private slots:
         QFETCH(QString, method);
         QFETCH(QString, reason);
         auto channel = m_fixture->Connect();
-        const TWireMethodAnswer a = CallConexao(*channel, method);
-        QVERIFY(a.Failed);
-        QVERIFY2(a.ErrorText.contains(reason), qPrintable(a.ErrorText));
+        // With no slots, and with the slot a proxy sends (an absent object).
+        for (const QList<TWireValue> &in : {QList<TWireValue>{}, QList<TWireValue>{TWireValue()}}) {
+            const TWireMethodAnswer a = CallConexao(*channel, method, in);
+            QVERIFY(a.Failed);
+            QVERIFY2(a.ErrorText.contains(reason), qPrintable(a.ErrorText));
+        }
     }
 
     void unknownProviderRefused()
