@@ -1,15 +1,14 @@
 #include "ReconcileError.h"
 
+#include "EDatabaseError.h"
 #include "EReconcileError.h"
 #include "TDataSet.h"
 #include "TField.h"
 #include "ValueConv.h"
 #include "Variants.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,128 +17,24 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStringList>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <exception>
 
-QString NomeTipoAlteracao(TUpdateKind kind)
+namespace
 {
-    switch (kind) {
-    case ukModify:
-        return QStringLiteral("Alteração");
-    case ukInsert:
-        return QStringLiteral("Inclusão");
-    case ukDelete:
-        return QStringLiteral("Exclusão");
-    }
-    return QString();
-}
 
-QString NomeAcaoAjuste(TReconcileAction action)
-{
-    switch (action) {
-    case raSkip:
-        return QStringLiteral("Ignorar");
-    case raAbort:
-        return QStringLiteral("Abortar");
-    case raMerge:
-        return QStringLiteral("Unir");
-    case raCorrect:
-        return QStringLiteral("Corrigir");
-    case raCancel:
-        return QStringLiteral("Cancelar");
-    case raRefresh:
-        return QStringLiteral("Reler");
-    }
-    return QString();
-}
+// The entry a data row of the grid shows is kept on its name cell.
+constexpr int kRoleEntrada = Qt::UserRole + 1;
 
-TReconcileErrorForm::TReconcileErrorForm(TDataSet *DataSet, TUpdateKind UpdateKind,
-                                         const EReconcileError &Error, QWidget *AOwner)
-    : QDialog(AOwner), FDataSet(DataSet), FUpdateKind(UpdateKind), FErrorMessage(Error.Message()),
-      FErrorContext(Error.Context())
-{
-    setObjectName(QStringLiteral("ReconcileErrorForm"));
-    setWindowTitle(QStringLiteral("Erro na Alteração"));
-
-    auto *icone = new QLabel(this);
-    icone->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
-    UpdateType = new QLabel(this);
-    UpdateType->setObjectName(QStringLiteral("UpdateType"));
-    ErrorMsg = new QPlainTextEdit(this);
-    ErrorMsg->setObjectName(QStringLiteral("ErrorMsg"));
-    ErrorMsg->setReadOnly(true);
-    ConflictsOnly = new QCheckBox(QStringLiteral("Exibir apenas campos em conflito"), this);
-    ConflictsOnly->setObjectName(QStringLiteral("ConflictsOnly"));
-    ChangedOnly = new QCheckBox(QStringLiteral("Exibir apenas campos modificados"), this);
-    ChangedOnly->setObjectName(QStringLiteral("ChangedOnly"));
-    ActionGroup = new QGroupBox(QStringLiteral(" Ação de Ajuste "), this);
-    ActionGroup->setObjectName(QStringLiteral("ActionGroup"));
-    ActionGroup->setVisible(false);
-    FBotoesAcao = new QButtonGroup(this);
-    UpdateData = new QTableWidget(2, 4, this);
-    UpdateData->setObjectName(QStringLiteral("UpdateData"));
-    UpdateData->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    UpdateData->horizontalHeader()->setDefaultSectionSize(119);
-    UpdateData->verticalHeader()->setDefaultSectionSize(20);
-    // The first row holds the column titles and the first column the field
-    // names, as fixed cells.
-    UpdateData->horizontalHeader()->setVisible(false);
-    UpdateData->verticalHeader()->setVisible(false);
-
-    auto *botoes = new QDialogButtonBox(this);
-    QPushButton *ok = botoes->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("OKBtn"));
-    ok->setDefault(true);
-    QPushButton *cancelar =
-        botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    cancelar->setObjectName(QStringLiteral("CancelBtn"));
-    connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto *topo = new QHBoxLayout;
-    topo->addWidget(icone);
-    auto *textos = new QVBoxLayout;
-    auto *linhaTipo = new QHBoxLayout;
-    linhaTipo->addWidget(new QLabel(QStringLiteral("Tipo de alteração:"), this));
-    linhaTipo->addWidget(UpdateType, 1);
-    textos->addLayout(linhaTipo);
-    textos->addWidget(new QLabel(QStringLiteral("Mensagem de erro:"), this));
-    textos->addWidget(ErrorMsg);
-    topo->addLayout(textos, 1);
-    auto *opcoes = new QHBoxLayout;
-    opcoes->addWidget(ConflictsOnly);
-    opcoes->addWidget(ChangedOnly);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(topo);
-    layout->addWidget(ActionGroup);
-    layout->addLayout(opcoes);
-    layout->addWidget(UpdateData, 1);
-    layout->addWidget(botoes);
-
-    if (FDataSet)
-        FormCreate();
-
-    connect(ConflictsOnly, &QCheckBox::clicked, this, [this] { DisplayFieldValues(); });
-    connect(ChangedOnly, &QCheckBox::clicked, this, [this] { DisplayFieldValues(); });
-    connect(FBotoesAcao, &QButtonGroup::idClicked, this, [this] { DisplayFieldValues(); });
-    connect(UpdateData, &QTableWidget::cellChanged, this, [this](int row, int col) {
-        if (UpdateData->signalsBlocked())
-            return;
-        UpdateDataSetEditText(col, row, UpdateData->item(row, col)->text());
-    });
-    connect(UpdateData, &QTableWidget::cellClicked, this,
-            [this](int row, int col) { UpdateDataSelectCell(col, row); });
-}
-
-TReconcileErrorForm::~TReconcileErrorForm() = default;
-
-QString TReconcileErrorForm::ValorTexto(const TField *field, const QVariant &value) const
+QString ValorTexto(const TField *field, const QVariant &value)
 {
     if (VarIsEmpty(value))
-        return NaoModificado;
+        return TReconcileErrorForm::NaoModificado();
     switch (field->DataType()) {
     case ftBytes:
     case ftVarBytes:
@@ -158,31 +53,181 @@ QString TReconcileErrorForm::ValorTexto(const TField *field, const QVariant &val
     default:
         break;
     }
+    // The dialog reports an error; a value it cannot show must not hide it.
     try {
         return ValueConv::ToText(value);
+    } catch (const EDatabaseError &e) {
+        return e.Message();
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     }
+}
+
+} // namespace
+
+QString NomeTipoAlteracao(TUpdateKind UpdateKind)
+{
+    switch (UpdateKind) {
+    case ukModify:
+        return QStringLiteral("Alteração");
+    case ukInsert:
+        return QStringLiteral("Inclusão");
+    case ukDelete:
+        return QStringLiteral("Exclusão");
+    }
+    return QString();
+}
+
+QString NomeAcaoAjuste(TReconcileAction Action)
+{
+    switch (Action) {
+    case raSkip:
+        return QStringLiteral("Ignorar");
+    case raAbort:
+        return QStringLiteral("Abortar");
+    case raMerge:
+        return QStringLiteral("Unir");
+    case raCorrect:
+        return QStringLiteral("Corrigir");
+    case raCancel:
+        return QStringLiteral("Cancelar");
+    case raRefresh:
+        return QStringLiteral("Reler");
+    }
+    return QString();
+}
+
+TReconcileErrorForm::TReconcileErrorForm(TDataSet *DataSet, TUpdateKind UpdateKind,
+                                         const EReconcileError &Error, QWidget *parent)
+    : QDialog(parent), FDataSet(DataSet), FUpdateKind(UpdateKind), FErrorMessage(Error.Message()),
+      FErrorContext(Error.Context())
+{
+    setObjectName(QStringLiteral("ReconcileErrorForm"));
+    setWindowTitle(QStringLiteral("Erro na Alteração"));
+    resize(560, 400);
+
+    auto *icone = new QLabel(this);
+    icone->setObjectName(QStringLiteral("IconImage"));
+    icone->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    icone->setAlignment(Qt::AlignTop);
+
+    auto *rotuloTipo = new QLabel(QStringLiteral("Tipo de alteração:"), this);
+    UpdateType = new QLabel(this);
+    UpdateType->setObjectName(QStringLiteral("UpdateType"));
+    auto *rotuloMensagem = new QLabel(QStringLiteral("Mensagem de erro:"), this);
+    ErrorMsg = new QPlainTextEdit(this);
+    ErrorMsg->setObjectName(QStringLiteral("ErrorMsg"));
+    ErrorMsg->setReadOnly(true);
+    ErrorMsg->setMaximumHeight(ErrorMsg->fontMetrics().lineSpacing() * 4);
+
+    ConflictsOnly = new QCheckBox(QStringLiteral("Exibir apenas campos em conflito"), this);
+    ConflictsOnly->setObjectName(QStringLiteral("ConflictsOnly"));
+    ChangedOnly = new QCheckBox(QStringLiteral("Exibir apenas campos modificados"), this);
+    ChangedOnly->setObjectName(QStringLiteral("ChangedOnly"));
+
+    ActionGroup = new QGroupBox(QStringLiteral(" Ação de Ajuste "), this);
+    ActionGroup->setObjectName(QStringLiteral("ActionGroup"));
+    new QVBoxLayout(ActionGroup);
+    ActionGroup->setVisible(false);
+    FAcoes = new QButtonGroup(this);
+
+    UpdateData = new QTableWidget(1, 4, this);
+    UpdateData->setObjectName(QStringLiteral("UpdateData"));
+    UpdateData->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    UpdateData->verticalHeader()->setVisible(false);
+    UpdateData->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    UpdateData->verticalHeader()->setDefaultSectionSize(20);
+    UpdateData->horizontalHeader()->setDefaultSectionSize(119);
+    UpdateData->horizontalHeader()->setSectionsClickable(false);
+
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("Cancelar"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    // Escape and the window's close box reject as Cancelar does.
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *textos = new QVBoxLayout;
+    auto *linhaTipo = new QHBoxLayout;
+    linhaTipo->addWidget(rotuloTipo);
+    linhaTipo->addWidget(UpdateType, 1);
+    textos->addLayout(linhaTipo);
+    textos->addWidget(rotuloMensagem);
+    textos->addWidget(ErrorMsg);
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(icone);
+    topo->addLayout(textos, 1);
+
+    auto *opcoes = new QHBoxLayout;
+    opcoes->addWidget(ConflictsOnly);
+    opcoes->addWidget(ChangedOnly);
+    opcoes->addStretch(1);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(OKBtn);
+    botoes->addWidget(CancelBtn);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(topo);
+    layout->addWidget(ActionGroup);
+    layout->addLayout(opcoes);
+    layout->addWidget(UpdateData, 1);
+    layout->addLayout(botoes);
+
+    if (FDataSet)
+        FormCreate();
+
+    connect(ConflictsOnly, &QCheckBox::toggled, this, [this] { DisplayFieldValues(); });
+    connect(ChangedOnly, &QCheckBox::toggled, this, [this] { DisplayFieldValues(); });
+    connect(FAcoes, &QButtonGroup::idToggled, this, [this](int, bool marcado) {
+        if (marcado)
+            DisplayFieldValues();
+    });
+    connect(UpdateData, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        UpdateDataSetEditText(item->column(), item->row(), item->text());
+    });
+}
+
+// The field entries go with the vector.
+TReconcileErrorForm::~TReconcileErrorForm() = default;
+
+std::unique_ptr<TReconcileErrorForm> TReconcileErrorForm::CreateForm(TDataSet *DataSet,
+                                                                     TUpdateKind UpdateKind,
+                                                                     const EReconcileError &Error)
+{
+    return std::make_unique<TReconcileErrorForm>(DataSet, UpdateKind, Error);
+}
+
+QTableWidgetItem *TReconcileErrorForm::Celula(const QString &texto, bool fixa) const
+{
+    auto *item = new QTableWidgetItem(texto);
+    if (fixa) {
+        item->setFlags(Qt::ItemIsEnabled);
+        item->setBackground(palette().button());
+    }
+    return item;
 }
 
 void TReconcileErrorForm::FormCreate()
 {
     bool conflito = false;
     for (int i = 0; i < FDataSet->FieldCount(); ++i) {
-        TField *f = FDataSet->Fields(i);
-        if (f->FieldKind() != fkData)
+        TField *field = FDataSet->Fields(i);
+        if (field->FieldKind() != fkData)
             continue;
-        TFieldData d;
-        d.Field = f;
+        TFieldData entrada;
+        entrada.Field = field;
         if (FUpdateKind != ukDelete)
-            d.NewValue = ValorTexto(f, f->NewValue());
-        const QVariant atual = f->CurValue();
-        d.CurValue = ValorTexto(f, atual);
-        if (!VarIsEmpty(atual))
-            conflito = true;
+            entrada.NewValue = ValorTexto(field, field->NewValue());
+        const QVariant atual = field->CurValue();
+        entrada.CurValue = ValorTexto(field, atual);
+        conflito = conflito || !VarIsEmpty(atual);
         if (FUpdateKind != ukInsert)
-            d.OldValue = ValorTexto(f, f->OldValue());
-        FDataFields.push_back(d);
+            entrada.OldValue = ValorTexto(field, field->OldValue());
+        FDataFields.push_back(std::move(entrada));
     }
 
     QStringList titulos{QStringLiteral("Nome do Campo")};
@@ -202,9 +247,7 @@ void TReconcileErrorForm::FormCreate()
         titulos << QStringLiteral("Valor Original");
     }
     UpdateData->setColumnCount(int(titulos.size()));
-    UpdateData->setRowCount(1);
-    for (int c = 0; c < titulos.size(); ++c)
-        UpdateData->setItem(0, c, new QTableWidgetItem(titulos[c]));
+    UpdateData->setHorizontalHeaderLabels(titulos);
 
     setWindowTitle(QStringLiteral("Problema na alteração - %1").arg(FDataSet->Name()));
     UpdateType->setText(NomeTipoAlteracao(FUpdateKind));
@@ -215,26 +258,33 @@ void TReconcileErrorForm::FormCreate()
     ConflictsOnly->setChecked(FCurColIdx > 0);
     ChangedOnly->setEnabled(FNewColIdx > 0);
 
-    QList<TReconcileAction> acoes{raSkip, raCancel, raCorrect};
-    if (FCurColIdx > 0)
-        acoes << raRefresh << raMerge;
-    auto *grupo = new QVBoxLayout(ActionGroup);
-    for (int i = 0; i < acoes.size(); ++i) {
-        auto *r = new QRadioButton(NomeAcaoAjuste(acoes[i]), ActionGroup);
-        grupo->addWidget(r);
-        FBotoesAcao->addButton(r, i);
+    AdicionaAcao(raSkip);
+    AdicionaAcao(raCancel);
+    AdicionaAcao(raCorrect);
+    if (FCurColIdx > 0) {
+        AdicionaAcao(raRefresh);
+        AdicionaAcao(raMerge);
     }
-    FAcoes = acoes;
-    FBotoesAcao->button(0)->setChecked(true);
+    FAcoes->buttons().constFirst()->setChecked(true);
 
-    UpdateData->verticalHeader()->setDefaultSectionSize(QFontMetrics(UpdateData->font()).height() +
-                                                        7);
+    UpdateData->verticalHeader()->setDefaultSectionSize(
+        QFontMetrics(UpdateData->font())
+            .size(Qt::TextSingleLine, QStringLiteral("SWgjp"))
+            .height() +
+        7);
 }
 
-TReconcileAction TReconcileErrorForm::Action() const
+void TReconcileErrorForm::AdicionaAcao(TReconcileAction acao)
 {
-    const int id = FBotoesAcao->checkedId();
-    return id >= 0 && id < FAcoes.size() ? FAcoes[id] : raSkip;
+    auto *botao = new QRadioButton(NomeAcaoAjuste(acao), ActionGroup);
+    ActionGroup->layout()->addWidget(botao);
+    FAcoes->addButton(botao, int(acao));
+}
+
+TReconcileAction TReconcileErrorForm::AcaoSelecionada() const
+{
+    const int id = FAcoes->checkedId();
+    return id < 0 ? raSkip : TReconcileAction(id);
 }
 
 void TReconcileErrorForm::showEvent(QShowEvent *event)
@@ -247,44 +297,45 @@ void TReconcileErrorForm::DisplayFieldValues()
 {
     if (!isVisible())
         return;
+    // Filling the grid is no edit by the user.
     const QSignalBlocker bloqueio(UpdateData);
     const int colunas = UpdateData->columnCount();
-    UpdateData->setRowCount(2);
-    UpdateData->setItem(1, 0, new QTableWidgetItem(QStringLiteral("<Nenhum Registro>")));
+    UpdateData->clearContents();
+    UpdateData->setRowCount(1);
+    UpdateData->setItem(0, 0, Celula(QStringLiteral("<Nenhum Registro>"), true));
     for (int c = 1; c < colunas; ++c)
-        UpdateData->setItem(1, c, new QTableWidgetItem(QString()));
-    FLinhas.clear();
+        UpdateData->setItem(0, c, Celula(QString()));
 
-    const TReconcileAction acao = Action();
+    const TReconcileAction acao = AcaoSelecionada();
+    int linha = 0;
     for (int i = 0; i < int(FDataFields.size()); ++i) {
-        const TFieldData &d = FDataFields[size_t(i)];
-        if (ConflictsOnly->isChecked() && d.CurValue == NaoModificado)
+        const TFieldData &entrada = FDataFields[size_t(i)];
+        if (ConflictsOnly->isChecked() && entrada.CurValue == NaoModificado())
             continue;
-        if (ChangedOnly->isChecked() && d.NewValue == NaoModificado)
+        if (ChangedOnly->isChecked() && entrada.NewValue == NaoModificado())
             continue;
-        const int linha = FLinhas.empty() ? 1 : UpdateData->rowCount();
         if (linha >= UpdateData->rowCount())
             UpdateData->setRowCount(linha + 1);
-        FLinhas.push_back(i);
-        UpdateData->setItem(linha, 0, new QTableWidgetItem(d.Field->DisplayName()));
+        auto *nome = Celula(entrada.Field->DisplayName(), true);
+        nome->setData(kRoleEntrada, i);
+        UpdateData->setItem(linha, 0, nome);
         if (FNewColIdx > 0) {
-            QString novo;
-            if (acao == raCorrect)
-                novo = d.Edited ? d.EditValue : d.NewValue;
+            QString novo = entrada.NewValue;
+            if (acao == raCorrect && entrada.Edited)
+                novo = entrada.EditValue;
             else if (acao == raCancel || acao == raRefresh)
-                novo = NaoModificado;
-            else
-                novo = d.NewValue;
-            UpdateData->setItem(linha, FNewColIdx, new QTableWidgetItem(novo));
+                novo = NaoModificado();
+            UpdateData->setItem(linha, FNewColIdx, Celula(novo));
         }
         if (FCurColIdx > 0)
-            UpdateData->setItem(linha, FCurColIdx, new QTableWidgetItem(d.CurValue));
+            UpdateData->setItem(linha, FCurColIdx, Celula(entrada.CurValue));
         if (FOldColIdx > 0) {
-            const bool atual =
-                (acao == raMerge || acao == raRefresh) && d.CurValue != NaoModificado;
+            const bool mostraAtual =
+                (acao == raMerge || acao == raRefresh) && entrada.CurValue != NaoModificado();
             UpdateData->setItem(linha, FOldColIdx,
-                                new QTableWidgetItem(atual ? d.CurValue : d.OldValue));
+                                Celula(mostraAtual ? entrada.CurValue : entrada.OldValue));
         }
+        ++linha;
     }
 
     if (colunas > 1) {
@@ -298,34 +349,32 @@ void TReconcileErrorForm::DisplayFieldValues()
 void TReconcileErrorForm::UpdateDataSetEditText(int ACol, int ARow, const QString &Value)
 {
     Q_UNUSED(ACol);
-    if (ARow < 1 || ARow > int(FLinhas.size()))
+    const QTableWidgetItem *nome = UpdateData->item(ARow, 0);
+    if (!nome)
         return;
-    TFieldData &d = FDataFields[size_t(FLinhas[size_t(ARow - 1)])];
-    d.EditValue = Value;
-    d.Edited = true;
+    const QVariant entrada = nome->data(kRoleEntrada);
+    if (!entrada.isValid())
+        return; // the "<Nenhum Registro>" row shows no field
+    TFieldData &dados = FDataFields[size_t(entrada.toInt())];
+    dados.EditValue = Value;
+    dados.Edited = true;
 }
 
-void TReconcileErrorForm::UpdateDataSelectCell(int ACol, int ARow)
+void TReconcileErrorForm::GravaValoresEditados()
 {
-    Q_UNUSED(ACol);
-    Q_UNUSED(ARow);
-}
-
-void TReconcileErrorForm::AplicaEdicoes()
-{
-    for (const TFieldData &d : FDataFields)
-        if (d.Edited)
-            d.Field->SetNewValue(d.EditValue);
+    for (const TFieldData &entrada : FDataFields)
+        if (entrada.Edited)
+            entrada.Field->SetNewValue(entrada.EditValue);
 }
 
 TReconcileAction TrataErroReconciliacao(TDataSet *DataSet, TUpdateKind UpdateKind,
                                         const EReconcileError &ReconcileError)
 {
-    TReconcileErrorForm form(DataSet, UpdateKind, ReconcileError, QApplication::activeWindow());
-    if (form.exec() != QDialog::Accepted)
+    const auto form = TReconcileErrorForm::CreateForm(DataSet, UpdateKind, ReconcileError);
+    if (form->exec() != QDialog::Accepted)
         return raAbort;
-    const TReconcileAction acao = form.Action();
+    const TReconcileAction acao = form->AcaoSelecionada();
     if (acao == raCorrect)
-        form.AplicaEdicoes();
+        form->GravaValoresEditados();
     return acao;
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class EReconcileError;
@@ -13,12 +14,15 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 class TDataSet;
 class TField;
 
-// One data field of the failed row as the dialog shows it: its new, old
-// and current (conflicting) values as texts, and what the user typed.
+// One data field of the refused row as the dialog shows it: its new, old
+// and current (conflicting) values as texts, and what the user typed over
+// the new value.
 struct TFieldData {
     TField *Field = nullptr;
     QString NewValue;
@@ -28,70 +32,91 @@ struct TFieldData {
     bool Edited = false;
 };
 
-// The dialog that shows a change the server refused: the kind of change,
-// the error and, per field, the new, conflicting and original values. Its
-// reconcile-action choice stays hidden and its grid read-only, so OK skips
-// the row and any other close aborts.
+// The dialog that shows a change the provider refused: the kind of change,
+// the database's message and, field by field, the new, conflicting and
+// original values, so the user sees what was lost. It must be created while
+// the dataset's reconcile event runs: the fields' OldValue, NewValue and
+// CurValue are read then.
+//
+// The grid's header row holds the column titles (the fixed row) and column
+// 0 the field names (the fixed column); data rows start at row 0 of the
+// table. The choice of action stays hidden and the grid read-only, so in use
+// OK skips the row and any other close aborts the apply.
 class TReconcileErrorForm : public QDialog
 {
     Q_OBJECT
 public:
-    static inline const QString NaoModificado = QStringLiteral("<Não Modificado>");
+    // Shown in place of a value the change left alone (unassigned).
+    static QString NaoModificado() { return QStringLiteral("<Não Modificado>"); }
 
+    // DataSet may be null: the dialog then shows only its design-time
+    // caption and empty grid.
     TReconcileErrorForm(TDataSet *DataSet, TUpdateKind UpdateKind, const EReconcileError &Error,
-                        QWidget *AOwner = nullptr);
+                        QWidget *parent = nullptr);
     ~TReconcileErrorForm() override;
 
-    // The action of the selected item of ActionGroup.
-    TReconcileAction Action() const;
-    // Writes the edited texts into the new values of their fields.
-    void AplicaEdicoes();
+    // A top-level dialog: it centres itself on the screen when shown.
+    static std::unique_ptr<TReconcileErrorForm>
+    CreateForm(TDataSet *DataSet, TUpdateKind UpdateKind, const EReconcileError &Error);
 
-    // Components, named as the dialog's form names them.
-    QLabel *UpdateType;
-    QPlainTextEdit *ErrorMsg;
-    QCheckBox *ConflictsOnly;
-    QCheckBox *ChangedOnly;
-    QGroupBox *ActionGroup;
-    QTableWidget *UpdateData;
-
-    // Grid columns of the new, current and old values (0 when absent).
-    int FNewColIdx = 0;
-    int FCurColIdx = 0;
-    int FOldColIdx = 0;
+    // The action of the selected item of ActionGroup (skip when none is).
+    TReconcileAction AcaoSelecionada() const;
+    // Writes the edited texts into the new values of their fields (the
+    // correct action). Raises the field's conversion error for a text its
+    // type cannot take.
+    void GravaValoresEditados();
 
     const std::vector<TFieldData> &DataFields() const { return FDataFields; }
+    int NewColIdx() const { return FNewColIdx; }
+    int CurColIdx() const { return FCurColIdx; }
+    int OldColIdx() const { return FOldColIdx; }
+
+    // Refills the grid from the field entries by the check boxes and the
+    // selected action; does nothing while the dialog is hidden.
     void DisplayFieldValues();
-    // Grid events.
+    // The grid's edit event: the text typed into a cell goes to the field
+    // entry of that cell's row. ARow counts the data rows from 0.
     void UpdateDataSetEditText(int ACol, int ARow, const QString &Value);
-    void UpdateDataSelectCell(int ACol, int ARow);
+
+    // The dialog's components, named as the form names them.
+    QLabel *UpdateType = nullptr;
+    QPlainTextEdit *ErrorMsg = nullptr;
+    QCheckBox *ConflictsOnly = nullptr;
+    QCheckBox *ChangedOnly = nullptr;
+    QGroupBox *ActionGroup = nullptr;
+    QTableWidget *UpdateData = nullptr;
+    QPushButton *OKBtn = nullptr;
+    QPushButton *CancelBtn = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void FormCreate();
-    QString ValorTexto(const TField *field, const QVariant &value) const;
-    QList<TReconcileAction> FAcoes; // per item of ActionGroup, in order
-    QButtonGroup *FBotoesAcao;
+    void AdicionaAcao(TReconcileAction acao);
+    QTableWidgetItem *Celula(const QString &texto, bool fixa = false) const;
 
     TDataSet *FDataSet;
     TUpdateKind FUpdateKind;
     QString FErrorMessage;
     QString FErrorContext;
     std::vector<TFieldData> FDataFields;
-    // The entry shown on each data row of the grid (row 1 is the first).
-    std::vector<int> FLinhas;
+    QButtonGroup *FAcoes = nullptr; // button id = TReconcileAction
+    // Grid columns of the new, current and old values (0 when absent).
+    int FNewColIdx = 0;
+    int FCurColIdx = 0;
+    int FOldColIdx = 0;
 };
 
-// The name of an update kind ("Alteração", "Inclusão", "Exclusão") and of a
-// reconcile action ("Ignorar", "Abortar", "Unir", "Corrigir", "Cancelar",
-// "Reler").
-QString NomeTipoAlteracao(TUpdateKind kind);
-QString NomeAcaoAjuste(TReconcileAction action);
+// The names of the update kinds ("Alteração", "Inclusão", "Exclusão") and of
+// the reconcile actions ("Ignorar", "Abortar", "Unir", "Corrigir",
+// "Cancelar", "Reler").
+QString NomeTipoAlteracao(TUpdateKind UpdateKind);
+QString NomeAcaoAjuste(TReconcileAction Action);
 
-// Shows the dialog modally for a refused change and gives the reconcile
-// action: OK gives the chosen action (for "Corrigir" the edited texts go
-// into the fields' new values first); any other close gives raAbort.
+// Shows the dialog modally for a refused change and answers the reconcile
+// action: OK gives the selected action (for correct, the edited texts first
+// go into the fields' new values); any other close gives abort. Meant to be
+// called from a client dataset's OnReconcileError.
 TReconcileAction TrataErroReconciliacao(TDataSet *DataSet, TUpdateKind UpdateKind,
                                         const EReconcileError &ReconcileError);

@@ -2,6 +2,10 @@
 
 #include "EConvertError.h"
 #include "FormatSettings.h"
+#include "TDataSet.h"
+#include "TField.h"
+#include "TSQLConnection.h" // TSQLDataSet.h holds a QPointer to one
+#include "TSQLDataSet.h"
 #include "ZDUtils01.h"
 
 #include <QDate>
@@ -38,6 +42,67 @@ bool TStringLista::EncontraGrupo(const QString &PString, int &PIndex) const
     }
     PIndex = -1;
     return false;
+}
+
+void TStringLista::CarregaDataSet(TDataSet *PDataSet, int PCampo)
+{
+    Clear();
+    if (PCampo >= PDataSet->FieldCount())
+        return;
+    TField *campo = PDataSet->Fields(PCampo);
+    PDataSet->First();
+    Add(campo->AsString());
+    PDataSet->Next();
+    int posicao = 0;
+    while (!PDataSet->Eof()) {
+        const QString valor = campo->AsString();
+        if (!Encontra(valor, posicao))
+            Add(valor);
+        PDataSet->Next();
+    }
+}
+
+void TStringLista::CarregaQuery(TSQLDataSet *PQuery, int PCampo)
+{
+    CarregaDataSet(PQuery, PCampo);
+}
+
+void TStringLista::CarregaQueryGrupo(TSQLDataSet *PQuery, int PCampo1, int PCampo2,
+                                     const QString &Separador)
+{
+    Clear();
+    if (PCampo1 >= PQuery->FieldCount())
+        return;
+    TStringLista grupos;
+    grupos.CarregaQuery(PQuery, PCampo2);
+    if (grupos.Count() == 0)
+        return;
+    TField *valor = PQuery->Fields(PCampo1);
+    TField *grupo = PQuery->Fields(PCampo2);
+
+    const QString primeiro = grupos.Items().at(0);
+    for (PQuery->First(); !PQuery->Eof(); PQuery->Next()) {
+        if (grupo->AsString() != primeiro)
+            continue;
+        const QString texto = valor->AsString();
+        if (!texto.isEmpty())
+            Add(texto);
+    }
+
+    for (int g = 1; g < grupos.Count(); ++g) {
+        const QString atual = grupos.Items().at(g);
+        int linha = 0;
+        for (PQuery->First(); !PQuery->Eof(); PQuery->Next()) {
+            if (grupo->AsString() != atual)
+                continue;
+            const QString texto = valor->AsString();
+            if (linha < Count())
+                SetStrings(linha, Items().at(linha) + Separador + texto);
+            else
+                Add(texto);
+            ++linha;
+        }
+    }
 }
 
 void TStringLista::CarregaDeStringVirgula(const QString &PString)

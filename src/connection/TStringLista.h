@@ -4,10 +4,14 @@
 
 #include <QString>
 
+class TDataSet;
+class TSQLDataSet;
+
 // The utility unit's string list: exact searches (case and blanks count,
-// unlike IndexOf), fillers from a comma-separated text and from pairs of
-// periods, the month-year display form, and a sort by integer value. Like
-// its base it keeps the order its items are added in.
+// unlike IndexOf), loaders from a dataset's column, a pivot of a query into
+// columns, fillers from a comma-separated text and from pairs of periods,
+// the month-year display form, and a sort by integer value. Like its base it
+// keeps the order its items are added in.
 class TStringLista : public TStringList
 {
 public:
@@ -21,6 +25,24 @@ public:
     // PString. An item without a hyphen is one part, the whole item.
     // PIndex as in Encontra.
     bool EncontraGrupo(const QString &PString, int &PIndex) const;
+
+    // Fills the list with the distinct texts of the column numbered PCampo
+    // (0-based), in the order of their first row, walking the open dataset
+    // from its first row (the cursor is left past the last). The first row's
+    // text is always taken, so an empty dataset gives one empty item; a
+    // PCampo that is not below the number of columns leaves the list empty.
+    // The dataset's errors (a closed dataset, a negative column) reach the
+    // caller.
+    void CarregaQuery(TSQLDataSet *PQuery, int PCampo);
+    void CarregaDataSet(TDataSet *PDataSet, int PCampo);
+    // Pivots a query into columns: the groups are the distinct texts of
+    // column PCampo2 (as CarregaQuery finds them); line j holds the texts of
+    // column PCampo1 of the j-th row of each group, joined by Separador, one
+    // group after another. The first group's empty texts are left out; a
+    // group with more rows than there are lines adds its extra texts as new
+    // lines of their own. A PCampo1 that is not below the number of columns
+    // leaves the list empty.
+    void CarregaQueryGrupo(TSQLDataSet *PQuery, int PCampo1, int PCampo2, const QString &Separador);
 
     // Fills the list with paired periods: a main period from PData1 to
     // PData2 and a parallel one starting at PData3, one item per step,

@@ -1,5 +1,10 @@
 #include "UFuncoesData.h"
 
+#include <QBrush>
+#include <QColor>
+#include <QPainter>
+#include <QRect>
+
 #include <algorithm>
 
 bool AnoBissexto(int iPfAno)
@@ -60,4 +65,16 @@ int AnoQuatroDigitos(const QDateTime &tPfData)
     if (ano < 100)
         return ano > 49 ? 1900 + ano : 2000 + ano;
     return ano;
+}
+
+void PintaCelulaZebrada(QPainter &Canvas, const QRect &Rect, int iPfRecNo, bool bPfSelecionada,
+                        const TDesenhoPadraoCelula &DesenhoPadrao)
+{
+    if (iPfRecNo % 2 != 0 || bPfSelecionada)
+        return;
+    const QBrush cor{QColor::fromRgb(kCorLinhaZebrada)};
+    Canvas.setBrush(cor);
+    Canvas.fillRect(Rect, cor);
+    if (DesenhoPadrao)
+        DesenhoPadrao(Canvas, Rect);
 }

@@ -1,9 +1,16 @@
 #pragma once
 
 #include <QDateTime>
+#include <QRgb>
+
+#include <functional>
+
+class QPainter;
+class QRect;
 
 // Calendar helpers shared by the date controls and the grids: leap years,
-// month lengths, and month arithmetic that keeps month ends month ends.
+// month lengths, and month arithmetic that keeps month ends month ends; and
+// the grids' row striping.
 
 // Gregorian leap year: divisible by 4 and (not by 100, or by 400).
 bool AnoBissexto(int iPfAno);
@@ -24,3 +31,18 @@ QDateTime SomaAnosFimMes(int n, const QDateTime &tPfData);
 // The date's year, with two-digit years widened: below 100 and above 49 gives
 // 19xx, below 100 otherwise 20xx.
 int AnoQuatroDigitos(const QDateTime &tPfData);
+
+// The background of striped rows. The suite writes this colour as $FFEFDF,
+// whose bytes are blue, green, red from the high end: red DF, green EF,
+// blue FF, a pale blue.
+inline constexpr QRgb kCorLinhaZebrada = qRgb(0xDF, 0xEF, 0xFF);
+
+// The grid's own drawing of one cell (its text over the painter's brush).
+using TDesenhoPadraoCelula = std::function<void(QPainter &Canvas, const QRect &Rect)>;
+
+// The cell painter of striped grids. A cell of a row with an even record
+// number that is not selected is filled with kCorLinhaZebrada and then drawn
+// by DesenhoPadrao with that colour as the painter's brush; any other cell
+// is left untouched, for the grid's normal drawing.
+void PintaCelulaZebrada(QPainter &Canvas, const QRect &Rect, int iPfRecNo, bool bPfSelecionada,
+                        const TDesenhoPadraoCelula &DesenhoPadrao);

@@ -3,7 +3,7 @@
 #include <QJsonValue>
 #include <QObject>
 
-// A piece of the client that the server may call while one of its methods
+// An object of the client that the server may call while one of its methods
 // runs. It travels to the server as a callback value (an id on the
 // connection); when the server calls it, the connection runs Execute on the
 // thread that made the call, which is waiting for the method's answer, and
