@@ -92,31 +92,54 @@ QString MascaraInsert(QString t)
     }
 }
 
-// Server.MetodoComSenha(args): every literal among the arguments.
-QString MascaraChamada(QString t)
+// The arguments of a traced call "Class.Method(a, b, ...)": texts are
+// single-quoted with doubled inner quotes, JSON values written as they are;
+// split at the commas outside texts, JSON strings and brackets.
+QStringList ArgumentosChamada(const QString &lista, bool &ok)
 {
-    static const QRegularExpression metodo(QStringLiteral(R"(\.\w*SENHA\w*\()"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression literal(kLiteral);
-    qsizetype desde = 0;
-    for (;;) {
-        const auto m = metodo.match(t, desde);
-        if (!m.hasMatch())
-            return t;
-        qsizetype fim = -1;
-        ItensLista(t, m.capturedEnd(), fim);
-        if (fim < 0)
-            fim = t.size();
-        QString args = t.mid(m.capturedEnd(), fim - m.capturedEnd());
-        args.replace(literal, kMascara);
-        t.replace(m.capturedEnd(), fim - m.capturedEnd(), args);
-        desde = m.capturedEnd() + args.size();
+    QStringList args;
+    QString atual;
+    int nivel = 0;
+    QChar aspas; // the quote of the text or JSON string we are in, if any
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const QChar c = lista[i];
+        atual.append(c);
+        if (aspas == u'\'') {
+            if (c == u'\'') {
+                if (i + 1 < lista.size() && lista[i + 1] == u'\'')
+                    atual.append(lista[++i]);
+                else
+                    aspas = QChar();
+            }
+            continue;
+        }
+        if (aspas == u'"') {
+            if (c == u'\\' && i + 1 < lista.size())
+                atual.append(lista[++i]);
+            else if (c == u'"')
+                aspas = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            aspas = c;
+        } else if (c == u'(' || c == u'[' || c == u'{') {
+            ++nivel;
+        } else if (c == u')' || c == u']' || c == u'}') {
+            --nivel;
+        } else if (c == u',' && nivel == 0) {
+            atual.chop(1);
+            args << atual.trimmed();
+            atual.clear();
+        }
     }
+    ok = aspas.isNull() && nivel == 0;
+    if (!atual.trimmed().isEmpty() || !args.isEmpty())
+        args << atual.trimmed();
+    return args;
 }
 
-} // namespace
-
-QString MascaraSenhas(const QString &texto)
+// A statement's text, or any text that is not a traced call.
+QString MascaraSQL(const QString &texto)
 {
     static const QRegularExpression depois(
         QStringLiteral(R"((\b\w*SENHA\w*\s*(?:=|<>|!=|:=)\s*(?:\w+\s*\(\s*)?))") + kLiteral,
@@ -129,9 +152,42 @@ QString MascaraSenhas(const QString &texto)
         QRegularExpression::CaseInsensitiveOption);
 
     QString t = MascaraInsert(texto);
-    t = MascaraChamada(t);
     t.replace(depois, QStringLiteral("\\1") + kMascara);
     t.replace(antes, kMascara + QStringLiteral("\\1"));
     t.replace(json, QStringLiteral("\\1\"*****\""));
     return t;
+}
+
+} // namespace
+
+QString MascaraSenhas(const QString &texto)
+{
+    static const QRegularExpression chamada(QStringLiteral(R"(^(\w+\.(\w+))\((.*)\)$)"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    const auto m = chamada.match(texto);
+    if (!m.hasMatch())
+        return MascaraSQL(texto);
+    bool ok = false;
+    QStringList args = ArgumentosChamada(m.captured(3), ok);
+    if (!ok)
+        return MascaraSQL(texto);
+    // A method about passwords: none of its texts is shown.
+    const bool metodoSenha = m.captured(2).contains(QLatin1String("SENHA"), Qt::CaseInsensitive);
+    for (QString &a : args) {
+        if (a.size() >= 2 && a.startsWith(u'\'') && a.endsWith(u'\'')) {
+            if (metodoSenha) {
+                a = kMascara;
+                continue;
+            }
+            // The statement inside the text, masked as it was sent.
+            QString interno = a.mid(1, a.size() - 2);
+            interno.replace(QStringLiteral("''"), QStringLiteral("'"));
+            interno = MascaraSQL(interno);
+            interno.replace(u'\'', QStringLiteral("''"));
+            a = u'\'' + interno + u'\'';
+        } else {
+            a = MascaraSQL(a);
+        }
+    }
+    return m.captured(1) + u'(' + args.join(QStringLiteral(", ")) + u')';
 }

@@ -9,4 +9,6 @@
 //   SENHA = 'x', SENHA_NOVA <> 'x', SENHA = UPPER('x'), 'x' = SENHA,
 //   "SENHA": "x", an INSERT's value in the place of such a column,
 // and every quoted argument of a server method whose name holds "SENHA".
+// A traced call "Class.Method('text', ...)" has each text argument read
+// back (its doubled quotes undone) and masked as a statement of its own.
 QString MascaraSenhas(const QString &texto);

@@ -194,6 +194,18 @@ private slots:
         QTest::newRow("json member")
             << R"(TdmConexaoServer.GravaBanco('{"SENHA":"abc","NOME":"n"}'))"
             << R"(TdmConexaoServer.GravaBanco('{"SENHA":"*****","NOME":"n"}'))";
+        QTest::newRow("call carrying an insert")
+            << "TdmConexaoServer.ExecutaDML('insert into T (A, SENHA) values (1, ''seg'')', False)"
+            << "TdmConexaoServer.ExecutaDML('insert into T (A, SENHA) values (1, ''*****'')', "
+               "False)";
+        QTest::newRow("call carrying an update with quotes in the password")
+            << "TdmConexaoServer.ExecutaDML('update T set SENHA = ''a''''b'' where X = ''y''', "
+               "False)"
+            << "TdmConexaoServer.ExecutaDML('update T set SENHA = ''*****'' where X = ''y''', "
+               "False)";
+        QTest::newRow("call with a JSON argument")
+            << R"(TdmConexaoServer.ExecutaDMLParam({"CommandText":"update T set SENHA = 'x', A = 1"}))"
+            << R"(TdmConexaoServer.ExecutaDMLParam({"CommandText":"update T set SENHA = '*****', A = 1"}))";
         QTest::newRow("nothing to mask") << "select NOME from GER_USUARIO where USUARIO = 'ANA'"
                                          << "select NOME from GER_USUARIO where USUARIO = 'ANA'";
     }
