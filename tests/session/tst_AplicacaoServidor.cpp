@@ -1,4 +1,3 @@
-#include "DataPacketCodec.h"
 #include "EDatabaseError.h"
 #include "FormatSettings.h"
 #include "MetodosAplicacaoServer.h"
