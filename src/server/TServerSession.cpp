@@ -68,7 +68,7 @@ QString TServerSession::Describe() const
     const auto add = [&](const char *label, const char *key) {
         const QString v = m_client.value(QLatin1String(key));
         if (!v.isEmpty())
-            parts << QStringLiteral("%1 %2").arg(QLatin1String(label), v);
+            parts << QStringLiteral("%1 %2").arg(QString::fromUtf8(label), v);
     };
     add("computador", "client_computer");
     add("usuário", "client_currentuser");

@@ -22,6 +22,8 @@ qint64 count(SqliteDatabase &db, const QString &table)
 
 // The connection itself: the file and its schema, sessions side by side,
 // transactions, the busy timeout, parameters and result metadata.
+Q_DECLARE_METATYPE(SqlType)
+
 class TestSqliteDatabase : public QObject {
     Q_OBJECT
 private slots:
@@ -366,7 +368,6 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(SqlType)
 
 OMBRIL_TEST(TestSqliteDatabase)
 #include "tst_SqliteDatabase.moc"

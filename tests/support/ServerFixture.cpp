@@ -86,11 +86,11 @@ quint16 TServerFixture::Port() const
     return m_server ? m_server->Port() : 0;
 }
 
-TWireNameValueList TServerFixture::HelloParams() const
+TWireNameValueList TServerFixture::HelloParamsFor(quint16 port)
 {
     return {{QStringLiteral("DriverName"), QStringLiteral("DataSnap")},
             {QStringLiteral("HostName"), QStringLiteral("127.0.0.1")},
-            {QStringLiteral("Port"), QString::number(Port())},
+            {QStringLiteral("Port"), QString::number(port)},
             {QStringLiteral("CommunicationProtocol"), QStringLiteral("tcp/ip")},
             {QStringLiteral("Filters"), TextoFiltrosConexao()},
             {QStringLiteral("BufferKBSize"), QStringLiteral("32")},

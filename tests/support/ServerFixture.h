@@ -55,7 +55,9 @@ public:
     // The hello the client sends to an application server: filters, the
     // authentication pair, the client identification pairs and
     // "util_redireciona=Não".
-    TWireNameValueList HelloParams() const;
+    TWireNameValueList HelloParams() const { return HelloParamsFor(Port()); }
+    // The same for a server at `port` that is not this fixture's.
+    static TWireNameValueList HelloParamsFor(quint16 port);
     // A channel opened with HelloParams() (or `params`); throws EWireError
     // as TWireClientChannel::Open does.
     std::unique_ptr<TWireClientChannel> Connect() const;
