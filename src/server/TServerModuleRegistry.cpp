@@ -1,5 +1,6 @@
 #include "TServerModuleRegistry.h"
 
+#include "TAplicacaoServer.h"
 #include "TdmConexaoServer.h"
 #include "TdmFuncoesGeraisServer.h"
 #include "TdmGeralBDServer.h"
@@ -46,5 +47,7 @@ TServerModuleRegistry TServerModuleRegistry::ApplicationServer()
           [](TServerSession &s) { return std::make_unique<TdmGeralBDServer>(s); });
     r.Add(QStringLiteral("TdmFuncoesGeraisServer"), true,
           [](TServerSession &s) { return std::make_unique<TdmFuncoesGeraisServer>(s); });
+    r.Add(QStringLiteral("TAplicacaoServer"), true,
+          [](TServerSession &s) { return std::make_unique<TAplicacaoServer>(s); });
     return r;
 }
