@@ -5,6 +5,7 @@
 #include "MetodosGeralServer.h"
 #include "MetodosServidor.h"
 #include "SqliteDatabase.h"
+#include "TNumeradorComDialogo.h"
 #include "TServerCall.h"
 #include "TServerCatalog.h"
 #include "TServerDesignProvider.h"
@@ -113,11 +114,19 @@ void TdmGeralServer::RegisterMethods()
         c.SetSlot(8, TWireValue::FromInt32(departamento));
         c.SetSlot(9, TWireValue::FromInt32(mecanico));
     });
-    // The callback (slot 4) is the client's dialog channel; the numerator
-    // has nothing to ask.
+    // The callback (slot 4) is the client's dialog channel: a failure is
+    // reported there, and a numerator another session holds is offered
+    // again while the user asks for it.
     Serve(QStringLiteral("BuscaProximoNumero"), [this](TServerCall &c) {
-        c.SetResult(TWireValue::FromInt32(
-            BuscaProximoNumero(c.Int32(0), c.Int32(1), c.Text(2), c.Text(3), c.Int32(5))));
+        TNumeradorComDialogo numerador(c, 4, QStringLiteral("TdmGeralServer.BuscaProximoNumero"),
+                                       {c.Int32(0), c.Int32(1), c.Text(2), c.Text(3)},
+                                       {m_usuario, m_empresa, m_revenda});
+        c.SetResult(TWireValue::FromInt32(numerador.Numera(
+            [&] {
+                return BuscaProximoNumero(c.Int32(0), c.Int32(1), c.Text(2), c.Text(3),
+                                          c.Int32(5));
+            },
+            [this] { return Session().Database().lastErrorWasBusy(); })));
     });
     // The connection object (slot 0) always comes as null: the session's
     // own connection is the one in the transaction.
@@ -237,6 +246,7 @@ void TdmGeralServer::AtualizaVarLogin(qint32 pUsuario, qint32 pEmpresa, qint32 p
     // program ends.
     Run(QStringLiteral("update GER_USUARIO set IP = ? where USUARIO = ?"), {pIP, pUsuario});
 
+    m_usuario = pUsuario;
     m_empresa = pEmpresa;
     m_revenda = pRevenda;
 }

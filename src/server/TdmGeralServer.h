@@ -88,8 +88,9 @@ private:
     QDateTime DatabaseNow();
     QByteArray Packet(const QString &sql, const QVariantList &params);
 
-    // The signed-in user's company and dealership (AtualizaVarLogin); 0
+    // The signed-in user, company and dealership (AtualizaVarLogin); 0
     // before.
+    qint32 m_usuario = 0;
     qint32 m_empresa = 0;
     qint32 m_revenda = 0;
 

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "../data/GeralTeste.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+// The program's start-up as far as the audit and error logs need it: the
+// server with the test's rows, the session, the connection module and the
+// general data module with the connection finished (numbering, database
+// time, server callbacks), and a signed-in user working in company 3,
+// dealership 4.
+struct TLogTeste : TGeralTeste {
+    static constexpr int kUsuario = 42;
+    static constexpr int kEmpresa = 3;
+    static constexpr int kRevenda = 4;
+
+    bool IniciaLog(const QString &seed = QString())
+    {
+        if (!Inicia(seed))
+            return false;
+        CriaModulos();
+        if (!geral->ConexaoOK())
+            return false;
+        aplicacao->SetUsuario(kUsuario);
+        aplicacao->SetEmpresa(kEmpresa);
+        aplicacao->SetRevenda(kRevenda);
+        return true;
+    }
+
+    // The rows of a query on the test's own connection, each row's columns
+    // joined by "|" (null as "<null>"); one text naming the error when the
+    // query fails.
+    QStringList Linhas(const QString &sql) const
+    {
+        auto db = Banco();
+        SqlResult r;
+        if (!db->execute(sql, {}, &r))
+            return {QStringLiteral("<%1>").arg(db->lastError())};
+        QStringList linhas;
+        for (const QVariantList &row : r.rows) {
+            QStringList colunas;
+            for (const QVariant &v : row)
+                colunas << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            linhas << colunas.join(u'|');
+        }
+        return linhas;
+    }
+
+    // The next number the audit numerator will hand out.
+    int ProximoNumeroLog() const
+    {
+        return Valor(QStringLiteral("select PROXIMO_NUMERO from GER_NUMERADOR where EMPRESA = 1 "
+                                    "and REVENDA = 1 and TABELA = 'GER_LOG_CADASTROS' and "
+                                    "NUMERADOR = 'LOG_CADASTROS'"))
+            .toInt();
+    }
+
+    // Headers as "number|company|dealership|user|type|table".
+    QStringList Cabecalhos() const
+    {
+        return Linhas(QStringLiteral("select LOG_CADASTROS, EMPRESA, REVENDA, USUARIO, "
+                                     "TIPO_ALTERACAO, TABELA from GER_LOG_CADASTROS order by "
+                                     "LOG_CADASTROS"));
+    }
+
+    // Items as "number|field|old|new|key", in the order they were written.
+    QStringList Itens() const
+    {
+        return Linhas(QStringLiteral("select LOG_CADASTROS, CAMPO, VALOR_ANTERIOR, VALOR_ATUAL, "
+                                     "CONTEUDO_CHAVE from GER_LOG_CADASTROS_ITENS order by "
+                                     "rowid"));
+    }
+};
