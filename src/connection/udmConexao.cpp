@@ -238,11 +238,18 @@ void TdmConexao::ConectaServidor(const QString &pHost, const QString &pPorta)
     ParametrosConexao(SQLConnection->Params(), pHost, pPorta);
     SQLConnection->Open();
     CriaProxy();
+    CriaProxyAplicacao();
 }
 
 void TdmConexao::CriaProxy()
 {
     xPbConexaoSC = std::make_unique<TdmConexaoServerClient>(SQLConnection->DBXConnection());
+}
+
+void TdmConexao::CriaProxyAplicacao()
+{
+    if (Aplicacao && dmConexao == this)
+        Aplicacao->CriaProxy(SQLConnection->DBXConnection());
 }
 
 bool TdmConexao::ConectaBanco(bool bPfConecta, QString &pBancoDados, QString &pDriverBanco,

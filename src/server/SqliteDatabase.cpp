@@ -4,6 +4,7 @@
 #include "OracleDialect.h"
 #include "OracleNumberFormat.h"
 #include "SqlTokenizer.h"
+#include "SqliteRow.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -164,7 +165,10 @@ bool SqliteDatabase::open(const QString &path, const Options &options)
     const QByteArray file = path.toUtf8();
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(
-        file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
+        file.constData(), &db,
+        // One thread at a time per object: the connection needs no lock of
+        // its own, which every column read would otherwise take.
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX,
         nullptr);
     if (rc != SQLITE_OK) {
         const QString why = db ? fromUtf8(sqlite3_errmsg(db)) : fromUtf8(sqlite3_errstr(rc));
@@ -291,6 +295,16 @@ SqlType SqliteDatabase::typeOfDeclared(const QString &declaredType, int *size, i
 bool SqliteDatabase::execute(const QString &sql, const QVariantList &params, SqlResult *result)
 {
     return run(sql, params, result, m_options.oracleDialect);
+}
+
+bool SqliteDatabase::executeEach(const QString &sql, const QVariantList &params,
+                                 SqlResult &result,
+                                 const std::function<bool(const SqliteRow &row)> &onRow)
+{
+    m_eachRow = &onRow;
+    const bool ok = run(sql, params, &result, m_options.oracleDialect);
+    m_eachRow = nullptr;
+    return ok;
 }
 
 bool SqliteDatabase::executeNative(const QString &sql, const QVariantList &params,
@@ -464,6 +478,13 @@ bool SqliteDatabase::run(const QString &sql, const QVariantList &params, SqlResu
 
     m_clock->statementStart = QDateTime::currentDateTime();
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        if (m_eachRow) {
+            if (!(*m_eachRow)(SqliteRow(raw))) {
+                rc = SQLITE_DONE;
+                break;
+            }
+            continue;
+        }
         if (!result)
             continue;
         QVariantList row;

@@ -6,9 +6,11 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
+class SqliteRow;
 
 // One connection to the server's SQLite database; the server keeps one per
 // client session, so that a session's transaction spans its statements. The
@@ -58,6 +60,14 @@ public:
     // given, fills it with the columns and rows. False keeps the reason in
     // lastError().
     bool execute(const QString &sql, const QVariantList &params = {}, SqlResult *result = nullptr);
+    // The same, handing each row to `onRow` while the statement stands on it
+    // instead of collecting it: `result` holds the columns before the first
+    // row and the counts at the end, never rows. A column whose type neither
+    // its declaration nor the dialect settles (an expression) is left as
+    // Text with no declared type. A false answer from `onRow` stops the
+    // statement early; that is not a failure.
+    bool executeEach(const QString &sql, const QVariantList &params, SqlResult &result,
+                     const std::function<bool(const SqliteRow &row)> &onRow);
     // The same without the dialect layer.
     bool executeNative(const QString &sql, const QVariantList &params = {},
                        SqlResult *result = nullptr);
@@ -98,6 +108,8 @@ private:
     QString m_lastError;
     int m_lastErrorCode = 0;
     bool m_failedInFetch = false;
+    // Set only while executeEach runs.
+    const std::function<bool(const SqliteRow &)> *m_eachRow = nullptr;
     // Read by SYSDATE through the connection's function registrations, so it
     // lives on the heap at a fixed address for the connection's lifetime.
     std::unique_ptr<OracleFunctions::Clock> m_clock;

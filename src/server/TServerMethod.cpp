@@ -22,6 +22,8 @@ bool NullAllowed(TWireKind kind)
 
 QString TServerMethod::CheckSlots(const TWireMethodCall &call) const
 {
+    if (!CheckArguments)
+        return QString();
     if (call.Params.size() != Params.size())
         return QStringLiteral("o método espera %1 parâmetro(s) e recebeu %2.")
             .arg(Params.size())

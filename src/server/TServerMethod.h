@@ -27,6 +27,9 @@ struct TServerMethod {
     QList<TServerParam> Params;
     std::optional<TWireKind> Result;
     std::function<void(TServerCall &call)> Run;
+    // False for a method that refuses every call: its refusal is the
+    // answer whatever the slots hold.
+    bool CheckArguments = true;
 
     // Empty when the call's slots fit the declaration, else why not.
     QString CheckSlots(const TWireMethodCall &call) const;

@@ -26,5 +26,8 @@ void TServerModule::AddMethod(const QString &name, QList<TServerParam> params,
 void TServerModule::AddRefusal(const QString &name, QList<TServerParam> params,
                                std::optional<TWireKind> result, const QString &why)
 {
-    AddMethod(name, std::move(params), result, [why](TServerCall &) { throw EServerError(why); });
+    TServerMethod method{std::move(params), result,
+                         [why](TServerCall &) { throw EServerError(why); }};
+    method.CheckArguments = false;
+    m_methods.insert(name, std::move(method));
 }

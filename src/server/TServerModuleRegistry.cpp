@@ -1,5 +1,6 @@
 #include "TServerModuleRegistry.h"
 
+#include "TAplicacaoServer.h"
 #include "TdmConexaoServer.h"
 #include "TdmFuncoesGeraisServer.h"
 #include "TdmGeralBDServer.h"
@@ -40,6 +41,8 @@ TServerModuleRegistry TServerModuleRegistry::ApplicationServer()
     TServerModuleRegistry r;
     r.Add(QStringLiteral("TdmConexaoServer"), true,
           [](TServerSession &s) { return std::make_unique<TdmConexaoServer>(s); });
+    r.Add(QStringLiteral("TAplicacaoServer"), true,
+          [](TServerSession &s) { return std::make_unique<TAplicacaoServer>(s); });
     r.Add(QStringLiteral("TdmGeralServer"), true,
           [](TServerSession &s) { return std::make_unique<TdmGeralServer>(s); });
     r.Add(QStringLiteral("TdmGeralBDServer"), true,

@@ -1,16 +1,25 @@
 #include "TServerPacket.h"
 
 #include "EServerError.h"
+#include "JulianDay.h"
 #include "SqlResult.h"
+#include "SqliteDatabase.h"
+#include "SqliteRow.h"
 #include "TBcd.h"
 
+#include <QCborStreamWriter>
 #include <QDateTime>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
+#include <optional>
 
 namespace
 {
+
+constexpr qint64 kEpochJulianDay = 2440588; // 1970-01-01, where packet date-times count from
 
 bool IsMemoType(const QString &declared)
 {
@@ -18,63 +27,25 @@ bool IsMemoType(const QString &declared)
     return t.contains(u"CLOB") || t.contains(u"LONG") || t == u"TEXT";
 }
 
-[[noreturn]] void DoesNotFit(const SqlColumn &c, const QVariant &v)
+bool FitsInt32(qint64 n)
 {
-    throw EServerError(
-        QStringLiteral("O valor \"%1\" da coluna %2 não é um número.").arg(v.toString(), c.name));
+    return n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max();
 }
 
-double AsDouble(const SqlColumn &c, const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-        return v.toDouble();
-    case QMetaType::LongLong:
-        return double(v.toLongLong());
-    default: {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        if (!ok)
-            DoesNotFit(c, v);
-        return d;
-    }
-    }
-}
-
+// The field a column becomes by its declaration (or, for an expression,
+// the type its values settled).
 struct TFieldPlan {
     TFieldType Type = ftString;
     int Scale = 0;
 };
 
-TFieldPlan Plan(const SqlResult &r, int col, TDataPacket::Field &f)
+TFieldPlan DeclaredPlan(const SqlColumn &c, TDataPacket::Field &f)
 {
-    const SqlColumn &c = r.columns[col];
     switch (c.type) {
     case SqlType::DateTime:
         return {ftDateTime, 0};
-    case SqlType::Integer: {
-        bool wide = c.size > 9;
-        for (qsizetype i = 0; i < r.rows.size() && !wide; ++i) {
-            const QVariant &v = r.rows[i][col];
-            if (v.typeId() == QMetaType::LongLong) {
-                const qint64 n = v.toLongLong();
-                wide = n < std::numeric_limits<qint32>::min() ||
-                       n > std::numeric_limits<qint32>::max();
-            } else if (v.isValid()) {
-                wide = true; // a fraction or a text in an integer column
-            }
-        }
-        if (!wide)
-            return {ftInteger, 0};
-        bool whole = true;
-        for (qsizetype i = 0; i < r.rows.size() && whole; ++i) {
-            const QVariant &v = r.rows[i][col];
-            whole = !v.isValid() || v.typeId() == QMetaType::LongLong;
-        }
-        if (whole)
-            return {ftLargeint, 0};
-        return {ftFloat, 0};
-    }
+    case SqlType::Integer:
+        return {c.size >= 1 && c.size <= 9 ? ftInteger : ftLargeint, 0};
     case SqlType::Real:
         if (c.scale > 0 && c.size > 0 && c.size <= TBcd::MaxDigits) {
             f.Size = c.scale;
@@ -89,15 +60,83 @@ TFieldPlan Plan(const SqlResult &r, int col, TDataPacket::Field &f)
     }
     if (IsMemoType(c.declaredType))
         return {ftMemo, 0};
-    int longest = c.size;
-    for (const QVariantList &row : r.rows) {
-        const QVariant &v = row[col];
-        if (v.isValid())
-            longest = qMax(longest, int(v.typeId() == QMetaType::QByteArray ? v.toByteArray().size()
-                                                                            : v.toString().size()));
-    }
-    f.Size = qMax(1, longest);
+    f.Size = qMax(1, c.size);
     return {ftString, 0};
+}
+
+TDataPacket::Field FieldOf(const SqlColumn &c, const QStringList &keyFields)
+{
+    TDataPacket::Field f;
+    f.Name = c.name;
+    f.Required = c.notNull;
+    const bool key =
+        keyFields.isEmpty() ? c.primaryKey : keyFields.contains(c.name, Qt::CaseInsensitive);
+    f.ProviderFlags = TProviderFlags(pfInUpdate | pfInWhere);
+    if (key)
+        f.ProviderFlags |= pfInKey;
+    return f;
+}
+
+// A number of a column with decimals as the exact decimal a database with
+// decimal numbers would hold: the double read as the 15-significant-digit
+// decimal it stands for, rounded to the column's places with halves away
+// from zero (1.0049999999999999, written 1.005, gives 1.01).
+TBcd ColumnDecimal(double d, int scale)
+{
+    return TBcd::FromDouble(d).Round(scale);
+}
+
+[[noreturn]] void DoesNotFit(const SqlColumn &c, const QVariant &v, const char *what)
+{
+    throw EServerError(QStringLiteral("O valor \"%1\" da coluna %2 não é %3.")
+                           .arg(v.toString(), c.name, QLatin1String(what)));
+}
+
+double AsDouble(const SqlColumn &c, const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return v.toDouble();
+    case QMetaType::LongLong:
+        return double(v.toLongLong());
+    default: {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            DoesNotFit(c, v, "um número");
+        return d;
+    }
+    }
+}
+
+// The plan of a column of rows already read: the declaration, widened where
+// the values do not fit it (SQLite keeps what it is given).
+TFieldPlan ResultPlan(const SqlResult &r, int col, TDataPacket::Field &f)
+{
+    const SqlColumn &c = r.columns[col];
+    TFieldPlan plan = DeclaredPlan(c, f);
+    if (plan.Type == ftInteger || plan.Type == ftLargeint) {
+        for (const QVariantList &row : r.rows) {
+            const QVariant &v = row[col];
+            if (!v.isValid())
+                continue;
+            if (v.typeId() != QMetaType::LongLong)
+                return {ftFloat, 0}; // a fraction or a text in an integer column
+            if (!FitsInt32(v.toLongLong()))
+                plan.Type = ftLargeint;
+        }
+    } else if (plan.Type == ftString) {
+        int longest = f.Size;
+        for (const QVariantList &row : r.rows) {
+            const QVariant &v = row[col];
+            if (v.isValid())
+                longest =
+                    qMax(longest, int(v.typeId() == QMetaType::QByteArray ? v.toByteArray().size()
+                                                                          : v.toString().size()));
+        }
+        f.Size = qMax(1, longest);
+    }
+    return plan;
 }
 
 QVariant Convert(const SqlColumn &c, const TFieldPlan &plan, const QVariant &v)
@@ -112,12 +151,11 @@ QVariant Convert(const SqlColumn &c, const TFieldPlan &plan, const QVariant &v)
     case ftFloat:
         return AsDouble(c, v);
     case ftFMTBcd:
-        return QVariant::fromValue(TBcd::FromDouble(AsDouble(c, v), plan.Scale));
+        return QVariant::fromValue(ColumnDecimal(AsDouble(c, v), plan.Scale));
     case ftDateTime:
         if (v.typeId() == QMetaType::QDateTime)
             return v;
-        throw EServerError(QStringLiteral("O valor \"%1\" da coluna %2 não é uma data.")
-                               .arg(v.toString(), c.name));
+        DoesNotFit(c, v, "uma data");
     case ftBlob:
         return v.typeId() == QMetaType::QByteArray ? v : QVariant(v.toString().toUtf8());
     default:
@@ -125,6 +163,219 @@ QVariant Convert(const SqlColumn &c, const TFieldPlan &plan, const QVariant &v)
                                                    : v.toString();
     }
 }
+
+// CBOR items appended straight to a byte array: the few kinds a row of a
+// packet holds, written as the packet codec reads them (shortest heads,
+// doubles in 64 bits). A general writer costs a device write per item,
+// which for the largest answers is most of the time spent.
+class TCborAppender
+{
+public:
+    // Appends after what `out` already holds; Finish() trims the spare room
+    // the appender grows into.
+    explicit TCborAppender(QByteArray &out) : m_out(out), m_size(out.size()) {}
+    ~TCborAppender() { Finish(); }
+    TCborAppender(const TCborAppender &) = delete;
+    TCborAppender &operator=(const TCborAppender &) = delete;
+
+    void Finish() { m_out.resize(m_size); }
+
+    void Head(quint8 major, quint64 n)
+    {
+        char *p = Room(9);
+        const char m = char(major << 5);
+        if (n < 24) {
+            p[0] = char(m | char(n));
+            m_size += 1;
+        } else if (n <= 0xff) {
+            p[0] = char(m | 24);
+            p[1] = char(n);
+            m_size += 2;
+        } else if (n <= 0xffff) {
+            p[0] = char(m | 25);
+            Big(p + 1, n, 2);
+            m_size += 3;
+        } else if (n <= 0xffffffffu) {
+            p[0] = char(m | 26);
+            Big(p + 1, n, 4);
+            m_size += 5;
+        } else {
+            p[0] = char(m | 27);
+            Big(p + 1, n, 8);
+            m_size += 9;
+        }
+    }
+    void Array(quint64 n) { Head(4, n); }
+    void Integer(qint64 v)
+    {
+        if (v >= 0)
+            Head(0, quint64(v));
+        else
+            Head(1, quint64(-(v + 1)));
+    }
+    void Double(double d)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        char *p = Room(9);
+        p[0] = char(0xfb);
+        Big(p + 1, bits, 8);
+        m_size += 9;
+    }
+    void Text(QByteArrayView utf8) { Chunk(3, utf8); }
+    void Bytes(QByteArrayView bytes) { Chunk(2, bytes); }
+    void Null()
+    {
+        *Room(1) = char(0xf6);
+        m_size += 1;
+    }
+    void Tag(quint64 tag) { Head(6, tag); }
+
+private:
+    char *Room(qsizetype n)
+    {
+        if (m_size + n > m_out.size())
+            m_out.resize(qMax(m_out.size() * 2, m_size + n + 4096));
+        return m_out.data() + m_size;
+    }
+    void Chunk(quint8 major, QByteArrayView bytes)
+    {
+        Head(major, quint64(bytes.size()));
+        std::memcpy(Room(bytes.size()), bytes.data(), size_t(bytes.size()));
+        m_size += bytes.size();
+    }
+    static void Big(char *p, quint64 v, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            p[i] = char((v >> (8 * (bytes - 1 - i))) & 0xff);
+    }
+
+    QByteArray &m_out;
+    qsizetype m_size;
+};
+
+// The mantissa of ColumnDecimal. Below 1e9 units of the last place, writing
+// with 15 digits moves the number by less than 1e-6 of a unit, so one that
+// sits further than that from a half rounds the same either way and takes
+// the short way; the rest go through the decimal text.
+std::optional<qint64> DecimalMantissa(double d, int scale)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (scale < int(std::size(kPowers))) {
+        const double x = d * kPowers[scale];
+        const double fraction = std::abs(x - std::trunc(x));
+        if (std::abs(x) < 1e9 && std::abs(fraction - 0.5) > 1e-6)
+            return qint64(std::llround(x));
+    }
+    const TBcd bcd = ColumnDecimal(d, scale);
+    if (!bcd.FitsInt64() || bcd.Scale() != scale)
+        return std::nullopt;
+    return qint64(bcd.Mantissa());
+}
+
+// Writes one row of the streamed packet; false when a value falls outside
+// what the plan of its column covers.
+class TRowWriter
+{
+public:
+    TRowWriter(TCborAppender &out, const std::vector<TFieldPlan> &plans,
+               const QList<TDataPacket::Field> &fields)
+        : m_w(out), m_plans(plans), m_fields(fields)
+    {
+    }
+
+    bool Write(const SqliteRow &row)
+    {
+        const int n = int(m_plans.size());
+        m_w.Array(quint64(n));
+        for (int i = 0; i < n; ++i)
+            if (!Value(row, i))
+                return false;
+        return true;
+    }
+
+private:
+    bool Value(const SqliteRow &row, int i)
+    {
+        using S = SqliteRow::Storage;
+        const S storage = row.storage(i);
+        if (storage == S::Null) {
+            m_w.Null();
+            return true;
+        }
+        const TFieldPlan &plan = m_plans[size_t(i)];
+        switch (plan.Type) {
+        case ftInteger:
+        case ftLargeint: {
+            qint64 n = 0;
+            if (storage == S::Integer) {
+                n = row.integer(i);
+            } else if (storage == S::Real) {
+                const double d = row.real(i);
+                if (d != std::trunc(d) || std::abs(d) >= 9.2e18)
+                    return false;
+                n = qint64(d);
+            } else {
+                return false;
+            }
+            if (plan.Type == ftInteger && !FitsInt32(n))
+                return false;
+            m_w.Integer(n);
+            return true;
+        }
+        case ftFloat:
+            if (storage != S::Integer && storage != S::Real)
+                return false;
+            m_w.Double(storage == S::Integer ? double(row.integer(i)) : row.real(i));
+            return true;
+        case ftFMTBcd: {
+            if (storage != S::Integer && storage != S::Real)
+                return false;
+            const auto mantissa = DecimalMantissa(
+                storage == S::Integer ? double(row.integer(i)) : row.real(i), plan.Scale);
+            if (!mantissa)
+                return false;
+            m_w.Tag(4); // a decimal fraction: [ exponent, mantissa ]
+            m_w.Array(2);
+            m_w.Integer(-plan.Scale);
+            m_w.Integer(*mantissa);
+            return true;
+        }
+        case ftDateTime: {
+            if (storage != S::Integer && storage != S::Real)
+                return false;
+            const auto f = JulianDay::toFields(row.real(i));
+            if (!f)
+                return false;
+            m_w.Integer((f->date.toJulianDay() - kEpochJulianDay) * JulianDay::MsPerDay +
+                        f->msOfDay);
+            return true;
+        }
+        case ftBlob:
+            m_w.Bytes(storage == S::Blob ? row.blob(i) : row.utf8(i));
+            return true;
+        case ftMemo:
+        case ftString: {
+            if (storage != S::Text)
+                return false;
+            const QByteArrayView t = row.utf8(i);
+            // A UTF-8 text has no more characters than bytes; only a long
+            // one needs counting.
+            if (plan.Type == ftString && t.size() > m_fields[i].Size &&
+                QString::fromUtf8(t).size() > m_fields[i].Size)
+                return false;
+            m_w.Text(t);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    TCborAppender &m_w;
+    const std::vector<TFieldPlan> &m_plans;
+    const QList<TDataPacket::Field> &m_fields;
+};
 
 } // namespace
 
@@ -135,17 +386,9 @@ TDataPacket TServerPacket::FromResult(const SqlResult &result, const QStringList
     std::vector<TFieldPlan> plans;
     plans.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
-        const SqlColumn &c = result.columns[i];
-        TDataPacket::Field f;
-        f.Name = c.name;
-        const TFieldPlan plan = Plan(result, i, f);
+        TDataPacket::Field f = FieldOf(result.columns[i], keyFields);
+        const TFieldPlan plan = ResultPlan(result, i, f);
         f.DataType = plan.Type;
-        f.Required = c.notNull;
-        const bool key =
-            keyFields.isEmpty() ? c.primaryKey : keyFields.contains(c.name, Qt::CaseInsensitive);
-        f.ProviderFlags = TProviderFlags(pfInUpdate | pfInWhere);
-        if (key)
-            f.ProviderFlags |= pfInKey;
         packet.Fields.append(f);
         plans.push_back(plan);
     }
@@ -158,4 +401,79 @@ TDataPacket TServerPacket::FromResult(const SqlResult &result, const QStringList
         packet.Rows.push_back(std::move(out));
     }
     return packet;
+}
+
+TServerPacket::TStreamResult TServerPacket::Stream(SqliteDatabase &db, const QString &sql,
+                                                   const QVariantList &params,
+                                                   const QStringList &keyFields, QByteArray &packet)
+{
+    SqlResult result;
+    QList<TDataPacket::Field> fields;
+    std::vector<TFieldPlan> plans;
+    QByteArray rows;
+    TCborAppender rowAppender(rows);
+    std::unique_ptr<TRowWriter> writer;
+    quint64 rowCount = 0;
+    bool retry = false;
+
+    const auto plan = [&] {
+        for (const SqlColumn &c : std::as_const(result.columns)) {
+            TDataPacket::Field f = FieldOf(c, keyFields);
+            const TFieldPlan p = DeclaredPlan(c, f);
+            f.DataType = p.Type;
+            fields.append(f);
+            plans.push_back(p);
+        }
+    };
+    const bool ok = db.executeEach(sql, params, result, [&](const SqliteRow &row) {
+        if (!writer) {
+            for (const SqlColumn &c : std::as_const(result.columns)) {
+                if (c.declaredType.isEmpty() && c.type != SqlType::DateTime) {
+                    retry = true;
+                    return false;
+                }
+            }
+            plan();
+            writer = std::make_unique<TRowWriter>(rowAppender, plans, fields);
+        }
+        if (!writer->Write(row)) {
+            retry = true;
+            return false;
+        }
+        ++rowCount;
+        return true;
+    });
+    if (!ok)
+        return TStreamResult::Failed;
+    if (retry)
+        return TStreamResult::Retry;
+    rowAppender.Finish();
+    if (!writer)
+        plan(); // no row: the columns are as settled as they will be
+
+    QByteArray head;
+    {
+        QCborStreamWriter w(&head);
+        w.append(QLatin1StringView("ODP1"));
+        w.append(quint64(0)); // no change log
+        w.startArray(quint64(fields.size()));
+        for (const TDataPacket::Field &f : std::as_const(fields)) {
+            w.startArray(5);
+            w.append(f.Name);
+            w.append(quint64(f.DataType));
+            w.append(qint64(f.Size));
+            w.append(qint64(f.Precision));
+            w.append(quint64((f.Required ? 1 : 0) | (f.ReadOnly ? 2 : 0) |
+                             (quint64(f.ProviderFlags.toInt()) << 8)));
+            w.endArray();
+        }
+        w.endArray();
+    }
+    packet.clear();
+    packet.reserve(1 + head.size() + 9 + rows.size());
+    packet.append(char(0x84)); // the packet: an array of four
+    packet.append(head);
+    TCborAppender(packet).Array(rowCount);
+    packet.append(rows);
+    return TStreamResult::Done;
 }

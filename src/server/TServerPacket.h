@@ -2,20 +2,38 @@
 
 #include "TDataPacket.h"
 
+#include <QByteArray>
 #include <QStringList>
+#include <QVariantList>
 
+class SqliteDatabase;
 struct SqlResult;
 
 // The rows of a query as the data packet a client dataset loads: each
-// column becomes a field of the type its declaration (or its values) gives,
-// the way the client's database layer types them: NUMBER with decimals an
-// exact decimal (ftFMTBcd), other numbers integers or floats, DATE a
-// date-time, VARCHAR2 a text of its declared size, CLOB a memo, BLOB a blob.
+// column becomes a field of the type its declaration gives, the way the
+// client's database layer types them: NUMBER(p) an integer (32 bits up to
+// nine digits, else 64), NUMBER with decimals an exact decimal (ftFMTBcd),
+// other numbers floats, DATE a date-time, VARCHAR2 and CHAR a text of their
+// declared size, CLOB a memo, BLOB a blob. Expression columns are typed by
+// their values.
+//
+// Key fields: the fields named in keyFields (any case) are flagged as the
+// key (pfInKey); when none are named, the columns of their table's primary
+// key are.
 class TServerPacket
 {
 public:
-    // keyFields: the fields flagged as the key (pfInKey), by name in any
-    // case; when empty, the columns of their table's primary key are. A
-    // value that does not fit its column's type raises EServerError.
+    // From rows already read. A value that does not fit its column's type
+    // raises EServerError.
     static TDataPacket FromResult(const SqlResult &result, const QStringList &keyFields);
+
+    // Runs the query on `db` and writes the encoded packet as the rows are
+    // stepped, without holding them: the large answers cost a pass over the
+    // rows and no more. Gives up (Retry) before its first row when a column
+    // has no declared type, and on a value its declaration does not cover
+    // (a text longer than declared, a number in a text column); the query
+    // must then be read with FromResult, which types by the values.
+    enum class TStreamResult { Done, Retry, Failed };
+    static TStreamResult Stream(SqliteDatabase &db, const QString &sql, const QVariantList &params,
+                                const QStringList &keyFields, QByteArray &packet);
 };

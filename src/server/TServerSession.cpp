@@ -68,7 +68,7 @@ QString TServerSession::Describe() const
     const auto add = [&](const char *label, const char *key) {
         const QString v = m_client.value(QLatin1String(key));
         if (!v.isEmpty())
-            parts << QStringLiteral("%1 %2").arg(QLatin1String(label), v);
+            parts << QStringLiteral("%1 %2").arg(QString::fromUtf8(label), v);
     };
     add("computador", "client_computer");
     add("usuário", "client_currentuser");
@@ -264,6 +264,12 @@ TServerModule *TServerSession::Module(const QString &className, QString &why)
     if (it == m_modules.end())
         it = m_modules.emplace(className, entry->Make(*this)).first;
     return it->second.get();
+}
+
+TServerModule *TServerSession::ExistingModule(const QString &className) const
+{
+    const auto it = m_modules.find(className);
+    return it == m_modules.end() ? nullptr : it->second.get();
 }
 
 TWireMethodAnswer TServerSession::RunMethod(const TWireMethodCall &call)

@@ -1,5 +1,6 @@
 #include "TServerSqlDataSet.h"
 
+#include "DataPacketCodec.h"
 #include "EServerError.h"
 #include "SqliteDatabase.h"
 #include "TServerPacket.h"
@@ -21,8 +22,8 @@ void TServerSqlDataSet::CheckClosed() const
             QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(m_name));
 }
 
-TDataPacket TServerSqlDataSet::Open(const QString &commandText,
-                                    const QList<TWireProviderParam> &params)
+QByteArray TServerSqlDataSet::Open(const QString &commandText,
+                                   const QList<TWireProviderParam> &params)
 {
     CheckClosed();
     if (commandText.trimmed().isEmpty())
@@ -31,12 +32,23 @@ TDataPacket TServerSqlDataSet::Open(const QString &commandText,
     SqliteDatabase &db = m_session.Database();
     m_commandText = commandText;
     m_session.Trace().Add(commandText);
-    SqlResult result;
-    if (!db.execute(commandText, values, &result)) {
+    const auto failed = [&]() -> QByteArray {
         m_active = db.lastErrorWasInFetch();
         throw EServerError(db.lastError());
+    };
+    QByteArray packet;
+    switch (TServerPacket::Stream(db, commandText, values, m_keyFields, packet)) {
+    case TServerPacket::TStreamResult::Done:
+        return packet;
+    case TServerPacket::TStreamResult::Failed:
+        return failed();
+    case TServerPacket::TStreamResult::Retry:
+        break; // columns typed by their values: read them first
     }
-    return TServerPacket::FromResult(result, m_keyFields);
+    SqlResult result;
+    if (!db.execute(commandText, values, &result))
+        return failed();
+    return DataPacketCodec::Encode(TServerPacket::FromResult(result, m_keyFields));
 }
 
 void TServerSqlDataSet::Execute(const QString &commandText, const QList<TWireProviderParam> &params)

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "TDataPacket.h"
 #include "WireMessage.h"
+#include <QByteArray>
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -30,9 +31,9 @@ public:
     // The last command this dataset ran: the table a change log goes to.
     const QString &CommandText() const { return m_commandText; }
 
-    // Runs the command with its parameters and answers its rows; closed
-    // again after a read. Raises EServerError.
-    TDataPacket Open(const QString &commandText, const QList<TWireProviderParam> &params);
+    // Runs the command with its parameters and answers its rows as an
+    // encoded data packet; closed again after a read. Raises EServerError.
+    QByteArray Open(const QString &commandText, const QList<TWireProviderParam> &params);
     // Runs a command that gives no rows. Raises EServerError.
     void Execute(const QString &commandText, const QList<TWireProviderParam> &params);
 

@@ -25,8 +25,7 @@ QString TServerSqlProvider::Command(const TWireProviderRequest &request) const
 
 void TServerSqlProvider::GetPacket(const TWireProviderRequest &request, TWireProviderAnswer &answer)
 {
-    const TDataPacket packet = m_dataSet.Open(Command(request), request.Params);
-    answer.DataPacket = DataPacketCodec::Encode(packet);
+    answer.DataPacket = m_dataSet.Open(Command(request), request.Params);
     answer.Params = request.Params;
 }
 

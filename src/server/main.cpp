@@ -37,9 +37,10 @@ int Fail(const QString &text)
 
 int main(int argc, char **argv)
 {
-    // Name the local zone once: with TZ unset the C library reads the zone
-    // file again for every local-time conversion, which dominates decoding
-    // of large data packets.
+    // Every date the server reads or writes goes through the C library's
+    // local time. Without TZ the library looks at /etc/localtime again on
+    // every conversion, a file-system call per date value; naming the same
+    // file once lets it keep what it read. An installation's own TZ stays.
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");
     QCoreApplication app(argc, argv);

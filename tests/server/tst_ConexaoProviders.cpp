@@ -28,6 +28,9 @@ INSERT INTO T_DOC VALUES (1, '{"a":1}');
 INSERT INTO T_DOC VALUES (2, '{"a":2}');
 INSERT INTO T_DOC VALUES (3, '{"a":');
 INSERT INTO T_DOC VALUES (4, '{"a":4}');
+CREATE TABLE T_TIPOS (ID NUMBER(5) NOT NULL PRIMARY KEY, CURTO VARCHAR2(3), N5 NUMBER(5),
+                      N12 NUMBER(12), F NUMBER, OBS CLOB, B BLOB, V NUMBER(15,2));
+INSERT INTO T_TIPOS VALUES (1, 'abcdef', 3000000000, 123456789012, 1.5, 'memo', x'00ff10', 1.005);
 CREATE TRIGGER T_TESTE_RECUSA BEFORE INSERT ON T_TESTE WHEN NEW.ID = 42
 BEGIN
     SELECT RAISE(ABORT, 'linha 42 recusada pelo banco');
@@ -172,6 +175,92 @@ private slots:
         QCOMPARE(p.Rows[0].Values[3], QVariant(QDateTime(QDate(2024, 2, 1), QTime(0, 0))));
         QVERIFY(!p.Rows[1].Values[2].isValid());
         QVERIFY(!p.Rows[1].Values[3].isValid());
+    }
+
+    // The field each kind of column becomes, whether the rows are written
+    // as they are read (declared columns) or read first (expressions, and
+    // values the declaration does not cover, which SQLite keeps anyway).
+    void fieldTypes_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("NUMBER(5)")
+            << "select ID from T_TIPOS" << int(ftInteger) << 0 << QVariant(1);
+        QTest::newRow("NUMBER(12)")
+            << "select N12 from T_TIPOS" << int(ftLargeint) << 0 << QVariant(qint64(123456789012));
+        QTest::newRow("NUMBER(5) holding more")
+            << "select N5 from T_TIPOS" << int(ftLargeint) << 0 << QVariant(qint64(3000000000));
+        QTest::newRow("NUMBER") << "select F from T_TIPOS" << int(ftFloat) << 0 << QVariant(1.5);
+        // 1.005 is held as 1.00499999...; written with 15 digits it is
+        // 1.00500000000000, whose half goes away from zero.
+        QTest::newRow("NUMBER(15,2) at a half") << "select V from T_TIPOS" << int(ftFMTBcd) << 2
+                                                << QVariant::fromValue(TBcd::FromString(u"1.01"));
+        QTest::newRow("VARCHAR2(3) holding more") << "select CURTO from T_TIPOS" << int(ftString)
+                                                  << 6 << QVariant(QStringLiteral("abcdef"));
+        QTest::newRow("CLOB") << "select OBS from T_TIPOS" << int(ftMemo) << 0
+                              << QVariant(QStringLiteral("memo"));
+        QTest::newRow("BLOB") << "select B from T_TIPOS" << int(ftBlob) << 0
+                              << QVariant(QByteArray("\x00\xff\x10", 3));
+        QTest::newRow("count") << "select count(*) from T_TESTE" << int(ftLargeint) << 0
+                               << QVariant(qint64(2));
+        QTest::newRow("text expression") << "select NOME || '!' from T_TESTE where ID = 1"
+                                         << int(ftString) << 3 << QVariant(QStringLiteral("Um!"));
+        QTest::newRow("number expression")
+            << "select ID + 0.5 from T_TESTE where ID = 1" << int(ftFloat) << 0 << QVariant(1.5);
+        QTest::newRow("date expression")
+            << "select TO_DATE('29/02/2024 10:20:30','DD/MM/YYYY HH24:MI:SS') from DUAL"
+            << int(ftDateTime) << 0 << QVariant(QDateTime(QDate(2024, 2, 29), QTime(10, 20, 30)));
+    }
+    void fieldTypes()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, type);
+        QFETCH(int, size);
+        QFETCH(QVariant, value);
+        QString error;
+        const TDataPacket p = Packet(QStringLiteral("dspAux"), sql, {}, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(p.Fields.size(), 1);
+        QCOMPARE(int(p.Fields[0].DataType), type);
+        if (type == ftString || type == ftFMTBcd)
+            QCOMPARE(p.Fields[0].Size, size);
+        QCOMPARE(p.Rows.size(), size_t(1));
+        if (type == ftFMTBcd)
+            QCOMPARE(p.Rows[0].Values[0].value<TBcd>(), value.value<TBcd>());
+        else
+            QCOMPARE(p.Rows[0].Values[0], value);
+    }
+
+    void decimalsAlikeWhicheverWayTheRowsAreRead()
+    {
+        // The expression column makes the server read the rows first.
+        const TDataPacket streamed =
+            Packet(QStringLiteral("dspAux"), QStringLiteral("select V from T_TIPOS"));
+        const TDataPacket read =
+            Packet(QStringLiteral("dspAux"), QStringLiteral("select V, 'x' || ID from T_TIPOS"));
+        QCOMPARE(streamed.Rows.size(), size_t(1));
+        QCOMPARE(read.Rows.size(), size_t(1));
+        QCOMPARE(read.Fields[0].DataType, ftFMTBcd);
+        QCOMPARE(read.Rows[0].Values[0].value<TBcd>(), TBcd::FromString(u"1.01"));
+        QCOMPARE(streamed.Rows[0].Values[0].value<TBcd>(), TBcd::FromString(u"1.01"));
+    }
+
+    void emptyAnswerStillDescribesItsFields()
+    {
+        QString error;
+        const TDataPacket p =
+            Packet(QStringLiteral("dspAux"),
+                   QStringLiteral("select ID, NOME, NOME || 'x' X from T_TESTE where ID = 99"), {},
+                   &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(p.Fields.size(), 3);
+        QCOMPARE(p.Fields[0].DataType, ftInteger);
+        QCOMPARE(p.Fields[1].DataType, ftString);
+        QCOMPARE(p.Fields[1].Size, 40);
+        QCOMPARE(p.Fields[2].Name, QStringLiteral("X"));
+        QVERIFY(p.Rows.empty());
     }
 
     void keyFieldsOfTheQueryDataset()

@@ -125,6 +125,24 @@ private slots:
         QCOMPARE(Result(dml), False());
     }
 
+    void monitorThatCannotBeWrittenIsAnError()
+    {
+        TServerOptions o = m_fixture->Options();
+        o.MonitorFolder = QDir(QFileInfo(m_fixture->DatabaseFile()).absolutePath())
+                              .filePath(QStringLiteral("nao-existe"));
+        o.Port = 0;
+        TOmbrilServer server(o);
+        QVERIFY(server.Start());
+        TWireClientChannel channel;
+        channel.Open(QStringLiteral("127.0.0.1"), server.Port(), m_fixture->HelloParams(), 5000);
+        const TWireMethodAnswer a =
+            CallConexao(channel, QStringLiteral("HabilitaMonitor"), {True()});
+        QVERIFY(a.Failed);
+        QVERIFY2(a.ErrorText.contains(QStringLiteral("monitor")), qPrintable(a.ErrorText));
+        // Switching it off needs no file.
+        QVERIFY(!CallConexao(channel, QStringLiteral("HabilitaMonitor"), {False()}).Failed);
+    }
+
     void executaDmlRunsAndKeepsTheReason()
     {
         QCOMPARE(

@@ -394,6 +394,22 @@ private slots:
         QVERIFY(dia == antes || dia == depois);
     }
 
+    void dataHoraBDTakesTheSessionsProcessingDateAndHours()
+    {
+        QVERIFY(Inicia());
+        TAplicacaoServerClient sessao(s->conexao->SQLConnection->DBXConnection());
+        sessao.SetDataProcessamento(QStringLiteral("10/01/2026"));
+        sessao.SetQtdHorasDifServidor(2);
+        const QDateTime agora = QDateTime::currentDateTime();
+        const QDateTime lido = LeDataHora(s->geral->DataHoraBD(false, true));
+        const QDateTime esperado(QDate(2026, 1, 10), agora.addSecs(2 * 3600).time());
+        QVERIFY2(qAbs(lido.secsTo(esperado)) <= 2, qPrintable(lido.toString()));
+        // With DataBanco the day is the database's.
+        const QDateTime banco = LeDataHora(s->geral->DataHoraBD(true, false));
+        QVERIFY2(qAbs(banco.secsTo(QDateTime::currentDateTime())) <= 2,
+                 qPrintable(banco.toString()));
+    }
+
     void dataHoraBDAppliesTheDealershipsHoursAfterSignIn()
     {
         QVERIFY(Inicia());

@@ -64,7 +64,8 @@ private slots:
         channel->Close();
         QVERIFY(WaitFor([&] { return m_fixture->Server().LiveSessions() == 0; }));
         const QString log = m_fixture->LogLines().join(u'\n');
-        QVERIFY2(log.contains(QStringLiteral("ESTACAO-TESTE")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("computador ESTACAO-TESTE")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("usuário tester")), qPrintable(log));
         QVERIFY2(log.contains(QStringLiteral("OMBRIL_01.01")), qPrintable(log));
         QVERIFY(!log.contains(QLatin1String(kSenhaAutenticacaoPadrao)));
         QVERIFY(!log.contains(QLatin1String(kChavePC1Padrao)));
@@ -74,7 +75,7 @@ private slots:
     {
         QTest::addColumn<TWireNameValueList>("params");
         QTest::addColumn<QString>("reason");
-        const TWireNameValueList ok = TServerFixture().HelloParams();
+        const TWireNameValueList ok = TServerFixture::HelloParamsFor(0);
         const QStringList pair{QStringLiteral("DSAuthenticationUser"),
                                QStringLiteral("DSAuthenticationPassword")};
         QTest::newRow("pair missing") << Without(ok, pair) << "não informou";
@@ -209,9 +210,12 @@ private slots:
         QFETCH(QString, method);
         QFETCH(QString, reason);
         auto channel = m_fixture->Connect();
-        const TWireMethodAnswer a = CallConexao(*channel, method);
-        QVERIFY(a.Failed);
-        QVERIFY2(a.ErrorText.contains(reason), qPrintable(a.ErrorText));
+        // With no slots, and with the slot a proxy sends (an absent object).
+        for (const QList<TWireValue> &in : {QList<TWireValue>{}, QList<TWireValue>{TWireValue()}}) {
+            const TWireMethodAnswer a = CallConexao(*channel, method, in);
+            QVERIFY(a.Failed);
+            QVERIFY2(a.ErrorText.contains(reason), qPrintable(a.ErrorText));
+        }
     }
 
     void unknownProviderRefused()

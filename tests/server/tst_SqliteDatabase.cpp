@@ -22,6 +22,8 @@ qint64 count(SqliteDatabase &db, const QString &table)
 
 // The connection itself: the file and its schema, sessions side by side,
 // transactions, the busy timeout, parameters and result metadata.
+Q_DECLARE_METATYPE(SqlType)
+
 class TestSqliteDatabase : public QObject {
     Q_OBJECT
 private slots:
@@ -61,7 +63,9 @@ private slots:
         std::vector<std::unique_ptr<SqliteDatabase>> sessions(4);
         std::vector<std::thread> threads;
         for (auto &s : sessions)
-            threads.emplace_back([&s, &f] { s = f.open(5000); });
+            // A generous busy timeout: a loaded CI machine under the
+            // sanitizers can take seconds to write the schema.
+            threads.emplace_back([&s, &f] { s = f.open(60000); });
         for (std::thread &t : threads)
             t.join();
         for (const auto &s : sessions)
@@ -366,7 +370,6 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(SqlType)
 
 OMBRIL_TEST(TestSqliteDatabase)
 #include "tst_SqliteDatabase.moc"

@@ -58,9 +58,14 @@ bool TServerFixture::Seed(const QString &script)
 
 bool TServerFixture::Start()
 {
+    return Start(TServerModuleRegistry::ApplicationServer());
+}
+
+bool TServerFixture::Start(TServerModuleRegistry registry)
+{
     if (!OpenDatabase()->isOpen()) // the schema, before the first client
         return false;
-    m_server = std::make_unique<TOmbrilServer>(m_options);
+    m_server = std::make_unique<TOmbrilServer>(m_options, std::move(registry));
     QString error;
     if (!m_server->Start(&error)) {
         qWarning("TServerFixture::Start: %s", qPrintable(error));
@@ -81,11 +86,11 @@ quint16 TServerFixture::Port() const
     return m_server ? m_server->Port() : 0;
 }
 
-TWireNameValueList TServerFixture::HelloParams() const
+TWireNameValueList TServerFixture::HelloParamsFor(quint16 port)
 {
     return {{QStringLiteral("DriverName"), QStringLiteral("DataSnap")},
             {QStringLiteral("HostName"), QStringLiteral("127.0.0.1")},
-            {QStringLiteral("Port"), QString::number(Port())},
+            {QStringLiteral("Port"), QString::number(port)},
             {QStringLiteral("CommunicationProtocol"), QStringLiteral("tcp/ip")},
             {QStringLiteral("Filters"), TextoFiltrosConexao()},
             {QStringLiteral("BufferKBSize"), QStringLiteral("32")},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TOmbrilServer.h"
+#include "TServerModuleRegistry.h"
 #include "TServerOptions.h"
 #include "WireClientChannel.h"
 #include "WireMessage.h"
@@ -44,6 +45,9 @@ public:
     std::unique_ptr<SqliteDatabase> OpenDatabase() const;
 
     bool Start();
+    // The same with the server classes given instead of the application
+    // server's own (a test may host a watching stand-in of one of them).
+    bool Start(TServerModuleRegistry registry);
     void Stop();
     TOmbrilServer &Server() { return *m_server; }
     quint16 Port() const;
@@ -51,7 +55,9 @@ public:
     // The hello the client sends to an application server: filters, the
     // authentication pair, the client identification pairs and
     // "util_redireciona=Não".
-    TWireNameValueList HelloParams() const;
+    TWireNameValueList HelloParams() const { return HelloParamsFor(Port()); }
+    // The same for a server at `port` that is not this fixture's.
+    static TWireNameValueList HelloParamsFor(quint16 port);
     // A channel opened with HelloParams() (or `params`); throws EWireError
     // as TWireClientChannel::Open does.
     std::unique_ptr<TWireClientChannel> Connect() const;

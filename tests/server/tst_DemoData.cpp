@@ -1,0 +1,114 @@
+#include "ServerCalls.h"
+#include "ServerFixture.h"
+#include "SqliteDatabase.h"
+#include "TDemoData.h"
+#include "TestRegistry.h"
+#include "ZDUtils01.h"
+
+#include <QTest>
+
+// The demo rows: invoices the key change can work on, and companies,
+// dealerships and users in whatever form the schema has their tables.
+class TestDemoData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void invoicesWithTheirRows()
+    {
+        TServerFixture fixture;
+        auto db = fixture.OpenDatabase();
+        QString error;
+        QVERIFY2(TDemoData::Fill(*db, &error), qPrintable(error));
+        QCOMPARE(DbValue(*db, QStringLiteral(
+                                  "select count(*) from FAT_MOVIMENTO_CAPA where STATUS = 'F'")),
+                 QVariant(qint64(5)));
+        // Every invoice has items; vehicles and services where sold.
+        QCOMPARE(DbValue(*db, QStringLiteral("select count(*) from FAT_MOVIMENTO_CAPA C where not "
+                                             "exists (select 1 from FAT_MOVIMENTO_ITEM I where "
+                                             "I.EMPRESA = C.EMPRESA and I.REVENDA = C.REVENDA and "
+                                             "I.NUMERO_NOTA_FISCAL = C.NUMERO_NOTA_FISCAL and "
+                                             "I.SERIE_NOTA_FISCAL = C.SERIE_NOTA_FISCAL and "
+                                             "I.TIPO_TRANSACAO = C.TIPO_TRANSACAO and I.CONTADOR = "
+                                             "C.CONTADOR)")),
+                 QVariant(qint64(0)));
+        QCOMPARE(DbValue(*db, QStringLiteral("select count(*) from FAT_MOVIMENTO_VEICULO")),
+                 QVariant(qint64(2)));
+        QCOMPARE(DbValue(*db, QStringLiteral("select count(*) from FAT_MOVIMENTO_SERVICO")),
+                 QVariant(qint64(2)));
+        // The return refers to the parts invoice, its series written with a
+        // blank where the invoice's own has a comma.
+        QCOMPARE(DbValue(*db, QStringLiteral("select NF_REFERENCIAL_SERIE || '/' || "
+                                             "NF_REFERENCIAL_NOTA from FAT_MOVIMENTO_CAPA where "
+                                             "TIPO_TRANSACAO = 'E11'")),
+                 QVariant(QStringLiteral("U 1/1003")));
+        QCOMPARE(DbValue(*db, QStringLiteral("select count(*) from FAT_MOVIMENTO_CAPA where "
+                                             "SERIE_NOTA_FISCAL = 'U,1'")),
+                 QVariant(qint64(1)));
+        // A second fill finds invoices and writes nothing.
+        QVERIFY(TDemoData::Fill(*db, &error));
+        QCOMPARE(DbValue(*db, QStringLiteral("select count(*) from FAT_MOVIMENTO_ITEM")),
+                 QVariant(qint64(8)));
+    }
+
+    void usersAndCompaniesInTheTablesTheSchemaHas()
+    {
+        TServerFixture fixture;
+        // Tables of the test's own make in place of the schema's.
+        QVERIFY(fixture.Seed(QStringLiteral(R"(
+            DROP TABLE GER_USUARIO;
+            DROP TABLE GER_REVENDA;
+            DROP TABLE GER_EMPRESA;
+            CREATE TABLE GER_EMPRESA (EMPRESA NUMBER(5) NOT NULL PRIMARY KEY, NOME VARCHAR2(60));
+            CREATE TABLE GER_REVENDA (EMPRESA NUMBER(5) NOT NULL, REVENDA NUMBER(5) NOT NULL,
+                NOME_FANTASIA VARCHAR2(60), UF CHAR(2), TROCA_SENHA_PERIODICA CHAR(1) NOT NULL,
+                PRIMARY KEY (EMPRESA, REVENDA));
+            CREATE TABLE GER_USUARIO (USUARIO NUMBER(10) NOT NULL PRIMARY KEY, NOME VARCHAR2(60),
+                SENHA VARCHAR2(200), ATIVO CHAR(1), BLOQUEADO CHAR(1),
+                UTILIZAR_SESSAO_UNICA CHAR(1) NOT NULL, DTA_CADASTRO DATE NOT NULL);
+        )")));
+        auto db = fixture.OpenDatabase();
+        QString error;
+        QVERIFY2(TDemoData::Fill(*db, &error), qPrintable(error));
+        QCOMPARE(DbValue(*db, QStringLiteral("select count(*) from GER_EMPRESA")),
+                 QVariant(qint64(2)));
+        QCOMPARE(DbValue(*db, QStringLiteral("select count(*) from GER_REVENDA")),
+                 QVariant(qint64(3)));
+        QCOMPARE(DbValue(*db, QStringLiteral("select UF from GER_REVENDA where EMPRESA = 2")),
+                 QVariant(QStringLiteral("PR")));
+        // A required column the demo does not know gets a plain value.
+        QCOMPARE(DbValue(*db, QStringLiteral("select count(*) from GER_REVENDA where "
+                                             "TROCA_SENHA_PERIODICA = 'N'")),
+                 QVariant(qint64(3)));
+        QCOMPARE(DbValue(*db, QStringLiteral("select count(*) from GER_USUARIO where ATIVO = 'S' "
+                                             "and BLOQUEADO = 'N' and DTA_CADASTRO is not null")),
+                 QVariant(qint64(3)));
+        // Passwords are stored in the client's cipher form.
+        QCOMPARE(DLL_DeCript(DbValue(*db, QStringLiteral("select SENHA from GER_USUARIO where "
+                                                         "USUARIO = 1"))
+                                 .toString()),
+                 QLatin1String(TDemoData::SenhaDemo));
+    }
+
+    void aFailedFillWritesNothing()
+    {
+        TServerFixture fixture;
+        // The trigger refuses the third invoice.
+        QVERIFY(fixture.Seed(QStringLiteral(R"(
+            CREATE TRIGGER RECUSA_DEMO BEFORE INSERT ON FAT_MOVIMENTO_CAPA
+                WHEN NEW.NUMERO_NOTA_FISCAL = 1003
+            BEGIN SELECT RAISE(ABORT, 'nota recusada'); END;
+        )")));
+        auto db = fixture.OpenDatabase();
+        QString error;
+        QVERIFY(!TDemoData::Fill(*db, &error));
+        QVERIFY2(error.contains(QStringLiteral("nota recusada")), qPrintable(error));
+        QCOMPARE(DbValue(*db, QStringLiteral("select count(*) from FAT_MOVIMENTO_CAPA")),
+                 QVariant(qint64(0)));
+        QCOMPARE(DbValue(*db, QStringLiteral("select count(*) from CAC_CONTATO")),
+                 QVariant(qint64(0)));
+    }
+};
+
+OMBRIL_TEST(TestDemoData)
+#include "tst_DemoData.moc"

@@ -1,0 +1,163 @@
+#include "ServerCalls.h"
+#include "SqliteDatabase.h"
+#include "TestRegistry.h"
+#include "WireConnectionDefaults.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+// The server program itself, run as a child: its command line, the demo
+// data, and an orderly end on SIGTERM and SIGINT.
+class TestServerProgram : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_program;
+
+    // Starts the program and waits for the line that tells its port.
+    quint16 Start(QProcess &process, const QStringList &arguments)
+    {
+        process.setProgram(m_program);
+        process.setArguments(arguments);
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.start();
+        if (!process.waitForStarted(10000))
+            return 0;
+        static const QRegularExpression listening(QStringLiteral("escutando em [0-9.]+:(\\d+)"));
+        QString err;
+        QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired()) {
+            process.waitForReadyRead(100);
+            err += QString::fromUtf8(process.readAllStandardError());
+            const auto m = listening.match(err);
+            if (m.hasMatch())
+                return quint16(m.captured(1).toUInt());
+            if (process.state() == QProcess::NotRunning)
+                break;
+        }
+        qWarning("%s", qPrintable(err));
+        return 0;
+    }
+
+    std::unique_ptr<TWireClientChannel> Connect(quint16 port)
+    {
+        auto channel = std::make_unique<TWireClientChannel>();
+        channel->Open(QStringLiteral("127.0.0.1"), port, TServerFixture::HelloParamsFor(port),
+                      10000);
+        return channel;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The program is built beside the test executables' folder.
+        m_program = QDir(QCoreApplication::applicationDirPath())
+                        .filePath(QStringLiteral("../src/ombril-server"));
+        if (!QFileInfo(m_program).isExecutable())
+            QSKIP("ombril-server is not built beside the tests");
+        QVERIFY(m_dir.isValid());
+    }
+
+    void commandLineRefusals_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no database")
+            << QStringList{QStringLiteral("--port"), QStringLiteral("0")} << "--database";
+        QTest::newRow("bad port") << QStringList{QStringLiteral("--database"),
+                                                 QStringLiteral("x.db"), QStringLiteral("--port"),
+                                                 QStringLiteral("porta")}
+                                  << "porta inválida";
+        QTest::newRow("bad address")
+            << QStringList{QStringLiteral("--database"), QStringLiteral("x.db"),
+                           QStringLiteral("--port"),     QStringLiteral("0"),
+                           QStringLiteral("--listen"),   QStringLiteral("300.1.1.1")}
+            << "endereço";
+    }
+    void commandLineRefusals()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, reason);
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        process.start(m_program, arguments);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 1);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.contains(reason), qPrintable(err));
+    }
+
+    void demoDataAndAnOrderlyEnd_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+    void demoDataAndAnOrderlyEnd()
+    {
+        QFETCH(int, signal);
+        const QString file =
+            m_dir.filePath(QStringLiteral("programa-%1.db").arg(QTest::currentDataTag()));
+        QProcess process;
+        const quint16 port =
+            Start(process, {QStringLiteral("--database"), file, QStringLiteral("--port"),
+                            QStringLiteral("0"), QStringLiteral("--demo")});
+        QVERIFY(port != 0);
+        auto channel = Connect(port);
+        // Issued invoices to work on, and the demo users (when the schema
+        // has their table).
+        QVERIFY(SqlInteger(*channel,
+                           QStringLiteral(
+                               "select count(*) from FAT_MOVIMENTO_CAPA where STATUS = 'F'")) >= 4);
+        QVERIFY(SqlInteger(*channel, QStringLiteral("select count(*) from FAT_MOVIMENTO_ITEM")) >
+                0);
+        QCOMPARE(
+            SqlInteger(*channel, QStringLiteral("select count(*) from FAT_MOVIMENTO_CAPA where "
+                                                "NF_REFERENCIAL_SERIE = 'U 1'")),
+            1);
+
+        // A transaction open when the server is told to stop is undone.
+        QCOMPARE(Result(CallConexao(*channel, QStringLiteral("IniciaTransacao"))),
+                 TWireValue::FromBoolean(true));
+        QVERIFY(Dml(*channel, QStringLiteral("delete from FAT_MOVIMENTO_ITEM")));
+        ::kill(pid_t(process.processId()), signal);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("servidor parado")), qPrintable(err));
+        QVERIFY(!err.contains(QLatin1String(kSenhaAutenticacaoPadrao)));
+
+        SqliteDatabase db;
+        QVERIFY(db.open(file));
+        QVERIFY(
+            DbValue(db, QStringLiteral("select count(*) from FAT_MOVIMENTO_ITEM")).toLongLong() >
+            0);
+    }
+
+    void demoDataGoesInOnce()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("duas-vezes.db"));
+        for (int run = 0; run < 2; ++run) {
+            QProcess process;
+            QVERIFY(Start(process, {QStringLiteral("--database"), file, QStringLiteral("--port"),
+                                    QStringLiteral("0"), QStringLiteral("--demo")}) != 0);
+            process.terminate();
+            QVERIFY(process.waitForFinished(20000));
+        }
+        SqliteDatabase db;
+        QVERIFY(db.open(file));
+        QCOMPARE(DbValue(db, QStringLiteral("select count(*) from FAT_MOVIMENTO_CAPA")),
+                 QVariant(qint64(5)));
+    }
+};
+
+OMBRIL_TEST(TestServerProgram)
+#include "tst_ServerProgram.moc"
