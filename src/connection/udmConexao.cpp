@@ -1,13 +1,17 @@
 #include "udmConexao.h"
 
 #include "ConverteSQLBanco.h"
+#include "EConexaoServidor.h"
 #include "EDatabaseError.h"
 #include "EReconcileError.h"
 #include "FormatSettings.h"
 #include "JSONParaDataSet.h"
+#include "MascaraSenhas.h"
+#include "OmbrilSettings.h"
 #include "ReconcileError.h"
 #include "SQLDataSetVorn.h"
 #include "SqlQuote.h"
+#include "SystemIdentity.h"
 #include "TBcd.h"
 #include "TClientDataSet.h"
 #include "TDBXError.h"
@@ -15,20 +19,25 @@
 #include "TDataSnapConnection.h"
 #include "TField.h"
 #include "TSQLDataSet.h"
+#include "TSQLMonitor.h"
 #include "TStringList.h"
+#include "TTimer.h"
+#include "TrevaskUtilsGerais.h"
 #include "UAplicacao.h"
 #include "WireConnectionDefaults.h"
 #include "WireError.h"
 #include "prxOmbril.h"
+#include "prxRedireciona.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
-#include <QNetworkInterface>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QScopeGuard>
-#include <QSysInfo>
+#include <QThread>
 
 TdmConexao *dmConexao = nullptr;
 
@@ -117,38 +126,15 @@ qsizetype FimDoLiteral(const QString &texto, qsizetype inicio)
     return -1;
 }
 
-// The connection parameters the program sends to an application server it
-// reaches directly.
-void ParametrosConexao(TStringList &p, const QString &host, const QString &porta)
-{
-    QString usuarioWindows = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
-    if (usuarioWindows.isEmpty())
-        usuarioWindows = QStringLiteral("Usuário desconhecido");
-    QString ip;
-    for (const QHostAddress &a : QNetworkInterface::allAddresses())
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) {
-            ip = a.toString();
-            break;
-        }
+const QString kDataSnap = QStringLiteral("DataSnap");
+const QString kAuxiliar = QStringLiteral("AUXILIAR");
 
-    p.Clear();
-    p.Add(QStringLiteral("DriverName=DataSnap"));
-    p.Add(QStringLiteral("HostName=") + host);
-    p.Add(QStringLiteral("Port=") + porta);
-    p.Add(QStringLiteral("CommunicationProtocol=tcp/ip"));
-    p.Add(QStringLiteral("Filters=") + TextoFiltrosConexao());
-    p.Add(QStringLiteral("BufferKBSize=32"));
-    p.Add(QStringLiteral("ConnectTimeout=60000"));
-    p.Add(QStringLiteral("DSAuthenticationUser=") + UsuarioAutenticacaoConfigurado());
-    p.Add(QStringLiteral("DSAuthenticationPassword=") + SenhaAutenticacaoConfigurada());
-    p.Add(QStringLiteral("client_computer=") + QSysInfo::machineHostName());
-    p.Add(QStringLiteral("client_currentuser=") + usuarioWindows);
-    p.Add(QStringLiteral("client_ip=") + ip);
-    p.Add(QStringLiteral("client_horaconexao=") + DateTimeToStr(QDateTime::currentDateTime()));
-    p.Add(QStringLiteral("client_datacompila=28/03/2026 - 04:17"));
-    p.Add(QStringLiteral("client_program=OMBRIL_01.01"));
-    p.Add(QStringLiteral("util_redireciona=Não"));
-}
+// The client identification texts of this build.
+const QString kDataCompila = QStringLiteral("28/03/2026 - 04:17");
+const QString kPrograma = QStringLiteral("OMBRIL_01.01");
+
+// The names are read into buffers of 128 characters.
+constexpr int kTamanhoNome = 128;
 
 } // namespace
 
@@ -161,7 +147,26 @@ TdmConexao::TdmConexao(QObject *AOwner) : QObject(AOwner)
     setObjectName(QStringLiteral("dmConexao"));
     SQLConnection = new TDataSnapConnection(this);
     SQLConnection->setObjectName(QStringLiteral("SQLConnection"));
+    SQLConnection->SetDriverName(TDataSnapConnection::DataSnapDriver);
     SQLConnection->SetConnectionName(QStringLiteral("DATASNAPCONNECTION"));
+    // The module's own settings, kept when BancoDados is not "DATASNAP".
+    ParametrosBasicos(SQLConnection->Params(), QStringLiteral("localhost"), QStringLiteral("221"));
+    SQLConnection->Params().Add(QStringLiteral("ConnectTimeout=60000"));
+    SQLConnection->Params().Add(QStringLiteral("DSAuthenticationUser=") +
+                                UsuarioAutenticacaoConfigurado());
+    SQLConnection->Params().Add(QStringLiteral("DSAuthenticationPassword=") +
+                                SenhaAutenticacaoConfigurada());
+    SQLConnection->AfterConnect = [this](QObject *Sender) { SQLConnectionAfterConnect(Sender); };
+
+    SQLMonitor1 = new TSQLMonitor(this);
+    SQLMonitor1->setObjectName(QStringLiteral("SQLMonitor1"));
+    SQLMonitor1->SetSQLConnection(SQLConnection);
+    SQLMonitor1->OnLogTrace = [this](TSQLMonitor *Sender) { SQLMonitor1LogTrace(Sender); };
+
+    tmrDatasnap = new TTimer(this, QStringLiteral("tmrDatasnap"), 60000, false);
+    tmrDatasnap->SetOnTimer([this](QObject *Sender) { tmrDatasnapTimer(Sender); });
+    tmrMemoria = new TTimer(this, QStringLiteral("tmrMemoria"), 150000, true);
+    tmrMemoria->SetOnTimer([this](QObject *Sender) { tmrMemoriaTimer(Sender); });
 
     DSProviderdmConexao =
         NovoProvedor(QStringLiteral("dmConexao"), QStringLiteral("TdmConexaoServer"));
@@ -187,18 +192,43 @@ TdmConexao::TdmConexao(QObject *AOwner) : QObject(AOwner)
     cdsTransacao = new TClientDataSet(this);
     cdsTransacao->setObjectName(QStringLiteral("cdsTransacao"));
     cdsTransacao->SetProviderName(QStringLiteral("dspTransacao"));
+    cdsServidores = new TClientDataSet(this);
+    cdsServidores->setObjectName(QStringLiteral("cdsServidores"));
 
-    VinculaDataSets();
+    DataModuleCreate();
     if (!dmConexao)
         dmConexao = this;
 }
 
 TdmConexao::~TdmConexao()
 {
-    // The proxy goes before the connection its commands run on.
+    // The proxies go before the connection their commands run on.
+    xPbRedirecionaDatasnapSC.reset();
     xPbConexaoSC.reset();
+    SQLMonitor1->SetSQLConnection(nullptr);
     if (dmConexao == this)
         dmConexao = nullptr;
+}
+
+void TdmConexao::DataModuleCreate()
+{
+    VinculaDataSets();
+
+    cdsServidores->Close();
+    TFieldDefs &defs = cdsServidores->FieldDefs();
+    defs.Clear();
+    defs.Add(QStringLiteral("PROGRAM"), ftString, 30);
+    defs.Add(QStringLiteral("HOSTNAME"), ftString, 100);
+    defs.Add(QStringLiteral("PORT"), ftString, 10);
+    defs.Add(QStringLiteral("STATUS"), ftString, 1);
+    defs.Add(QStringLiteral("MEM_USAGE"), ftFloat);
+    defs.Add(QStringLiteral("MEM_PROGRAM"), ftInteger);
+    defs.Add(QStringLiteral("LAST_UPDATE"), ftDateTime);
+    cdsServidores->CreateDataSet();
+    cdsServidores->IndexDefs().Clear();
+    cdsServidores->IndexDefs().Add(QStringLiteral("IDX_MEMORIA"),
+                                   QStringLiteral("STATUS;MEM_USAGE;MEM_PROGRAM"));
+    cdsServidores->SetIndexName(QStringLiteral("IDX_MEMORIA"));
 }
 
 TDSProviderConnection *TdmConexao::NovoProvedor(const QString &nome, const QString &classe)
@@ -214,11 +244,24 @@ TDSProviderConnection *TdmConexao::NovoProvedor(const QString &nome, const QStri
 // statement datasets also run their statements there.
 void TdmConexao::VinculaDataSets()
 {
-    for (QObject *c : children()) {
+    VinculaModulo(this, DSProviderdmConexao);
+}
+
+TDSProviderConnection *TdmConexao::ProviderDoModulo(const QString &pNomeModulo) const
+{
+    if (pNomeModulo.isEmpty())
+        return nullptr;
+    return findChild<TDSProviderConnection *>(QStringLiteral("DSProvider") + pNomeModulo,
+                                              Qt::FindDirectChildrenOnly);
+}
+
+void TdmConexao::VinculaModulo(QObject *pModulo, TDSProviderConnection *pProvider)
+{
+    for (QObject *c : pModulo->children()) {
         auto *cds = qobject_cast<TClientDataSet *>(c);
         if (!cds)
             continue;
-        cds->SetRemoteServer(DSProviderdmConexao);
+        cds->SetRemoteServer(pProvider);
         if (auto *sds = qobject_cast<TSQLDataSetVorn *>(cds)) {
             sds->SetSQLConnection(SQLConnection);
             sds->SetTecnologia(tDataSnap);
@@ -230,15 +273,237 @@ void TdmConexao::VinculaDataSets()
 // Connection
 // ---------------------------------------------------------------------------
 
+void TdmConexao::ParametrosBasicos(TStringList &p, const QString &pHost, const QString &pPorta)
+{
+    p.Clear();
+    p.Add(QStringLiteral("DriverName=DataSnap"));
+    p.Add(QStringLiteral("HostName=") + pHost);
+    p.Add(QStringLiteral("Port=") + pPorta);
+    p.Add(QStringLiteral("CommunicationProtocol=tcp/ip"));
+    p.Add(QStringLiteral("Filters=") + TextoFiltrosConexao());
+}
+
+void TdmConexao::AdicionaIdentificacao(TStringList &p) const
+{
+    p.Add(QStringLiteral("client_computer=") + sPvComputerName);
+    p.Add(QStringLiteral("client_currentuser=") + sPvUserName);
+    p.Add(QStringLiteral("client_ip=") + LocalIPv4Address());
+    p.Add(QStringLiteral("client_horaconexao=") + DateTimeToStr(QDateTime::currentDateTime()));
+    p.Add(QStringLiteral("client_datacompila=") + kDataCompila);
+    p.Add(QStringLiteral("client_program=") + kPrograma);
+}
+
 void TdmConexao::ConectaServidor(const QString &pHost, const QString &pPorta)
 {
     SQLConnection->Close();
-    SQLConnection->SetDriverName(TDataSnapConnection::DataSnapDriver);
+    sPvComputerName = ComputerName().left(kTamanhoNome);
+    sPvUserName = LoginUserName().left(kTamanhoNome);
+    if (sPvUserName.isEmpty())
+        sPvUserName = QStringLiteral("Usuário desconhecido");
+    SQLConnection->SetDriverName(kDataSnap);
     SQLConnection->SetConnectionName(QStringLiteral("DATASNAPCONNECTION"));
-    ParametrosConexao(SQLConnection->Params(), pHost, pPorta);
+    TStringList &p = SQLConnection->Params();
+    ParametrosBasicos(p, pHost, pPorta);
+    p.Add(QStringLiteral("BufferKBSize=32"));
+    p.Add(QStringLiteral("ConnectTimeout=60000"));
+    p.Add(QStringLiteral("DSAuthenticationUser=") + UsuarioAutenticacaoConfigurado());
+    p.Add(QStringLiteral("DSAuthenticationPassword=") + SenhaAutenticacaoConfigurada());
+    AdicionaIdentificacao(p);
+    p.Add(QStringLiteral("util_redireciona=Não"));
     SQLConnection->Open();
     CriaProxy();
     CriaProxyAplicacao();
+}
+
+void TdmConexao::AtribuiConexao()
+{
+    if (SQLConnection->Connected())
+        return;
+    if (!Aplicacao)
+        throw EConexaoServidor(
+            QStringLiteral("Não há sessão da aplicação com as configurações de conexão."));
+    // Our connection component never reads parameters from a driver
+    // configuration nor asks for a login: there is nothing to switch off.
+    Aplicacao->SetBancoDados(Aplicacao->BancoDados().trimmed());
+    if (Aplicacao->BancoDados() == QLatin1String("DATASNAP")) {
+        sPvComputerName = ComputerName().left(kTamanhoNome);
+        sPvUserName = LoginUserName().left(kTamanhoNome);
+        if (sPvUserName.isEmpty())
+            sPvUserName = QStringLiteral("Usuário desconhecido");
+
+        const bool redireciona = Aplicacao->Redirecionador() == QLatin1String("S");
+        SQLConnection->SetDriverName(kDataSnap);
+        SQLConnection->SetConnectionName(QStringLiteral("DATASNAPCONNECTION"));
+        TStringList &p = SQLConnection->Params();
+        ParametrosBasicos(p, Aplicacao->DataBase(), Aplicacao->Porta());
+        p.Add(QStringLiteral("BufferKBSize=32"));
+        p.Add(QStringLiteral("ConnectTimeout=60000"));
+        if (!redireciona) {
+            p.Add(QStringLiteral("DSAuthenticationUser=") + UsuarioAutenticacaoConfigurado());
+            p.Add(QStringLiteral("DSAuthenticationPassword=") + SenhaAutenticacaoConfigurada());
+        }
+        AdicionaIdentificacao(p);
+        if (!redireciona) {
+            p.Add(QStringLiteral("util_redireciona=Não"));
+            SQLConnection->Open();
+        } else {
+            ConectaRedirecionador();
+        }
+
+        CriaProxy();
+        Aplicacao->CriaProxy(SQLConnection->DBXConnection());
+        xPbConexaoSC->CriadmServer();
+        QString banco, driver, base, espelho;
+        if (!ConectaBanco(true, banco, driver, base, espelho))
+            throw EConexaoServidor(GetMensagemErro());
+        Aplicacao->SetBancoDados(banco);
+        Aplicacao->SetDriverBanco(driver);
+        Aplicacao->SetDataBase(base);
+        Aplicacao->SetEspelhado(espelho);
+        Aplicacao->SetUsuarioOracle(Aplicacao->xPbAplicacaoSC->GetUsuarioOracle());
+    }
+    CriaServidor();
+}
+
+int TdmConexao::EsperaRedirecionamentoMs()
+{
+    bool ok = false;
+    const int ms =
+        OmbrilSetting(QStringLiteral("Conexao/EsperaRedirecionamentoMs"), QStringLiteral("10000"))
+            .trimmed()
+            .toInt(&ok);
+    return ok && ms >= 0 ? ms : 10000;
+}
+
+void TdmConexao::DesisteRedirecionamento(const QString &pMotivo)
+{
+    // Nothing of the service may look like a connection to a server: a
+    // later AtribuiConexao must try again from the start.
+    xPbRedirecionaDatasnapSC.reset();
+    SQLConnection->Close();
+    throw EConexaoServidor(pMotivo);
+}
+
+void TdmConexao::CarregaServidores()
+{
+    xPbRedirecionaDatasnapSC =
+        std::make_unique<TdmRedirecionaDatasnapClient>(SQLConnection->DBXConnection());
+    cdsServidores->SetData(xPbRedirecionaDatasnapSC->RetornaListaServidoresAtivos());
+    cdsServidores->SetFilter(QStringLiteral("PROGRAM = 'AUXILIAR'"));
+    cdsServidores->SetFiltered(true);
+    cdsServidores->First();
+}
+
+void TdmConexao::RecarregaServidores(bool pComParametrosCompletos)
+{
+    QThread::msleep(ulong(EsperaRedirecionamentoMs()));
+    xPbRedirecionaDatasnapSC.reset();
+    SQLConnection->Close();
+    TStringList &p = SQLConnection->Params();
+    ParametrosBasicos(p, Aplicacao->DataBase(), Aplicacao->Porta());
+    if (pComParametrosCompletos) {
+        p.Add(QStringLiteral("BufferKBSize=32"));
+        p.Add(QStringLiteral("ConnectTimeout=60000"));
+    }
+    SQLConnection->Open();
+    xPbRedirecionaDatasnapSC =
+        std::make_unique<TdmRedirecionaDatasnapClient>(SQLConnection->DBXConnection());
+    xPbRedirecionaDatasnapSC->AtualizaServidores();
+    cdsServidores->SetData(xPbRedirecionaDatasnapSC->RetornaListaServidoresAtivos());
+    cdsServidores->SetFilter(QStringLiteral("PROGRAM = 'AUXILIAR'"));
+    cdsServidores->SetFiltered(true);
+    cdsServidores->First();
+}
+
+bool TdmConexao::ConectaServidorDaLista()
+{
+    SQLConnection->SetDriverName(kDataSnap);
+    SQLConnection->SetConnectionName(QStringLiteral("DATASNAPCONNECTION"));
+    TStringList &p = SQLConnection->Params();
+    ParametrosBasicos(p, cdsServidores->FieldByName(QStringLiteral("HOSTNAME"))->AsString(),
+                      cdsServidores->FieldByName(QStringLiteral("PORT"))->AsString());
+    p.Add(QStringLiteral("BufferKBSize=32"));
+    p.Add(QStringLiteral("ConnectTimeout=20000"));
+    p.Add(QStringLiteral("DSAuthenticationUser=") + UsuarioAutenticacaoConfigurado());
+    p.Add(QStringLiteral("DSAuthenticationPassword=") + SenhaAutenticacaoConfigurada());
+    AdicionaIdentificacao(p);
+    p.Add(QStringLiteral("util_redireciona=Sim"));
+    try {
+        SQLConnection->Close();
+        SQLConnection->Open();
+        return true;
+    } catch (const std::exception &) {
+        // A server that refuses or does not answer is skipped.
+        return false;
+    }
+}
+
+void TdmConexao::ConectaRedirecionador()
+{
+    for (const QString &entrada : Aplicacao->lstServers) {
+        QCoreApplication::processEvents();
+        const qsizetype sep = entrada.indexOf(u':');
+        if (sep < 0 || entrada.left(sep) != kAuxiliar)
+            continue;
+        const QString resto = entrada.mid(sep + 1);
+        const qsizetype sepPorta = resto.indexOf(u':');
+        const QString host = sepPorta < 0 ? resto : resto.left(sepPorta);
+        const QString porta = sepPorta < 0 ? QString() : resto.mid(sepPorta + 1);
+        TStringList &p = SQLConnection->Params();
+        ParametrosBasicos(p, host, porta);
+        p.Add(QStringLiteral("BufferKBSize=32"));
+        p.Add(QStringLiteral("CommunicationTimeout=5000"));
+        p.Add(QStringLiteral("ConnectTimeout=5000"));
+        AdicionaIdentificacao(p);
+        try {
+            SQLConnection->Open();
+            break;
+        } catch (const std::exception &) {
+            // the next service is tried
+        }
+    }
+    if (!SQLConnection->Connected())
+        throw EConexaoServidor(QStringLiteral("Erro ao conectar o serviço de redirecionamento!"));
+
+    CarregaServidores();
+    // Both kinds of retry count here: at most three reloads of the list.
+    int tentativas = 0;
+    const auto desisteAposRecargas = [&] {
+        if (tentativas > 2)
+            DesisteRedirecionamento(
+                QStringLiteral("Nenhum servidor de aplicação do serviço de redirecionamento "
+                               "respondeu depois de %1 recargas da lista.")
+                    .arg(tentativas));
+    };
+    if (cdsServidores->Eof())
+        DesisteRedirecionamento(QStringLiteral(
+            "O serviço de redirecionamento não informou nenhum servidor de aplicação."));
+    while (!cdsServidores->Eof()) {
+        if (cdsServidores->FieldByName(QStringLiteral("STATUS"))->AsString() ==
+            QLatin1String("I")) {
+            // The best server is inactive, so all are: wait and ask again.
+            desisteAposRecargas();
+            ++tentativas;
+            RecarregaServidores(true);
+        } else if (ConectaServidorDaLista()) {
+            Aplicacao->SetDataBase(
+                cdsServidores->FieldByName(QStringLiteral("HOSTNAME"))->AsString());
+            Aplicacao->SetPorta(cdsServidores->FieldByName(QStringLiteral("PORT"))->AsString());
+            xPbRedirecionaDatasnapSC.reset();
+            return;
+        } else {
+            cdsServidores->Next();
+            if (cdsServidores->Eof()) {
+                // Every listed server failed.
+                desisteAposRecargas();
+                RecarregaServidores(false);
+                ++tentativas;
+            }
+        }
+        if (cdsServidores->Eof())
+            DesisteRedirecionamento(QStringLiteral(
+                "O serviço de redirecionamento não informou nenhum servidor de aplicação."));
+    }
 }
 
 void TdmConexao::CriaProxy()
@@ -256,6 +521,64 @@ bool TdmConexao::ConectaBanco(bool bPfConecta, QString &pBancoDados, QString &pD
                               QString &pDataBase, QString &pEspelhado)
 {
     return xPbConexaoSC->ConectaBanco(bPfConecta, pBancoDados, pDriverBanco, pDataBase, pEspelhado);
+}
+
+// ---------------------------------------------------------------------------
+// Event handlers
+// ---------------------------------------------------------------------------
+
+void TdmConexao::SQLConnectionAfterConnect(QObject *)
+{
+    LiberaMemoriaProcesso();
+    // While AtribuiConexao runs the kind still reads "DATASNAP": only a
+    // later reopening sends the language.
+    if (Aplicacao && Aplicacao->BancoDados() == QLatin1String("SQLSERVER") && xPbConexaoSC)
+        ExecutaDML(QStringLiteral("SET LANGUAGE 'Brazilian'"), false);
+}
+
+void TdmConexao::tmrDatasnapTimer(QObject *)
+{
+    if (xPbConexaoSC)
+        xPbConexaoSC->VerificaAtividadeCliente();
+}
+
+void TdmConexao::tmrMemoriaTimer(QObject *)
+{
+    tmrMemoria->SetEnabled(false);
+    const auto religa = qScopeGuard([this] { tmrMemoria->SetEnabled(true); });
+    if (ExcedeLimiteMemoria(MemoriaUsadaKB()))
+        LiberaMemoriaProcesso();
+}
+
+QString TdmConexao::ArquivoMonitor()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("monitor.txt"));
+}
+
+void TdmConexao::SQLMonitor1LogTrace(TSQLMonitor *Sender)
+{
+    TStringList &lista = Sender->TraceList();
+    if (!Sender->Active() || lista.Count() == 0)
+        return;
+    const int ultima = lista.Count() - 1;
+    QString linha = lista[ultima];
+    while (linha.contains(QLatin1String("  ")))
+        linha.replace(QLatin1String("  "), QLatin1String(" "));
+    linha = linha.trimmed();
+    for (const char *driver : {"OCI", "INTER", "OLEDB", "DB2 -"})
+        if (linha.startsWith(QLatin1String(driver))) {
+            lista.Delete(ultima);
+            return;
+        }
+    // Nothing that a password was given to reaches the list or the file.
+    lista[ultima] =
+        DateTimeToStr(QDateTime::currentDateTime()) + QStringLiteral(" -  ") + MascaraSenhas(linha);
+
+    QSaveFile arquivo(ArquivoMonitor());
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    arquivo.write(lista.Text().toUtf8());
+    arquivo.commit();
 }
 
 // ---------------------------------------------------------------------------

@@ -15,7 +15,11 @@ class TDataSet;
 class TDataSnapConnection;
 class TSQLDataSet;
 class TSQLDataSetVorn;
+class TSQLMonitor;
+class TStringList;
+class TTimer;
 class TdmConexaoServerClient;
+class TdmRedirecionaDatasnapClient;
 
 // The connection module: owner of the program's one connection to the
 // application server, over which every dataset, provider request and
@@ -38,7 +42,19 @@ public:
     TdmConexao &operator=(const TdmConexao &) = delete;
 
     // ---- Components (children of the module) -------------------------------
+    // Its AfterConnect is SQLConnectionAfterConnect. Until AtribuiConexao
+    // sets them, its parameters are the module's defaults: the DataSnap
+    // driver on localhost, port 221, with the transport filters and the
+    // authentication pair.
     TDataSnapConnection *SQLConnection;
+    // Inactive until the main window switches it on; OnLogTrace is
+    // SQLMonitor1LogTrace.
+    TSQLMonitor *SQLMonitor1;
+    // Keep-alive: 60000 ms, off until the connection is complete (the
+    // general data module switches it on).
+    TTimer *tmrDatasnap;
+    // Working-set check: 150000 ms, on from the module's creation.
+    TTimer *tmrMemoria;
     // One provider connection per server module this program reaches, named
     // "DSProvider" + module name; all on SQLConnection.
     TDSProviderConnection *DSProviderdmConexao;
@@ -53,11 +69,43 @@ public:
     TClientDataSet *cdsAux;
     TSQLDataSetVorn *sdsTransacao;
     TClientDataSet *cdsTransacao;
+    // The application servers the redirection service lists, while one is
+    // chosen: PROGRAM, HOSTNAME, PORT, STATUS, MEM_USAGE, MEM_PROGRAM,
+    // LAST_UPDATE, read through the index "IDX_MEMORIA" (status, then memory
+    // use, then program memory, all rising). No provider.
+    TClientDataSet *cdsServidores;
 
     // The module's server proxy, made once the connection is open.
     std::unique_ptr<TdmConexaoServerClient> xPbConexaoSC;
+    // The redirection service's proxy, alive only while a server is chosen.
+    std::unique_ptr<TdmRedirecionaDatasnapClient> xPbRedirecionaDatasnapSC;
 
     // ---- Connection ----------------------------------------------------------
+    // Binds the module's datasets to the module's server class and builds
+    // cdsServidores; run by the constructor.
+    void DataModuleCreate();
+    // Connects to the application server the session names (BancoDados
+    // "DATASNAP"; Redirecionador "S" chooses the server through the
+    // redirection service), makes the proxies of this module and of the
+    // session, creates the server module, opens the database and writes the
+    // real database kind, driver, database name, mirror and database user
+    // into the session. Does nothing when already connected; with another
+    // BancoDados it opens nothing. Raises when it cannot connect (EWireError
+    // from the channel, EConexaoServidor with the reason otherwise).
+    void AtribuiConexao();
+    // Opens the connection to the least loaded active application server of
+    // the redirection service (the "AUXILIAR:host:port" entries of the
+    // session's lstServers), writing its host and port into the session's
+    // DataBase and Porta. Raises EConexaoServidor when no service answers,
+    // when the service lists no server, and when no server could be reached
+    // after three reloads of the list; the connection is then closed.
+    void ConectaRedirecionador();
+    // Has no effect; the last step of AtribuiConexao.
+    void CriaServidor() {}
+    // How long the redirection waits before it reloads the server list:
+    // the setting "Conexao/EsperaRedirecionamentoMs", 10000 ms by default.
+    static int EsperaRedirecionamentoMs();
+
     // Opens the connection straight to the application server at pHost:pPorta
     // with the connection parameters the program sends (transport filters,
     // authentication pair, the "client_" identification pairs,
@@ -71,6 +119,34 @@ public:
     void CriaProxyAplicacao();
     bool ConectaBanco(bool bPfConecta, QString &pBancoDados, QString &pDriverBanco,
                       QString &pDataBase, QString &pEspelhado);
+
+    // ---- Binding of data modules ------------------------------------------------
+    // The provider connection of a module: "DSProvider" + the module's
+    // name; nullptr when this program does not reach that module.
+    TDSProviderConnection *ProviderDoModulo(const QString &pNomeModulo) const;
+    // Every client dataset owned directly by pModulo, in creation order,
+    // reaches the server class through pProvider; its TSQLDataSetVorn
+    // datasets also run their statements on SQLConnection with the
+    // technology tDataSnap.
+    void VinculaModulo(QObject *pModulo, TDSProviderConnection *pProvider);
+
+    // ---- Event handlers -------------------------------------------------------
+    // After every opening: trims the working set and, on SQL Server, sets the
+    // session's language (the result is ignored).
+    void SQLConnectionAfterConnect(QObject *Sender);
+    // Keep-alive: VerificaAtividadeCliente on the server.
+    void tmrDatasnapTimer(QObject *Sender);
+    // Trims the working set when it is above LimiteMemoriaKB.
+    void tmrMemoriaTimer(QObject *Sender);
+    // The newest trace line: dropped when it is a driver's own line, else
+    // stamped with the date and time, its passwords masked, and the whole
+    // list written to ArquivoMonitor().
+    void SQLMonitor1LogTrace(TSQLMonitor *Sender);
+
+    static constexpr int LimiteMemoriaKB = 120000;
+    static bool ExcedeLimiteMemoria(int pMemoriaKB) { return pMemoriaKB > LimiteMemoriaKB; }
+    // "monitor.txt" in the program's folder.
+    static QString ArquivoMonitor();
 
     // ---- Statements and queries ------------------------------------------------
     // Runs the query on the server and gives a new open client dataset with
@@ -140,6 +216,24 @@ public:
     void sdsPadraoBeforeOpen(TDataSet *DataSet);
 
 private:
+    // The six "client_" identification pairs.
+    void AdicionaIdentificacao(TStringList &p) const;
+    // The parameters every connection of the module starts with.
+    static void ParametrosBasicos(TStringList &p, const QString &pHost, const QString &pPorta);
+    // The redirection proxy made anew on the open connection, the list read
+    // into cdsServidores (filtered to this program's servers, first row).
+    void CarregaServidores();
+    // Back on the session's host and port, the service refreshes and the
+    // list is read again.
+    void RecarregaServidores(bool pComParametrosCompletos);
+    // Connects to the server of cdsServidores' current row; false when it
+    // does not answer or refuses.
+    bool ConectaServidorDaLista();
+    [[noreturn]] void DesisteRedirecionamento(const QString &pMotivo);
+
+    QString sPvComputerName;
+    QString sPvUserName;
+
     // The comma-separated primary-key columns of a table, by the session's
     // database kind; empty for another kind or when the query fails.
     QString RetornaChavePrimaria(const QString &pTabela);

@@ -5,6 +5,7 @@
 #include "EDatabaseError.h"
 #include "EResNotFound.h"
 #include "ListaBibliotecas.h"
+#include "MessageCallbackGeral.h"
 #include "ReconcileError.h"
 #include "SQLDataSetVorn.h"
 #include "SkinsLib.h"
@@ -13,8 +14,10 @@
 #include "TDSProviderConnection.h"
 #include "TDataSnapConnection.h"
 #include "TField.h"
+#include "TMessageCallback.h"
 #include "TSkinController.h"
 #include "TStringList.h"
+#include "TTimer.h"
 #include "TrevaskUtils.h"
 #include "UAplicacao.h"
 #include "UVariaveis.h"
@@ -26,7 +29,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTimer>
 
 TdmGeral *dmGeral = nullptr;
 TDBXCallback *CallbackMensagemGeral = nullptr;
@@ -119,9 +121,8 @@ TdmGeral::TdmGeral(QObject *AOwner) : QObject(AOwner)
     }
     cdsMntNumerador->BeforePost = [this](TDataSet *d) { cdsMntNumeradorBeforePost(d); };
 
-    tmrMensagemErro = new QTimer(this);
-    tmrMensagemErro->setObjectName(QStringLiteral("tmrMensagemErro"));
-    tmrMensagemErro->setInterval(1000);
+    tmrMensagemErro = new TTimer(this, QStringLiteral("tmrMensagemErro"), 1000, false);
+    tmrMensagemErro->SetOnTimer([this](QObject *Sender) { tmrMensagemErroTimer(Sender); });
     dxSkinController1 = new TSkinController(TSkinController::UserSkinName, this);
     dxSkinController1->setObjectName(QStringLiteral("dxSkinController1"));
 
@@ -246,6 +247,8 @@ void TdmGeral::FinalizaConexao()
 
 void TdmGeral::RegistraCallbacks()
 {
+    TMessageCallback::CreateCallback();
+    udmGeral::TMessageCallback::CreateCallback();
 }
 
 void TdmGeral::FinalizaGeral01()

@@ -2,21 +2,24 @@
 
 #include "DBTypes.h"
 #include "TDataPacket.h"
+#include "TRelatorioErroServidor.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 
+#include <deque>
 #include <memory>
 
 class EReconcileError;
-class QTimer;
+class QJsonObject;
 class TClientDataSet;
 class TDBXCallback;
 class TDataSet;
 class TSQLDataSetVorn;
 class TSkinController;
 class TStringList;
+class TTimer;
 class TdmGeralServerClient;
 
 // The module's datasets, one row each:
@@ -176,9 +179,9 @@ public:
     OMBRIL_DATASETS_GERAL(OMBRIL_GERAL_CAMPO_C, OMBRIL_GERAL_CAMPO_S)
 #undef OMBRIL_GERAL_CAMPO_C
 #undef OMBRIL_GERAL_CAMPO_S
-    // Shows a server error report once the call that brought it is over
-    // (1000 ms, off until a report arrives).
-    QTimer *tmrMensagemErro = nullptr;
+    // Shows the server's error reports once the call that brought them is
+    // over (1000 ms, off until a report arrives).
+    TTimer *tmrMensagemErro = nullptr;
     // The application's skin switch: "UserSkin", skins off at creation.
     TSkinController *dxSkinController1 = nullptr;
 
@@ -189,9 +192,14 @@ public:
     // The copy of a dataset's data taken before a delete; made anew for
     // every delete.
     std::unique_ptr<TClientDataSet> cdsLcDelete;
-    // The pending server error report.
+    // The last server error report; a new report overwrites only the
+    // fields it carries.
     QString sPtForm, sPtMens, sPtSQL, sPtEmesage;
     int iPtUsuario = 0, iPtEmpresa = 0, iPtRevenda = 0;
+    // Every report received and not shown yet, oldest first: a report that
+    // arrives before the timer's tick waits its turn instead of replacing
+    // the one before.
+    std::deque<TRelatorioErroServidor> lstPbRelatoriosErro;
 
     // ---- Creation, binding and connection finishing ----------------------------
     void DataModuleCreate(QObject *Sender);
@@ -207,6 +215,21 @@ public:
     // bPbNaoMostraTela) when that fails too. Never throws.
     bool ConexaoOK();
     void FinalizaGeral01();
+
+    // ---- Server error reports (udmGeralMensagemErro.cpp) -------------------------
+    // Takes one error report of the server's callback: its pairs set the
+    // fields above (values as texts; PUsuario, PEmpresa, PRevenda decimal
+    // integers, else EConvertError and nothing is taken), the report is
+    // queued and the timer switched on.
+    void RecebeRelatorioErro(const QJsonObject &PRelatorio);
+    // Switches the timer off and shows every queued report, oldest first,
+    // each with the session's date and time.
+    void tmrMensagemErroTimer(QObject *Sender);
+    // Records the error in GER_LOG_ERRO through the error window and shows
+    // the window modally.
+    void MensagemErro(const QString &PForm, const QString &PMens, const QString &PSQL,
+                      const QString &PEmesage, int PUsuario, int PEmpresa, int PRevenda,
+                      const QDateTime &PDataHora);
 
     // ---- Shared dataset handlers ----------------------------------------------
     void cdsPadraoAfterCacel(TDataSet *DataSet);

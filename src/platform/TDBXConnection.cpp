@@ -1,5 +1,6 @@
 #include "TDBXConnection.h"
 
+#include "DBXTraceText.h"
 #include "JsonValueText.h"
 #include "TDBXCallback.h"
 #include "TDBXCommand.h"
@@ -21,6 +22,8 @@ void TDBXConnection::Open(const QString &host, quint16 port, const TWireNameValu
 {
     m_channel->Close();
     m_channel->SetCommunicationTimeout(communicationTimeoutMs);
+    if (m_trace)
+        m_trace(TraceTextOfOpen(host, port, params));
     m_channel->Open(host, port, params, connectTimeoutMs);
 }
 
@@ -53,11 +56,15 @@ qint32 TDBXConnection::CallbackId(TDBXCallback *callback)
 
 TWireMethodAnswer TDBXConnection::Call(TWireMethodCall call)
 {
+    if (m_trace)
+        m_trace(TraceTextOfCall(call));
     return m_channel->Call(std::move(call));
 }
 
 TWireProviderAnswer TDBXConnection::Call(TWireProviderRequest request)
 {
+    if (m_trace)
+        m_trace(TraceTextOfRequest(request));
     return m_channel->Call(std::move(request));
 }
 

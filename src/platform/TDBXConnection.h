@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class TDBXCallback;
@@ -45,10 +46,17 @@ public:
     TWireMethodAnswer Call(TWireMethodCall call);
     TWireProviderAnswer Call(TWireProviderRequest request);
 
+    // Told a line for each opening, call and provider request (see
+    // DBXTraceText); an empty handler traces nothing. An SQL monitor
+    // attaches here.
+    using TTraceHandler = std::function<void(const QString &line)>;
+    void SetTraceHandler(TTraceHandler handler) { m_trace = std::move(handler); }
+
 private:
     TWireValue RunCallback(qint32 callbackId, const TWireValue &argument);
 
     std::unique_ptr<TWireClientChannel> m_channel;
     QHash<qint32, QPointer<TDBXCallback>> m_callbacks;
     qint32 m_lastCallbackId = 0;
+    TTraceHandler m_trace;
 };

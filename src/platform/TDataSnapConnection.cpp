@@ -68,6 +68,11 @@ TDBXConnection *TDataSnapConnection::DBXConnection() const
     return m_dbx->IsOpen() ? m_dbx.get() : nullptr;
 }
 
+void TDataSnapConnection::SetTraceHandler(std::function<void(const QString &line)> handler)
+{
+    m_dbx->SetTraceHandler(std::move(handler));
+}
+
 void TDataSnapConnection::NoStatements() const
 {
     throw EDatabaseError(QStringLiteral(

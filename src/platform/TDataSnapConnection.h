@@ -53,6 +53,8 @@ public:
     // The same object serves every opening, so proxies made on it survive a
     // reconnection.
     TDBXConnection *DBXConnection() const;
+    // Where the connection's trace lines go (an SQL monitor); empty: none.
+    void SetTraceHandler(std::function<void(const QString &line)> handler);
 
     TNotifyEvent AfterConnect;
 

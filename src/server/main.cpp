@@ -1,14 +1,23 @@
+#include "EServerError.h"
 #include "ServerLog.h"
 #include "SqliteDatabase.h"
+#include "TBancoRedirecionador.h"
+#include "TCanalServidor.h"
 #include "TDemoData.h"
+#include "TEstadoServidor.h"
 #include "TOmbrilServer.h"
+#include "TRegistroRedirecionador.h"
 #include "TServerOptions.h"
+#include "TdmRedirecionaDatasnap.h"
 #include "WireError.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTextStream>
+#include <QTimer>
+
+#include <memory>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -66,11 +75,32 @@ int main(int argc, char **argv)
         QStringLiteral("Preenche dados de demonstração num banco sem notas (usuários ADMIN, "
                        "FATURISTA e GERENTE, senha %1).")
             .arg(QLatin1String(TDemoData::SenhaDemo)));
-    parser.addOptions({databaseOption, portOption, listenOption, demoOption});
+    const QCommandLineOption redirectorOption(
+        QStringLiteral("redirector"),
+        QStringLiteral("Atende como serviço de redirecionamento: o banco guarda só a lista dos "
+                       "servidores de aplicação registrados."));
+    const QCommandLineOption redirectorAddressOption(
+        QStringLiteral("redirector-address"),
+        QStringLiteral("Registra este servidor de aplicação no serviço de redirecionamento "
+                       "desse endereço."),
+        QStringLiteral("host:porta"));
+    parser.addOptions({databaseOption, portOption, listenOption, demoOption, redirectorOption,
+                       redirectorAddressOption});
     parser.process(app);
 
     if (!parser.isSet(databaseOption) || !parser.isSet(portOption))
         return Fail(QStringLiteral("informe --database e --port (veja --help)."));
+    const bool redirector = parser.isSet(redirectorOption);
+    if (redirector && (parser.isSet(demoOption) || parser.isSet(redirectorAddressOption)))
+        return Fail(QStringLiteral("--redirector não se combina com --demo nem com "
+                                   "--redirector-address."));
+    QString redirectorHost;
+    quint16 redirectorPort = 0;
+    if (parser.isSet(redirectorAddressOption) &&
+        !SeparaEnderecoServidor(parser.value(redirectorAddressOption), redirectorHost,
+                                redirectorPort))
+        return Fail(QStringLiteral("endereço do serviço de redirecionamento inválido: %1")
+                        .arg(parser.value(redirectorAddressOption)));
 
     TServerOptions options;
     try {
@@ -89,7 +119,14 @@ int main(int argc, char **argv)
             QStringLiteral("endereço de escuta inválido: %1").arg(parser.value(listenOption)));
     options.Demo = parser.isSet(demoOption);
 
-    {
+    if (redirector) {
+        // The service's file holds its server list only.
+        try {
+            TBancoRedirecionador banco(options.DatabaseFile, options.BusyTimeoutMs);
+        } catch (const EServerError &e) {
+            return Fail(e.Message());
+        }
+    } else {
         // Creates the schema in a new file, and says at once when the file
         // cannot be used, rather than at the first client.
         SqliteDatabase db;
@@ -121,11 +158,37 @@ int main(int argc, char **argv)
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 
-    TOmbrilServer server(options);
+    TServerModuleRegistry registry =
+        redirector ? ServicoRedirecionamento() : TServerModuleRegistry::ApplicationServer();
+    if (!redirectorHost.isEmpty())
+        registry.Add(QStringLiteral("TEstadoServidor"), true,
+                     [](TServerSession &s) { return std::make_unique<TEstadoServidor>(s); });
+    TOmbrilServer server(options, std::move(registry));
     QString error;
     if (!server.Start(&error))
         return Fail(error);
+
+    // Registered once it serves; a service not reached yet is tried again
+    // until it answers.
+    std::unique_ptr<TRegistroRedirecionador> registro;
+    QTimer novaTentativa;
+    if (!redirectorHost.isEmpty()) {
+        registro = std::make_unique<TRegistroRedirecionador>(
+            redirectorHost, redirectorPort,
+            TRegistroRedirecionador::HostAnunciado(options.ListenAddress), server.Port(), options);
+        novaTentativa.setInterval(TRegistroRedirecionador::EsperaMs);
+        QObject::connect(&novaTentativa, &QTimer::timeout, &app, [&] {
+            if (registro->Registra())
+                novaTentativa.stop();
+        });
+        if (!registro->Registra())
+            novaTentativa.start();
+    }
+
     const int rc = app.exec();
+    novaTentativa.stop();
+    if (registro)
+        registro->Desregistra();
     server.Stop();
     return rc;
 }

@@ -194,6 +194,13 @@ public:
     void VerificaParametrosVeiculos();
     void VerificaUsaPPSoJSON();
 
+    // ---- Database server clock ----------------------------------------------
+    // The database server's current date and time (through
+    // ConsultaPrimeiraLinha), FusoHorario adding QtdHorasDifServidor hours,
+    // and, unless DataBanco, on the date of DataProcessamento. Raises
+    // EConvertError when the server's answer is no date and time.
+    QDateTime DataHora(bool DataBanco, bool FusoHorario);
+
     // ---- Web message relay --------------------------------------------------
     // Relays a record selection (pParametrosSelRegistro: the request, a
     // TPropriedadesSelResgistro) to the web client and waits for its answer;

@@ -1,0 +1,193 @@
+#include "MascaraSenhas.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace
+{
+
+const QString kMascara = QStringLiteral("'*****'");
+
+// A quoted SQL literal with its doubled inner quotes.
+const QString kLiteral = QStringLiteral("'(?:[^']|'')*'");
+
+// Splits a parenthesised list at its top-level commas, minding literals and
+// nested parentheses. `inicio` is just after the "("; `fim` gets the
+// position of the matching ")" (-1 when it does not close).
+QList<QPair<qsizetype, qsizetype>> ItensLista(const QString &t, qsizetype inicio, qsizetype &fim)
+{
+    QList<QPair<qsizetype, qsizetype>> itens;
+    int nivel = 0;
+    bool aspas = false;
+    qsizetype comeco = inicio;
+    for (qsizetype i = inicio; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (aspas) {
+            if (c == u'\'') {
+                if (i + 1 < t.size() && t[i + 1] == u'\'')
+                    ++i;
+                else
+                    aspas = false;
+            }
+            continue;
+        }
+        if (c == u'\'') {
+            aspas = true;
+        } else if (c == u'(') {
+            ++nivel;
+        } else if (c == u')') {
+            if (nivel == 0) {
+                itens.append({comeco, i});
+                fim = i;
+                return itens;
+            }
+            --nivel;
+        } else if (c == u',' && nivel == 0) {
+            itens.append({comeco, i});
+            comeco = i + 1;
+        }
+    }
+    fim = -1;
+    return {};
+}
+
+// INSERT INTO t (c1, SENHA, ...) VALUES (v1, 'x', ...): the values in the
+// places of password columns.
+QString MascaraInsert(QString t)
+{
+    static const QRegularExpression insert(QStringLiteral(R"(\binsert\s+into\s+[\w$#."]+\s*\()"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression values(QStringLiteral(R"(^\s*values\s*\()"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    qsizetype desde = 0;
+    for (;;) {
+        const auto m = insert.match(t, desde);
+        if (!m.hasMatch())
+            return t;
+        desde = m.capturedEnd();
+        qsizetype fimColunas = -1;
+        const auto colunas = ItensLista(t, m.capturedEnd(), fimColunas);
+        if (fimColunas < 0)
+            return t;
+        const auto v = values.match(t.mid(fimColunas + 1));
+        if (!v.hasMatch())
+            continue;
+        const qsizetype inicioValores = fimColunas + 1 + v.capturedEnd();
+        qsizetype fimValores = -1;
+        const auto valores = ItensLista(t, inicioValores, fimValores);
+        if (fimValores < 0 || valores.size() != colunas.size())
+            continue;
+        // From the last, so that earlier positions stay good.
+        for (qsizetype i = colunas.size() - 1; i >= 0; --i) {
+            const QString coluna = t.mid(colunas[i].first, colunas[i].second - colunas[i].first);
+            if (!coluna.contains(QLatin1String("SENHA"), Qt::CaseInsensitive))
+                continue;
+            const QString valor = t.mid(valores[i].first, valores[i].second - valores[i].first);
+            static const QRegularExpression literal(kLiteral);
+            QString mascarado = valor;
+            mascarado.replace(literal, kMascara);
+            t.replace(valores[i].first, valores[i].second - valores[i].first, mascarado);
+        }
+        desde = inicioValores;
+    }
+}
+
+// The arguments of a traced call "Class.Method(a, b, ...)": texts are
+// single-quoted with doubled inner quotes, JSON values written as they are;
+// split at the commas outside texts, JSON strings and brackets.
+QStringList ArgumentosChamada(const QString &lista, bool &ok)
+{
+    QStringList args;
+    QString atual;
+    int nivel = 0;
+    QChar aspas; // the quote of the text or JSON string we are in, if any
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const QChar c = lista[i];
+        atual.append(c);
+        if (aspas == u'\'') {
+            if (c == u'\'') {
+                if (i + 1 < lista.size() && lista[i + 1] == u'\'')
+                    atual.append(lista[++i]);
+                else
+                    aspas = QChar();
+            }
+            continue;
+        }
+        if (aspas == u'"') {
+            if (c == u'\\' && i + 1 < lista.size())
+                atual.append(lista[++i]);
+            else if (c == u'"')
+                aspas = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            aspas = c;
+        } else if (c == u'(' || c == u'[' || c == u'{') {
+            ++nivel;
+        } else if (c == u')' || c == u']' || c == u'}') {
+            --nivel;
+        } else if (c == u',' && nivel == 0) {
+            atual.chop(1);
+            args << atual.trimmed();
+            atual.clear();
+        }
+    }
+    ok = aspas.isNull() && nivel == 0;
+    if (!atual.trimmed().isEmpty() || !args.isEmpty())
+        args << atual.trimmed();
+    return args;
+}
+
+// A statement's text, or any text that is not a traced call.
+QString MascaraSQL(const QString &texto)
+{
+    static const QRegularExpression depois(
+        QStringLiteral(R"((\b\w*SENHA\w*\s*(?:=|<>|!=|:=)\s*(?:\w+\s*\(\s*)?))") + kLiteral,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression antes(kLiteral +
+                                              QStringLiteral(R"((\s*(?:=|<>|!=)\s*\w*SENHA\w*\b))"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression json(
+        QStringLiteral(R"re(("\w*SENHA\w*"\s*:\s*)"(?:[^"\\]|\\.)*")re"),
+        QRegularExpression::CaseInsensitiveOption);
+
+    QString t = MascaraInsert(texto);
+    t.replace(depois, QStringLiteral("\\1") + kMascara);
+    t.replace(antes, kMascara + QStringLiteral("\\1"));
+    t.replace(json, QStringLiteral("\\1\"*****\""));
+    return t;
+}
+
+} // namespace
+
+QString MascaraSenhas(const QString &texto)
+{
+    static const QRegularExpression chamada(QStringLiteral(R"(^(\w+\.(\w+))\((.*)\)$)"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    const auto m = chamada.match(texto);
+    if (!m.hasMatch())
+        return MascaraSQL(texto);
+    bool ok = false;
+    QStringList args = ArgumentosChamada(m.captured(3), ok);
+    if (!ok)
+        return MascaraSQL(texto);
+    // A method about passwords: none of its texts is shown.
+    const bool metodoSenha = m.captured(2).contains(QLatin1String("SENHA"), Qt::CaseInsensitive);
+    for (QString &a : args) {
+        if (a.size() >= 2 && a.startsWith(u'\'') && a.endsWith(u'\'')) {
+            if (metodoSenha) {
+                a = kMascara;
+                continue;
+            }
+            // The statement inside the text, masked as it was sent.
+            QString interno = a.mid(1, a.size() - 2);
+            interno.replace(QStringLiteral("''"), QStringLiteral("'"));
+            interno = MascaraSQL(interno);
+            interno.replace(u'\'', QStringLiteral("''"));
+            a = u'\'' + interno + u'\'';
+        } else {
+            a = MascaraSQL(a);
+        }
+    }
+    return m.captured(1) + u'(' + args.join(QStringLiteral(", ")) + u')';
+}

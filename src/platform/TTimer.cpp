@@ -1,0 +1,69 @@
+#include "TTimer.h"
+
+#include "TTimerRegistry.h"
+
+#include <exception>
+
+TTimer::TTimer(QObject *owner, const QString &name, int interval, bool enabled)
+    : QObject(owner), m_enabled(enabled), m_interval(interval)
+{
+    setObjectName(name);
+    m_timer.setTimerType(Qt::CoarseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &TTimer::Tick);
+    TTimerRegistry::Add(this);
+    Update();
+}
+
+TTimer::~TTimer()
+{
+    TTimerRegistry::Remove(this);
+}
+
+void TTimer::SetEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    Update();
+}
+
+void TTimer::SetInterval(int interval)
+{
+    if (interval == m_interval)
+        return;
+    m_interval = interval;
+    // Like the component: a new interval starts the count again.
+    m_timer.stop();
+    Update();
+}
+
+void TTimer::SetOnTimer(TNotifyEvent handler)
+{
+    m_onTimer = std::move(handler);
+    Update();
+}
+
+void TTimer::Update()
+{
+    const bool run = m_enabled && m_interval > 0 && m_onTimer;
+    if (!run) {
+        m_timer.stop();
+        return;
+    }
+    if (!m_timer.isActive() || m_timer.interval() != m_interval)
+        m_timer.start(m_interval);
+}
+
+void TTimer::Tick()
+{
+    if (!m_onTimer)
+        return;
+    // An exception must not leave through the event loop, which would end
+    // the program; the timer goes on ticking, as the component's did.
+    try {
+        const TNotifyEvent handler = m_onTimer; // the handler may replace itself
+        handler(this);
+    } catch (const std::exception &e) {
+        qWarning("Erro no temporizador %s: %s", qPrintable(objectName()), e.what());
+    }
+}

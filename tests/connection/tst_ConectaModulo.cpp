@@ -1,0 +1,328 @@
+#include "EConexaoServidor.h"
+#include "MascaraSenhas.h"
+#include "SQLDataSetVorn.h"
+#include "TClientDataSet.h"
+#include "TDSProviderConnection.h"
+#include "TDataSnapConnection.h"
+#include "TField.h"
+#include "TSQLMonitor.h"
+#include "TTimer.h"
+#include "TestRegistry.h"
+#include "UAplicacao.h"
+#include "WireConnectionDefaults.h"
+#include "udmConexao.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTest>
+
+#include <memory>
+
+// The connection module without a server: what its creation sets up, the
+// binding of data modules, the timers' rules, the SQL trace and the
+// connection failures that need no server.
+class TestConectaModulo : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TAplicacao> m_aplicacao;
+
+    // A port on loopback where nothing listens.
+    static quint16 PortaFechada()
+    {
+        QTcpServer s;
+        s.listen(QHostAddress::LocalHost, 0);
+        const quint16 p = s.serverPort();
+        s.close();
+        return p;
+    }
+
+private slots:
+    void init()
+    {
+        m_aplicacao = std::make_unique<TAplicacao>();
+        Aplicacao = m_aplicacao.get();
+    }
+    void cleanup()
+    {
+        Aplicacao = nullptr;
+        m_aplicacao.reset();
+    }
+
+    void creationSetsUpComponents()
+    {
+        TdmConexao dm;
+        QCOMPARE(dm.tmrDatasnap->Interval(), 60000);
+        QVERIFY(!dm.tmrDatasnap->Enabled());
+        QCOMPARE(dm.tmrMemoria->Interval(), 150000);
+        QVERIFY(dm.tmrMemoria->Enabled());
+        QVERIFY(!dm.SQLMonitor1->Active());
+        QCOMPARE(dm.SQLMonitor1->SQLConnection(), dm.SQLConnection);
+        QCOMPARE(dm.tmrDatasnap->parent(), &dm);
+        QCOMPARE(dm.tmrDatasnap->objectName(), QStringLiteral("tmrDatasnap"));
+
+        // The defaults of the module's own settings.
+        const TStringList &p = dm.SQLConnection->Params();
+        QCOMPARE(p.Values(QStringLiteral("HostName")), QStringLiteral("localhost"));
+        QCOMPARE(p.Values(QStringLiteral("Port")), QStringLiteral("221"));
+        QCOMPARE(p.Values(QStringLiteral("Filters")), TextoFiltrosConexao());
+        QCOMPARE(dm.SQLConnection->DriverName(), QStringLiteral("DataSnap"));
+
+        for (TClientDataSet *cds : {dm.cdsConsulta, dm.cdsAux, dm.cdsTransacao,
+                                    static_cast<TClientDataSet *>(dm.sdsTransacao)})
+            QCOMPARE(cds->RemoteServer(), dm.DSProviderdmConexao);
+        QCOMPARE(dm.sdsTransacao->SQLConnection(), dm.SQLConnection);
+        QCOMPARE(dm.sdsTransacao->Tecnologia(), tDataSnap);
+    }
+
+    void serverListFieldsAndOrder()
+    {
+        TdmConexao dm;
+        TClientDataSet *c = dm.cdsServidores;
+        QVERIFY(c->Active());
+        QCOMPARE(c->FieldNames(), (QStringList{"PROGRAM", "HOSTNAME", "PORT", "STATUS", "MEM_USAGE",
+                                               "MEM_PROGRAM", "LAST_UPDATE"}));
+        QCOMPARE(c->FieldByName(QStringLiteral("PROGRAM"))->Size(), 30);
+        QCOMPARE(c->FieldByName(QStringLiteral("HOSTNAME"))->Size(), 100);
+        QCOMPARE(c->FieldByName(QStringLiteral("PORT"))->Size(), 10);
+        QCOMPARE(c->FieldByName(QStringLiteral("STATUS"))->Size(), 1);
+        QCOMPARE(c->FieldByName(QStringLiteral("MEM_USAGE"))->DataType(), ftFloat);
+        QCOMPARE(c->FieldByName(QStringLiteral("MEM_PROGRAM"))->DataType(), ftInteger);
+        QCOMPARE(c->FieldByName(QStringLiteral("LAST_UPDATE"))->DataType(), ftDateTime);
+        QCOMPARE(c->IndexName(), QStringLiteral("IDX_MEMORIA"));
+
+        struct Linha {
+            const char *porta, *status;
+            double uso;
+            int programa;
+        };
+        for (const Linha &l : {Linha{"1", "A", 50.5, 300}, Linha{"2", "A", 50.5, 200},
+                               Linha{"3", "I", 10, 100}, Linha{"4", "A", 20, 900}}) {
+            c->Append();
+            c->FieldByName(QStringLiteral("PROGRAM"))->SetAsString(QStringLiteral("AUXILIAR"));
+            c->FieldByName(QStringLiteral("PORT"))->SetAsString(QLatin1String(l.porta));
+            c->FieldByName(QStringLiteral("STATUS"))->SetAsString(QLatin1String(l.status));
+            c->FieldByName(QStringLiteral("MEM_USAGE"))->SetAsFloat(l.uso);
+            c->FieldByName(QStringLiteral("MEM_PROGRAM"))->SetAsInteger(l.programa);
+            c->Post();
+        }
+        // Status first, then memory use, then program memory, all rising.
+        QStringList ordem;
+        for (c->First(); !c->Eof(); c->Next())
+            ordem << c->FieldByName(QStringLiteral("PORT"))->AsString();
+        QCOMPARE(ordem, (QStringList{"4", "2", "1", "3"}));
+    }
+
+    void bindingOfAnotherModule()
+    {
+        TdmConexao dm;
+        QObject modulo;
+        modulo.setObjectName(QStringLiteral("dmGeral"));
+        auto *cds = new TClientDataSet(&modulo);
+        auto *sds = new TSQLDataSetVorn(&modulo);
+        QObject interno(&modulo);
+        auto *neto = new TClientDataSet(&interno);
+
+        TDSProviderConnection *provider = dm.ProviderDoModulo(modulo.objectName());
+        QCOMPARE(provider, dm.DSProviderdmGeral);
+        dm.VinculaModulo(&modulo, provider);
+        QCOMPARE(cds->RemoteServer(), dm.DSProviderdmGeral);
+        QCOMPARE(sds->RemoteServer(), dm.DSProviderdmGeral);
+        QCOMPARE(sds->SQLConnection(), dm.SQLConnection);
+        QCOMPARE(sds->Tecnologia(), tDataSnap);
+        QCOMPARE(neto->RemoteServer(), nullptr); // only the module's own datasets
+
+        QCOMPARE(dm.ProviderDoModulo(QStringLiteral("dmFuncoesGerais")),
+                 dm.DSProviderdmFuncoesGerais);
+        QCOMPARE(dm.ProviderDoModulo(QStringLiteral("Aplicacao")), dm.DSProviderAplicacao);
+        QCOMPARE(dm.ProviderDoModulo(QStringLiteral("dmNaoExiste")), nullptr);
+        QCOMPARE(dm.ProviderDoModulo(QString()), nullptr);
+        QCOMPARE(dm.DSProviderdmGeralBD->ServerClassName(), QStringLiteral("TdmGeralBDServer"));
+        QCOMPARE(dm.DSProviderRedireciona->ServerClassName(),
+                 QStringLiteral("TdmRedirecionaDatasnap"));
+    }
+
+    void memoryLimit_data()
+    {
+        QTest::addColumn<int>("kb");
+        QTest::addColumn<bool>("libera");
+        QTest::newRow("below") << 119999 << false;
+        QTest::newRow("exactly the limit") << 120000 << false;
+        QTest::newRow("above") << 120001 << true;
+    }
+    void memoryLimit()
+    {
+        QFETCH(int, kb);
+        QFETCH(bool, libera);
+        QCOMPARE(TdmConexao::ExcedeLimiteMemoria(kb), libera);
+    }
+
+    void memoryTimerComesBackOn()
+    {
+        TdmConexao dm;
+        dm.tmrMemoriaTimer(dm.tmrMemoria);
+        QVERIFY(dm.tmrMemoria->Enabled());
+    }
+
+    void passwordsMasked_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("equality") << "update GER_USUARIO set SENHA = 'abc' where USUARIO = 1"
+                                  << "update GER_USUARIO set SENHA = '*****' where USUARIO = 1";
+        QTest::newRow("no blanks, lower case") << "where senha='x''y' and A = 'b'"
+                                               << "where senha='*****' and A = 'b'";
+        QTest::newRow("column name holding it")
+            << "select 1 from GER_USUARIO where SENHA_ANTERIOR <> 'velha'"
+            << "select 1 from GER_USUARIO where SENHA_ANTERIOR <> '*****'";
+        QTest::newRow("inside a function") << "set SENHA = UPPER('abc')"
+                                           << "set SENHA = UPPER('*****')";
+        QTest::newRow("literal first") << "where 'abc' = SENHA"
+                                       << "where '*****' = SENHA";
+        QTest::newRow("insert")
+            << "insert into GER_USUARIO (USUARIO, NOME, SENHA) values (1, 'Ana, a', 'segredo')"
+            << "insert into GER_USUARIO (USUARIO, NOME, SENHA) values (1, 'Ana, a', '*****')";
+        QTest::newRow("insert with a function among the values")
+            << "insert into T (A, SENHA_NOVA, B) values (NVL(1, 2), 'x', 'y')"
+            << "insert into T (A, SENHA_NOVA, B) values (NVL(1, 2), '*****', 'y')";
+        QTest::newRow("method named after it") << "TAplicacaoServer.SetSenhadoBanco('minha senha')"
+                                               << "TAplicacaoServer.SetSenhadoBanco('*****')";
+        QTest::newRow("provider parameter")
+            << "TdmConexaoServer.dspAux GetPacket: select 1 [SENHA='x']"
+            << "TdmConexaoServer.dspAux GetPacket: select 1 [SENHA='*****']";
+        QTest::newRow("json member")
+            << R"(TdmConexaoServer.GravaBanco('{"SENHA":"abc","NOME":"n"}'))"
+            << R"(TdmConexaoServer.GravaBanco('{"SENHA":"*****","NOME":"n"}'))";
+        QTest::newRow("call carrying an insert")
+            << "TdmConexaoServer.ExecutaDML('insert into T (A, SENHA) values (1, ''seg'')', False)"
+            << "TdmConexaoServer.ExecutaDML('insert into T (A, SENHA) values (1, ''*****'')', "
+               "False)";
+        QTest::newRow("call carrying an update with quotes in the password")
+            << "TdmConexaoServer.ExecutaDML('update T set SENHA = ''a''''b'' where X = ''y''', "
+               "False)"
+            << "TdmConexaoServer.ExecutaDML('update T set SENHA = ''*****'' where X = ''y''', "
+               "False)";
+        QTest::newRow("call with a JSON argument")
+            << R"(TdmConexaoServer.ExecutaDMLParam({"CommandText":"update T set SENHA = 'x', A = 1"}))"
+            << R"(TdmConexaoServer.ExecutaDMLParam({"CommandText":"update T set SENHA = '*****', A = 1"}))";
+        QTest::newRow("nothing to mask") << "select NOME from GER_USUARIO where USUARIO = 'ANA'"
+                                         << "select NOME from GER_USUARIO where USUARIO = 'ANA'";
+    }
+    void passwordsMasked()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, esperado);
+        QCOMPARE(MascaraSenhas(texto), esperado);
+    }
+
+    void traceLinesKeptOrDropped_data()
+    {
+        QTest::addColumn<QString>("linha");
+        QTest::addColumn<QString>("gravada"); // empty: dropped
+        QTest::newRow("driver line OCI") << "OCIStmtExecute"
+                                         << "";
+        QTest::newRow("driver line INTER") << "INTERBASE - isc_attach"
+                                           << "";
+        QTest::newRow("driver line OLEDB") << "  OLEDB  x"
+                                           << "";
+        QTest::newRow("driver line DB2") << "DB2 - x"
+                                         << "";
+        QTest::newRow("DB2 without the hyphen is kept") << "DB2x"
+                                                        << "DB2x";
+        QTest::newRow("blanks collapsed and trimmed") << "  select   *    from  DUAL  "
+                                                      << "select * from DUAL";
+        QTest::newRow("odd runs of blanks") << "a     b"
+                                            << "a b";
+        QTest::newRow("password masked") << "update U set SENHA = 'x'"
+                                         << "update U set SENHA = '*****'";
+    }
+    void traceLinesKeptOrDropped()
+    {
+        QFETCH(QString, linha);
+        QFETCH(QString, gravada);
+        const QString arquivo = TdmConexao::ArquivoMonitor();
+        QFile::remove(arquivo);
+        {
+            TdmConexao dm;
+            dm.SQLMonitor1->SetActive(true);
+            dm.SQLMonitor1->AddTrace(QStringLiteral("primeira linha"));
+            dm.SQLMonitor1->AddTrace(linha);
+            const TStringList &lista = dm.SQLMonitor1->TraceList();
+            static const QRegularExpression carimbo(
+                QStringLiteral("^\\d{2}/\\d{2}/\\d{4} \\d{2}:\\d{2}:\\d{2} -  (.*)$"));
+            QCOMPARE(lista.Count(), gravada.isEmpty() ? 1 : 2);
+            const auto m = carimbo.match(lista[lista.Count() - 1]);
+            QVERIFY2(m.hasMatch(), qPrintable(lista[lista.Count() - 1]));
+            QCOMPARE(m.captured(1), gravada.isEmpty() ? QStringLiteral("primeira linha") : gravada);
+
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString conteudo = QString::fromUtf8(f.readAll());
+            QCOMPARE(conteudo, lista.Text());
+        }
+        QFile::remove(arquivo);
+    }
+
+    void inactiveMonitorTracesNothing()
+    {
+        TdmConexao dm;
+        dm.SQLMonitor1->AddTrace(QStringLiteral("select 1"));
+        QCOMPARE(dm.SQLMonitor1->TraceList().Count(), 0);
+    }
+
+    void otherDatabaseKindOpensNothing()
+    {
+        TdmConexao dm;
+        Aplicacao->SetBancoDados(QStringLiteral("  SQLSERVER "));
+        dm.AtribuiConexao();
+        QVERIFY(!dm.SQLConnection->Connected());
+        QCOMPARE(Aplicacao->BancoDados(), QStringLiteral("SQLSERVER"));
+        QCOMPARE(dm.SQLConnection->Params().Values(QStringLiteral("Port")), QStringLiteral("221"));
+        QVERIFY(!dm.xPbConexaoSC);
+    }
+
+    void redirectionWithoutAServiceEntryFails()
+    {
+        // A listener the loop must never try: its entry is not "AUXILIAR".
+        QTcpServer naoAuxiliar;
+        QVERIFY(naoAuxiliar.listen(QHostAddress::LocalHost, 0));
+        TdmConexao dm;
+        Aplicacao->SetBancoDados(QStringLiteral("DATASNAP"));
+        Aplicacao->SetRedirecionador(QStringLiteral("S"));
+        Aplicacao->lstServers.Add(
+            QStringLiteral("PRINCIPAL:127.0.0.1:%1").arg(naoAuxiliar.serverPort()));
+        Aplicacao->lstServers.Add(
+            QStringLiteral("auxiliar:127.0.0.1:%1").arg(naoAuxiliar.serverPort()));
+        try {
+            dm.AtribuiConexao();
+            QFAIL("connected without a redirection service");
+        } catch (const EConexaoServidor &e) {
+            QCOMPARE(e.Message(),
+                     QStringLiteral("Erro ao conectar o serviço de redirecionamento!"));
+        }
+        QVERIFY(!naoAuxiliar.hasPendingConnections());
+        QVERIFY(!naoAuxiliar.waitForNewConnection(100));
+        QVERIFY(!dm.SQLConnection->Connected());
+    }
+
+    void redirectionServicesThatDoNotAnswerFail()
+    {
+        TdmConexao dm;
+        Aplicacao->SetBancoDados(QStringLiteral("DATASNAP"));
+        Aplicacao->SetRedirecionador(QStringLiteral("S"));
+        Aplicacao->lstServers.Add(QStringLiteral("AUXILIAR:127.0.0.1:%1").arg(PortaFechada()));
+        Aplicacao->lstServers.Add(QStringLiteral("AUXILIAR:127.0.0.1:%1").arg(PortaFechada()));
+        QVERIFY_THROWS_EXCEPTION(EConexaoServidor, dm.AtribuiConexao());
+        QVERIFY(!dm.SQLConnection->Connected());
+        // The last service tried, with the parameters of a service.
+        const TStringList &p = dm.SQLConnection->Params();
+        QCOMPARE(p.Values(QStringLiteral("ConnectTimeout")), QStringLiteral("5000"));
+        QCOMPARE(p.Values(QStringLiteral("CommunicationTimeout")), QStringLiteral("5000"));
+        QCOMPARE(p.IndexOfName(QStringLiteral("DSAuthenticationUser")), -1);
+        QCOMPARE(p.IndexOfName(QStringLiteral("util_redireciona")), -1);
+    }
+};
+
+OMBRIL_TEST(TestConectaModulo)
+#include "tst_ConectaModulo.moc"
