@@ -1,5 +1,6 @@
 #include "udmGeral.h"
 
+#include "AuditoriaCadastro.h"
 #include "EAbort.h"
 #include "EConvertError.h"
 #include "EDatabaseError.h"
@@ -120,6 +121,8 @@ TdmGeral::TdmGeral(QObject *AOwner) : QObject(AOwner)
                                        TReconcileAction &a) { cdsPadraoReconcileError(d, e, k, a); };
     }
     cdsMntNumerador->BeforePost = [this](TDataSet *d) { cdsMntNumeradorBeforePost(d); };
+    cdsMntNumerador->BeforeDelete = [this](TDataSet *d) { cdsMntNumeradorBeforeDelete(d); };
+    cdsMntNumerador->AfterDelete = [this](TDataSet *d) { cdsMntNumeradorAfterDelete(d); };
 
     tmrMensagemErro = new TTimer(this, QStringLiteral("tmrMensagemErro"), 1000, false);
     tmrMensagemErro->SetOnTimer([this](QObject *Sender) { tmrMensagemErroTimer(Sender); });
@@ -212,6 +215,7 @@ bool TdmGeral::ConexaoOK()
 
 void TdmGeral::FinalizaConexao()
 {
+    dmConexao->AtribuiConexao();
     dmConexao->SQLConnection->Open();
     cdsDBVersao->Open();
 
@@ -238,6 +242,8 @@ void TdmGeral::FinalizaConexao()
         if (versao > 0.005)
             Aplicacao->SetVersaoOracle(versao);
     }
+
+    dmConexao->tmrDatasnap->SetEnabled(true);
 
     TecnologiaPadrao = QStringLiteral("DATASNAP");
     ProviderConexaoPadrao = dmConexao->DSProviderdmConexao;
@@ -407,6 +413,26 @@ void TdmGeral::cdsMntNumeradorBeforePost(TDataSet *DataSet)
             Abort();
         }
     }
+
+    // 3. The change's audit record.
+    AuditaGravacao(DataSet, QStringLiteral("GER_NUMERADOR"), ChaveNumerador());
+}
+
+QStringList TdmGeral::ChaveNumerador()
+{
+    return {QStringLiteral("EMPRESA"), QStringLiteral("REVENDA"), QStringLiteral("NUMERADOR"),
+            QStringLiteral("TABELA")};
+}
+
+void TdmGeral::cdsMntNumeradorBeforeDelete(TDataSet *DataSet)
+{
+    cdsLcDelete = CopiaParaExclusao(DataSet);
+}
+
+void TdmGeral::cdsMntNumeradorAfterDelete(TDataSet *DataSet)
+{
+    AplicaEAuditaExclusao(DataSet, cdsLcDelete.get(), QStringLiteral("GER_NUMERADOR"),
+                          ChaveNumerador());
 }
 
 // ---------------------------------------------------------------------------

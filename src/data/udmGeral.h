@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <memory>
@@ -255,8 +256,12 @@ public:
     // when that is empty, empty for an unknown dealership.
     QString BuscaDirArquivo(int pfEmpresa, int pfRevenda);
     // Refuses a PROXIMO_NUMERO at or below the numbers the table already
-    // uses.
+    // uses, then audits the change.
     void cdsMntNumeradorBeforePost(TDataSet *DataSet);
+    void cdsMntNumeradorBeforeDelete(TDataSet *DataSet);
+    // Applies the deletion at once and audits it; a refused deletion is
+    // undone.
+    void cdsMntNumeradorAfterDelete(TDataSet *DataSet);
 
     // ---- Added and calculated fields ------------------------------------------
     void IncluiCampoInteiroCalculado(TDataSet *MDataSet, const QString &Nome,
@@ -353,6 +358,8 @@ public:
     void SetsPbDepartamentoPromocao(const QString &pValor);
 
 private:
+    // The key fields of a numerator row.
+    static QStringList ChaveNumerador();
     // The steps of ConexaoOK after the driver's name.
     void FinalizaConexao();
     // Makes the two server-to-client callbacks anew: the utility unit's

@@ -1,5 +1,6 @@
 #include "udmGeralBD.h"
 
+#include "AuditoriaCadastro.h"
 #include "SQLDataSetVorn.h"
 #include "TClientDataSet.h"
 #include "TDSProviderConnection.h"
@@ -114,6 +115,7 @@ TdmGeralBD::TdmGeralBD(QObject *AOwner) : QObject(AOwner)
     for (TClientDataSet *cds : {cdsMensagemRec, cdsMensagemEnv}) {
         cds->AfterOpen = [this](TDataSet *d) { cdsMensagemRecAfterOpen(d); };
         cds->OnCalcFields = [this](TDataSet *d) { cdsMensagemRecCalcFields(d); };
+        cds->BeforePost = [this](TDataSet *d) { cdsMensagemRecBeforePost(d); };
         cds->BeforeDelete = [this](TDataSet *d) { cdsMensagemRecBeforeDelete(d); };
         cds->AfterDelete = [this](TDataSet *d) { cdsMensagemRecAfterDelete(d); };
     }
@@ -224,19 +226,29 @@ void TdmGeralBD::cdsMensagemRecCalcFields(TDataSet *DataSet)
         ->SetAsString(nova ? QStringLiteral("N") : QStringLiteral("S"));
 }
 
+namespace
+{
+
+const QStringList kChaveMensagem{QStringLiteral("DTA_MENSAGEM"), QStringLiteral("USUARIO_ORIGEM"),
+                                 QStringLiteral("USUARIO_DESTINO")};
+
+} // namespace
+
+void TdmGeralBD::cdsMensagemRecBeforePost(TDataSet *DataSet)
+{
+    // Audited here; the screen applies the change itself.
+    AuditaGravacao(DataSet, QStringLiteral("GER_MENSAGEM"), kChaveMensagem);
+}
+
 void TdmGeralBD::cdsMensagemRecBeforeDelete(TDataSet *DataSet)
 {
-    auto copia = std::make_unique<TClientDataSet>();
-    copia->SetData(DataSet->Data());
-    copia->SetRecNo(DataSet->RecNo());
-    cdsLcDelete = std::move(copia);
+    cdsLcDelete = CopiaParaExclusao(DataSet);
 }
 
 void TdmGeralBD::cdsMensagemRecAfterDelete(TDataSet *DataSet)
 {
-    auto *cds = qobject_cast<TClientDataSet *>(DataSet);
-    if (cds && cds->ApplyUpdates(-1) > 0)
-        cds->CancelUpdates();
+    AplicaEAuditaExclusao(DataSet, cdsLcDelete.get(), QStringLiteral("GER_MENSAGEM"),
+                          kChaveMensagem);
 }
 
 void TdmGeralBD::AtualizaSelPeca(double &pGiroIdeal, double &pPrecoReal, double &pPrecoCusto,

@@ -75,7 +75,12 @@ public:
     // ---- Internal mail ---------------------------------------------------------------
     void cdsMensagemRecAfterOpen(TDataSet *DataSet);
     void cdsMensagemRecCalcFields(TDataSet *DataSet);
+    // Audits the change ("A" or "I", table GER_MENSAGEM, key date-sender-
+    // recipient); the change stays pending for the screen to apply.
+    void cdsMensagemRecBeforePost(TDataSet *DataSet);
     void cdsMensagemRecBeforeDelete(TDataSet *DataSet);
+    // Applies the deletion at once and audits it ("E"); a refused deletion
+    // is undone.
     void cdsMensagemRecAfterDelete(TDataSet *DataSet);
 
     // ---- Forwarders to the server module ----------------------------------------------

@@ -96,9 +96,36 @@ private slots:
         QCOMPARE(bd().cdsMensagemRec->ChangeCount(), 0);
         QCOMPARE(t->Valor("select count(*) from GER_MENSAGEM where USUARIO_DESTINO = 7").toInt(),
                  2);
-        // The copy taken before the delete holds the deleted row.
+        // The copy taken before the delete holds the deleted row, and the
+        // deletion is audited under its key.
         QVERIFY(bd().cdsLcDelete);
         QCOMPARE(bd().cdsLcDelete->FieldByName("ASSUNTO")->AsString(), QStringLiteral("Nova"));
+        QCOMPARE(t->Valor("select TIPO_ALTERACAO || '/' || TABELA from GER_LOG_CADASTROS").toString(),
+                 QStringLiteral("E/GER_MENSAGEM"));
+        QCOMPARE(t->Valor("select distinct CONTEUDO_CHAVE from GER_LOG_CADASTROS_ITENS").toString(),
+                 QStringLiteral("02/03/2026 10:00:00-8-7"));
+        QCOMPARE(t->Valor("select VALOR_ANTERIOR from GER_LOG_CADASTROS_ITENS where CAMPO = "
+                          "'ASSUNTO'")
+                     .toString(),
+                 QStringLiteral("Nova"));
+    }
+
+    void aChangedMessageIsAuditedAndLeftPending()
+    {
+        Abre(bd().cdsMensagemRec, 7);
+        bd().cdsMensagemRec->First();
+        bd().cdsMensagemRec->Edit();
+        bd().cdsMensagemRec->FieldByName("SITUACAO")->SetAsString(QStringLiteral("L"));
+        bd().cdsMensagemRec->Post();
+        // The screen applies it; the audit is written already.
+        QCOMPARE(bd().cdsMensagemRec->ChangeCount(), 1);
+        QCOMPARE(bd().cdsMensagemRec->FieldByName("LIDA")->AsString(), QStringLiteral("S"));
+        QCOMPARE(t->Valor("select TIPO_ALTERACAO from GER_LOG_CADASTROS").toString(),
+                 QStringLiteral("A"));
+        QCOMPARE(t->Valor("select CAMPO || ':' || VALOR_ANTERIOR || '>' || VALOR_ATUAL || '@' || "
+                          "CONTEUDO_CHAVE from GER_LOG_CADASTROS_ITENS")
+                     .toString(),
+                 QStringLiteral("SITUACAO:N>L@02/03/2026 10:00:00-8-7"));
     }
 
     void aRefusedDeleteBringsTheMessageBack()
@@ -116,6 +143,8 @@ private slots:
         QCOMPARE(bd().cdsMensagemRec->ChangeCount(), 0);
         QCOMPARE(t->Valor("select count(*) from GER_MENSAGEM where USUARIO_DESTINO = 7").toInt(),
                  3);
+        // Nothing is audited for a deletion that did not happen.
+        QCOMPARE(t->Valor("select count(*) from GER_LOG_CADASTROS").toInt(), 0);
     }
 
     void partsFiguresAreNotServedHere()

@@ -245,6 +245,50 @@ private slots:
         }
         // The table itself is untouched by the probe.
         QCOMPARE(t->Valor("select count(*) from T_GLOBAL").toInt(), 2);
+        // Only an accepted row is audited, as an insert.
+        QCOMPARE(t->Valor("select count(*) from GER_LOG_CADASTROS where TIPO_ALTERACAO = 'I' and "
+                          "TABELA = 'GER_NUMERADOR'")
+                     .toInt(),
+                 maior.isEmpty() ? 1 : 0);
+    }
+
+    void aNumeratorRowIsAuditedWhenChangedAndDeleted()
+    {
+        t->aplicacao->SetEmpresa(1);
+        t->aplicacao->SetRevenda(1);
+        QVERIFY(PostaNumerador(QStringLiteral("T_PEDIDO"), QStringLiteral("PEDIDO"), 60));
+        TClientDataSet *cds = g().cdsMntNumerador;
+        cds->Edit();
+        cds->FieldByName("PROXIMO_NUMERO")->SetAsInteger(75);
+        cds->Post();
+        QCOMPARE(t->Valor("select VALOR_ANTERIOR || '>' || VALOR_ATUAL || '@' || CONTEUDO_CHAVE "
+                          "from GER_LOG_CADASTROS_ITENS I join GER_LOG_CADASTROS C on "
+                          "C.LOG_CADASTROS = I.LOG_CADASTROS where C.TIPO_ALTERACAO = 'A'")
+                     .toString(),
+                 QStringLiteral("60>75@1-1-PEDIDO-T_PEDIDO"));
+        cds->Delete();
+        QCOMPARE(cds->ChangeCount(), 0);
+        QCOMPARE(t->Valor("select count(*) from GER_NUMERADOR where TABELA = 'T_PEDIDO'").toInt(),
+                 0);
+        QCOMPARE(t->Valor("select count(*) from GER_LOG_CADASTROS where TIPO_ALTERACAO = 'E' and "
+                          "TABELA = 'GER_NUMERADOR'")
+                     .toInt(),
+                 1);
+    }
+
+    void aRefusedAuditRefusesThePost()
+    {
+        QVERIFY(t->servidor->Seed(QStringLiteral(
+            "CREATE TRIGGER TR_RECUSA_LOG BEFORE INSERT ON GER_LOG_CADASTROS_ITENS "
+            "BEGIN SELECT RAISE(ABORT, 'auditoria recusada'); END;")));
+        t->aplicacao->SetEmpresa(1);
+        t->aplicacao->SetRevenda(1);
+        const QString texto =
+            ErroDe([&] { PostaNumerador(QStringLiteral("T_PEDIDO"), QStringLiteral("PEDIDO"), 60); });
+        QVERIFY2(texto.contains(QStringLiteral("auditoria recusada")), qPrintable(texto));
+        QCOMPARE(g().cdsMntNumerador->State(), dsInsert);
+        QCOMPARE(t->Valor("select count(*) from GER_NUMERADOR where TABELA = 'T_PEDIDO'").toInt(),
+                 0);
     }
 };
 
