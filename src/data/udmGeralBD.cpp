@@ -103,8 +103,8 @@ TdmGeralBD::TdmGeralBD(QObject *AOwner) : QObject(AOwner)
         NovoDataSet<TClientDataSet>(this, "cdsObjetivoDepartamento", "dspObjetivoDepartamento");
     cdscustoRentabilidade =
         NovoDataSet<TClientDataSet>(this, "cdscustoRentabilidade", "dspCustoRentabilidade");
-    cdsCustoRentabilidadeLote = NovoDataSet<TClientDataSet>(this, "cdsCustoRentabilidadeLote",
-                                                            "dspCustoRentabilidadeLote");
+    cdsCustoRentabilidadeLote =
+        NovoDataSet<TClientDataSet>(this, "cdsCustoRentabilidadeLote", "dspCustoRentabilidadeLote");
     sdsMensagemRec2 = NovoDataSet<TSQLDataSetVorn>(this, "sdsMensagemRec2", "dspMensagemRec2");
     sdsSelPeca2 = NovoDataSet<TSQLDataSetVorn>(this, "sdsSelPeca2", "dspSelPeca2");
     sdsItensPromo = NovoDataSet<TSQLDataSetVorn>(this, "sdsItensPromo", "dspItensPromo");
@@ -188,8 +188,7 @@ void TdmGeralBD::PreparaCampos()
                                  QStringLiteral("###,##0.00"), QStringLiteral("Giro"), 2);
     g->IncluiCampoFloatCalculado(cdsSelPeca, QStringLiteral("PRAZO_ENTREGA"),
                                  QStringLiteral("#####0"), QStringLiteral("Prazo"), 2);
-    g->IncluiCampoStringCalculado(cdsSelPeca, QStringLiteral("CL_ABC123"), QStringLiteral("CL"),
-                                  2);
+    g->IncluiCampoStringCalculado(cdsSelPeca, QStringLiteral("CL_ABC123"), QStringLiteral("CL"), 2);
 
     // The two mail datasets share the probe, still open for the second.
     g->PreparaCamposSds(QString::fromUtf8(SondaMensagem), cdsMensagemRec, false);
@@ -257,8 +256,8 @@ void TdmGeralBD::AtualizaSelPeca(double &pGiroIdeal, double &pPrecoReal, double 
                                  int pItemEstoqueSubstituto, bool pPreco,
                                  const QString &pValorizacao, const QString &pPromocoes,
                                  double pPctPolitica1Gar, double pPctPolitica2Gar,
-                                 double pPctPolitica3Gar, double pPctPolitica4Gar,
-                                 double pValPreco, bool pUtilizaPoliticaItem, int pDepartamento,
+                                 double pPctPolitica3Gar, double pPctPolitica4Gar, double pValPreco,
+                                 bool pUtilizaPoliticaItem, int pDepartamento,
                                  double dLcPctPoliticaOrigem)
 {
     xPbGeralBDSC->AtualizaSelPeca(pGiroIdeal, pPrecoReal, pPrecoCusto, pDisponivel, pPrazoEntrega,

@@ -88,10 +88,9 @@ public:
                          double &pDisponivel, int &pPrazoEntrega, QString &pClABC123,
                          QString &pTemPromocao, int pItemEstoque, int pItemEstoqueSubstituto,
                          bool pPreco, const QString &pValorizacao, const QString &pPromocoes,
-                         double pPctPolitica1Gar, double pPctPolitica2Gar,
-                         double pPctPolitica3Gar, double pPctPolitica4Gar, double pValPreco,
-                         bool pUtilizaPoliticaItem, int pDepartamento,
-                         double dLcPctPoliticaOrigem);
+                         double pPctPolitica1Gar, double pPctPolitica2Gar, double pPctPolitica3Gar,
+                         double pPctPolitica4Gar, double pValPreco, bool pUtilizaPoliticaItem,
+                         int pDepartamento, double dLcPctPoliticaOrigem);
     void RetornaPercAcrePartilha(int pCFOP, const QString &pUFCliente,
                                  double &pPercAcrescimoPartilha);
 

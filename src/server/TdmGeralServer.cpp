@@ -226,9 +226,8 @@ void TdmGeralServer::AtualizaVarLogin(qint32 pUsuario, qint32 pEmpresa, qint32 p
                                       qint32 &pVendedorUsuario, qint32 &pDepartamentoUsuario,
                                       qint32 &pMecanicoUsuario)
 {
-    const SqlResult usuario =
-        Run(QStringLiteral("select RAMAL, MODALIDADE from GER_USUARIO where USUARIO = ?"),
-            {pUsuario});
+    const SqlResult usuario = Run(
+        QStringLiteral("select RAMAL, MODALIDADE from GER_USUARIO where USUARIO = ?"), {pUsuario});
     if (usuario.rows.isEmpty())
         throw EServerError(QStringLiteral("O usuário %1 não está cadastrado.").arg(pUsuario));
     pRamalUsuario = TextOf(usuario.rows.first().value(0));
@@ -322,8 +321,7 @@ qint32 TdmGeralServer::NextNumber(SqliteDatabase &db, qint32 empresa, qint32 rev
                                .arg(campo, tabela)
                                .arg(empresa)
                                .arg(revenda));
-    const QString update =
-        QStringLiteral("UPDATE GER_NUMERADOR SET PROXIMO_NUMERO = ?") + where;
+    const QString update = QStringLiteral("UPDATE GER_NUMERADOR SET PROXIMO_NUMERO = ?") + where;
     Session().Trace().Add(update);
     if (!db.executeNative(update, QVariantList{numero + incremento} + key))
         throw EServerError(db.lastError());
@@ -335,8 +333,8 @@ qint32 TdmGeralServer::InOwnTransaction(qint32 empresa, qint32 revenda, const QS
 {
     SqliteDatabase &db = Session().Database();
     if (!db.beginTransaction())
-        throw EServerError(
-            QStringLiteral("O numerador não conseguiu abrir sua transação: %1").arg(db.lastError()));
+        throw EServerError(QStringLiteral("O numerador não conseguiu abrir sua transação: %1")
+                               .arg(db.lastError()));
     try {
         const qint32 numero = NextNumber(db, empresa, revenda, tabela, campo, incremento);
         if (!db.commit())
@@ -387,13 +385,13 @@ QString TdmGeralServer::DataHoraBD(bool DataBanco, bool FusoHorario)
 {
     const QDateTime agora = DatabaseNow();
     // Seconds are the finest the text carries.
-    QDateTime resultado(agora.date(), QTime(agora.time().hour(), agora.time().minute(),
-                                            agora.time().second()));
+    QDateTime resultado(agora.date(),
+                        QTime(agora.time().hour(), agora.time().minute(), agora.time().second()));
     // The session's own values, from the server's copy of the session; the
     // signed-in dealership's hours and the database's day until the
     // session has sent them.
-    const auto *sessao =
-        dynamic_cast<const TAplicacaoServer *>(Session().ExistingModule(QStringLiteral("TAplicacaoServer")));
+    const auto *sessao = dynamic_cast<const TAplicacaoServer *>(
+        Session().ExistingModule(QStringLiteral("TAplicacaoServer")));
     if (FusoHorario) {
         const QVariant horas =
             sessao ? sessao->Valor(QStringLiteral("QtdHorasDifServidor")) : QVariant();

@@ -68,8 +68,7 @@ private slots:
         QCOMPARE(bd().cdsMensagemRec->FieldByName("DTA_MENSAGEM")->DisplayLabel(),
                  QStringLiteral("Data/Hora"));
         QStringList linhas;
-        for (bd().cdsMensagemRec->First(); !bd().cdsMensagemRec->Eof();
-             bd().cdsMensagemRec->Next())
+        for (bd().cdsMensagemRec->First(); !bd().cdsMensagemRec->Eof(); bd().cdsMensagemRec->Next())
             linhas << bd().cdsMensagemRec->FieldByName("ASSUNTO")->AsString() + u'/' +
                           bd().cdsMensagemRec->FieldByName("LIDA")->AsString() + u'/' +
                           bd().cdsMensagemRec->FieldByName("ENVIADOPOR")->AsString();
@@ -100,8 +99,9 @@ private slots:
         // deletion is audited under its key.
         QVERIFY(bd().cdsLcDelete);
         QCOMPARE(bd().cdsLcDelete->FieldByName("ASSUNTO")->AsString(), QStringLiteral("Nova"));
-        QCOMPARE(t->Valor("select TIPO_ALTERACAO || '/' || TABELA from GER_LOG_CADASTROS").toString(),
-                 QStringLiteral("E/GER_MENSAGEM"));
+        QCOMPARE(
+            t->Valor("select TIPO_ALTERACAO || '/' || TABELA from GER_LOG_CADASTROS").toString(),
+            QStringLiteral("E/GER_MENSAGEM"));
         QCOMPARE(t->Valor("select distinct CONTEUDO_CHAVE from GER_LOG_CADASTROS_ITENS").toString(),
                  QStringLiteral("02/03/2026 10:00:00-8-7"));
         QCOMPARE(t->Valor("select VALOR_ANTERIOR from GER_LOG_CADASTROS_ITENS where CAMPO = "
@@ -153,8 +153,8 @@ private slots:
         int prazo = 5;
         QString abc = QStringLiteral("A"), promocao = QStringLiteral("N");
         const QString texto = ErroDe([&] {
-            bd().AtualizaSelPeca(giro, preco, custo, disponivel, prazo, abc, promocao, 10, 0,
-                                 true, QString(), QString(), 0, 0, 0, 0, 200, false, 1, -1);
+            bd().AtualizaSelPeca(giro, preco, custo, disponivel, prazo, abc, promocao, 10, 0, true,
+                                 QString(), QString(), 0, 0, 0, 0, 200, false, 1, -1);
         });
         QVERIFY2(texto.contains(QStringLiteral("TdmGeralBDServer.AtualizaSelPeca")),
                  qPrintable(texto));

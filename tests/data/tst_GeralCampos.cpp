@@ -31,16 +31,26 @@ private slots:
         QTest::addColumn<QString>("lista");
         QTest::addColumn<QString>("campo");
         QTest::addColumn<bool>("achou");
-        QTest::newRow("first of a quoted list") << "'A', 'B', 'C'" << "A" << true;
-        QTest::newRow("middle of a quoted list") << "'A', 'B', 'C'" << "B" << true;
-        QTest::newRow("last of a quoted list") << "'A', 'B', 'C'" << "C" << true;
-        QTest::newRow("two items are not one") << "'A', 'B', 'C'" << "AB" << false;
-        QTest::newRow("exact case") << "'A', 'B', 'C'" << "a" << false;
-        QTest::newRow("no blank after the comma: first found") << "A,B" << "A" << true;
-        QTest::newRow("no blank after the comma: the next is lost") << "A,B" << "B" << false;
-        QTest::newRow("unquoted with blanks") << "PECAS, OFICINA" << "OFICINA" << true;
-        QTest::newRow("empty list") << "" << "A" << false;
-        QTest::newRow("one item") << "VENDAS" << "VENDAS" << true;
+        QTest::newRow("first of a quoted list") << "'A', 'B', 'C'"
+                                                << "A" << true;
+        QTest::newRow("middle of a quoted list") << "'A', 'B', 'C'"
+                                                 << "B" << true;
+        QTest::newRow("last of a quoted list") << "'A', 'B', 'C'"
+                                               << "C" << true;
+        QTest::newRow("two items are not one") << "'A', 'B', 'C'"
+                                               << "AB" << false;
+        QTest::newRow("exact case") << "'A', 'B', 'C'"
+                                    << "a" << false;
+        QTest::newRow("no blank after the comma: first found") << "A,B"
+                                                               << "A" << true;
+        QTest::newRow("no blank after the comma: the next is lost") << "A,B"
+                                                                    << "B" << false;
+        QTest::newRow("unquoted with blanks") << "PECAS, OFICINA"
+                                              << "OFICINA" << true;
+        QTest::newRow("empty list") << ""
+                                    << "A" << false;
+        QTest::newRow("one item") << "VENDAS"
+                                  << "VENDAS" << true;
     }
     void encontrouCampo()
     {

@@ -115,9 +115,9 @@ private slots:
         QVERIFY(Arquivo(pasta.filePath("notas.dll.txt"), quando));
         const QString raiz = pasta.path() + u'/';
         QCOMPARE(ListaBibliotecasPasta(raiz), QStringLiteral("DLL pasta Client ") + raiz +
-                                                   QStringLiteral("\n"
-                                                                  "a.dll|15/01/2026 08:30:00\n"
-                                                                  "b.BPL|16/01/2026 08:30:00\n"));
+                                                  QStringLiteral("\n"
+                                                                 "a.dll|15/01/2026 08:30:00\n"
+                                                                 "b.BPL|16/01/2026 08:30:00\n"));
         // A folder that cannot be listed gives the first line only.
         QCOMPARE(ListaBibliotecasPasta(raiz + QStringLiteral("nao/existe/")),
                  QStringLiteral("DLL pasta Client ") + raiz + QStringLiteral("nao/existe/\n"));

@@ -95,7 +95,8 @@ private slots:
 
     void aNumeratorFailureReachesTheCaller()
     {
-        const QString texto = ErroDe([&] { g().BuscaProximoNumero(1, 1, "T_PEDIDO", "PEDIDO", 0); });
+        const QString texto =
+            ErroDe([&] { g().BuscaProximoNumero(1, 1, "T_PEDIDO", "PEDIDO", 0); });
         QVERIFY2(texto.contains(QStringLiteral("incremento")), qPrintable(texto));
     }
 
@@ -104,16 +105,16 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<bool>("soData");
         QTest::addColumn<QDateTime>("esperado");
-        QTest::newRow("date and time") << "13/12/2026 18:30:00" << false
-                                       << QDateTime(QDate(2026, 12, 13), QTime(18, 30));
+        QTest::newRow("date and time")
+            << "13/12/2026 18:30:00" << false << QDateTime(QDate(2026, 12, 13), QTime(18, 30));
         // The day the clock is on: the time is dropped, never rounded into
         // the next day.
-        QTest::newRow("DataBD of an evening") << "13/12/2026 18:30:00" << true
-                                              << QDateTime(QDate(2026, 12, 13), QTime(0, 0));
+        QTest::newRow("DataBD of an evening")
+            << "13/12/2026 18:30:00" << true << QDateTime(QDate(2026, 12, 13), QTime(0, 0));
         QTest::newRow("DataBD just before midnight")
             << "31/12/2026 23:59:59" << true << QDateTime(QDate(2026, 12, 31), QTime(0, 0));
-        QTest::newRow("a date alone") << "13/12/2026" << true
-                                      << QDateTime(QDate(2026, 12, 13), QTime(0, 0));
+        QTest::newRow("a date alone")
+            << "13/12/2026" << true << QDateTime(QDate(2026, 12, 13), QTime(0, 0));
     }
     void serverTextsBecomeDatesWithTheProgramsFormat()
     {
@@ -201,19 +202,21 @@ private slots:
         QTest::addColumn<QString>("coluna");
         QTest::addColumn<int>("proximo");
         QTest::addColumn<QString>("maior"); // empty: accepted
-        QTest::newRow("company and dealership: at the highest") << 1 << "T_PEDIDO" << "PEDIDO"
-                                                                << 50 << "50";
-        QTest::newRow("company and dealership: above it") << 1 << "T_PEDIDO" << "PEDIDO" << 51
-                                                          << QString();
-        QTest::newRow("the signed-in company's numbers count")
-            << 2 << "T_PEDIDO" << "PEDIDO" << 100 << "500";
-        QTest::newRow("only a company column") << 1 << "T_EMPRESA_SO" << "CODIGO" << 25 << "30";
-        QTest::newRow("no company: the whole table") << 1 << "T_GLOBAL" << "CODIGO" << 100
-                                                     << "120";
-        QTest::newRow("a table that does not exist: no check")
-            << 1 << "T_NAO_EXISTE" << "CODIGO" << 1 << QString();
+        QTest::newRow("company and dealership: at the highest") << 1 << "T_PEDIDO"
+                                                                << "PEDIDO" << 50 << "50";
+        QTest::newRow("company and dealership: above it") << 1 << "T_PEDIDO"
+                                                          << "PEDIDO" << 51 << QString();
+        QTest::newRow("the signed-in company's numbers count") << 2 << "T_PEDIDO"
+                                                               << "PEDIDO" << 100 << "500";
+        QTest::newRow("only a company column") << 1 << "T_EMPRESA_SO"
+                                               << "CODIGO" << 25 << "30";
+        QTest::newRow("no company: the whole table") << 1 << "T_GLOBAL"
+                                                     << "CODIGO" << 100 << "120";
+        QTest::newRow("a table that does not exist: no check") << 1 << "T_NAO_EXISTE"
+                                                               << "CODIGO" << 1 << QString();
         QTest::newRow("a name that is no table name: no check")
-            << 1 << "T_GLOBAL; delete from T_GLOBAL" << "CODIGO" << 1 << QString();
+            << 1 << "T_GLOBAL; delete from T_GLOBAL"
+            << "CODIGO" << 1 << QString();
     }
     void theNumeratorsMaintenanceRefusesANumberInUse()
     {
@@ -278,13 +281,13 @@ private slots:
 
     void aRefusedAuditRefusesThePost()
     {
-        QVERIFY(t->servidor->Seed(QStringLiteral(
-            "CREATE TRIGGER TR_RECUSA_LOG BEFORE INSERT ON GER_LOG_CADASTROS_ITENS "
-            "BEGIN SELECT RAISE(ABORT, 'auditoria recusada'); END;")));
+        QVERIFY(t->servidor->Seed(
+            QStringLiteral("CREATE TRIGGER TR_RECUSA_LOG BEFORE INSERT ON GER_LOG_CADASTROS_ITENS "
+                           "BEGIN SELECT RAISE(ABORT, 'auditoria recusada'); END;")));
         t->aplicacao->SetEmpresa(1);
         t->aplicacao->SetRevenda(1);
-        const QString texto =
-            ErroDe([&] { PostaNumerador(QStringLiteral("T_PEDIDO"), QStringLiteral("PEDIDO"), 60); });
+        const QString texto = ErroDe(
+            [&] { PostaNumerador(QStringLiteral("T_PEDIDO"), QStringLiteral("PEDIDO"), 60); });
         QVERIFY2(texto.contains(QStringLiteral("auditoria recusada")), qPrintable(texto));
         QCOMPARE(g().cdsMntNumerador->State(), dsInsert);
         QCOMPARE(t->Valor("select count(*) from GER_NUMERADOR where TABELA = 'T_PEDIDO'").toInt(),

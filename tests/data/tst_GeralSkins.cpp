@@ -174,8 +174,8 @@ private slots:
         // A package the loader cannot read keeps the skin loaded before.
         g().CarregaSkin(QStringLiteral("Verde"), QStringLiteral("SKIN_VERDE"));
         QBuffer vazio;
-        QVERIFY_THROWS_EXCEPTION(ESkinLoadError,
-                                 g().dxSkinController1->LoadUserSkin(vazio, QStringLiteral("Vazia")));
+        QVERIFY_THROWS_EXCEPTION(
+            ESkinLoadError, g().dxSkinController1->LoadUserSkin(vazio, QStringLiteral("Vazia")));
         QCOMPARE(g().dxSkinController1->LoadedSkin(), QStringLiteral("Verde"));
     }
 };

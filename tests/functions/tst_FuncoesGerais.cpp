@@ -35,10 +35,7 @@ class TestFuncoesGerais : public QObject
     TdmFuncoesGerais &f() { return *t->funcoes; }
 
 private slots:
-    void init()
-    {
-        t = std::make_unique<TFuncoesTeste>();
-    }
+    void init() { t = std::make_unique<TFuncoesTeste>(); }
     void cleanup() { t.reset(); }
 
     void verificaVersaoSendsTheProgramsOwnNameWhenNoneIsGiven()
@@ -123,8 +120,7 @@ private slots:
     {
         QVERIFY(t->Inicia());
         t->CriaModulos();
-        QCOMPARE(f().cdsParametrosRel->FieldNames(),
-                 (QStringList{"NOME_CAMPO", "VALOR_CAMPO"}));
+        QCOMPARE(f().cdsParametrosRel->FieldNames(), (QStringList{"NOME_CAMPO", "VALOR_CAMPO"}));
         QCOMPARE(f().cdsParametrosRel->FieldByName("VALOR_CAMPO")->Size(), 4000);
         QCOMPARE(f().cdsRelCheckListInspecao->FieldNames(),
                  (QStringList{"ORDEM", "DES_CHECKLIST"}));
