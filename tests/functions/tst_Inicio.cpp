@@ -323,6 +323,20 @@ private slots:
             sds->Close();
         }
 
+        // The menu access log is written through its statement dataset.
+        g.sdsLogMenu->SetCommandText(QStringLiteral(
+            "INSERT INTO GER_LOG_ACESSO_MENU (USUARIO, EMPRESA, REVENDA, MENU, DATAHORA_ACESSO)\n"
+            "VALUES (:Usuario, :Empresa, :Revenda, :Menu,\n:DatahoraAcesso)"));
+        g.sdsLogMenu->Params().ParamByName("Usuario")->SetAsInteger(7);
+        g.sdsLogMenu->Params().ParamByName("Empresa")->SetAsInteger(1);
+        g.sdsLogMenu->Params().ParamByName("Revenda")->SetAsInteger(1);
+        g.sdsLogMenu->Params().ParamByName("Menu")->SetAsInteger(100);
+        g.sdsLogMenu->Params()
+            .ParamByName("DatahoraAcesso")
+            ->SetAsDateTime(QDateTime(QDate(2026, 3, 2), QTime(9, 15)));
+        g.sdsLogMenu->Execute();
+        QCOMPARE(t->Valor("select MENU from GER_LOG_ACESSO_MENU where USUARIO = 7").toInt(), 100);
+
         TdmGeralBD &bd = *t->geralBD;
         g.cdsUsuarioCon->Open();
         bd.cdsMensagemRec->Params().ParamByName("DataIni")->SetAsDateTime(
