@@ -15,7 +15,7 @@ class TDataSet;
 // record.
 
 // The key text of the current row: the fields' texts joined by "-" (a null
-// field gives an empty piece).
+// field gives an empty text in its place).
 QString ChaveRegistro(const TDataSet *DataSet, const QStringList &campos);
 
 // Before post: type "A" in edit state, "I" in insert state; nothing in any

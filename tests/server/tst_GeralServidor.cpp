@@ -206,7 +206,7 @@ private slots:
     {
         QTest::addColumn<QString>("minima");
         QTest::addColumn<QString>("versao");
-        QTest::addColumn<QString>("erro"); // a piece of the refusal; empty: accepted
+        QTest::addColumn<QString>("erro"); // words of the refusal; empty: accepted
         QTest::newRow("no minimum: any build") << QString() << "qualquer coisa" << QString();
         QTest::newRow("the minimum itself") << "28/03/2026 - 04:17"
                                             << "28/03/2026 - 04:17" << QString();
