@@ -60,7 +60,7 @@
 #define OMBRIL_MS_DECL_A(d, t, n) OMBRIL_MS_D_##d(t, n) OMBRIL_MS_NEXT_##d(OMBRIL_MS_DECL_B)
 #define OMBRIL_MS_DECL_B(d, t, n) OMBRIL_MS_D_##d(t, n) OMBRIL_MS_NEXT_##d(OMBRIL_MS_DECL_A)
 // The parameter list of the proxy method: "int PEmpresa, QString &pRamal".
-#define OMBRIL_MS_PARAMETROS(seq) OMBRIL_MS_TAIL(~ OMBRIL_MS_DECL_A seq (Fim, Fim, Fim))
+#define OMBRIL_MS_PARAMETROS(seq) OMBRIL_MS_TAIL(~OMBRIL_MS_DECL_A seq(Fim, Fim, Fim))
 
 // ---- Client: result types ---------------------------------------------------
 #define OMBRIL_MS_R_Nenhum void
@@ -95,7 +95,9 @@
 #define OMBRIL_MS_SIGRES_Pacote , Result(TWireKind::DataPacket)
 // The brace list of slots: parameters in order, then the result.
 #define OMBRIL_MS_ASSINATURA(seq, Res)                                                             \
-    {OMBRIL_MS_TAIL(~ OMBRIL_MS_SIG_A seq (Fim, Fim, Fim) OMBRIL_MS_SIGRES_##Res)}
+    {                                                                                              \
+        OMBRIL_MS_TAIL(~OMBRIL_MS_SIG_A seq(Fim, Fim, Fim) OMBRIL_MS_SIGRES_##Res)                 \
+    }
 
 // ---- Client: writing the in and var slots, ordinal `i_` counting up ---------
 // (c_ is the command, i_ the ordinal; both locals of the generated method.)
@@ -111,7 +113,7 @@
 #define OMBRIL_MS_W_Fim(n)
 #define OMBRIL_MS_ESC_A(d, t, n) OMBRIL_MS_W_##t(n) OMBRIL_MS_NEXT_##d(OMBRIL_MS_ESC_B)
 #define OMBRIL_MS_ESC_B(d, t, n) OMBRIL_MS_W_##t(n) OMBRIL_MS_NEXT_##d(OMBRIL_MS_ESC_A)
-#define OMBRIL_MS_ESCREVE(seq) OMBRIL_MS_ESC_A seq (Fim, Fim, Fim)
+#define OMBRIL_MS_ESCREVE(seq) OMBRIL_MS_ESC_A seq(Fim, Fim, Fim)
 
 // ---- Client: reading the var slots back --------------------------------------
 #define OMBRIL_MS_L_In_Texto(n) ++i_;
@@ -131,7 +133,7 @@
 #define OMBRIL_MS_L_Fim_Fim(n)
 #define OMBRIL_MS_LE_A(d, t, n) OMBRIL_MS_L_##d##_##t(n) OMBRIL_MS_NEXT_##d(OMBRIL_MS_LE_B)
 #define OMBRIL_MS_LE_B(d, t, n) OMBRIL_MS_L_##d##_##t(n) OMBRIL_MS_NEXT_##d(OMBRIL_MS_LE_A)
-#define OMBRIL_MS_LE(seq) OMBRIL_MS_LE_A seq (Fim, Fim, Fim)
+#define OMBRIL_MS_LE(seq) OMBRIL_MS_LE_A seq(Fim, Fim, Fim)
 
 // ---- Client: the result, from the ordinal after the last parameter ------------
 #define OMBRIL_MS_RET_Nenhum(p)
@@ -142,8 +144,7 @@
 #define OMBRIL_MS_RET_Pacote(p) return LePacote(p);
 
 // ---- Client: declaration and definition of one proxy method ------------------
-#define OMBRIL_MS_DECLARA_METODO(Nome, Res, seq)                                                   \
-    OMBRIL_MS_R_##Res Nome(OMBRIL_MS_PARAMETROS(seq));
+#define OMBRIL_MS_DECLARA_METODO(Nome, Res, seq) OMBRIL_MS_R_##Res Nome(OMBRIL_MS_PARAMETROS(seq));
 #define OMBRIL_MS_DECLARA_COMANDO(Nome, Res, seq) std::unique_ptr<TDBXCommand> F##Nome##Command;
 #define OMBRIL_MS_LIBERA_COMANDO(Nome, Res, seq) F##Nome##Command.reset();
 
@@ -167,13 +168,24 @@
     }
 
 // ---- Server: the declared parameters (TServerParam) -------------------------
-#define OMBRIL_MS_P_In(t, n) , TServerParam{QStringLiteral(#n), OMBRIL_MS_K_##t, TWireDirection::In}
-#define OMBRIL_MS_P_Var(t, n) , TServerParam{QStringLiteral(#n), OMBRIL_MS_K_##t, TWireDirection::Var}
+#define OMBRIL_MS_P_In(t, n)                                                                       \
+    , TServerParam                                                                                 \
+    {                                                                                              \
+        QStringLiteral(#n), OMBRIL_MS_K_##t, TWireDirection::In                                    \
+    }
+#define OMBRIL_MS_P_Var(t, n)                                                                      \
+    , TServerParam                                                                                 \
+    {                                                                                              \
+        QStringLiteral(#n), OMBRIL_MS_K_##t, TWireDirection::Var                                   \
+    }
 #define OMBRIL_MS_P_Fim(t, n)
 #define OMBRIL_MS_SRV_A(d, t, n) OMBRIL_MS_P_##d(t, n) OMBRIL_MS_NEXT_##d(OMBRIL_MS_SRV_B)
 #define OMBRIL_MS_SRV_B(d, t, n) OMBRIL_MS_P_##d(t, n) OMBRIL_MS_NEXT_##d(OMBRIL_MS_SRV_A)
 #define OMBRIL_MS_SRV_PARAMETROS(seq)                                                              \
-    QList<TServerParam>{OMBRIL_MS_TAIL(~ OMBRIL_MS_SRV_A seq (Fim, Fim, Fim))}
+    QList<TServerParam>                                                                            \
+    {                                                                                              \
+        OMBRIL_MS_TAIL(~OMBRIL_MS_SRV_A seq(Fim, Fim, Fim))                                        \
+    }
 #define OMBRIL_MS_SRV_RES_Nenhum std::optional<TWireKind>()
 #define OMBRIL_MS_SRV_RES_Texto std::optional<TWireKind>(TWireKind::Text)
 #define OMBRIL_MS_SRV_RES_Inteiro std::optional<TWireKind>(TWireKind::Int32)

@@ -743,38 +743,32 @@ TdmGeralServerClient::TdmGeralServerClient(TDBXConnection *ADBXConnection, bool 
 {
 }
 
-TdmGeralServerClient::~TdmGeralServerClient()
-{
-    OMBRIL_METODOS_GERAL_SERVER(OMBRIL_MS_LIBERA_COMANDO)
-}
+TdmGeralServerClient::~TdmGeralServerClient(){OMBRIL_METODOS_GERAL_SERVER(OMBRIL_MS_LIBERA_COMANDO)}
 
 #define OMBRIL_PRX_GERAL(Nome, Res, seq)                                                           \
     OMBRIL_MS_DEFINE_METODO(TdmGeralServerClient, "TdmGeralServer", Nome, Res, seq)
 OMBRIL_METODOS_GERAL_SERVER(OMBRIL_PRX_GERAL)
 #undef OMBRIL_PRX_GERAL
 
-TdmGeralBDServerClient::TdmGeralBDServerClient(TDBXConnection *ADBXConnection)
+    TdmGeralBDServerClient::TdmGeralBDServerClient(TDBXConnection *ADBXConnection)
     : TDSAdminClient(ADBXConnection)
 {
 }
 
-TdmGeralBDServerClient::TdmGeralBDServerClient(TDBXConnection *ADBXConnection,
-                                               bool AInstanceOwner)
+TdmGeralBDServerClient::TdmGeralBDServerClient(TDBXConnection *ADBXConnection, bool AInstanceOwner)
     : TDSAdminClient(ADBXConnection, AInstanceOwner)
 {
 }
 
-TdmGeralBDServerClient::~TdmGeralBDServerClient()
-{
-    OMBRIL_METODOS_GERALBD_SERVER(OMBRIL_MS_LIBERA_COMANDO)
-}
+TdmGeralBDServerClient::~TdmGeralBDServerClient(){
+    OMBRIL_METODOS_GERALBD_SERVER(OMBRIL_MS_LIBERA_COMANDO)}
 
 #define OMBRIL_PRX_GERALBD(Nome, Res, seq)                                                         \
     OMBRIL_MS_DEFINE_METODO(TdmGeralBDServerClient, "TdmGeralBDServer", Nome, Res, seq)
 OMBRIL_METODOS_GERALBD_SERVER(OMBRIL_PRX_GERALBD)
 #undef OMBRIL_PRX_GERALBD
 
-TdmFuncoesGeraisServerClient::TdmFuncoesGeraisServerClient(TDBXConnection *ADBXConnection)
+    TdmFuncoesGeraisServerClient::TdmFuncoesGeraisServerClient(TDBXConnection *ADBXConnection)
     : TDSAdminClient(ADBXConnection)
 {
 }
@@ -785,10 +779,8 @@ TdmFuncoesGeraisServerClient::TdmFuncoesGeraisServerClient(TDBXConnection *ADBXC
 {
 }
 
-TdmFuncoesGeraisServerClient::~TdmFuncoesGeraisServerClient()
-{
-    OMBRIL_METODOS_FUNCOESGERAIS_SERVER(OMBRIL_MS_LIBERA_COMANDO)
-}
+TdmFuncoesGeraisServerClient::~TdmFuncoesGeraisServerClient(){
+    OMBRIL_METODOS_FUNCOESGERAIS_SERVER(OMBRIL_MS_LIBERA_COMANDO)}
 
 #define OMBRIL_PRX_FUNCOES(Nome, Res, seq)                                                         \
     OMBRIL_MS_DEFINE_METODO(TdmFuncoesGeraisServerClient, "TdmFuncoesGeraisServer", Nome, Res, seq)

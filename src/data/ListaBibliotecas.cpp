@@ -8,10 +8,9 @@
 QString ListaBibliotecasPasta(const QString &pasta)
 {
     QString texto = QStringLiteral("DLL pasta Client ") + pasta + u'\n';
-    const QFileInfoList entradas =
-        QDir(pasta).entryInfoList({QStringLiteral("*.*")},
-                                  QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System,
-                                  QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList entradas = QDir(pasta).entryInfoList(
+        {QStringLiteral("*.*")}, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System,
+        QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &e : entradas) {
         const QString nome = e.fileName();
         if (nome.startsWith(u'.'))

@@ -1,9 +1,11 @@
 #include "udmGeral.h"
 
+#include "AuditoriaCadastro.h"
 #include "EAbort.h"
 #include "EConvertError.h"
 #include "EDatabaseError.h"
 #include "EResNotFound.h"
+#include "FormatSettings.h"
 #include "ListaBibliotecas.h"
 #include "MessageCallbackGeral.h"
 #include "ReconcileError.h"
@@ -22,7 +24,6 @@
 #include "UAplicacao.h"
 #include "UVariaveis.h"
 #include "ValueConv.h"
-#include "FormatSettings.h"
 #include "prxOmbril.h"
 #include "udmConexao.h"
 
@@ -117,9 +118,13 @@ TdmGeral::TdmGeral(QObject *AOwner) : QObject(AOwner)
         cds->AfterPost = [this](TDataSet *d) { cdsPadraoAfterPost(d); };
         cds->AfterDelete = [this](TDataSet *d) { cdsPadraoAfterDelete(d); };
         cds->OnReconcileError = [this](TClientDataSet *d, EReconcileError &e, TUpdateKind k,
-                                       TReconcileAction &a) { cdsPadraoReconcileError(d, e, k, a); };
+                                       TReconcileAction &a) {
+            cdsPadraoReconcileError(d, e, k, a);
+        };
     }
     cdsMntNumerador->BeforePost = [this](TDataSet *d) { cdsMntNumeradorBeforePost(d); };
+    cdsMntNumerador->BeforeDelete = [this](TDataSet *d) { cdsMntNumeradorBeforeDelete(d); };
+    cdsMntNumerador->AfterDelete = [this](TDataSet *d) { cdsMntNumeradorAfterDelete(d); };
 
     tmrMensagemErro = new TTimer(this, QStringLiteral("tmrMensagemErro"), 1000, false);
     tmrMensagemErro->SetOnTimer([this](QObject *Sender) { tmrMensagemErroTimer(Sender); });
@@ -196,8 +201,7 @@ bool TdmGeral::ConexaoOK()
             const QString banco = Aplicacao->BancoDados();
             for (const TDriver &d : drivers)
                 if (banco == QLatin1String(d.Banco))
-                    Aplicacao->SetDriverBanco(
-                        QLatin1String(tentativa == 0 ? d.Atual : d.Antigo));
+                    Aplicacao->SetDriverBanco(QLatin1String(tentativa == 0 ? d.Atual : d.Antigo));
             FinalizaConexao();
             return true;
         } catch (...) {
@@ -212,6 +216,7 @@ bool TdmGeral::ConexaoOK()
 
 void TdmGeral::FinalizaConexao()
 {
+    dmConexao->AtribuiConexao();
     dmConexao->SQLConnection->Open();
     cdsDBVersao->Open();
 
@@ -220,8 +225,8 @@ void TdmGeral::FinalizaConexao()
     const QString banco = Aplicacao->BancoDados();
     if (banco == u"SQLSERVER") {
         dmConexao->ExecutaDML(QStringLiteral("SET LANGUAGE 'Brazilian'"), false);
-        const QString versao =
-            dmConexao->ExecutaSQLString(QStringLiteral("select SERVERPROPERTY('productversion') VERSAO"));
+        const QString versao = dmConexao->ExecutaSQLString(
+            QStringLiteral("select SERVERPROPERTY('productversion') VERSAO"));
         const qsizetype ponto = versao.indexOf(u'.');
         if (ponto >= 0) {
             bool ok = false;
@@ -238,6 +243,8 @@ void TdmGeral::FinalizaConexao()
         if (versao > 0.005)
             Aplicacao->SetVersaoOracle(versao);
     }
+
+    dmConexao->tmrDatasnap->SetEnabled(true);
 
     TecnologiaPadrao = QStringLiteral("DATASNAP");
     ProviderConexaoPadrao = dmConexao->DSProviderdmConexao;
@@ -297,9 +304,8 @@ int TdmGeral::BuscaProximoNumero(int PEmpresa, int PRevenda, const QString &PTab
                                           CallbackMensagemGeral, PIncremento);
 }
 
-int TdmGeral::BuscaProximoNumeroTran(QObject *, int PEmpresa, int PRevenda,
-                                     const QString &PTabela, const QString &PCampo,
-                                     int PIncremento)
+int TdmGeral::BuscaProximoNumeroTran(QObject *, int PEmpresa, int PRevenda, const QString &PTabela,
+                                     const QString &PCampo, int PIncremento)
 {
     return xPbGeralSC->BuscaProximoNumeroTran(nullptr, PEmpresa, PRevenda, PTabela, PCampo,
                                               PIncremento);
@@ -379,8 +385,8 @@ void TdmGeral::cdsMntNumeradorBeforePost(TDataSet *DataSet)
             sql = QStringLiteral("select max(FMC.NUMERO_NOTA_FISCAL) NUMERO  from "
                                  "FAT_MOVIMENTO_CAPA FMC,        FAT_TIPO_TRANSACAO FTT  WHERE "
                                  "FMC.SERIE_NOTA_FISCAL = 'ECF'   and FMC.EMPRESA = ") +
-                  QString::number(Aplicacao->Empresa()) +
-                  QStringLiteral("   and FMC.REVENDA = ") + QString::number(Aplicacao->Revenda()) +
+                  QString::number(Aplicacao->Empresa()) + QStringLiteral("   and FMC.REVENDA = ") +
+                  QString::number(Aplicacao->Revenda()) +
                   QStringLiteral("   and FMC.TIPO_TRANSACAO = FTT.TIPO_TRANSACAO "
                                  "   and FTT.TIPO = 'S' ");
         } else {
@@ -394,19 +400,39 @@ void TdmGeral::cdsMntNumeradorBeforePost(TDataSet *DataSet)
         }
         sdsAux->SetCommandText(sql);
         sdsAux->Open();
-        const bool recusa =
-            !sdsAux->IsEmpty() && !sdsAux->FieldByName(QStringLiteral("NUMERO"))->IsNull() &&
-            sdsAux->FieldByName(QStringLiteral("NUMERO"))->AsFloat() >=
-                DataSet->FieldByName(QStringLiteral("PROXIMO_NUMERO"))->AsFloat();
+        const bool recusa = !sdsAux->IsEmpty() &&
+                            !sdsAux->FieldByName(QStringLiteral("NUMERO"))->IsNull() &&
+                            sdsAux->FieldByName(QStringLiteral("NUMERO"))->AsFloat() >=
+                                DataSet->FieldByName(QStringLiteral("PROXIMO_NUMERO"))->AsFloat();
         const QString numero = sdsAux->FieldByName(QStringLiteral("NUMERO"))->AsString();
         sdsAux->Close();
         if (recusa) {
-            MensagemDlg(
-                QStringLiteral("Número menor que o mínimo [%1] aceitável para esta tabela").arg(numero),
-                mtWarning, mbOK, 0);
+            MensagemDlg(QStringLiteral("Número menor que o mínimo [%1] aceitável para esta tabela")
+                            .arg(numero),
+                        mtWarning, mbOK, 0);
             Abort();
         }
     }
+
+    // 3. The change's audit record.
+    AuditaGravacao(DataSet, QStringLiteral("GER_NUMERADOR"), ChaveNumerador());
+}
+
+QStringList TdmGeral::ChaveNumerador()
+{
+    return {QStringLiteral("EMPRESA"), QStringLiteral("REVENDA"), QStringLiteral("NUMERADOR"),
+            QStringLiteral("TABELA")};
+}
+
+void TdmGeral::cdsMntNumeradorBeforeDelete(TDataSet *DataSet)
+{
+    cdsLcDelete = CopiaParaExclusao(DataSet);
+}
+
+void TdmGeral::cdsMntNumeradorAfterDelete(TDataSet *DataSet)
+{
+    AplicaEAuditaExclusao(DataSet, cdsLcDelete.get(), QStringLiteral("GER_NUMERADOR"),
+                          ChaveNumerador());
 }
 
 // ---------------------------------------------------------------------------
@@ -495,8 +521,8 @@ void TdmGeral::PreparaCamposSds(const QString &sPfComando, TDataSet *MDataSet, b
             tamanho = sonda->Size();
             copiaPrecisao = true;
         } else if (classe == u"TSQLTimeStampField" || classe == u"TDateTimeField" ||
-                   classe == u"TDateField" || classe == u"TFloatField" ||
-                   classe == u"TBlobField" || classe == u"TMemoField") {
+                   classe == u"TDateField" || classe == u"TFloatField" || classe == u"TBlobField" ||
+                   classe == u"TMemoField") {
             // The date-time field of this platform stands for the time stamp
             // field: the server gives date columns as date-times.
         } else {
@@ -663,9 +689,9 @@ void TdmGeral::SetsdsMenuAfterOpen(bool pbNulo)
 }
 
 void TdmGeral::AtualizaVarLogin(int pUsuario, int pEmpresa, int pRevenda, const QString &pIP,
-                                QString &pRamalUsuario, QString &pModalidade,
-                                QString &pTipoMarca, int &pVendedorUsuario,
-                                int &pDepartamentoUsuario, int &pMecanicoUsuario)
+                                QString &pRamalUsuario, QString &pModalidade, QString &pTipoMarca,
+                                int &pVendedorUsuario, int &pDepartamentoUsuario,
+                                int &pMecanicoUsuario)
 {
     xPbGeralSC->AtualizaVarLogin(pUsuario, pEmpresa, pRevenda, pIP, pRamalUsuario, pModalidade,
                                  pTipoMarca, pVendedorUsuario, pDepartamentoUsuario,
@@ -748,10 +774,9 @@ int TdmGeral::BuscaUsuarioPorVendedor(int Empresa, int Revenda, int Vendedor)
 }
 
 bool TdmGeral::PermiteAlterarPorTipoDocumento(const QString &psTipoDocumento,
-                                              const QString &psPagarReceber,
-                                              bool pbBotaoHabilitado, bool pbManutencaoTitulo,
-                                              bool pbManutencaoOutra, int piUsuario,
-                                              bool &pbExistemFuncoesComplementares,
+                                              const QString &psPagarReceber, bool pbBotaoHabilitado,
+                                              bool pbManutencaoTitulo, bool pbManutencaoOutra,
+                                              int piUsuario, bool &pbExistemFuncoesComplementares,
                                               QString &psMsge)
 {
     return xPbGeralSC->PermiteAlterarPorTipoDocumento(
@@ -780,8 +805,8 @@ void TdmGeral::EnviaEmail(const QString &pAssunto, const QString &pMensagem,
                           const QString &pEmailResposta, const QString &pEmailCopia,
                           const QString &pNomeConsultor)
 {
-    xPbGeralSC->EnviaEmail(pAssunto, pMensagem, pDestinatario, pAnexo, pEmailResposta,
-                           pEmailCopia, pNomeConsultor);
+    xPbGeralSC->EnviaEmail(pAssunto, pMensagem, pDestinatario, pAnexo, pEmailResposta, pEmailCopia,
+                           pNomeConsultor);
 }
 
 QString TdmGeral::RetornaLogoCorpoEmail(int pEmpresa, int pRevenda, const QString &pConteudo)

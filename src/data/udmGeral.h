@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <memory>
@@ -255,16 +256,20 @@ public:
     // when that is empty, empty for an unknown dealership.
     QString BuscaDirArquivo(int pfEmpresa, int pfRevenda);
     // Refuses a PROXIMO_NUMERO at or below the numbers the table already
-    // uses.
+    // uses, then audits the change.
     void cdsMntNumeradorBeforePost(TDataSet *DataSet);
+    void cdsMntNumeradorBeforeDelete(TDataSet *DataSet);
+    // Applies the deletion at once and audits it; a refused deletion is
+    // undone.
+    void cdsMntNumeradorAfterDelete(TDataSet *DataSet);
 
     // ---- Added and calculated fields ------------------------------------------
     void IncluiCampoInteiroCalculado(TDataSet *MDataSet, const QString &Nome,
                                      const QString &Rotulo);
-    void IncluiCampoFloatCalculado(TDataSet *MDataSet, const QString &Nome,
-                                   const QString &Mascara, const QString &Rotulo, int Precisao);
-    void IncluiCampoStringCalculado(TDataSet *MDataSet, const QString &Nome,
-                                    const QString &Rotulo, int Tamanho);
+    void IncluiCampoFloatCalculado(TDataSet *MDataSet, const QString &Nome, const QString &Mascara,
+                                   const QString &Rotulo, int Precisao);
+    void IncluiCampoStringCalculado(TDataSet *MDataSet, const QString &Nome, const QString &Rotulo,
+                                    int Tamanho);
     void IncluiCampoDataCalculado(TDataSet *MDataSet, const QString &Nome, const QString &Rotulo);
     void IncluiCampoLargeIntCalculado(TDataSet *MDataSet, const QString &Nome,
                                       const QString &Rotulo);
@@ -285,7 +290,10 @@ public:
     void TrocaSkin(const QString &pSkin);
     void CarregaSkin(const QString &pNome, const QString &pRecurso);
     // Null before the first VerificaSkin; stays the module's.
-    TStringList *RetornaListaSkins() const { return sPvSkinList.get(); }
+    TStringList *RetornaListaSkins() const
+    {
+        return sPvSkinList.get();
+    }
 
     // ---- Rights --------------------------------------------------------------------
     bool PermissaoMenu(int TagMenu);
@@ -298,11 +306,10 @@ public:
     // Then applies the user's skin.
     void AtualizaVarLogin(int pUsuario, int pEmpresa, int pRevenda, const QString &pIP,
                           QString &pRamalUsuario, QString &pModalidade, QString &pTipoMarca,
-                          int &pVendedorUsuario, int &pDepartamentoUsuario,
-                          int &pMecanicoUsuario);
+                          int &pVendedorUsuario, int &pDepartamentoUsuario, int &pMecanicoUsuario);
     void AtualizaParametros(int &pClienteOSGarantiaFabrica, int &iDiasLembrar,
-                            int &iDiasPreAgendado, int &iDiasToleranciaPre,
-                            int &iDiasToleranciaLem, bool &pBuscarDados, QDateTime &pDataLembrar,
+                            int &iDiasPreAgendado, int &iDiasToleranciaPre, int &iDiasToleranciaLem,
+                            bool &pBuscarDados, QDateTime &pDataLembrar,
                             QDateTime &pDataPreAgendado, QDateTime &pDataToleranciaPre,
                             QDateTime &pDataToleranciaLem);
     void IntervaloMsgTimer(int pUsuario, bool &pAbreMensagem, bool &pAbreAutoriza,
@@ -327,10 +334,9 @@ public:
     int SelQueryInt(const QString &pCmd);
     void GravaMensagem(int UsuarioOrigem, int UsuarioDestino, const QString &Assunto,
                        const QString &Mensagem);
-    void EnviaEmail(const QString &pAssunto, const QString &pMensagem,
-                    const QString &pDestinatario, const QString &pAnexo,
-                    const QString &pEmailResposta, const QString &pEmailCopia,
-                    const QString &pNomeConsultor);
+    void EnviaEmail(const QString &pAssunto, const QString &pMensagem, const QString &pDestinatario,
+                    const QString &pAnexo, const QString &pEmailResposta,
+                    const QString &pEmailCopia, const QString &pNomeConsultor);
     QString RetornaLogoCorpoEmail(int pEmpresa, int pRevenda, const QString &pConteudo);
     bool AchouDirNFe(QString &pPasta);
     bool AchouSchemaNfe();
@@ -353,6 +359,8 @@ public:
     void SetsPbDepartamentoPromocao(const QString &pValor);
 
 private:
+    // The key fields of a numerator row.
+    static QStringList ChaveNumerador();
     // The steps of ConexaoOK after the driver's name.
     void FinalizaConexao();
     // Makes the two server-to-client callbacks anew: the utility unit's
@@ -360,10 +368,10 @@ private:
     void RegistraCallbacks();
     // The menu packet of the signed-in user in `destino` (copied from
     // `outro` when that already holds it), indexed by IDX_CHAVE on `campos`.
-    void CarregaPermissaoMenu(TClientDataSet *destino, TClientDataSet *outro,
-                              const QString &campos, TIndexOptions opcoes);
-    void NovoCampo(TDataSet *MDataSet, const QString &Nome, const QString &Rotulo,
-                   TFieldType tipo, int tamanho, TFieldKind kind);
+    void CarregaPermissaoMenu(TClientDataSet *destino, TClientDataSet *outro, const QString &campos,
+                              TIndexOptions opcoes);
+    void NovoCampo(TDataSet *MDataSet, const QString &Nome, const QString &Rotulo, TFieldType tipo,
+                   int tamanho, TFieldKind kind);
 
     int iPvUsuarioMenu = -1;
     int iPvUsuarioFuncao = -1;

@@ -1,5 +1,6 @@
 #include "udmGeralBD.h"
 
+#include "AuditoriaCadastro.h"
 #include "SQLDataSetVorn.h"
 #include "TClientDataSet.h"
 #include "TDSProviderConnection.h"
@@ -102,8 +103,8 @@ TdmGeralBD::TdmGeralBD(QObject *AOwner) : QObject(AOwner)
         NovoDataSet<TClientDataSet>(this, "cdsObjetivoDepartamento", "dspObjetivoDepartamento");
     cdscustoRentabilidade =
         NovoDataSet<TClientDataSet>(this, "cdscustoRentabilidade", "dspCustoRentabilidade");
-    cdsCustoRentabilidadeLote = NovoDataSet<TClientDataSet>(this, "cdsCustoRentabilidadeLote",
-                                                            "dspCustoRentabilidadeLote");
+    cdsCustoRentabilidadeLote =
+        NovoDataSet<TClientDataSet>(this, "cdsCustoRentabilidadeLote", "dspCustoRentabilidadeLote");
     sdsMensagemRec2 = NovoDataSet<TSQLDataSetVorn>(this, "sdsMensagemRec2", "dspMensagemRec2");
     sdsSelPeca2 = NovoDataSet<TSQLDataSetVorn>(this, "sdsSelPeca2", "dspSelPeca2");
     sdsItensPromo = NovoDataSet<TSQLDataSetVorn>(this, "sdsItensPromo", "dspItensPromo");
@@ -114,6 +115,7 @@ TdmGeralBD::TdmGeralBD(QObject *AOwner) : QObject(AOwner)
     for (TClientDataSet *cds : {cdsMensagemRec, cdsMensagemEnv}) {
         cds->AfterOpen = [this](TDataSet *d) { cdsMensagemRecAfterOpen(d); };
         cds->OnCalcFields = [this](TDataSet *d) { cdsMensagemRecCalcFields(d); };
+        cds->BeforePost = [this](TDataSet *d) { cdsMensagemRecBeforePost(d); };
         cds->BeforeDelete = [this](TDataSet *d) { cdsMensagemRecBeforeDelete(d); };
         cds->AfterDelete = [this](TDataSet *d) { cdsMensagemRecAfterDelete(d); };
     }
@@ -186,8 +188,7 @@ void TdmGeralBD::PreparaCampos()
                                  QStringLiteral("###,##0.00"), QStringLiteral("Giro"), 2);
     g->IncluiCampoFloatCalculado(cdsSelPeca, QStringLiteral("PRAZO_ENTREGA"),
                                  QStringLiteral("#####0"), QStringLiteral("Prazo"), 2);
-    g->IncluiCampoStringCalculado(cdsSelPeca, QStringLiteral("CL_ABC123"), QStringLiteral("CL"),
-                                  2);
+    g->IncluiCampoStringCalculado(cdsSelPeca, QStringLiteral("CL_ABC123"), QStringLiteral("CL"), 2);
 
     // The two mail datasets share the probe, still open for the second.
     g->PreparaCamposSds(QString::fromUtf8(SondaMensagem), cdsMensagemRec, false);
@@ -224,19 +225,29 @@ void TdmGeralBD::cdsMensagemRecCalcFields(TDataSet *DataSet)
         ->SetAsString(nova ? QStringLiteral("N") : QStringLiteral("S"));
 }
 
+namespace
+{
+
+const QStringList kChaveMensagem{QStringLiteral("DTA_MENSAGEM"), QStringLiteral("USUARIO_ORIGEM"),
+                                 QStringLiteral("USUARIO_DESTINO")};
+
+} // namespace
+
+void TdmGeralBD::cdsMensagemRecBeforePost(TDataSet *DataSet)
+{
+    // Audited here; the screen applies the change itself.
+    AuditaGravacao(DataSet, QStringLiteral("GER_MENSAGEM"), kChaveMensagem);
+}
+
 void TdmGeralBD::cdsMensagemRecBeforeDelete(TDataSet *DataSet)
 {
-    auto copia = std::make_unique<TClientDataSet>();
-    copia->SetData(DataSet->Data());
-    copia->SetRecNo(DataSet->RecNo());
-    cdsLcDelete = std::move(copia);
+    cdsLcDelete = CopiaParaExclusao(DataSet);
 }
 
 void TdmGeralBD::cdsMensagemRecAfterDelete(TDataSet *DataSet)
 {
-    auto *cds = qobject_cast<TClientDataSet *>(DataSet);
-    if (cds && cds->ApplyUpdates(-1) > 0)
-        cds->CancelUpdates();
+    AplicaEAuditaExclusao(DataSet, cdsLcDelete.get(), QStringLiteral("GER_MENSAGEM"),
+                          kChaveMensagem);
 }
 
 void TdmGeralBD::AtualizaSelPeca(double &pGiroIdeal, double &pPrecoReal, double &pPrecoCusto,
@@ -245,8 +256,8 @@ void TdmGeralBD::AtualizaSelPeca(double &pGiroIdeal, double &pPrecoReal, double 
                                  int pItemEstoqueSubstituto, bool pPreco,
                                  const QString &pValorizacao, const QString &pPromocoes,
                                  double pPctPolitica1Gar, double pPctPolitica2Gar,
-                                 double pPctPolitica3Gar, double pPctPolitica4Gar,
-                                 double pValPreco, bool pUtilizaPoliticaItem, int pDepartamento,
+                                 double pPctPolitica3Gar, double pPctPolitica4Gar, double pValPreco,
+                                 bool pUtilizaPoliticaItem, int pDepartamento,
                                  double dLcPctPoliticaOrigem)
 {
     xPbGeralBDSC->AtualizaSelPeca(pGiroIdeal, pPrecoReal, pPrecoCusto, pDisponivel, pPrazoEntrega,

@@ -75,7 +75,12 @@ public:
     // ---- Internal mail ---------------------------------------------------------------
     void cdsMensagemRecAfterOpen(TDataSet *DataSet);
     void cdsMensagemRecCalcFields(TDataSet *DataSet);
+    // Audits the change ("A" or "I", table GER_MENSAGEM, key date-sender-
+    // recipient); the change stays pending for the screen to apply.
+    void cdsMensagemRecBeforePost(TDataSet *DataSet);
     void cdsMensagemRecBeforeDelete(TDataSet *DataSet);
+    // Applies the deletion at once and audits it ("E"); a refused deletion
+    // is undone.
     void cdsMensagemRecAfterDelete(TDataSet *DataSet);
 
     // ---- Forwarders to the server module ----------------------------------------------
@@ -83,10 +88,9 @@ public:
                          double &pDisponivel, int &pPrazoEntrega, QString &pClABC123,
                          QString &pTemPromocao, int pItemEstoque, int pItemEstoqueSubstituto,
                          bool pPreco, const QString &pValorizacao, const QString &pPromocoes,
-                         double pPctPolitica1Gar, double pPctPolitica2Gar,
-                         double pPctPolitica3Gar, double pPctPolitica4Gar, double pValPreco,
-                         bool pUtilizaPoliticaItem, int pDepartamento,
-                         double dLcPctPoliticaOrigem);
+                         double pPctPolitica1Gar, double pPctPolitica2Gar, double pPctPolitica3Gar,
+                         double pPctPolitica4Gar, double pValPreco, bool pUtilizaPoliticaItem,
+                         int pDepartamento, double dLcPctPoliticaOrigem);
     void RetornaPercAcrePartilha(int pCFOP, const QString &pUFCliente,
                                  double &pPercAcrescimoPartilha);
 

@@ -60,7 +60,9 @@ TdmFuncoesGerais::TdmFuncoesGerais(QObject *AOwner) : QObject(AOwner)
         cds->AfterCancel = [this](TDataSet *d) { cdsPadraoAfterCancel(d); };
         cds->AfterDelete = [this](TDataSet *d) { cdsPadraoAfterDelete(d); };
         cds->OnReconcileError = [this](TClientDataSet *d, EReconcileError &e, TUpdateKind k,
-                                       TReconcileAction &a) { cdsPadraoReconcileError(d, e, k, a); };
+                                       TReconcileAction &a) {
+            cdsPadraoReconcileError(d, e, k, a);
+        };
     }
 
     if (!dmFuncoesGerais)

@@ -41,13 +41,13 @@ TServerModuleRegistry TServerModuleRegistry::ApplicationServer()
     TServerModuleRegistry r;
     r.Add(QStringLiteral("TdmConexaoServer"), true,
           [](TServerSession &s) { return std::make_unique<TdmConexaoServer>(s); });
+    r.Add(QStringLiteral("TAplicacaoServer"), true,
+          [](TServerSession &s) { return std::make_unique<TAplicacaoServer>(s); });
     r.Add(QStringLiteral("TdmGeralServer"), true,
           [](TServerSession &s) { return std::make_unique<TdmGeralServer>(s); });
     r.Add(QStringLiteral("TdmGeralBDServer"), true,
           [](TServerSession &s) { return std::make_unique<TdmGeralBDServer>(s); });
     r.Add(QStringLiteral("TdmFuncoesGeraisServer"), true,
           [](TServerSession &s) { return std::make_unique<TdmFuncoesGeraisServer>(s); });
-    r.Add(QStringLiteral("TAplicacaoServer"), true,
-          [](TServerSession &s) { return std::make_unique<TAplicacaoServer>(s); });
     return r;
 }

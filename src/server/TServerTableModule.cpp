@@ -15,7 +15,8 @@ void TServerTableModule::Serve(const QString &name, std::function<void(TServerCa
 {
     const auto it = m_declared.constFind(name);
     if (it == m_declared.constEnd())
-        throw std::logic_error(
-            QStringLiteral("%1.%2 não está na tabela de métodos.").arg(ClassName(), name).toStdString());
+        throw std::logic_error(QStringLiteral("%1.%2 não está na tabela de métodos.")
+                                   .arg(ClassName(), name)
+                                   .toStdString());
     AddMethod(name, it->Params, it->Result, std::move(run));
 }

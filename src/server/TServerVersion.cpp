@@ -84,8 +84,7 @@ bool TServerVersion::DatabaseSupported(SqliteDatabase &db)
     return CompareVersions(DatabaseVersion(db), SupportedDatabaseVersion()) <= 0;
 }
 
-void TServerVersion::CheckProgram(SqliteDatabase &db, const QString &program,
-                                  const QString &build)
+void TServerVersion::CheckProgram(SqliteDatabase &db, const QString &program, const QString &build)
 {
     SqlResult r;
     if (!db.executeNative(

@@ -16,10 +16,9 @@ TdmFuncoesGeraisServer::TdmFuncoesGeraisServer(TServerSession &session)
     // The module's general query datasets: the client sends the command.
     for (const char *name : {"Aux", "Aux2"}) {
         const QString provider = QStringLiteral("dsp") + QLatin1String(name);
-        m_providers.emplace(provider,
-                            std::make_unique<TServerDesignProvider>(
-                                session, provider, QStringLiteral("sds") + QLatin1String(name),
-                                QString()));
+        m_providers.emplace(provider, std::make_unique<TServerDesignProvider>(
+                                          session, provider,
+                                          QStringLiteral("sds") + QLatin1String(name), QString()));
     }
     OMBRIL_METODOS_FUNCOESGERAIS_SERVER(OMBRIL_SRV_DECLARA)
     Serve(QStringLiteral("CriadmServer"), [this](TServerCall &c) {

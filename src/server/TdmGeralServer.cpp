@@ -5,6 +5,7 @@
 #include "MetodosGeralServer.h"
 #include "MetodosServidor.h"
 #include "SqliteDatabase.h"
+#include "TAplicacaoServer.h"
 #include "TNumeradorComDialogo.h"
 #include "TServerCall.h"
 #include "TServerCatalog.h"
@@ -15,6 +16,7 @@
 #include "TServerSqlTrace.h"
 #include "TServerVersion.h"
 
+#include <cmath>
 #include <limits>
 
 namespace
@@ -68,6 +70,20 @@ QString TextOf(const QVariant &v)
 qint32 IntOf(const QVariant &v)
 {
     return v.isValid() ? qint32(v.toLongLong()) : 0;
+}
+
+// The day of a session value: a date-time as it came in a session packet,
+// or the client's text of one ("dd/MM/yyyy", a time of day after it).
+QDate DiaDoValor(const QVariant &valor)
+{
+    if (!valor.isValid())
+        return QDate();
+    if (valor.typeId() == QMetaType::QDateTime)
+        return valor.toDateTime().date();
+    if (valor.typeId() == QMetaType::QDate)
+        return valor.toDate();
+    const QString texto = valor.toString().trimmed();
+    return QDate::fromString(texto.left(10), QStringLiteral("dd/MM/yyyy"));
 }
 
 } // namespace
@@ -219,9 +235,8 @@ void TdmGeralServer::AtualizaVarLogin(qint32 pUsuario, qint32 pEmpresa, qint32 p
                                       qint32 &pVendedorUsuario, qint32 &pDepartamentoUsuario,
                                       qint32 &pMecanicoUsuario)
 {
-    const SqlResult usuario =
-        Run(QStringLiteral("select RAMAL, MODALIDADE from GER_USUARIO where USUARIO = ?"),
-            {pUsuario});
+    const SqlResult usuario = Run(
+        QStringLiteral("select RAMAL, MODALIDADE from GER_USUARIO where USUARIO = ?"), {pUsuario});
     if (usuario.rows.isEmpty())
         throw EServerError(QStringLiteral("O usuário %1 não está cadastrado.").arg(pUsuario));
     pRamalUsuario = TextOf(usuario.rows.first().value(0));
@@ -316,8 +331,7 @@ qint32 TdmGeralServer::NextNumber(SqliteDatabase &db, qint32 empresa, qint32 rev
                                .arg(campo, tabela)
                                .arg(empresa)
                                .arg(revenda));
-    const QString update =
-        QStringLiteral("UPDATE GER_NUMERADOR SET PROXIMO_NUMERO = ?") + where;
+    const QString update = QStringLiteral("UPDATE GER_NUMERADOR SET PROXIMO_NUMERO = ?") + where;
     Session().Trace().Add(update);
     if (!db.executeNative(update, QVariantList{numero + incremento} + key))
         throw EServerError(db.lastError());
@@ -329,8 +343,8 @@ qint32 TdmGeralServer::InOwnTransaction(qint32 empresa, qint32 revenda, const QS
 {
     SqliteDatabase &db = Session().Database();
     if (!db.beginTransaction())
-        throw EServerError(
-            QStringLiteral("O numerador não conseguiu abrir sua transação: %1").arg(db.lastError()));
+        throw EServerError(QStringLiteral("O numerador não conseguiu abrir sua transação: %1")
+                               .arg(db.lastError()));
     try {
         const qint32 numero = NextNumber(db, empresa, revenda, tabela, campo, incremento);
         if (!db.commit())
@@ -381,18 +395,33 @@ QString TdmGeralServer::DataHoraBD(bool DataBanco, bool FusoHorario)
 {
     const QDateTime agora = DatabaseNow();
     // Seconds are the finest the text carries.
-    QDateTime resultado(agora.date(), QTime(agora.time().hour(), agora.time().minute(),
-                                            agora.time().second()));
-    if (FusoHorario && m_empresa > 0) {
-        const SqlResult r = Run(QStringLiteral("select QDT_HORAS_DIF_SERVIDOR from GER_REVENDA "
-                                               "where EMPRESA = ? and REVENDA = ?"),
-                                {m_empresa, m_revenda});
-        resultado = resultado.addSecs(qint64(IntOf(r.rows.value(0).value(0))) * 3600);
+    QDateTime resultado(agora.date(),
+                        QTime(agora.time().hour(), agora.time().minute(), agora.time().second()));
+    // The session's own values, from the server's copy of the session; the
+    // signed-in dealership's hours and the database's day until the
+    // session has sent them.
+    const auto *sessao = dynamic_cast<const TAplicacaoServer *>(
+        Session().ExistingModule(QStringLiteral("TAplicacaoServer")));
+    if (FusoHorario) {
+        const QVariant horas =
+            sessao ? sessao->Valor(QStringLiteral("QtdHorasDifServidor")) : QVariant();
+        if (horas.isValid()) {
+            resultado = resultado.addSecs(qint64(std::lround(horas.toDouble())) * 3600);
+        } else if (m_empresa > 0) {
+            const SqlResult r = Run(QStringLiteral("select QDT_HORAS_DIF_SERVIDOR from GER_REVENDA "
+                                                   "where EMPRESA = ? and REVENDA = ?"),
+                                    {m_empresa, m_revenda});
+            resultado = resultado.addSecs(qint64(IntOf(r.rows.value(0).value(0))) * 3600);
+        }
     }
-    // The session's processing date is the database's date until the
-    // session is told another one.
-    if (!DataBanco)
-        resultado.setDate(agora.date());
+    if (!DataBanco) {
+        QDate dia = agora.date();
+        const QVariant processamento =
+            sessao ? sessao->Valor(QStringLiteral("DataProcessamento")) : QVariant();
+        if (const QDate lida = DiaDoValor(processamento); lida.isValid())
+            dia = lida;
+        resultado.setDate(dia);
+    }
     return TServerScalar::AsText(resultado);
 }
 

@@ -58,9 +58,10 @@ public:
     // The database's date ("dd/MM/yyyy").
     QString DataBD();
     // The database's date and time ("dd/MM/yyyy HH:mm:ss", the time left
-    // out at midnight); FusoHorario shifts it by the signed-in dealership's
-    // hour difference, and without DataBanco the date is the session's
-    // processing date.
+    // out at midnight); FusoHorario shifts it by the session's hour
+    // difference (the signed-in dealership's until the session has sent
+    // its own), and without DataBanco the date is the session's processing
+    // date (the database's day until the session has sent one).
     QString DataHoraBD(bool DataBanco, bool FusoHorario);
 
     // The menus (MENU, EMPRESA, REVENDA) a user may open: the user's own

@@ -325,6 +325,16 @@ CREATE TABLE GER_GRUPO_MENU (
         REFERENCES GER_REVENDA (EMPRESA, REVENDA)
 );
 
+-- Who opened which menu, when.
+CREATE TABLE GER_LOG_ACESSO_MENU (
+    ID                INTEGER PRIMARY KEY,
+    USUARIO           NUMBER(10)   NOT NULL,
+    EMPRESA           NUMBER(5),
+    REVENDA           NUMBER(5),
+    MENU              NUMBER(10)   NOT NULL,
+    DATAHORA_ACESSO   DATE         NOT NULL
+);
+
 -- Numbered functions (rights that are not menus) and the users who hold
 -- them.
 CREATE TABLE GER_FUNCAO (

@@ -58,7 +58,6 @@
     X(int, Usuario, 0, Valor, Espelha, SetUsuario)                                                 \
     X(int, Gerente, 0, Valor, Espelha, SetGerente)                                                 \
     X(int, GrupoUsu, 0, Valor, Espelha, SetGrupoUsu)                                               \
-    X(TIntList, LstMenuSempreVisivel, _, Lista, Nenhuma, _)                                        \
     X(int, TempoMaximo, 0, Valor, Espelha, SetTempoMaximo)                                         \
     X(int, MecanicoUsuario, 0, Valor, Espelha, SetMecanicoUsuario)                                 \
     X(int, VendedorUsuario, 0, Valor, Espelha, SetVendedorUsuario)                                 \

@@ -74,6 +74,10 @@ public:
     OMBRIL_PROPRIEDADES_APLICACAO(OMBRIL_APL_DECLARA)
 #undef OMBRIL_APL_DECLARA
 
+    // The menu numbers every user may open, whatever the user's rights.
+    TIntList &LstMenuSempreVisivel() { return FLstMenuSempreVisivel; }
+    const TIntList &LstMenuSempreVisivel() const { return FLstMenuSempreVisivel; }
+
     // ---- Public fields ----------------------------------------------------
     // The user has signed in: from then on mirrored writes reach the server.
     bool JaLogou = false;
@@ -231,6 +235,8 @@ private:
 
     std::optional<QVariantMap> Consulta(const QString &sql) const;
     bool ParametroEmCache(const QString &nome, const QString &sql, const QString &coluna);
+
+    TIntList FLstMenuSempreVisivel;
 
     // NaoUsaContabilidade as read for one company and dealership.
     bool FNaoUsaContabilidadeLido = false;

@@ -20,8 +20,8 @@
 // process over a fresh database holding the test's rows, the session
 // object, the connection module connected as the program connects, then
 // the general data module and the parts data module (the general-function
-// module, which comes between them, is added by the tests of its area). Every message dialog shown on the
-// way is recorded (and answered with its default button).
+// module, which comes between them, is added by the tests of its area). Every message dialog shown
+// on the way is recorded (and answered with its default button).
 struct TGeralTeste {
     std::unique_ptr<TServerFixture> servidor;
     std::unique_ptr<TAplicacao> aplicacao;

@@ -6,6 +6,8 @@
 #include "TDSProviderConnection.h"
 #include "TDataSnapConnection.h"
 #include "TField.h"
+#include "TMessageCallback.h"
+#include "TTimer.h"
 #include "TestRegistry.h"
 #include "UVariaveis.h"
 
@@ -160,8 +162,15 @@ private slots:
         BancoDadosPadrao.clear();
         t->aplicacao->SetVersaoOracle(0);
 
+        QVERIFY(!t->conexao->tmrDatasnap->Enabled());
         QVERIFY(t->geral->ConexaoOK());
         QCOMPARE(t->dialogos.size(), 0);
+        // The keep-alive runs and both server-to-client callbacks exist.
+        QVERIFY(t->conexao->tmrDatasnap->Enabled());
+        QVERIFY(CallbackMensagemUtils);
+        QVERIFY(CallbackMensagemGeral);
+        const QObject *utils = CallbackMensagemUtils.get();
+        const QObject *geral = CallbackMensagemGeral;
         // The stand-in server answers as Oracle 19.
         QCOMPARE(t->aplicacao->BancoDados(), QStringLiteral("ORACLE"));
         QCOMPARE(t->aplicacao->DriverBanco(), QStringLiteral("dbexpoda40.dll"));
@@ -173,10 +182,12 @@ private slots:
         QVERIFY(ConexaoServerClientPadrao == t->conexao->xPbConexaoSC.get());
         QCOMPARE(BancoDadosPadrao, QStringLiteral("ORACLE"));
 
-        // A second call finishes the connection again.
+        // A second call finishes the connection again, with new callbacks.
         BancoDadosPadrao.clear();
         QVERIFY(t->geral->ConexaoOK());
         QCOMPARE(BancoDadosPadrao, QStringLiteral("ORACLE"));
+        QVERIFY(CallbackMensagemUtils.get() != utils);
+        QVERIFY(CallbackMensagemGeral != geral);
     }
 
     void conexaoOKLeavesTheDriverOfAnotherDatabaseKind()
@@ -209,8 +220,9 @@ private slots:
         QCOMPARE(t->dialogos.size(), 0);
         QCOMPARE(t->aplicacao->DriverBanco(), QStringLiteral("dbxora30.dll"));
         // The second attempt ran every step of the first: the server's
-        // version was read.
+        // version was read and the keep-alive switched on.
         QCOMPARE(t->aplicacao->VersaoOracle(), 19.0);
+        QVERIFY(t->conexao->tmrDatasnap->Enabled());
         QVERIFY(t->geral->cdsDBVersao->Active());
         QCOMPARE(BancoDadosPadrao, QStringLiteral("ORACLE"));
     }
@@ -229,6 +241,7 @@ private slots:
         t->geral->bPbNaoMostraTela = semTela;
         t->servidor->Stop();
         QVERIFY(!t->geral->ConexaoOK());
+        QVERIFY(!t->conexao->tmrDatasnap->Enabled());
         if (semTela) {
             QCOMPARE(t->dialogos.size(), 0);
         } else {
@@ -309,6 +322,20 @@ private slots:
             QCOMPARE(sds->FieldByName("LOGIN")->AsString(), QStringLiteral("BIA"));
             sds->Close();
         }
+
+        // The menu access log is written through its statement dataset.
+        g.sdsLogMenu->SetCommandText(QStringLiteral(
+            "INSERT INTO GER_LOG_ACESSO_MENU (USUARIO, EMPRESA, REVENDA, MENU, DATAHORA_ACESSO)\n"
+            "VALUES (:Usuario, :Empresa, :Revenda, :Menu,\n:DatahoraAcesso)"));
+        g.sdsLogMenu->Params().ParamByName("Usuario")->SetAsInteger(7);
+        g.sdsLogMenu->Params().ParamByName("Empresa")->SetAsInteger(1);
+        g.sdsLogMenu->Params().ParamByName("Revenda")->SetAsInteger(1);
+        g.sdsLogMenu->Params().ParamByName("Menu")->SetAsInteger(100);
+        g.sdsLogMenu->Params()
+            .ParamByName("DatahoraAcesso")
+            ->SetAsDateTime(QDateTime(QDate(2026, 3, 2), QTime(9, 15)));
+        g.sdsLogMenu->Execute();
+        QCOMPARE(t->Valor("select MENU from GER_LOG_ACESSO_MENU where USUARIO = 7").toInt(), 100);
 
         TdmGeralBD &bd = *t->geralBD;
         g.cdsUsuarioCon->Open();

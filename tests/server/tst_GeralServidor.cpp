@@ -5,8 +5,8 @@
 #include "SqliteDatabase.h"
 #include "TClientDataSet.h"
 #include "TDBXError.h"
-#include "TField.h"
 #include "TDataSnapConnection.h"
+#include "TField.h"
 #include "TServerVersion.h"
 #include "TestRegistry.h"
 #include "ValueConv.h"
@@ -160,15 +160,15 @@ private slots:
     {
         QFETCH(QString, versoes);
         QFETCH(bool, aceito);
-        QVERIFY(Inicia(versoes.isEmpty()
-                           ? QString()
-                           : QStringLiteral("INSERT INTO GER_DBVERSAO VALUES ('%1', 'S');")
-                                 .arg(versoes)));
+        QVERIFY(Inicia(
+            versoes.isEmpty()
+                ? QString()
+                : QStringLiteral("INSERT INTO GER_DBVERSAO VALUES ('%1', 'S');").arg(versoes)));
         static const QRegularExpression formaVersao(QStringLiteral(R"(^\d+\.\d+\.\d+$)"));
         for (int modulo = 0; modulo < 2; ++modulo) {
             QString versao = QStringLiteral("enviado");
-            const bool ok = modulo == 0 ? s->geral->CriadmServer(versao)
-                                        : s->funcoes->CriadmServer(versao);
+            const bool ok =
+                modulo == 0 ? s->geral->CriadmServer(versao) : s->funcoes->CriadmServer(versao);
             QCOMPARE(ok, aceito);
             // The server's build version comes back either way.
             QVERIFY2(formaVersao.match(versao).hasMatch(), qPrintable(versao));
@@ -182,11 +182,16 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<int>("ordem");
-        QTest::newRow("equal") << "1.2" << "1.2" << 0;
-        QTest::newRow("missing part is 0") << "1" << "1.0.0" << 0;
-        QTest::newRow("10 after 9") << "1.10" << "1.9" << 1;
-        QTest::newRow("older") << "0.9" << "1" << -1;
-        QTest::newRow("blanks ignored") << " 2 " << "2" << 0;
+        QTest::newRow("equal") << "1.2"
+                               << "1.2" << 0;
+        QTest::newRow("missing part is 0") << "1"
+                                           << "1.0.0" << 0;
+        QTest::newRow("10 after 9") << "1.10"
+                                    << "1.9" << 1;
+        QTest::newRow("older") << "0.9"
+                               << "1" << -1;
+        QTest::newRow("blanks ignored") << " 2 "
+                                        << "2" << 0;
     }
     void versionsCompareNumberByNumber()
     {
@@ -201,15 +206,17 @@ private slots:
     {
         QTest::addColumn<QString>("minima");
         QTest::addColumn<QString>("versao");
-        QTest::addColumn<QString>("erro"); // a piece of the refusal; empty: accepted
+        QTest::addColumn<QString>("erro"); // words of the refusal; empty: accepted
         QTest::newRow("no minimum: any build") << QString() << "qualquer coisa" << QString();
-        QTest::newRow("the minimum itself") << "28/03/2026 - 04:17" << "28/03/2026 - 04:17"
-                                            << QString();
-        QTest::newRow("newer by a minute") << "28/03/2026 - 04:17" << "28/03/2026 - 04:18"
-                                           << QString();
-        QTest::newRow("older by a day") << "29/03/2026 - 04:17" << "28/03/2026 - 04:17"
+        QTest::newRow("the minimum itself") << "28/03/2026 - 04:17"
+                                            << "28/03/2026 - 04:17" << QString();
+        QTest::newRow("newer by a minute") << "28/03/2026 - 04:17"
+                                           << "28/03/2026 - 04:18" << QString();
+        QTest::newRow("older by a day") << "29/03/2026 - 04:17"
+                                        << "28/03/2026 - 04:17"
                                         << "está desatualizada";
-        QTest::newRow("unreadable build") << "28/03/2026 - 04:17" << "V 5.19"
+        QTest::newRow("unreadable build") << "28/03/2026 - 04:17"
+                                          << "V 5.19"
                                           << "não é reconhecida";
     }
     void verificaVersaoRefusesAnOlderBuild()
@@ -217,11 +224,10 @@ private slots:
         QFETCH(QString, minima);
         QFETCH(QString, versao);
         QFETCH(QString, erro);
-        QVERIFY(Inicia(minima.isEmpty()
-                           ? QString()
-                           : QStringLiteral("INSERT INTO GER_VERSAO_PROGRAMA VALUES "
-                                            "('OMBRIL.EXE', '%1');")
-                                 .arg(minima)));
+        QVERIFY(Inicia(minima.isEmpty() ? QString()
+                                        : QStringLiteral("INSERT INTO GER_VERSAO_PROGRAMA VALUES "
+                                                         "('OMBRIL.EXE', '%1');")
+                                              .arg(minima)));
         const QString texto = Erro([&] { s->funcoes->VerificaVersao("OMBRIL.EXE", versao); });
         if (erro.isEmpty()) {
             QCOMPARE(texto, QString());
@@ -249,14 +255,18 @@ private slots:
         QTest::addColumn<QString>("tabela");
         QTest::addColumn<QString>("campo");
         QTest::addColumn<int>("primeiro");
-        QTest::newRow("highest of the company and dealership") << 1 << 1 << "T_PEDIDO" << "PEDIDO"
-                                                               << 42;
-        QTest::newRow("another dealership") << 1 << 2 << "T_PEDIDO" << "PEDIDO" << 91;
-        QTest::newRow("no rows of the dealership") << 2 << 2 << "T_PEDIDO" << "PEDIDO" << 1;
-        QTest::newRow("a table without company: the whole table")
-            << 5 << 5 << "T_GLOBAL" << "CODIGO" << 9;
-        QTest::newRow("no such table") << 1 << 1 << "T_NAO_EXISTE" << "ID" << 1;
-        QTest::newRow("no such column") << 1 << 1 << "T_PEDIDO" << "NAO_EXISTE" << 1;
+        QTest::newRow("highest of the company and dealership") << 1 << 1 << "T_PEDIDO"
+                                                               << "PEDIDO" << 42;
+        QTest::newRow("another dealership") << 1 << 2 << "T_PEDIDO"
+                                            << "PEDIDO" << 91;
+        QTest::newRow("no rows of the dealership") << 2 << 2 << "T_PEDIDO"
+                                                   << "PEDIDO" << 1;
+        QTest::newRow("a table without company: the whole table") << 5 << 5 << "T_GLOBAL"
+                                                                  << "CODIGO" << 9;
+        QTest::newRow("no such table") << 1 << 1 << "T_NAO_EXISTE"
+                                       << "ID" << 1;
+        QTest::newRow("no such column") << 1 << 1 << "T_PEDIDO"
+                                        << "NAO_EXISTE" << 1;
     }
     void aNewNumeratorStartsAboveTheTablesNumbers()
     {
@@ -285,18 +295,18 @@ private slots:
     {
         QVERIFY(Inicia());
         // The schema's own numerator of the audit trail starts at 1.
-        QCOMPARE(s->geral->BuscaProximoNumero(1, 1, "GER_LOG_CADASTROS", "LOG_CADASTROS", nullptr,
-                                              1),
-                 1);
+        QCOMPARE(
+            s->geral->BuscaProximoNumero(1, 1, "GER_LOG_CADASTROS", "LOG_CADASTROS", nullptr, 1),
+            1);
         QCOMPARE(s->geral->BuscaProximoNumeroTran(nullptr, 1, 1, "GER_LOG_CADASTROS",
                                                   "LOG_CADASTROS", 1),
                  2);
         QVERIFY(Dml(*servidor->Connect(),
                     QStringLiteral("update GER_NUMERADOR set PROXIMO_NUMERO = 700 where TABELA = "
                                    "'GER_LOG_CADASTROS'")));
-        QCOMPARE(s->geral->BuscaProximoNumero(1, 1, "GER_LOG_CADASTROS", "LOG_CADASTROS", nullptr,
-                                              1),
-                 700);
+        QCOMPARE(
+            s->geral->BuscaProximoNumero(1, 1, "GER_LOG_CADASTROS", "LOG_CADASTROS", nullptr, 1),
+            700);
     }
 
     void aNumeratorRefusesWhatWouldRepeatANumber_data()
@@ -304,9 +314,12 @@ private slots:
         QTest::addColumn<int>("incremento");
         QTest::addColumn<QString>("tabela");
         QTest::addColumn<QString>("erro");
-        QTest::newRow("increment 0") << 0 << "T_PEDIDO" << "incremento";
-        QTest::newRow("negative increment") << -1 << "T_PEDIDO" << "incremento";
-        QTest::newRow("no table") << 1 << "" << "tabela";
+        QTest::newRow("increment 0") << 0 << "T_PEDIDO"
+                                     << "incremento";
+        QTest::newRow("negative increment") << -1 << "T_PEDIDO"
+                                            << "incremento";
+        QTest::newRow("no table") << 1 << ""
+                                  << "tabela";
     }
     void aNumeratorRefusesWhatWouldRepeatANumber()
     {
@@ -317,9 +330,10 @@ private slots:
         const QString texto = Erro(
             [&] { s->geral->BuscaProximoNumero(1, 1, tabela, "PEDIDO", nullptr, incremento); });
         QVERIFY2(texto.contains(erro), qPrintable(texto));
-        QCOMPARE(Valor(QStringLiteral("select count(*) from GER_NUMERADOR where TABELA = 'T_PEDIDO'"))
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            Valor(QStringLiteral("select count(*) from GER_NUMERADOR where TABELA = 'T_PEDIDO'"))
+                .toInt(),
+            0);
     }
 
     void numbersTakenInATransactionGoWithItsRollback()
@@ -347,9 +361,10 @@ private slots:
         QVERIFY(s->conexao->IniciaTransacao());
         QCOMPARE(s->geral->BuscaProximoNumeroTran(nullptr, 1, 1, "T_PEDIDO", "PEDIDO", 1), 42);
         QVERIFY(s->conexao->RollbackTransacao());
-        QCOMPARE(Valor(QStringLiteral("select count(*) from GER_NUMERADOR where TABELA = 'T_PEDIDO'"))
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            Valor(QStringLiteral("select count(*) from GER_NUMERADOR where TABELA = 'T_PEDIDO'"))
+                .toInt(),
+            0);
     }
 
     void theOutsideNumeratorRefusesWhileTheSessionHoldsATransaction()
@@ -394,13 +409,29 @@ private slots:
         QVERIFY(dia == antes || dia == depois);
     }
 
+    void dataHoraBDTakesTheSessionsProcessingDateAndHours()
+    {
+        QVERIFY(Inicia());
+        TAplicacaoServerClient sessao(s->conexao->SQLConnection->DBXConnection());
+        sessao.SetDataProcessamento(QStringLiteral("10/01/2026"));
+        sessao.SetQtdHorasDifServidor(2);
+        const QDateTime agora = QDateTime::currentDateTime();
+        const QDateTime lido = LeDataHora(s->geral->DataHoraBD(false, true));
+        const QDateTime esperado(QDate(2026, 1, 10), agora.addSecs(2 * 3600).time());
+        QVERIFY2(qAbs(lido.secsTo(esperado)) <= 2, qPrintable(lido.toString()));
+        // With DataBanco the day is the database's.
+        const QDateTime banco = LeDataHora(s->geral->DataHoraBD(true, false));
+        QVERIFY2(qAbs(banco.secsTo(QDateTime::currentDateTime())) <= 2,
+                 qPrintable(banco.toString()));
+    }
+
     void dataHoraBDAppliesTheDealershipsHoursAfterSignIn()
     {
         QVERIFY(Inicia());
         const auto agora = [] {
             const QDateTime t = QDateTime::currentDateTime();
-            return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(),
-                                             t.time().second()));
+            return QDateTime(t.date(),
+                             QTime(t.time().hour(), t.time().minute(), t.time().second()));
         };
         const auto perto = [](const QDateTime &a, const QDateTime &b) {
             return qAbs(a.secsTo(b)) <= 2;
@@ -469,9 +500,8 @@ private slots:
         QVERIFY(Inicia());
         TClientDataSet menus;
         menus.SetData(s->geral->PermissaoMenuA(7));
-        QCOMPARE(menus.FieldNames(),
-                 (QStringList{QStringLiteral("MENU"), QStringLiteral("EMPRESA"),
-                              QStringLiteral("REVENDA")}));
+        QCOMPARE(menus.FieldNames(), (QStringList{QStringLiteral("MENU"), QStringLiteral("EMPRESA"),
+                                                  QStringLiteral("REVENDA")}));
         QStringList linhas;
         for (menus.First(); !menus.Eof(); menus.Next())
             linhas << QStringLiteral("%1/%2/%3")
@@ -600,8 +630,7 @@ private slots:
     {
         QVERIFY(Inicia());
         QCOMPARE(Erro([&] { s->geral->FechaSds(QStringLiteral("sdsConsulta")); }), QString());
-        QCOMPARE(Erro([&] { s->geralBD->FechaSds(QStringLiteral("sdsMensagemRec")); }),
-                 QString());
+        QCOMPARE(Erro([&] { s->geralBD->FechaSds(QStringLiteral("sdsMensagemRec")); }), QString());
         QCOMPARE(Erro([&] { s->funcoes->FechaSds(QStringLiteral("sdsAux2")); }), QString());
         const QString texto = Erro([&] { s->geral->FechaSds(QStringLiteral("sdsNaoExiste")); });
         QVERIFY2(texto.contains(QStringLiteral("sdsNaoExiste")), qPrintable(texto));

@@ -43,13 +43,6 @@ inline QVariant ValorComoVariant(const TStringList &v)
 {
     return v.Items();
 }
-inline QVariant ValorComoVariant(const TIntList &v)
-{
-    QVariantList itens;
-    for (int i = 0; i < v.Count(); ++i)
-        itens << v[i];
-    return itens;
-}
 inline QVariant ValorComoVariant(const void *v)
 {
     return QVariant::fromValue(quintptr(v));
