@@ -229,8 +229,9 @@ private slots:
         QVERIFY(dm->children().contains(cds));
         std::unique_ptr<TClientDataSet> dados(cds);
         dados.reset(); // what the caller does when done
-        // cdsConsulta, cdsAux, sdsTransacao and cdsTransacao remain.
-        QCOMPARE(dm->findChildren<TClientDataSet *>().size(), 4);
+        // cdsConsulta, cdsAux, sdsTransacao, cdsTransacao and cdsServidores
+        // remain.
+        QCOMPARE(dm->findChildren<TClientDataSet *>().size(), 5);
     }
 };
 
