@@ -312,6 +312,7 @@ void TdmConexao::ConectaServidor(const QString &pHost, const QString &pPorta)
     p.Add(QStringLiteral("util_redireciona=Não"));
     SQLConnection->Open();
     CriaProxy();
+    CriaProxyAplicacao();
 }
 
 void TdmConexao::AtribuiConexao()
@@ -508,6 +509,12 @@ void TdmConexao::ConectaRedirecionador()
 void TdmConexao::CriaProxy()
 {
     xPbConexaoSC = std::make_unique<TdmConexaoServerClient>(SQLConnection->DBXConnection());
+}
+
+void TdmConexao::CriaProxyAplicacao()
+{
+    if (Aplicacao && dmConexao == this)
+        Aplicacao->CriaProxy(SQLConnection->DBXConnection());
 }
 
 bool TdmConexao::ConectaBanco(bool bPfConecta, QString &pBancoDados, QString &pDriverBanco,

@@ -113,6 +113,10 @@ public:
     void ConectaServidor(const QString &pHost, const QString &pPorta);
     // Creates xPbConexaoSC on the open connection.
     void CriaProxy();
+    // Has the session object (Aplicacao) create its own proxy on the open
+    // connection. Only the program's module (dmConexao) does so, so that
+    // another connection never takes the session's proxy away from it.
+    void CriaProxyAplicacao();
     bool ConectaBanco(bool bPfConecta, QString &pBancoDados, QString &pDriverBanco,
                       QString &pDataBase, QString &pEspelhado);
 

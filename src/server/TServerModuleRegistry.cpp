@@ -1,5 +1,6 @@
 #include "TServerModuleRegistry.h"
 
+#include "TAplicacaoServer.h"
 #include "TdmConexaoServer.h"
 
 void TServerModuleRegistry::Add(const QString &className, bool requiresAuthentication,
@@ -37,5 +38,7 @@ TServerModuleRegistry TServerModuleRegistry::ApplicationServer()
     TServerModuleRegistry r;
     r.Add(QStringLiteral("TdmConexaoServer"), true,
           [](TServerSession &s) { return std::make_unique<TdmConexaoServer>(s); });
+    r.Add(QStringLiteral("TAplicacaoServer"), true,
+          [](TServerSession &s) { return std::make_unique<TAplicacaoServer>(s); });
     return r;
 }

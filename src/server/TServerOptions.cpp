@@ -32,6 +32,7 @@ TServerOptions TServerOptions::FromSettings()
     o.MonitorFolder = OmbrilSetting(QStringLiteral("Servidor/PastaMonitor"), QString());
     o.SessionValidityMinutes =
         IntSetting("Servidor/ValidadeSessaoMinutos", o.SessionValidityMinutes, 25);
+    o.DatabaseUser = OmbrilSetting(QStringLiteral("Servidor/UsuarioBanco"), o.DatabaseUser);
     return o;
 }
 

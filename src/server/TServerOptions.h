@@ -32,6 +32,9 @@ struct TServerOptions {
     // signed in while less than 24 minutes of it have passed, so this must
     // stay above 24.
     int SessionValidityMinutes = 30;
+    // The database user the sessions' connections count as; a SQLite file
+    // has no accounts, so this is the name the server gives its clients.
+    QString DatabaseUser = QStringLiteral("Trevask");
 
     static TServerOptions FromSettings();
 

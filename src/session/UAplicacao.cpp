@@ -5,6 +5,7 @@
 #include "FormatSettings.h"
 #include "LocalServidor.h"
 #include "OmbrilSettings.h"
+#include "PrimeiraLinhaServidor.h"
 #include "TClientDataSet.h"
 #include "TextoInteiro.h"
 #include "TextosGrade.h"
@@ -237,6 +238,7 @@ TAplicacao::TAplicacao(QObject *AOwner) : QObject(nullptr)
     Q_UNUSED(AOwner);
     JaLogou = false;
     lstServers.Clear();
+    ConsultaPrimeiraLinha = PrimeiraLinhaServidor;
 
 #define OMBRIL_APL_INICIA_Nenhuma(Nome)
 #define OMBRIL_APL_INICIA_Espelha(Nome) Set##Nome(Inicial##Nome());

@@ -148,9 +148,11 @@ public:
 
     // ---- Parameters and feature switches --------------------------------------
     // The first row of a statement's answer by column name (names compared
-    // without regard to case), or no value when no row came back. The
-    // connection module sets it once it is connected; its errors (a failed
-    // statement, a lost connection) are exceptions and reach the caller.
+    // without regard to case), or no value when no row came back. It runs
+    // the statement on the application server through the connection
+    // module (PrimeiraLinhaServidor); its errors (a failed statement, a
+    // lost connection, no connection module) are exceptions and reach the
+    // caller.
     using TConsultaPrimeiraLinha = std::function<std::optional<QVariantMap>(const QString &sql)>;
     TConsultaPrimeiraLinha ConsultaPrimeiraLinha;
 

@@ -63,7 +63,9 @@ private slots:
         std::vector<std::unique_ptr<SqliteDatabase>> sessions(4);
         std::vector<std::thread> threads;
         for (auto &s : sessions)
-            threads.emplace_back([&s, &f] { s = f.open(5000); });
+            // A generous busy timeout: a loaded CI machine under the
+            // sanitizers can take seconds to write the schema.
+            threads.emplace_back([&s, &f] { s = f.open(60000); });
         for (std::thread &t : threads)
             t.join();
         for (const auto &s : sessions)

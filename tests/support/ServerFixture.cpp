@@ -58,9 +58,14 @@ bool TServerFixture::Seed(const QString &script)
 
 bool TServerFixture::Start()
 {
+    return Start(TServerModuleRegistry::ApplicationServer());
+}
+
+bool TServerFixture::Start(TServerModuleRegistry registry)
+{
     if (!OpenDatabase()->isOpen()) // the schema, before the first client
         return false;
-    m_server = std::make_unique<TOmbrilServer>(m_options);
+    m_server = std::make_unique<TOmbrilServer>(m_options, std::move(registry));
     QString error;
     if (!m_server->Start(&error)) {
         qWarning("TServerFixture::Start: %s", qPrintable(error));

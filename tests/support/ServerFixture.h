@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TOmbrilServer.h"
+#include "TServerModuleRegistry.h"
 #include "TServerOptions.h"
 #include "WireClientChannel.h"
 #include "WireMessage.h"
@@ -44,6 +45,9 @@ public:
     std::unique_ptr<SqliteDatabase> OpenDatabase() const;
 
     bool Start();
+    // The same with the server classes given instead of the application
+    // server's own (a test may host a watching stand-in of one of them).
+    bool Start(TServerModuleRegistry registry);
     void Stop();
     TOmbrilServer &Server() { return *m_server; }
     quint16 Port() const;
