@@ -2,6 +2,7 @@
 #include "ServerFixture.h"
 #include "TDataSnapConnection.h"
 #include "TSQLMonitor.h"
+#include "TStringList.h"
 #include "TestRegistry.h"
 #include "UAplicacao.h"
 #include "WireConnectionDefaults.h"
@@ -57,6 +58,100 @@ private slots:
         Aplicacao = nullptr;
         m_aplicacao.reset();
         m_servidor.reset();
+    }
+
+    void directConnectionWithItsParameters()
+    {
+        m_servidor->Options().DatabaseUser = QStringLiteral("USUARIO_TESTE");
+        QVERIFY(m_servidor->Start());
+        // The kind as the configuration may write it, blanks around.
+        ConfiguraSessao(QStringLiteral(" DATASNAP  "));
+        TdmConexao dm;
+        dm.AtribuiConexao();
+        QVERIFY(dm.SQLConnection->Connected());
+
+        const TStringList &p = dm.SQLConnection->Params();
+        QStringList nomes;
+        for (int i = 0; i < p.Count(); ++i)
+            nomes << p.Names(i);
+        QCOMPARE(nomes,
+                 (QStringList{"DriverName", "HostName", "Port", "CommunicationProtocol", "Filters",
+                              "BufferKBSize", "ConnectTimeout", "DSAuthenticationUser",
+                              "DSAuthenticationPassword", "client_computer", "client_currentuser",
+                              "client_ip", "client_horaconexao", "client_datacompila",
+                              "client_program", "util_redireciona"}));
+        QCOMPARE(p.Values(QStringLiteral("DriverName")), QStringLiteral("DataSnap"));
+        QCOMPARE(p.Values(QStringLiteral("HostName")), QStringLiteral("127.0.0.1"));
+        QCOMPARE(p.Values(QStringLiteral("Port")), QString::number(m_servidor->Port()));
+        QCOMPARE(p.Values(QStringLiteral("CommunicationProtocol")), QStringLiteral("tcp/ip"));
+        QCOMPARE(p.Values(QStringLiteral("Filters")), TextoFiltrosConexao());
+        QCOMPARE(p.Values(QStringLiteral("BufferKBSize")), QStringLiteral("32"));
+        QCOMPARE(p.Values(QStringLiteral("ConnectTimeout")), QStringLiteral("60000"));
+        QCOMPARE(p.Values(QStringLiteral("DSAuthenticationUser")), QStringLiteral("VORN"));
+        QCOMPARE(p.Values(QStringLiteral("DSAuthenticationPassword")),
+                 SenhaAutenticacaoConfigurada());
+        QCOMPARE(p.Values(QStringLiteral("client_computer")),
+                 QSysInfo::machineHostName().left(128));
+        const QString usuario = qEnvironmentVariable("USER");
+        if (!usuario.isEmpty())
+            QCOMPARE(p.Values(QStringLiteral("client_currentuser")), usuario);
+        QVERIFY(!p.Values(QStringLiteral("client_currentuser")).isEmpty());
+        const QString ip = p.Values(QStringLiteral("client_ip"));
+        if (!ip.isEmpty()) {
+            const QHostAddress a(ip);
+            QCOMPARE(a.protocol(), QAbstractSocket::IPv4Protocol);
+            QVERIFY(!a.isLoopback());
+            QVERIFY(QNetworkInterface::allAddresses().contains(a));
+        }
+        static const QRegularExpression hora(
+            QStringLiteral("^\\d{2}/\\d{2}/\\d{4} \\d{2}:\\d{2}:\\d{2}$"));
+        QVERIFY2(hora.match(p.Values(QStringLiteral("client_horaconexao"))).hasMatch(),
+                 qPrintable(p.Values(QStringLiteral("client_horaconexao"))));
+        QCOMPARE(p.Values(QStringLiteral("client_datacompila")),
+                 QStringLiteral("28/03/2026 - 04:17"));
+        QCOMPARE(p.Values(QStringLiteral("client_program")), QStringLiteral("OMBRIL_01.01"));
+        QCOMPARE(p.Values(QStringLiteral("util_redireciona")), QStringLiteral("Não"));
+
+        // What the server made of them.
+        const QString log = m_servidor->LogLines().join(u'\n');
+        QVERIFY2(log.contains(QStringLiteral("programa OMBRIL_01.01")), qPrintable(log));
+        QVERIFY(log.contains(QStringLiteral("redirecionada Não")));
+        QVERIFY(!log.contains(QStringLiteral("sem autenticação")));
+
+        // What the connection wrote into the session.
+        QCOMPARE(Aplicacao->BancoDados(), QStringLiteral("ORACLE"));
+        QCOMPARE(Aplicacao->DataBase(), QStringLiteral("ombril.db"));
+        QVERIFY(Aplicacao->DriverBanco().startsWith(QStringLiteral("SQLite")));
+        QCOMPARE(Aplicacao->Espelhado(), QString());
+        QCOMPARE(Aplicacao->UsuarioOracle(), QStringLiteral("USUARIO_TESTE"));
+        QCOMPARE(Aplicacao->Porta(), QString::number(m_servidor->Port()));
+        QVERIFY(dm.xPbConexaoSC);
+        QVERIFY(Aplicacao->xPbAplicacaoSC);
+        // The session's server module and database are ready for statements.
+        QCOMPARE(dm.ExecutaSQLInteger(QStringLiteral("select 7 from DUAL")), 7);
+    }
+
+    void aSecondCallChangesNothing()
+    {
+        QVERIFY(m_servidor->Start());
+        ConfiguraSessao();
+        TdmConexao dm;
+        dm.AtribuiConexao();
+        const int sessoes = SessoesAceitas();
+        auto *proxy = dm.xPbConexaoSC.get();
+        const QString params = dm.SQLConnection->Params().Text();
+        // Values a second connection would overwrite.
+        Aplicacao->SetBancoDados(QStringLiteral("DATASNAP"));
+        Aplicacao->SetDataBase(QStringLiteral("127.0.0.1"));
+        Aplicacao->SetUsuarioOracle(QStringLiteral("NINGUEM"));
+        dm.AtribuiConexao();
+        QCOMPARE(Aplicacao->BancoDados(), QStringLiteral("DATASNAP"));
+        QCOMPARE(Aplicacao->DataBase(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(Aplicacao->UsuarioOracle(), QStringLiteral("NINGUEM"));
+        QCOMPARE(dm.xPbConexaoSC.get(), proxy);
+        QCOMPARE(dm.SQLConnection->Params().Text(), params);
+        QCOMPARE(SessoesAceitas(), sessoes);
+        QVERIFY(dm.SQLConnection->Connected());
     }
 
     void aServerThatCannotOpenItsDatabaseRaisesItsText()
