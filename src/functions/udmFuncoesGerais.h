@@ -81,6 +81,16 @@ public:
     void cdsPadraoReconcileError(TClientDataSet *DataSet, EReconcileError &E,
                                  TUpdateKind UpdateKind, TReconcileAction &Action);
 
+    // ---- Audit and error logs (udmFuncoesGeraisLog.cpp) ------------------------------
+    // The writers of LogCadastros.h, reached through the module.
+    bool GravaLogAlteracao(TDataSet *DataSet, const QString &sPfTabela, const QString &sPfChave,
+                           const QString &sPfTipo, int pEmpresa, int pRevenda);
+    void GravaLogAlteracaoBeforePost(TDataSet *DataSet);
+    void GravaLogAlteracaoAfterDelete(TDataSet *DataSet);
+    bool GravaLogErro(int PUsuario, const QString &PFormulario, const QString &PEMessage,
+                      const QString &PSQL, const QString &PMensagem, int PEmpresa, int PRevenda,
+                      const QString &pVornDMS);
+
     // ---- Forwarders to the server module -------------------------------------------
     QString BuscaDescricaoFuncao(int pfFuncao);
     bool BuscaMenuLiberado(int PMenu, int PUsuario);
