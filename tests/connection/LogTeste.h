@@ -15,10 +15,30 @@ struct TLogTeste : TGeralTeste {
     static constexpr int kEmpresa = 3;
     static constexpr int kRevenda = 4;
 
-    bool IniciaLog(const QString &seed = QString())
+    // esperaBloqueioMs: how long the server waits for another session's
+    // write lock before it gives up (0: the server's default).
+    bool IniciaLog(const QString &seed = QString(), int esperaBloqueioMs = 0)
     {
-        if (!Inicia(seed))
-            return false;
+        if (esperaBloqueioMs <= 0) {
+            if (!Inicia(seed))
+                return false;
+        } else {
+            responde = std::make_unique<TMessageDialogService::ScopedResponder>(
+                [this](const TMessageDialog &d) {
+                    dialogos << d;
+                    return resposta;
+                });
+            servidor = std::make_unique<TServerFixture>();
+            servidor->Options().BusyTimeoutMs = esperaBloqueioMs;
+            if (!servidor->Seed(seed.isEmpty() ? QStringLiteral("SELECT 1;") : seed) ||
+                !servidor->Start())
+                return false;
+            aplicacao = std::make_unique<TAplicacao>();
+            Aplicacao = aplicacao.get();
+            conexao = std::make_unique<TdmConexao>();
+            if (!Conecta())
+                return false;
+        }
         CriaModulos();
         if (!geral->ConexaoOK())
             return false;
