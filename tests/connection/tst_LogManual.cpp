@@ -106,7 +106,7 @@ private slots:
     void textsReachTheTablesAsGiven()
     {
         TLogManual log;
-        log.SetTabela(QStringLiteral("T_NOTA"));
+        log.SetTabela(QStringLiteral("T_NOTA'S"));
         log.SettipoAlteracao(QStringLiteral("A"));
         log.SetconteudoChave(QStringLiteral("1-O'Brien"));
         Preenche(log, {"OBS"}, {"d'Ávila"}, {"'; drop table T_NOTA; --"});
@@ -115,6 +115,8 @@ private slots:
         QCOMPARE(itens.size(), 1);
         QVERIFY2(itens.first().endsWith("|OBS|d'Ávila|'; drop table T_NOTA; --|1-O'Brien"),
                  qPrintable(itens.first()));
+        QVERIFY2(t->Cabecalhos().value(0).endsWith(u"|A|T_NOTA'S"),
+                 qPrintable(t->Cabecalhos().value(0)));
         QCOMPARE(t->Valor(QStringLiteral("select count(*) from T_NOTA")).toInt(), 1);
     }
 

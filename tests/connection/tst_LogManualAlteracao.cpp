@@ -401,7 +401,52 @@ private slots:
     }
 };
 
+// The session's reading of the database server's clock, which dates the
+// error log.
+class TestDataHoraSessao : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TLogTeste> t;
+
+private slots:
+    void init()
+    {
+        t = std::make_unique<TLogTeste>();
+        QVERIFY(t->IniciaLog());
+        t->aplicacao->SetDataProcessamento(QDateTime(QDate(2024, 2, 10), QTime(0, 0)));
+        t->aplicacao->SetQtdHorasDifServidor(-3);
+    }
+    void cleanup() { t.reset(); }
+
+    void dateAndHourDifference_data()
+    {
+        QTest::addColumn<bool>("dataBanco");
+        QTest::addColumn<bool>("fusoHorario");
+        QTest::addColumn<bool>("dataProcessamento");
+        QTest::addColumn<int>("horas");
+        QTest::newRow("the server's date and time") << true << false << false << 0;
+        QTest::newRow("the processing date, the server's time") << false << false << true << 0;
+        QTest::newRow("three hours earlier") << true << true << false << -3;
+        QTest::newRow("processing date, three hours earlier") << false << true << true << -3;
+    }
+    void dateAndHourDifference()
+    {
+        QFETCH(bool, dataBanco);
+        QFETCH(bool, fusoHorario);
+        QFETCH(bool, dataProcessamento);
+        QFETCH(int, horas);
+        QDateTime esperada = QDateTime::currentDateTime().addSecs(horas * 3600);
+        if (dataProcessamento)
+            esperada.setDate(QDate(2024, 2, 10));
+        const QDateTime lida = t->aplicacao->DataHora(dataBanco, fusoHorario);
+        QVERIFY2(qAbs(esperada.secsTo(lida)) <= 5 ||
+                     (dataProcessamento && qAbs(qAbs(esperada.secsTo(lida)) - 86400) <= 5),
+                 qPrintable(lida.toString(Qt::ISODate)));
+    }
+};
+
 OMBRIL_TEST(TestLogAlteracao)
 OMBRIL_TEST(TestLogAlteracaoEventos)
 OMBRIL_TEST(TestGravaLogErro)
+OMBRIL_TEST(TestDataHoraSessao)
 #include "tst_LogManualAlteracao.moc"
