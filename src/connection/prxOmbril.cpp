@@ -1,6 +1,7 @@
 #include "prxOmbril.h"
 
 #include "DataPacketCodec.h"
+#include "TDBXCallback.h"
 #include "TDBXCommand.h"
 #include "TDBXError.h"
 #include "TDataSet.h"
@@ -696,3 +697,92 @@ void TAplicacaoServerClient::ExecutaComandoWinAdm(const QString &pComando,
     OMBRIL_PRX_APL_DEF_##Forma(Tipo, Nome, Parametro)
 OMBRIL_METODOS_APLICACAO_SERVER(OMBRIL_PRX_APL_DEF)
 #undef OMBRIL_PRX_APL_DEF
+
+// ---------------------------------------------------------------------------
+// TdmGeralServerClient, TdmGeralBDServerClient, TdmFuncoesGeraisServerClient
+// ---------------------------------------------------------------------------
+
+namespace
+{
+
+// A data packet argument: an empty one (no fields) travels as null, a null
+// comes back empty.
+void EscrevePacote(TDBXParameter *parameter, const TDataPacket &packet)
+{
+    if (packet.IsEmpty())
+        parameter->SetNull();
+    else
+        parameter->SetDataPacket(DataPacketCodec::Encode(packet));
+}
+
+TDataPacket LePacote(TDBXParameter *parameter)
+{
+    if (parameter->IsNull())
+        return TDataPacket();
+    return DataPacketCodec::Decode(parameter->GetDataPacket());
+}
+
+// A dataset argument travels as its data packet; it stays the caller's.
+void EscreveDataSet(TDBXParameter *parameter, TDataSet *dataSet)
+{
+    if (!dataSet)
+        parameter->SetNull();
+    else
+        EscrevePacote(parameter, dataSet->Data());
+}
+
+} // namespace
+
+TdmGeralServerClient::TdmGeralServerClient(TDBXConnection *ADBXConnection)
+    : TDSAdminClient(ADBXConnection)
+{
+}
+
+TdmGeralServerClient::TdmGeralServerClient(TDBXConnection *ADBXConnection, bool AInstanceOwner)
+    : TDSAdminClient(ADBXConnection, AInstanceOwner)
+{
+}
+
+TdmGeralServerClient::~TdmGeralServerClient(){OMBRIL_METODOS_GERAL_SERVER(OMBRIL_MS_LIBERA_COMANDO)}
+
+#define OMBRIL_PRX_GERAL(Nome, Res, seq)                                                           \
+    OMBRIL_MS_DEFINE_METODO(TdmGeralServerClient, "TdmGeralServer", Nome, Res, seq)
+OMBRIL_METODOS_GERAL_SERVER(OMBRIL_PRX_GERAL)
+#undef OMBRIL_PRX_GERAL
+
+    TdmGeralBDServerClient::TdmGeralBDServerClient(TDBXConnection *ADBXConnection)
+    : TDSAdminClient(ADBXConnection)
+{
+}
+
+TdmGeralBDServerClient::TdmGeralBDServerClient(TDBXConnection *ADBXConnection, bool AInstanceOwner)
+    : TDSAdminClient(ADBXConnection, AInstanceOwner)
+{
+}
+
+TdmGeralBDServerClient::~TdmGeralBDServerClient(){
+    OMBRIL_METODOS_GERALBD_SERVER(OMBRIL_MS_LIBERA_COMANDO)}
+
+#define OMBRIL_PRX_GERALBD(Nome, Res, seq)                                                         \
+    OMBRIL_MS_DEFINE_METODO(TdmGeralBDServerClient, "TdmGeralBDServer", Nome, Res, seq)
+OMBRIL_METODOS_GERALBD_SERVER(OMBRIL_PRX_GERALBD)
+#undef OMBRIL_PRX_GERALBD
+
+    TdmFuncoesGeraisServerClient::TdmFuncoesGeraisServerClient(TDBXConnection *ADBXConnection)
+    : TDSAdminClient(ADBXConnection)
+{
+}
+
+TdmFuncoesGeraisServerClient::TdmFuncoesGeraisServerClient(TDBXConnection *ADBXConnection,
+                                                           bool AInstanceOwner)
+    : TDSAdminClient(ADBXConnection, AInstanceOwner)
+{
+}
+
+TdmFuncoesGeraisServerClient::~TdmFuncoesGeraisServerClient(){
+    OMBRIL_METODOS_FUNCOESGERAIS_SERVER(OMBRIL_MS_LIBERA_COMANDO)}
+
+#define OMBRIL_PRX_FUNCOES(Nome, Res, seq)                                                         \
+    OMBRIL_MS_DEFINE_METODO(TdmFuncoesGeraisServerClient, "TdmFuncoesGeraisServer", Nome, Res, seq)
+OMBRIL_METODOS_FUNCOESGERAIS_SERVER(OMBRIL_PRX_FUNCOES)
+#undef OMBRIL_PRX_FUNCOES

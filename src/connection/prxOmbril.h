@@ -20,6 +20,10 @@
 // the method runs.
 
 #include "MetodosAplicacaoServer.h"
+#include "MetodosFuncoesGeraisServer.h"
+#include "MetodosGeralBDServer.h"
+#include "MetodosGeralServer.h"
+#include "MetodosServidor.h"
 #include "TDSAdminClient.h"
 #include "TDataPacket.h"
 
@@ -30,6 +34,7 @@
 
 class QIODevice;
 class QObject;
+class TDBXCallback;
 class TDBXCommand;
 class TDBXConnection;
 class TDataSet;
@@ -232,4 +237,57 @@ private:
     std::unique_ptr<TDBXCommand> F##Nome##Command;
     OMBRIL_METODOS_APLICACAO_SERVER(OMBRIL_PRX_APL_CAMPO)
 #undef OMBRIL_PRX_APL_CAMPO
+};
+
+// ---------------------------------------------------------------------------
+// The general modules' server classes: TdmGeralServer, TdmGeralBDServer and
+// TdmFuncoesGeraisServer. Their methods come from the signature tables
+// (MetodosGeralServer.h, MetodosGeralBDServer.h, MetodosFuncoesGeraisServer.h)
+// that the server declares its methods from too; each is one command made
+// on the method's first call. A dataset argument travels as its data
+// packet and stays the caller's; an object as JSON (null when absent).
+// ---------------------------------------------------------------------------
+
+// The general module of the session (record numbers, database time,
+// permissions, the user's session values...).
+class TdmGeralServerClient : public TDSAdminClient
+{
+public:
+    explicit TdmGeralServerClient(TDBXConnection *ADBXConnection);
+    TdmGeralServerClient(TDBXConnection *ADBXConnection, bool AInstanceOwner);
+    // Frees the commands made so far, in the order the methods are declared.
+    ~TdmGeralServerClient() override;
+
+    OMBRIL_METODOS_GERAL_SERVER(OMBRIL_MS_DECLARA_METODO)
+
+private:
+    OMBRIL_METODOS_GERAL_SERVER(OMBRIL_MS_DECLARA_COMANDO)
+};
+
+// The server module behind the parts data module.
+class TdmGeralBDServerClient : public TDSAdminClient
+{
+public:
+    explicit TdmGeralBDServerClient(TDBXConnection *ADBXConnection);
+    TdmGeralBDServerClient(TDBXConnection *ADBXConnection, bool AInstanceOwner);
+    ~TdmGeralBDServerClient() override;
+
+    OMBRIL_METODOS_GERALBD_SERVER(OMBRIL_MS_DECLARA_METODO)
+
+private:
+    OMBRIL_METODOS_GERALBD_SERVER(OMBRIL_MS_DECLARA_COMANDO)
+};
+
+// The general-function module of the session.
+class TdmFuncoesGeraisServerClient : public TDSAdminClient
+{
+public:
+    explicit TdmFuncoesGeraisServerClient(TDBXConnection *ADBXConnection);
+    TdmFuncoesGeraisServerClient(TDBXConnection *ADBXConnection, bool AInstanceOwner);
+    ~TdmFuncoesGeraisServerClient() override;
+
+    OMBRIL_METODOS_FUNCOESGERAIS_SERVER(OMBRIL_MS_DECLARA_METODO)
+
+private:
+    OMBRIL_METODOS_FUNCOESGERAIS_SERVER(OMBRIL_MS_DECLARA_COMANDO)
 };

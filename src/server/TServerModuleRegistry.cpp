@@ -2,6 +2,9 @@
 
 #include "TAplicacaoServer.h"
 #include "TdmConexaoServer.h"
+#include "TdmFuncoesGeraisServer.h"
+#include "TdmGeralBDServer.h"
+#include "TdmGeralServer.h"
 
 void TServerModuleRegistry::Add(const QString &className, bool requiresAuthentication,
                                 TFactory make)
@@ -40,5 +43,11 @@ TServerModuleRegistry TServerModuleRegistry::ApplicationServer()
           [](TServerSession &s) { return std::make_unique<TdmConexaoServer>(s); });
     r.Add(QStringLiteral("TAplicacaoServer"), true,
           [](TServerSession &s) { return std::make_unique<TAplicacaoServer>(s); });
+    r.Add(QStringLiteral("TdmGeralServer"), true,
+          [](TServerSession &s) { return std::make_unique<TdmGeralServer>(s); });
+    r.Add(QStringLiteral("TdmGeralBDServer"), true,
+          [](TServerSession &s) { return std::make_unique<TdmGeralBDServer>(s); });
+    r.Add(QStringLiteral("TdmFuncoesGeraisServer"), true,
+          [](TServerSession &s) { return std::make_unique<TdmFuncoesGeraisServer>(s); });
     return r;
 }

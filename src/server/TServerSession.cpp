@@ -266,6 +266,12 @@ TServerModule *TServerSession::Module(const QString &className, QString &why)
     return it->second.get();
 }
 
+TServerModule *TServerSession::ExistingModule(const QString &className) const
+{
+    const auto it = m_modules.find(className);
+    return it == m_modules.end() ? nullptr : it->second.get();
+}
+
 TWireMethodAnswer TServerSession::RunMethod(const TWireMethodCall &call)
 {
     const auto fail = [&](const QString &text) {

@@ -53,6 +53,10 @@ public:
     // The session's SQL monitor (switched by the client; off at start).
     TServerSqlTrace &Trace() { return *m_trace; }
 
+    // The instance of a server class this session already made, or null;
+    // for a class that reads what another keeps for the session.
+    TServerModule *ExistingModule(const QString &className) const;
+
     // A line of the server's log, marked with this session.
     void Log(const QString &text) const;
 

@@ -188,8 +188,332 @@ CREATE TABLE FAT_MOVIMENTO_SERVICO (
         (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL, TIPO_TRANSACAO, CONTADOR)
 );
 
+-- ---------------------------------------------------------------------------
+-- Companies, dealerships, users and their rights: the general modules'
+-- tables.
+-- ---------------------------------------------------------------------------
+
+CREATE TABLE GER_EMPRESA (
+    EMPRESA                NUMBER(5)     NOT NULL,
+    NOME                   VARCHAR2(60),
+    RAZAO_SOCIAL           VARCHAR2(100),
+    -- The production stamp of the installation (on company 1).
+    BASE_PRODUCAO          VARCHAR2(200),
+    -- 'S' when the installation prices with four decimal places (company 1).
+    USA_4_CASAS_DECIMAIS   CHAR(1)       DEFAULT 'N',
+    CONSTRAINT PK_GER_EMPRESA PRIMARY KEY (EMPRESA)
+);
+
+-- Brands of the dealerships; TIPO_MARCA groups them (cars, trucks...).
+CREATE TABLE GER_MARCA (
+    MARCA       VARCHAR2(10)  NOT NULL,
+    DES_MARCA   VARCHAR2(60),
+    TIPO_MARCA  VARCHAR2(10),
+    CONSTRAINT PK_GER_MARCA PRIMARY KEY (MARCA)
+);
+
+CREATE TABLE GER_REVENDA (
+    EMPRESA                    NUMBER(5)      NOT NULL,
+    REVENDA                    NUMBER(5)      NOT NULL,
+    NOME_FANTASIA              VARCHAR2(60),
+    RAZAO_SOCIAL               VARCHAR2(100),
+    UF                         CHAR(2),
+    CNPJ                       VARCHAR2(14),
+    MARCA                      VARCHAR2(10),
+    -- The dealership's file folder; empty: the program's own folder.
+    DIR_ARQUIVOS               VARCHAR2(255),
+    -- Hours between the server's clock and the dealership's time.
+    QDT_HORAS_DIF_SERVIDOR     NUMBER(3)      DEFAULT 0,
+    CRITERIO_SEGURANCA_SENHA   VARCHAR2(10),
+    USA_CONTROLE_SENHAS        CHAR(1),
+    NRO_SENHAS_UTILIZADAS      NUMBER(3),
+    LIMITE_SENHAS_DIGITADAS    NUMBER(3),
+    TROCA_SENHA_USR_NOVO       CHAR(1),
+    CONSTRAINT PK_GER_REVENDA PRIMARY KEY (EMPRESA, REVENDA),
+    CONSTRAINT FK_GER_REVENDA_EMPRESA FOREIGN KEY (EMPRESA) REFERENCES GER_EMPRESA (EMPRESA),
+    CONSTRAINT FK_GER_REVENDA_MARCA FOREIGN KEY (MARCA) REFERENCES GER_MARCA (MARCA)
+);
+
+-- User groups. TRANSACOES_EMITIR_NOTA: the invoice transaction types the
+-- group may issue, separated by blanks.
+CREATE TABLE GER_GRUPO (
+    GRUPO                   NUMBER(5)      NOT NULL,
+    DES_GRUPO               VARCHAR2(60),
+    TRANSACOES_EMITIR_NOTA  VARCHAR2(400),
+    CONSTRAINT PK_GER_GRUPO PRIMARY KEY (GRUPO)
+);
+
+-- Users. GRUPO 0 (or null): no group restrictions. SKIN: the user's chosen
+-- look ("Padrão" the normal one, empty none). IP: the station the user is
+-- signed in from, null when signed out.
+CREATE TABLE GER_USUARIO (
+    USUARIO                        NUMBER(10)     NOT NULL,
+    LOGIN                          VARCHAR2(30)   NOT NULL,
+    NOME                           VARCHAR2(60),
+    SENHA                          VARCHAR2(100),
+    ATIVO                          CHAR(1)        DEFAULT 'S',
+    BLOQUEADO                      CHAR(1)        DEFAULT 'N',
+    GERENTE                        CHAR(1)        DEFAULT 'N',
+    STATUS                         CHAR(1),
+    GRUPO                          NUMBER(5),
+    PCTDESC_PERMITIDO              NUMBER(7,2),
+    PCTDESC_PERMITIDO_MO           NUMBER(7,2),
+    LIMITE_CREDITO                 NUMBER(15,2),
+    DTA_ULT_TROCA_SENHA            DATE,
+    ALTERA_SENHA_PRIMEIRO_ACESSO   CHAR(1),
+    IP                             VARCHAR2(40),
+    TEMPO_MAXIMO                   NUMBER(5),
+    UTILIZAR_SESSAO_UNICA          CHAR(1),
+    RECEBE_ACAO_CORRETIVA          CHAR(1),
+    INTERVALO_MSG                  NUMBER(5),
+    RAMAL                          VARCHAR2(10),
+    MODALIDADE                     VARCHAR2(2),
+    SKIN                           VARCHAR2(60),
+    TRANSACOES_EMITIR_NOTA         VARCHAR2(400),
+    CONSTRAINT PK_GER_USUARIO PRIMARY KEY (USUARIO)
+);
+CREATE UNIQUE INDEX UK_GER_USUARIO_LOGIN ON GER_USUARIO (LOGIN);
+
+-- A user's dealerships, with the user's cash desk, department, salesman
+-- and mechanic numbers there.
+CREATE TABLE GER_USUARIO_REVENDA (
+    EMPRESA        NUMBER(5)    NOT NULL,
+    REVENDA        NUMBER(5)    NOT NULL,
+    USUARIO        NUMBER(10)   NOT NULL,
+    PADRAO         CHAR(1)      DEFAULT 'N',
+    CAIXA          NUMBER(5),
+    DEPARTAMENTO   NUMBER(5),
+    VENDEDOR       NUMBER(10),
+    MECANICO       NUMBER(10),
+    CONSTRAINT PK_GER_USUARIO_REVENDA PRIMARY KEY (EMPRESA, REVENDA, USUARIO),
+    CONSTRAINT FK_GER_USUARIO_REVENDA_REV FOREIGN KEY (EMPRESA, REVENDA)
+        REFERENCES GER_REVENDA (EMPRESA, REVENDA),
+    CONSTRAINT FK_GER_USUARIO_REVENDA_USU FOREIGN KEY (USUARIO) REFERENCES GER_USUARIO (USUARIO)
+);
+
+-- Menu items of the suite.
+CREATE TABLE GER_MENU (
+    MENU       NUMBER(10)    NOT NULL,
+    DES_MENU   VARCHAR2(100),
+    MENU_PAI   NUMBER(10),
+    ATIVO      CHAR(1)       DEFAULT 'S',
+    CONSTRAINT PK_GER_MENU PRIMARY KEY (MENU)
+);
+
+-- The menus a user, or a group, may open in a company and dealership.
+CREATE TABLE GER_USUARIO_MENU (
+    USUARIO   NUMBER(10)   NOT NULL,
+    MENU      NUMBER(10)   NOT NULL,
+    EMPRESA   NUMBER(5)    NOT NULL,
+    REVENDA   NUMBER(5)    NOT NULL,
+    CONSTRAINT PK_GER_USUARIO_MENU PRIMARY KEY (USUARIO, MENU, EMPRESA, REVENDA),
+    CONSTRAINT FK_GER_USUARIO_MENU_USU FOREIGN KEY (USUARIO) REFERENCES GER_USUARIO (USUARIO),
+    CONSTRAINT FK_GER_USUARIO_MENU_MENU FOREIGN KEY (MENU) REFERENCES GER_MENU (MENU),
+    CONSTRAINT FK_GER_USUARIO_MENU_REV FOREIGN KEY (EMPRESA, REVENDA)
+        REFERENCES GER_REVENDA (EMPRESA, REVENDA)
+);
+
+CREATE TABLE GER_GRUPO_MENU (
+    GRUPO     NUMBER(5)    NOT NULL,
+    MENU      NUMBER(10)   NOT NULL,
+    EMPRESA   NUMBER(5)    NOT NULL,
+    REVENDA   NUMBER(5)    NOT NULL,
+    CONSTRAINT PK_GER_GRUPO_MENU PRIMARY KEY (GRUPO, MENU, EMPRESA, REVENDA),
+    CONSTRAINT FK_GER_GRUPO_MENU_GRUPO FOREIGN KEY (GRUPO) REFERENCES GER_GRUPO (GRUPO),
+    CONSTRAINT FK_GER_GRUPO_MENU_MENU FOREIGN KEY (MENU) REFERENCES GER_MENU (MENU),
+    CONSTRAINT FK_GER_GRUPO_MENU_REV FOREIGN KEY (EMPRESA, REVENDA)
+        REFERENCES GER_REVENDA (EMPRESA, REVENDA)
+);
+
+-- Who opened which menu, when.
+CREATE TABLE GER_LOG_ACESSO_MENU (
+    ID                INTEGER PRIMARY KEY,
+    USUARIO           NUMBER(10)   NOT NULL,
+    EMPRESA           NUMBER(5),
+    REVENDA           NUMBER(5),
+    MENU              NUMBER(10)   NOT NULL,
+    DATAHORA_ACESSO   DATE         NOT NULL
+);
+
+-- Numbered functions (rights that are not menus) and the users who hold
+-- them.
+CREATE TABLE GER_FUNCAO (
+    FUNCAO       NUMBER(10)    NOT NULL,
+    DES_FUNCAO   VARCHAR2(100),
+    CONSTRAINT PK_GER_FUNCAO PRIMARY KEY (FUNCAO)
+);
+
+CREATE TABLE GER_FUNCAO_USUARIO (
+    FUNCAO    NUMBER(10)   NOT NULL,
+    USUARIO   NUMBER(10)   NOT NULL,
+    CONSTRAINT PK_GER_FUNCAO_USUARIO PRIMARY KEY (FUNCAO, USUARIO),
+    CONSTRAINT FK_GER_FUNCAO_USUARIO_FUNCAO FOREIGN KEY (FUNCAO) REFERENCES GER_FUNCAO (FUNCAO),
+    CONSTRAINT FK_GER_FUNCAO_USUARIO_USU FOREIGN KEY (USUARIO) REFERENCES GER_USUARIO (USUARIO)
+);
+
+-- Saved reports, one per menu and counter.
+CREATE TABLE GER_AGENDAMENTO (
+    MENU            NUMBER(10)     NOT NULL,
+    CONTADOR        NUMBER(10)     NOT NULL,
+    FORMULARIO      VARCHAR2(100),
+    PANEL           VARCHAR2(100),
+    BOTAO           VARCHAR2(100),
+    PERIODO         VARCHAR2(2),
+    ULTIMA_GERACAO  DATE,
+    DIRETORIO       VARCHAR2(255),
+    EMAIL_DESTINO   VARCHAR2(255),
+    PROCESSO        NUMBER(10),
+    CONFIGURACAO    VARCHAR2(4000),
+    EMPRESA         NUMBER(5),
+    REVENDA         NUMBER(5),
+    USUARIO         NUMBER(10),
+    SITUACAO        CHAR(1),
+    PROGRAMA        VARCHAR2(100),
+    FREQUENCIA      CHAR(1),
+    DIA_GERACAO     VARCHAR2(2),
+    HORA_GERACAO    DATE,
+    CONSTRAINT PK_GER_AGENDAMENTO PRIMARY KEY (MENU, CONTADOR)
+);
+
+-- A screen's saved control settings per company, dealership, user and form.
+CREATE TABLE GER_DEFAULT (
+    EMPRESA        NUMBER(5)       NOT NULL,
+    REVENDA        NUMBER(5)       NOT NULL,
+    FORMULARIO     VARCHAR2(100)   NOT NULL,
+    USUARIO        NUMBER(10)      NOT NULL,
+    CONTADOR       NUMBER(10)      NOT NULL,
+    CONFIGURACAO   VARCHAR2(4000),
+    CONSTRAINT PK_GER_DEFAULT PRIMARY KEY (EMPRESA, REVENDA, FORMULARIO, USUARIO, CONTADOR)
+);
+
+-- Internal mail, one row per message and recipient.
+CREATE TABLE GER_MENSAGEM (
+    DTA_MENSAGEM      DATE            NOT NULL,
+    USUARIO_ORIGEM    NUMBER(10)      NOT NULL,
+    USUARIO_DESTINO   NUMBER(10)      NOT NULL,
+    ASSUNTO           VARCHAR2(40),
+    MENSAGEM          VARCHAR2(2000),
+    SITUACAO          CHAR(1),
+    SITUACAO_ORIGEM   CHAR(1),
+    CONSTRAINT PK_GER_MENSAGEM PRIMARY KEY (DTA_MENSAGEM, USUARIO_ORIGEM, USUARIO_DESTINO),
+    CONSTRAINT FK_GER_MENSAGEM_ORIGEM FOREIGN KEY (USUARIO_ORIGEM) REFERENCES GER_USUARIO (USUARIO),
+    CONSTRAINT FK_GER_MENSAGEM_DESTINO FOREIGN KEY (USUARIO_DESTINO)
+        REFERENCES GER_USUARIO (USUARIO)
+);
+
+-- The oldest build of a program that this installation accepts, written
+-- as the program's build stamp ("dd/mm/yyyy - hh:nn"). A program without a
+-- row is accepted in any build.
+CREATE TABLE GER_VERSAO_PROGRAMA (
+    PROGRAMA        VARCHAR2(100)  NOT NULL,
+    VERSAO_MINIMA   VARCHAR2(20)   NOT NULL,
+    CONSTRAINT PK_GER_VERSAO_PROGRAMA PRIMARY KEY (PROGRAMA)
+);
+
+-- ---------------------------------------------------------------------------
+-- Parts: what the parts data module's field templates read.
+-- ---------------------------------------------------------------------------
+
+CREATE TABLE PEC_GRUPO (
+    MARCA                VARCHAR2(10)  NOT NULL,
+    GRUPO                NUMBER(5)     NOT NULL,
+    DES_GRUPO            VARCHAR2(60),
+    GRUPO_DA_MONTADORA   VARCHAR2(20),
+    CONSTRAINT PK_PEC_GRUPO PRIMARY KEY (MARCA, GRUPO)
+);
+
+CREATE TABLE PEC_GRUPO_DESCONTO (
+    EMPRESA          NUMBER(5)     NOT NULL,
+    GRUPO_DESCONTO   VARCHAR2(10)  NOT NULL,
+    PCT_DESCONTO     NUMBER(7,2),
+    CONSTRAINT PK_PEC_GRUPO_DESCONTO PRIMARY KEY (EMPRESA, GRUPO_DESCONTO)
+);
+
+CREATE TABLE PEC_ITEM_ESTOQUE (
+    EMPRESA                       NUMBER(5)      NOT NULL,
+    ITEM_ESTOQUE                  NUMBER(10)     NOT NULL,
+    ITEM_ESTOQUE_PUB              VARCHAR2(30),
+    ITEM_EDICAO                   VARCHAR2(30),
+    DES_ITEM_ESTOQUE              VARCHAR2(100),
+    MARCA                         VARCHAR2(10),
+    GRUPO                         NUMBER(5),
+    GRUPO_DESCONTO                VARCHAR2(10),
+    ITEM_ESTOQUE_SUBSTITUTO       NUMBER(10),
+    UNIDADE_MEDIDA                VARCHAR2(3),
+    UTILIZACAO_ITEM               VARCHAR2(60),
+    PRECO_PUBLICO_ATUAL           NUMBER(15,2),
+    PRECO_GARANTIA                NUMBER(15,2),
+    PRECO_GARANTIA_BALCAO         NUMBER(15,2),
+    PRECO_BASE_GARANTIA           NUMBER(15,2),
+    CLASSE_FABRICA                VARCHAR2(5),
+    PRECO_A_VISTA                 NUMBER(15,2),
+    DTA_DO_CADASTRO               DATE,
+    QTD_EMBALAGEM                 NUMBER(10),
+    CATEGORIA                     VARCHAR2(5),
+    ALIQUOTA_IPI                  NUMBER(7,2),
+    DTA_PRECO_ATUAL               DATE,
+    DEMANDA_DIARIA_GMB            NUMBER(12,4),
+    ITEM_DE_FABRICA               CHAR(1),
+    ACRESCIMO_DESCONTO            NUMBER(7,2),
+    IPI_VENDA                     CHAR(1),
+    FORNECEDOR                    NUMBER(10),
+    LOTE_ECONOMICO                NUMBER(10),
+    PCT_DESCONTO_VENDA            NUMBER(7,2),
+    PRECO_ALTERNATIVO             NUMBER(15,2),
+    CANCEL_DISTRIB                CHAR(1),
+    DTA_CANCEL_DISTRIB            DATE,
+    SITUACAO                      CHAR(1),
+    CANCELADO_FABRICA             CHAR(1),
+    BASE_DA_TROCA                 NUMBER(15,2),
+    CODIGO_TRIBUTACAO_S           NUMBER(5),
+    BASE_PIS                      NUMBER(15,2),
+    ITEM_RECON                    CHAR(1),
+    BASE_COFINS                   NUMBER(15,2),
+    LOTE_COMPRA                   NUMBER(10),
+    PCT_PIS_IMPORTA               NUMBER(7,2),
+    SUBSTITUIDO_VNR_FIAT          CHAR(1),
+    SUBSTITUIDO_CITROEN_PEUGEOT   CHAR(1),
+    ORIGEM_PECA                   NUMBER(2),
+    DRT_MBB                       CHAR(1),
+    CONSTRAINT PK_PEC_ITEM_ESTOQUE PRIMARY KEY (EMPRESA, ITEM_ESTOQUE)
+);
+
+CREATE TABLE PEC_ITEM_REVENDA (
+    EMPRESA               NUMBER(5)     NOT NULL,
+    REVENDA               NUMBER(5)     NOT NULL,
+    ITEM_ESTOQUE          NUMBER(10)    NOT NULL,
+    CODIGO_ITEM_KOLBERN   VARCHAR2(30),
+    QTD_ESTOQUE           NUMBER(15,4),
+    CONSTRAINT PK_PEC_ITEM_REVENDA PRIMARY KEY (EMPRESA, REVENDA, ITEM_ESTOQUE),
+    CONSTRAINT FK_PEC_ITEM_REVENDA_ITEM FOREIGN KEY (EMPRESA, ITEM_ESTOQUE)
+        REFERENCES PEC_ITEM_ESTOQUE (EMPRESA, ITEM_ESTOQUE)
+);
+
+CREATE TABLE PEC_ITEM_ALTERNATIVO (
+    EMPRESA                      NUMBER(5)     NOT NULL,
+    ITEM_ESTOQUE                 NUMBER(10)    NOT NULL,
+    ITEM_ESTOQUE_REFERENCIADO    NUMBER(10)    NOT NULL,
+    COD_REFERENCIA_MBB           VARCHAR2(30),
+    CONSTRAINT PK_PEC_ITEM_ALTERNATIVO PRIMARY KEY
+        (EMPRESA, ITEM_ESTOQUE, ITEM_ESTOQUE_REFERENCIADO),
+    CONSTRAINT FK_PEC_ITEM_ALTERNATIVO_ITEM FOREIGN KEY (EMPRESA, ITEM_ESTOQUE)
+        REFERENCES PEC_ITEM_ESTOQUE (EMPRESA, ITEM_ESTOQUE),
+    CONSTRAINT FK_PEC_ITEM_ALTERNATIVO_REF FOREIGN KEY (EMPRESA, ITEM_ESTOQUE_REFERENCIADO)
+        REFERENCES PEC_ITEM_ESTOQUE (EMPRESA, ITEM_ESTOQUE)
+);
+
+-- The parts' data of the manufacturer's integration.
+CREATE TABLE NIS_ITEM_ESTOQUE (
+    EMPRESA            NUMBER(5)    NOT NULL,
+    ITEM_ESTOQUE       NUMBER(10)   NOT NULL,
+    QT_PEDIDO_MINIMO   NUMBER(10),
+    CONSTRAINT PK_NIS_ITEM_ESTOQUE PRIMARY KEY (EMPRESA, ITEM_ESTOQUE),
+    CONSTRAINT FK_NIS_ITEM_ESTOQUE_ITEM FOREIGN KEY (EMPRESA, ITEM_ESTOQUE)
+        REFERENCES PEC_ITEM_ESTOQUE (EMPRESA, ITEM_ESTOQUE)
+);
+
 INSERT INTO GER_DBVERSAO (VERSAO, ATUALIZADO) VALUES ('1', 'S');
 INSERT INTO GER_NUMERADOR (EMPRESA, REVENDA, TABELA, NUMERADOR, PROXIMO_NUMERO)
     VALUES (1, 1, 'GER_LOG_CADASTROS', 'LOG_CADASTROS', 1);
 
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;

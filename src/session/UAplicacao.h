@@ -2,6 +2,7 @@
 
 #include "MessageDialogTypes.h"
 #include "PropriedadesAplicacao.h"
+#include "TIntList.h"
 #include "TMarca.h"
 #include "TStringList.h"
 #include "TUsuarioAutenticacaoFederada.h"
@@ -72,6 +73,10 @@ public:
     OMBRIL_APL_LEITURA_##Leitura(T, Nome) OMBRIL_APL_ESCRITA_##Escrita(T, Nome)
     OMBRIL_PROPRIEDADES_APLICACAO(OMBRIL_APL_DECLARA)
 #undef OMBRIL_APL_DECLARA
+
+    // The menu numbers every user may open, whatever the user's rights.
+    TIntList &LstMenuSempreVisivel() { return FLstMenuSempreVisivel; }
+    const TIntList &LstMenuSempreVisivel() const { return FLstMenuSempreVisivel; }
 
     // ---- Public fields ----------------------------------------------------
     // The user has signed in: from then on mirrored writes reach the server.
@@ -189,6 +194,13 @@ public:
     void VerificaParametrosVeiculos();
     void VerificaUsaPPSoJSON();
 
+    // ---- Database server clock ----------------------------------------------
+    // The database server's current date and time (through
+    // ConsultaPrimeiraLinha), FusoHorario adding QtdHorasDifServidor hours,
+    // and, unless DataBanco, on the date of DataProcessamento. Raises
+    // EConvertError when the server's answer is no date and time.
+    QDateTime DataHora(bool DataBanco, bool FusoHorario);
+
     // ---- Web message relay --------------------------------------------------
     // Relays a record selection (pParametrosSelRegistro: the request, a
     // TPropriedadesSelResgistro) to the web client and waits for its answer;
@@ -223,6 +235,8 @@ private:
 
     std::optional<QVariantMap> Consulta(const QString &sql) const;
     bool ParametroEmCache(const QString &nome, const QString &sql, const QString &coluna);
+
+    TIntList FLstMenuSempreVisivel;
 
     // NaoUsaContabilidade as read for one company and dealership.
     bool FNaoUsaContabilidadeLido = false;

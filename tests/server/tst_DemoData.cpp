@@ -54,7 +54,11 @@ private slots:
     void usersAndCompaniesInTheTablesTheSchemaHas()
     {
         TServerFixture fixture;
+        // Tables of the test's own make in place of the schema's.
         QVERIFY(fixture.Seed(QStringLiteral(R"(
+            DROP TABLE GER_USUARIO;
+            DROP TABLE GER_REVENDA;
+            DROP TABLE GER_EMPRESA;
             CREATE TABLE GER_EMPRESA (EMPRESA NUMBER(5) NOT NULL PRIMARY KEY, NOME VARCHAR2(60));
             CREATE TABLE GER_REVENDA (EMPRESA NUMBER(5) NOT NULL, REVENDA NUMBER(5) NOT NULL,
                 NOME_FANTASIA VARCHAR2(60), UF CHAR(2), TROCA_SENHA_PERIODICA CHAR(1) NOT NULL,

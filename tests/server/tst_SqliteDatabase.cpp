@@ -32,7 +32,7 @@ private slots:
         DatabaseFixture f;
         auto db = f.open();
         QVERIFY(db->isOpen());
-        QCOMPARE(db->schemaVersion(), 1);
+        QCOMPARE(db->schemaVersion(), 2);
         const SqlResult v = query(*db, u"select VERSAO, ATUALIZADO from GER_DBVERSAO"_qs);
         QCOMPARE(v.rows, (QList<QVariantList>{{u"1"_qs, u"S"_qs}}));
         QCOMPARE(query(*db, u"select PROXIMO_NUMERO from GER_NUMERADOR where TABELA = "

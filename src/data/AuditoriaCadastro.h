@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TClientDataSet;
+class TDataSet;
+
+// The handler family of the general modules' maintained datasets: every
+// posted or deleted row leaves an audit record (GravaLogAlteracao) under
+// its table and key. A refused audit fails the post (or the delete's
+// caller) with the server's text, so that no change is kept without its
+// record.
+
+// The key text of the current row: the fields' texts joined by "-" (a null
+// field gives an empty text in its place).
+QString ChaveRegistro(const TDataSet *DataSet, const QStringList &campos);
+
+// Before post: type "A" in edit state, "I" in insert state; nothing in any
+// other state.
+void AuditaGravacao(TDataSet *DataSet, const QString &tabela, const QStringList &campos);
+
+// Before delete: a copy of the dataset's data on the row being deleted.
+std::unique_ptr<TClientDataSet> CopiaParaExclusao(TDataSet *DataSet);
+
+// After delete: the deletion applied with no error limit; when it fails
+// every pending change is cancelled (the row comes back) and nothing is
+// audited, else the copy's row is audited as "E".
+void AplicaEAuditaExclusao(TDataSet *DataSet, TClientDataSet *copia, const QString &tabela,
+                           const QStringList &campos);

@@ -1,0 +1,394 @@
+#pragma once
+
+#include "DBTypes.h"
+#include "TDataPacket.h"
+#include "TRelatorioErroServidor.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <memory>
+
+class EReconcileError;
+class QJsonObject;
+class TClientDataSet;
+class TDBXCallback;
+class TDataSet;
+class TSQLDataSetVorn;
+class TSkinController;
+class TStringList;
+class TTimer;
+class TdmGeralServerClient;
+
+// The module's datasets, one row each:
+//   C(Nome, Provedor, Parametros, Opcoes) a client dataset,
+//   S(Nome, Provedor, Parametros, Opcoes) a statement dataset (TSQLDataSetVorn).
+// Provedor: "" for the provider named as the dataset with "dsp" in place
+// of its prefix, "-" for none, otherwise the provider's name. Parametros:
+// the parameters the screens fill, separated by ";". Opcoes: 0, or
+// SomenteLeitura for a read-only dataset.
+#define OMBRIL_DATASETS_GERAL(C, S)                                                                \
+    C(cdsAux, "", "", 0)                                                                           \
+    C(cdsEmpresa, "", "", 0)                                                                       \
+    C(cdsRevenda, "", "EMPRESA", 0)                                                                \
+    C(cdsDBVersao, "", "", 0)                                                                      \
+    C(cdsDepartamento, "", "EMPRESA;REVENDA", 0)                                                   \
+    C(cdsMarca, "", "", 0)                                                                         \
+    C(cdsEstado, "", "", 0)                                                                        \
+    C(cdsTipoVia, "", "", 0)                                                                       \
+    C(cdsUsuarioCon, "", "", SomenteLeitura)                                                       \
+    C(cdsGrupo, "", "", 0)                                                                         \
+    C(cdsGrupoCon, "", "", SomenteLeitura)                                                         \
+    C(cdsGrupoMenu, "-", "", 0)                                                                    \
+    C(cdsRevendaCon, "", "", SomenteLeitura)                                                       \
+    C(cdsCalendario, "", "Empresa;Revenda;DataIni;DataFim", 0)                                     \
+    C(cdsGerente, "", "", SomenteLeitura)                                                          \
+    C(cdsFuncao, "", "", 0)                                                                        \
+    C(cdsCodigoTributacao, "", "EMPRESA", 0)                                                       \
+    C(cdsObservacaoPadrao, "", "EMPRESA;REVENDA", 0)                                               \
+    C(cdsConsulta, "", "", 0)                                                                      \
+    C(cdsImpressora, "", "Empresa;Revenda", 0)                                                     \
+    C(cdsMotivo, "", "Empresa;Revenda", 0)                                                         \
+    C(cdsMenu, "", "", 0)                                                                          \
+    C(cdsCategoriaCli, "", "", SomenteLeitura)                                                     \
+    C(cdsLogSistema, "", "", 0)                                                                    \
+    C(cdsPermissaoMenu, "", "Menu;Usuario", 0)                                                     \
+    C(cdsRomaneioUsuario, "", "Empresa;Revenda;Usuario", 0)                                        \
+    C(cdsFormularios, "", "Empresa", 0)                                                            \
+    C(cdsItemGPDesconto, "", "Empresa;Revenda;Item_Estoque", 0)                                    \
+    C(cdsAprovacao, "", "Empresa;Revenda;Aprovacao", 0)                                            \
+    C(cdsConRevenda, "", "Empresa", 0)                                                             \
+    C(cdsAprovacoes, "", "Empresa;Revenda;UsuarioAprovador;Status", 0)                             \
+    C(cdsConAprovacao, "", "Empresa;Revenda;UsuarioAprovador", 0)                                  \
+    C(cdsFuncaoUsuario, "", "Usuario", 0)                                                          \
+    C(cdsConsUsuario, "", "Usuario", 0)                                                            \
+    C(cdsRevendaAtual, "", "Empresa;Revenda", 0)                                                   \
+    C(cdsItemEstoque, "", "Empresa;ItemEstoque", 0)                                                \
+    C(cdsCFOP, "", "Empresa;Revenda;CodFiscalOperacao", 0)                                         \
+    C(cdsItemRevenda, "", "Empresa;Revenda;ItemEstoque", 0)                                        \
+    C(cdsPecasPedido, "", "Empresa;Revenda;Pedido;ItemEstoque", 0)                                 \
+    C(cdsContatosPen, "", "Empresa;Revenda;ItemEstoque", 0)                                        \
+    C(cdsMensagem, "", "", 0)                                                                      \
+    C(cdsTolerancia, "", "Empresa;Revenda", 0)                                                     \
+    C(cdsConCaixa, "", "Empresa;Revenda", 0)                                                       \
+    C(cdsMntNumerador, "", "Empresa;Revenda", 0)                                                   \
+    C(cdsAuxMenu, "", "", 0)                                                                       \
+    C(cdsUsuarioConFunc, "", "FUNCAO;Usuario", SomenteLeitura)                                     \
+    C(cdsLogErro, "", "", 0)                                                                       \
+    C(cdsUsuarioRevendaCon, "", "Usuario", 0)                                                      \
+    C(cdsUsuarioMenuCon, "", "Usuario", 0)                                                         \
+    C(cdsLogCadastro, "", "", 0)                                                                   \
+    C(cdsLogItem, "", "NumLog", 0)                                                                 \
+    C(cdsDefault, "", "Empresa;Revenda;Formulario;Usuario;Contador;Contador1", 0)                  \
+    C(cdsConPortaria, "", "EMPRESA;REVENDA;OPERACAO", 0)                                           \
+    C(cdsCadDepartamento, "", "EMPRESA;REVENDA", 0)                                                \
+    C(cdsConDepartamento, "", "EMPRESA;REVENDA", 0)                                                \
+    C(cdsPermissaoMenuRev, "", "Menu;Usuario;Empresa;Revenda", 0)                                  \
+    C(cdsDocumento, "", "Empresa", 0)                                                              \
+    C(cdsConCampanha, "", "Empresa;Revenda;Cliente;DataValidade", 0)                               \
+    C(cdsUsuarioMenu, "", "Empresa;Revenda;Usuario;Popup", 0)                                      \
+    C(cdsUsuario, "", "Login", SomenteLeitura)                                                     \
+    C(cdsMntMenu, "", "", SomenteLeitura)                                                          \
+    C(cdsConsultaLigacao, "", "", 0)                                                               \
+    C(cdsUsuarioV, "DspUsuarioV", "", SomenteLeitura)                                              \
+    C(cdsAgenda, "", "Menu;Contador", 0)                                                           \
+    C(cdsConsFuncaoUsuario, "", "", 0)                                                             \
+    C(cdsConEstado, "dspEstado", "", 0)                                                            \
+    C(cdsRevendaEIS, "", "EMPRESA_OMBRIL;REVENDA_OMBRIL", 0)                                       \
+    C(cdsUsuarioConUsuLog, "", "", SomenteLeitura)                                                 \
+    C(cdsUsuarioConAlt, "", "", SomenteLeitura)                                                    \
+    C(cdsServidorNFe, "", "", 0)                                                                   \
+    C(cdsAuxiliar, "", "", 0)                                                                      \
+    C(cdsDigitroStatus, "", "", 0)                                                                 \
+    C(cdsBuscaCliente, "", "", 0)                                                                  \
+    C(cdsDigitroAux, "", "Empresa;Revenda;CodFiscalOperacao", 0)                                   \
+    C(cdsRealizaChamada, "", "Empresa;Revenda;CodFiscalOperacao", 0)                               \
+    C(cdsContatosAbertos, "", "Empresa;Revenda;CodFiscalOperacao", 0)                              \
+    C(cdsAcessoRapido, "", "", 0)                                                                  \
+    C(cdsAprovAuto, "", "", 0)                                                                     \
+    C(cdsUsuarioCon1, "", "", SomenteLeitura)                                                      \
+    C(cdsPreparaCampos, "", "", 0)                                                                 \
+    C(cdsPermissaoMenuA, "-", "", 0)                                                               \
+    C(cdsPermissaoMenuB, "-", "", 0)                                                               \
+    C(cdsPermissaoFuncao, "-", "", 0)                                                              \
+    C(cdsMotivo1, "", "Empresa;Revenda", 0)                                                        \
+    C(cdsICMSSimplesNac, "", "empresa;revenda", 0)                                                 \
+    C(cdsMntAprovacao, "", "Empresa;Revenda;Aprovacao", 0)                                         \
+    C(cdsConPortariaVD, "", "EMPRESA;REVENDA;PROPOSTA", 0)                                         \
+    C(cdsAuxLogErro, "", "NumLog", 0)                                                              \
+    C(cdsConsFornecedor, "", "", 0)                                                                \
+    C(cdslocacoes, "", "EMPRESA;REVENDA;NOTA;SERIE;TRANSACAO;CONTADOR", 0)                         \
+    C(cdsLogReserva, "", "", 0)                                                                    \
+    C(cdsConsultaOperacoes, "", "", 0)                                                             \
+    C(cdsMarcaCumpas, "", "", 0)                                                                   \
+    C(cdsGrupoCumpas, "", "Empresa", 0)                                                            \
+    C(cdsCodigoTributacaoSai, "", "EMPRESA", 0)                                                    \
+    C(cdsCodigoTributacaoBonif, "", "EMPRESA", 0)                                                  \
+    C(cdsCSTCBSIBS, "", "", 0)                                                                     \
+    C(cdsCSTIS, "", "", 0)                                                                         \
+    C(cdsUsuarioConfirmacaoEntrega, "", "", SomenteLeitura)                                        \
+    S(sdsAux, "", "", 0)                                                                           \
+    S(sdsAgendaPesquisa, "", "", 0)                                                                \
+    S(sdsVerAprovacoes, "", "", 0)                                                                 \
+    S(sdsDataHora, "", "", 0)                                                                      \
+    S(sdsPosVenda, "", "", 0)                                                                      \
+    S(sdsConPrecoCusto, "", "", 0)                                                                 \
+    S(sdsMensagemRec, "", "", 0)                                                                   \
+    S(sdsPecaSolicitada, "", "", 0)                                                                \
+    S(sdsAuxNum, "", "", 0)                                                                        \
+    S(sdsEnviaMensagem, "", "", 0)                                                                 \
+    S(sdsFunAux, "", "", 0)                                                                        \
+    S(sdsPosVenda2, "", "", 0)                                                                     \
+    S(sdsAuxLigacao, "", "", 0)                                                                    \
+    S(sdsLogMenu, "", "", 0)                                                                       \
+    S(sdsGravaPecaPendente, "", "", 0)                                                             \
+    S(sdsAAux, "", "", 0)                                                                          \
+    S(sdsBAux, "", "", 0)                                                                          \
+    S(sdsAuxiliar, "", "", 0)                                                                      \
+    S(sdsDigitroAux, "", "", 0)                                                                    \
+    S(sdsConsulta, "", "", 0)                                                                      \
+    S(sdsDisponivel, "", "", 0)
+
+// The general client data module of the framework. The main window creates
+// its one instance (dmGeral) once the connection module has connected; on
+// creation it binds every dataset to the application server and has the
+// server create its counterpart, refusing to run against a server library
+// of another version. ConexaoOK then finishes the connection for the whole
+// framework. It hands out record numbers and the database's date and time,
+// answers menu and function rights, switches the user's skin, adds fields
+// to datasets, and reaches the rest of its server module through thin
+// forwarders of the same names. UI thread only.
+class TdmGeral : public QObject
+{
+    Q_OBJECT
+public:
+    // Binds the module (DataModuleCreate). An exception of the server call
+    // that creates the server module reaches the creator.
+    explicit TdmGeral(QObject *AOwner = nullptr);
+    ~TdmGeral() override;
+    TdmGeral(const TdmGeral &) = delete;
+    TdmGeral &operator=(const TdmGeral &) = delete;
+
+    static constexpr int SomenteLeitura = 1;
+
+    // ---- Components (children of the module) ---------------------------------
+#define OMBRIL_GERAL_CAMPO_C(Nome, Provedor, Parametros, Opcoes) TClientDataSet *Nome = nullptr;
+#define OMBRIL_GERAL_CAMPO_S(Nome, Provedor, Parametros, Opcoes) TSQLDataSetVorn *Nome = nullptr;
+    OMBRIL_DATASETS_GERAL(OMBRIL_GERAL_CAMPO_C, OMBRIL_GERAL_CAMPO_S)
+#undef OMBRIL_GERAL_CAMPO_C
+#undef OMBRIL_GERAL_CAMPO_S
+    // Shows the server's error reports once the call that brought them is
+    // over (1000 ms, off until a report arrives).
+    TTimer *tmrMensagemErro = nullptr;
+    // The application's skin switch: "UserSkin", skins off at creation.
+    TSkinController *dxSkinController1 = nullptr;
+
+    // ---- Fields ---------------------------------------------------------------
+    std::unique_ptr<TdmGeralServerClient> xPbGeralSC;
+    // When true, ConexaoOK shows no message when it fails.
+    bool bPbNaoMostraTela = false;
+    // The copy of a dataset's data taken before a delete; made anew for
+    // every delete.
+    std::unique_ptr<TClientDataSet> cdsLcDelete;
+    // The last server error report; a new report overwrites only the
+    // fields it carries.
+    QString sPtForm, sPtMens, sPtSQL, sPtEmesage;
+    int iPtUsuario = 0, iPtEmpresa = 0, iPtRevenda = 0;
+    // Every report received and not shown yet, oldest first: a report that
+    // arrives before the timer's tick waits its turn instead of replacing
+    // the one before.
+    std::deque<TRelatorioErroServidor> lstPbRelatoriosErro;
+
+    // ---- Creation, binding and connection finishing ----------------------------
+    void DataModuleCreate(QObject *Sender);
+    // Binds every dataset to the server module, makes the proxy and has the
+    // server create its module; a refused server library shows the
+    // mismatch and asks the program to end. `apl` is not used.
+    void SetaConexao(QObject *apl);
+    void CriaProxy();
+    // Finishes the connection for the framework: database driver, the
+    // server-to-client callbacks, the SQL Server language and the server's
+    // version, the keep-alive, the framework's defaults. One retry with the
+    // older driver names; false (after "[Erro 2004] ...", unless
+    // bPbNaoMostraTela) when that fails too. Never throws.
+    bool ConexaoOK();
+    void FinalizaGeral01();
+
+    // ---- Server error reports (udmGeralMensagemErro.cpp) -------------------------
+    // Takes one error report of the server's callback: its pairs set the
+    // fields above (values as texts; PUsuario, PEmpresa, PRevenda decimal
+    // integers, else EConvertError and nothing is taken), the report is
+    // queued and the timer switched on.
+    void RecebeRelatorioErro(const QJsonObject &PRelatorio);
+    // Switches the timer off and shows every queued report, oldest first,
+    // each with the session's date and time.
+    void tmrMensagemErroTimer(QObject *Sender);
+    // Records the error in GER_LOG_ERRO through the error window and shows
+    // the window modally.
+    void MensagemErro(const QString &PForm, const QString &PMens, const QString &PSQL,
+                      const QString &PEmesage, int PUsuario, int PEmpresa, int PRevenda,
+                      const QDateTime &PDataHora);
+
+    // ---- Shared dataset handlers ----------------------------------------------
+    void cdsPadraoAfterCacel(TDataSet *DataSet);
+    void cdsPadraoAfterDelete(TDataSet *DataSet);
+    void cdsPadraoAfterPost(TDataSet *DataSet);
+    void cdsPadraoReconcileError(TClientDataSet *DataSet, EReconcileError &E,
+                                 TUpdateKind UpdateKind, TReconcileAction &Action);
+
+    // ---- Record numbering and database time ------------------------------------
+    int BuscaProximoNumero(int PEmpresa, int PRevenda, const QString &PTabela,
+                           const QString &PCampo, int PIncremento);
+    // PConexao is not passed on: the server numbers inside the session's
+    // own open transaction.
+    int BuscaProximoNumeroTran(QObject *PConexao, int PEmpresa, int PRevenda,
+                               const QString &PTabela, const QString &PCampo, int PIncremento);
+    // The database's date, the time of day dropped. Throws EConvertError
+    // when the server's text is no date.
+    QDateTime DataBD();
+    QDateTime DataHoraBD(bool DataBanco, bool FusoHorario);
+    QString SQLEmpresaRevenda(const QString &PListaEmpresas, const QString &PCampoEmpresa,
+                              const QString &PCampoRevenda, int Opcao);
+    // The dealership's file folder: its DIR_ARQUIVOS, the program's folder
+    // when that is empty, empty for an unknown dealership.
+    QString BuscaDirArquivo(int pfEmpresa, int pfRevenda);
+    // Refuses a PROXIMO_NUMERO at or below the numbers the table already
+    // uses, then audits the change.
+    void cdsMntNumeradorBeforePost(TDataSet *DataSet);
+    void cdsMntNumeradorBeforeDelete(TDataSet *DataSet);
+    // Applies the deletion at once and audits it; a refused deletion is
+    // undone.
+    void cdsMntNumeradorAfterDelete(TDataSet *DataSet);
+
+    // ---- Added and calculated fields ------------------------------------------
+    void IncluiCampoInteiroCalculado(TDataSet *MDataSet, const QString &Nome,
+                                     const QString &Rotulo);
+    void IncluiCampoFloatCalculado(TDataSet *MDataSet, const QString &Nome, const QString &Mascara,
+                                   const QString &Rotulo, int Precisao);
+    void IncluiCampoStringCalculado(TDataSet *MDataSet, const QString &Nome, const QString &Rotulo,
+                                    int Tamanho);
+    void IncluiCampoDataCalculado(TDataSet *MDataSet, const QString &Nome, const QString &Rotulo);
+    void IncluiCampoLargeIntCalculado(TDataSet *MDataSet, const QString &Nome,
+                                      const QString &Rotulo);
+    void IncluiCampoStringLookUp(TDataSet *MDataSet, TDataSet *LkMDataSet, const QString &Nome,
+                                 const QString &Rotulo, const QString &CampoChave,
+                                 const QString &LkCampoChave, const QString &LkCampoResultado,
+                                 int Tamanho);
+    void IncluiCampoDataSet(TDataSet *MDataSet, const QString &Nome, const QString &Rotulo);
+    // The probe's columns as data fields of MDataSet (the probe selects no
+    // rows). A column of a kind not foreseen shows "Campo do tipo [%s]
+    // encontrado e não previsto!" and stops; the fields made before stay.
+    void PreparaCamposSds(const QString &sPfComando, TDataSet *MDataSet, bool pJaAberto);
+    bool EncontrouCampo(const QString &lista, const QString &Campo);
+
+    // ---- Skins ---------------------------------------------------------------------
+    // Reloads the skin list and applies the signed-in user's skin.
+    void VerificaSkin();
+    void TrocaSkin(const QString &pSkin);
+    void CarregaSkin(const QString &pNome, const QString &pRecurso);
+    // Null before the first VerificaSkin; stays the module's.
+    TStringList *RetornaListaSkins() const
+    {
+        return sPvSkinList.get();
+    }
+
+    // ---- Rights --------------------------------------------------------------------
+    bool PermissaoMenu(int TagMenu);
+    bool PermissaoMenu(int TagMenu, int empresa, int revenda);
+    bool PermissaoFuncao(int PUsuario, int PFuncao);
+    bool ValidaFuncao(int piEmpresa, int piRevenda, int piUsuario, int piFuncao);
+
+    // ---- Forwarders to the server module -----------------------------------------
+    void SetsdsMenuAfterOpen(bool pbNulo);
+    // Then applies the user's skin.
+    void AtualizaVarLogin(int pUsuario, int pEmpresa, int pRevenda, const QString &pIP,
+                          QString &pRamalUsuario, QString &pModalidade, QString &pTipoMarca,
+                          int &pVendedorUsuario, int &pDepartamentoUsuario, int &pMecanicoUsuario);
+    void AtualizaParametros(int &pClienteOSGarantiaFabrica, int &iDiasLembrar,
+                            int &iDiasPreAgendado, int &iDiasToleranciaPre, int &iDiasToleranciaLem,
+                            bool &pBuscarDados, QDateTime &pDataLembrar,
+                            QDateTime &pDataPreAgendado, QDateTime &pDataToleranciaPre,
+                            QDateTime &pDataToleranciaLem);
+    void IntervaloMsgTimer(int pUsuario, bool &pAbreMensagem, bool &pAbreAutoriza,
+                           bool &pAbreSolicita);
+    void RegistraMonitor(const QString &sPfRegistro);
+    bool MonitorAtivo();
+    void GravaSisLogAsync(int PEmpresa, int PRevenda, int PUsuario, int PProcesso, int POperacao,
+                          int PSeveridade, const QString &PDescricao);
+    // The server's list followed by the program folder's libraries.
+    QString ListaDLL();
+    bool ValidaSenhaUsuario(int PUsuario, const QString &PSenha);
+    int BuscaGerenteUsuario(int PUsuario);
+    int BuscaUsuarioResgate(int iPfEmpresa, int iPfRevenda, int iPfUsuario);
+    int BuscaVendedorPorUsuario(int Empresa, int Revenda, int Usuario, int &Departamento);
+    int BuscaUsuarioPorVendedor(int Empresa, int Revenda, int Vendedor);
+    bool PermiteAlterarPorTipoDocumento(const QString &psTipoDocumento,
+                                        const QString &psPagarReceber, bool pbBotaoHabilitado,
+                                        bool pbManutencaoTitulo, bool pbManutencaoOutra,
+                                        int piUsuario, bool &pbExistemFuncoesComplementares,
+                                        QString &psMsge);
+    QString SelQueryStr(const QString &pCmd);
+    int SelQueryInt(const QString &pCmd);
+    void GravaMensagem(int UsuarioOrigem, int UsuarioDestino, const QString &Assunto,
+                       const QString &Mensagem);
+    void EnviaEmail(const QString &pAssunto, const QString &pMensagem, const QString &pDestinatario,
+                    const QString &pAnexo, const QString &pEmailResposta,
+                    const QString &pEmailCopia, const QString &pNomeConsultor);
+    QString RetornaLogoCorpoEmail(int pEmpresa, int pRevenda, const QString &pConteudo);
+    bool AchouDirNFe(QString &pPasta);
+    bool AchouSchemaNfe();
+
+    // Session values: each read and each write is a server call; the
+    // module keeps no copy.
+    bool AtendeLigacao();
+    void SetAtendeLigacao(bool pValor);
+    bool bPbFormularioEhNFe();
+    void SetbPbFormularioEhNFe(bool pValor);
+    int DDDLigacaoTelefonica();
+    void SetDDDLigacaoTelefonica(int pValor);
+    int NroLigacaoTelefonica();
+    void SetNroLigacaoTelefonica(int pValor);
+    QString sPbSerieNFe();
+    void SetsPbSerieNFe(const QString &pValor);
+    QString sPbSerieNFeContingencia();
+    void SetsPbSerieNFeContingencia(const QString &pValor);
+    QString sPbDepartamentoPromocao();
+    void SetsPbDepartamentoPromocao(const QString &pValor);
+
+private:
+    // The key fields of a numerator row.
+    static QStringList ChaveNumerador();
+    // The steps of ConexaoOK after the driver's name.
+    void FinalizaConexao();
+    // Makes the two server-to-client callbacks anew: the utility unit's
+    // dialog callback and this module's, which also takes error reports.
+    void RegistraCallbacks();
+    // The menu packet of the signed-in user in `destino` (copied from
+    // `outro` when that already holds it), indexed by IDX_CHAVE on `campos`.
+    void CarregaPermissaoMenu(TClientDataSet *destino, TClientDataSet *outro, const QString &campos,
+                              TIndexOptions opcoes);
+    void NovoCampo(TDataSet *MDataSet, const QString &Nome, const QString &Rotulo, TFieldType tipo,
+                   int tamanho, TFieldKind kind);
+
+    int iPvUsuarioMenu = -1;
+    int iPvUsuarioFuncao = -1;
+    int iPvUsuarioAnt = -1;
+    QString sPvNomeUnitAnt;
+    std::unique_ptr<TStringList> sPvSkinList;
+};
+
+// The module's one instance, set by its creation and cleared by its end.
+extern TdmGeral *dmGeral;
+
+// The general module's server-to-client callback, which also takes the
+// server's error reports; made each time the connection is finished and
+// handed to the server methods that take a callback. Null until then.
+extern TDBXCallback *CallbackMensagemGeral;
+
+// The server's date-time text read with the program's format settings
+// (EConvertError when it is none); with `soData` the time of day is
+// dropped.
+QDateTime TextoParaDataHora(const QString &texto, bool soData = false);

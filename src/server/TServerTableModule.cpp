@@ -1,0 +1,22 @@
+#include "TServerTableModule.h"
+
+#include <stdexcept>
+
+void TServerTableModule::Declare(const QString &name, QList<TServerParam> params,
+                                 std::optional<TWireKind> result)
+{
+    m_declared.insert(name, TSignature{params, result});
+    AddRefusal(name, std::move(params), result,
+               QStringLiteral("%1.%2 não está disponível neste servidor de aplicação.")
+                   .arg(ClassName(), name));
+}
+
+void TServerTableModule::Serve(const QString &name, std::function<void(TServerCall &)> run)
+{
+    const auto it = m_declared.constFind(name);
+    if (it == m_declared.constEnd())
+        throw std::logic_error(QStringLiteral("%1.%2 não está na tabela de métodos.")
+                                   .arg(ClassName(), name)
+                                   .toStdString());
+    AddMethod(name, it->Params, it->Result, std::move(run));
+}

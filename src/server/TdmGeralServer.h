@@ -1,0 +1,107 @@
+#pragma once
+
+#include "SqlResult.h"
+#include "TServerTableModule.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <map>
+#include <memory>
+
+class SqliteDatabase;
+class TServerDesignProvider;
+class TServerSqlDataSet;
+
+// The server side of the client's general data module, one per client
+// connection: the module's creation with the version check, the record
+// numerator, the database's date and time, the users' menu and function
+// rights, the signed-in user's data, the session values the client keeps
+// here, the SQL monitor's lines, and the providers of the module's
+// datasets. The other methods of its table answer that they are not
+// available on this server.
+class TdmGeralServer : public TServerTableModule
+{
+public:
+    explicit TdmGeralServer(TServerSession &session);
+    ~TdmGeralServer() override;
+
+    QString ClassName() const override { return QStringLiteral("TdmGeralServer"); }
+    TServerProvider *FindProvider(const QString &name) override;
+
+    // False when the database is newer than this server serves;
+    // pVersaoDll gets the server's version either way.
+    bool CriadmServer(QString &pVersaoDll);
+    void FechaSds(const QString &pNomeSds);
+    // The user's extension, modality, brand kind, salesman, department and
+    // mechanic in that company and dealership; records the station's
+    // address on the user. Throws EServerError for an unknown user.
+    void AtualizaVarLogin(qint32 pUsuario, qint32 pEmpresa, qint32 pRevenda, const QString &pIP,
+                          QString &pRamalUsuario, QString &pModalidade, QString &pTipoMarca,
+                          qint32 &pVendedorUsuario, qint32 &pDepartamentoUsuario,
+                          qint32 &pMecanicoUsuario);
+
+    // The next number of a numerator, advanced by the increment. Outside a
+    // transaction it takes one of its own, so the number stays taken
+    // whatever the session does later; while the session holds a
+    // transaction it refuses (the number would have to outlive that
+    // transaction, which the database cannot do: callers use the
+    // transactional variant).
+    qint32 BuscaProximoNumero(qint32 PEmpresa, qint32 PRevenda, const QString &PTabela,
+                              const QString &PCampo, qint32 PIncremento);
+    // The same inside the session's open transaction, so that the number
+    // goes back with a rollback; without one, as BuscaProximoNumero.
+    qint32 BuscaProximoNumeroTran(qint32 PEmpresa, qint32 PRevenda, const QString &PTabela,
+                                  const QString &PCampo, qint32 PIncremento);
+
+    // The database's date ("dd/MM/yyyy").
+    QString DataBD();
+    // The database's date and time ("dd/MM/yyyy HH:mm:ss", the time left
+    // out at midnight); FusoHorario shifts it by the session's hour
+    // difference (the signed-in dealership's until the session has sent
+    // its own), and without DataBanco the date is the session's processing
+    // date (the database's day until the session has sent one).
+    QString DataHoraBD(bool DataBanco, bool FusoHorario);
+
+    // The menus (MENU, EMPRESA, REVENDA) a user may open: the user's own
+    // and those of the user's group; and the functions (FUNCAO) a user
+    // holds. Encoded data packets.
+    QByteArray PermissaoMenuA(qint32 pUsuario);
+    QByteArray PermissaoFuncaoA(qint32 PUsuario);
+
+    bool MonitorAtivo();
+    void RegistraMonitor(const QString &sPfRegistro);
+
+private:
+    void RegisterMethods();
+    void RegisterSessionValues();
+    // One statement on the session's database, told to the monitor.
+    SqlResult Run(const QString &sql, const QVariantList &params = {});
+    qint32 NextNumber(SqliteDatabase &db, qint32 empresa, qint32 revenda, const QString &tabela,
+                      const QString &campo, qint32 incremento);
+    // The first number of a new numerator: above the highest value the
+    // column already holds for that company (and dealership).
+    qint64 FirstNumber(SqliteDatabase &db, qint32 empresa, qint32 revenda, const QString &tabela,
+                       const QString &campo);
+    qint32 InOwnTransaction(qint32 empresa, qint32 revenda, const QString &tabela,
+                            const QString &campo, qint32 incremento);
+    QDateTime DatabaseNow();
+    QByteArray Packet(const QString &sql, const QVariantList &params);
+
+    // The signed-in user's company and dealership (AtualizaVarLogin); 0
+    // before.
+    qint32 m_empresa = 0;
+    qint32 m_revenda = 0;
+
+    // Values the client keeps on the server (TdmGeral's session values).
+    bool m_atendeLigacao = false;
+    bool m_formularioEhNFe = false;
+    qint32 m_dddLigacao = 0;
+    qint32 m_nroLigacao = 0;
+    QString m_serieNFe;
+    QString m_serieNFeContingencia;
+    QString m_departamentoPromocao;
+
+    std::map<QString, std::unique_ptr<TServerDesignProvider>> m_providers;
+};

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "ServerFixture.h"
+#include "SqliteDatabase.h"
+#include "TMessageDialog.h"
+#include "TMessageDialogService.h"
+#include "UAplicacao.h"
+#include "prxOmbril.h"
+#include "udmConexao.h"
+#include "udmGeral.h"
+#include "udmGeralBD.h"
+
+#include <QList>
+#include <QString>
+#include <QTest>
+
+#include <memory>
+
+// The program's start-up against a real application server: the server in
+// process over a fresh database holding the test's rows, the session
+// object, the connection module connected as the program connects, then
+// the general data module and the parts data module (the general-function
+// module, which comes between them, is added by the tests of its area). Every message dialog shown
+// on the way is recorded (and answered with its default button).
+struct TGeralTeste {
+    std::unique_ptr<TServerFixture> servidor;
+    std::unique_ptr<TAplicacao> aplicacao;
+    std::unique_ptr<TdmConexao> conexao;
+    std::unique_ptr<TdmGeral> geral;
+    std::unique_ptr<TdmGeralBD> geralBD;
+    QList<TMessageDialog> dialogos;
+    std::unique_ptr<TMessageDialogService::ScopedResponder> responde;
+
+    // The answer the responder gives; the dialog's OK button unless the
+    // test says otherwise.
+    TModalResult resposta = mrOk;
+
+    // Server and connection; false (with a warning) when they do not start.
+    bool Inicia(const QString &seed = QString())
+    {
+        responde = std::make_unique<TMessageDialogService::ScopedResponder>(
+            [this](const TMessageDialog &d) {
+                dialogos << d;
+                return resposta;
+            });
+        servidor = std::make_unique<TServerFixture>();
+        if (!servidor->Seed(seed.isEmpty() ? QStringLiteral("SELECT 1;") : seed) ||
+            !servidor->Start())
+            return false;
+        aplicacao = std::make_unique<TAplicacao>();
+        Aplicacao = aplicacao.get();
+        conexao = std::make_unique<TdmConexao>();
+        return Conecta();
+    }
+
+    bool Conecta()
+    {
+        conexao->ConectaServidor(QStringLiteral("127.0.0.1"), QString::number(servidor->Port()));
+        conexao->xPbConexaoSC->CriadmServer();
+        QString banco, driver, base, espelho;
+        if (!conexao->ConectaBanco(true, banco, driver, base, espelho)) {
+            qWarning("ConectaBanco: %s", qPrintable(conexao->GetMensagemErro()));
+            return false;
+        }
+        aplicacao->SetBancoDados(banco);
+        return true;
+    }
+
+    // The modules of this area in the order the main window creates them.
+    void CriaModulos()
+    {
+        geral = std::make_unique<TdmGeral>();
+        geralBD = std::make_unique<TdmGeralBD>();
+    }
+
+    std::unique_ptr<SqliteDatabase> Banco() const { return servidor->OpenDatabase(); }
+
+    // One value of a query on the test's own connection to the server's
+    // file; a text saying so when the query fails or gives no row.
+    QVariant Valor(const QString &sql) const
+    {
+        auto db = Banco();
+        SqlResult r;
+        if (!db->execute(sql, {}, &r) || r.rows.isEmpty())
+            return QVariant(QStringLiteral("<%1>").arg(db->lastError()));
+        return r.rows.first().value(0);
+    }
+
+    virtual ~TGeralTeste()
+    {
+        geralBD.reset();
+        geral.reset();
+        conexao.reset();
+        if (Aplicacao == aplicacao.get())
+            Aplicacao = nullptr;
+        aplicacao.reset();
+        servidor.reset();
+    }
+};
+
+// The text of the exception a call raises; empty when it raises none.
+template <class F> QString ErroDe(F &&f)
+{
+    try {
+        f();
+    } catch (const std::exception &e) {
+        return TextoDoErro(e);
+    }
+    return QString();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "../data/GeralTeste.h"
+#include "udmFuncoesGerais.h"
+
+// The general modules' start-up with all three modules, the general-function
+// module between the general data module and the parts data module, as the
+// main window creates them.
+struct TFuncoesTeste : TGeralTeste {
+    std::unique_ptr<TdmFuncoesGerais> funcoes;
+
+    void CriaModulos()
+    {
+        geral = std::make_unique<TdmGeral>();
+        funcoes = std::make_unique<TdmFuncoesGerais>();
+        geralBD = std::make_unique<TdmGeralBD>();
+    }
+
+    ~TFuncoesTeste() override
+    {
+        geralBD.reset();
+        funcoes.reset();
+    }
+};
