@@ -3,6 +3,7 @@
 #include "TDataSnapConnection.h"
 #include "TSQLMonitor.h"
 #include "TStringList.h"
+#include "TTimer.h"
 #include "TestRegistry.h"
 #include "UAplicacao.h"
 #include "WireConnectionDefaults.h"
@@ -192,6 +193,56 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::exception, dm.AtribuiConexao());
         QVERIFY(!dm.SQLConnection->Connected());
         QVERIFY(!dm.xPbConexaoSC);
+    }
+
+    void keepAliveReachesTheServer()
+    {
+        QVERIFY(m_servidor->Start());
+        TdmConexao dm;
+        dm.ConectaServidor(QStringLiteral("127.0.0.1"), QString::number(m_servidor->Port()));
+        dm.SQLMonitor1->SetActive(true);
+        // As the general data module switches it on, ticking fast here.
+        dm.tmrDatasnap->SetInterval(10);
+        dm.tmrDatasnap->SetEnabled(true);
+        const auto chamadas = [&] {
+            int n = 0;
+            for (const QString &l : dm.SQLMonitor1->TraceList())
+                if (l.endsWith(QStringLiteral("TdmConexaoServer.VerificaAtividadeCliente()")))
+                    ++n;
+            return n;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(chamadas() >= 2, 10000);
+        dm.tmrDatasnap->SetEnabled(false);
+        dm.SQLMonitor1->SetActive(false);
+        QFile::remove(TdmConexao::ArquivoMonitor());
+    }
+
+    void languageSetOnReopeningOnSqlServerOnly_data()
+    {
+        QTest::addColumn<QString>("banco");
+        QTest::addColumn<bool>("envia");
+        QTest::newRow("SQLSERVER") << "SQLSERVER" << true;
+        QTest::newRow("ORACLE") << "ORACLE" << false;
+    }
+    void languageSetOnReopeningOnSqlServerOnly()
+    {
+        QFETCH(QString, banco);
+        QFETCH(bool, envia);
+        QVERIFY(m_servidor->Start());
+        TdmConexao dm;
+        dm.ConectaServidor(QStringLiteral("127.0.0.1"), QString::number(m_servidor->Port()));
+        Aplicacao->SetBancoDados(banco);
+        dm.SQLMonitor1->SetActive(true);
+        dm.SQLConnection->Close();
+        dm.SQLConnection->Open();
+        const QString traco = dm.SQLMonitor1->TraceList().Text();
+        dm.SQLMonitor1->SetActive(false);
+        QFile::remove(TdmConexao::ArquivoMonitor());
+        QCOMPARE(traco.contains(QStringLiteral(
+                     "TdmConexaoServer.ExecutaDML('SET LANGUAGE ''Brazilian''', False)")),
+                 envia);
+        // Whatever the server made of it, the connection is usable.
+        QCOMPARE(dm.ExecutaSQLInteger(QStringLiteral("select 3 from DUAL")), 3);
     }
 
     void traceHoldsNoSecret()
