@@ -130,7 +130,7 @@ QVariant PonteiroComoVariant(QMetaType tipo, QObject *objeto)
     return QVariant(tipo, &objeto);
 }
 
-// A Delphi-style date-time zero: 30/12/1899 00:00, the value of a date-time
+// The zero date-time: 30/12/1899 00:00, the value of a date-time
 // that was never set.
 QDateTime DataHoraZero()
 {
