@@ -7,6 +7,7 @@
 #include "SqliteRow.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
@@ -200,7 +201,20 @@ bool SqliteDatabase::open(const QString &path, const Options &options)
         }
         return !options.createSchema || ensureSchema();
     };
-    if (!setup()) {
+    // Sessions that open a new file together race for its first write (the
+    // switch to WAL, the schema). SQLite answers some of those races with
+    // "busy" at once instead of waiting, to avoid a deadlock; every setup
+    // step is idempotent, so the setup is tried again until the busy
+    // timeout has passed.
+    QDeadlineTimer deadline(std::max(0, options.busyTimeoutMs));
+    bool ready = setup();
+    while (!ready && lastErrorWasBusy() && !deadline.hasExpired()) {
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_sleep(10);
+        ready = setup();
+    }
+    if (!ready) {
         const QString error = m_lastError;
         const int code = m_lastErrorCode;
         close();
