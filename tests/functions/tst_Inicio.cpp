@@ -136,7 +136,7 @@ private slots:
         const QString inicio = QStringLiteral("Versão da DLL ") + dll + u' ';
         const QString fimTexto = QStringLiteral(" incompatível com banco versão 34");
         QVERIFY2(d.Text.startsWith(inicio) && d.Text.endsWith(fimTexto), qPrintable(d.Text));
-        // Between the two pieces, the server library's version.
+        // Between the two fixed texts, the server library's version.
         const QString versao =
             d.Text.mid(inicio.size(), d.Text.size() - inicio.size() - fimTexto.size());
         QVERIFY2(QRegularExpression(QStringLiteral(R"(^\d+\.\d+\.\d+$)")).match(versao).hasMatch(),
