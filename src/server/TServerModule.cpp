@@ -2,6 +2,8 @@
 
 #include "EServerError.h"
 #include "TServerProvider.h"
+#include "TServerSession.h"
+#include "TServerVersion.h"
 
 TServerModule::~TServerModule() = default;
 
@@ -30,4 +32,16 @@ void TServerModule::AddRefusal(const QString &name, QList<TServerParam> params,
                          [why](TServerCall &) { throw EServerError(why); }};
     method.CheckArguments = false;
     m_methods.insert(name, std::move(method));
+}
+
+bool TServerModule::ConfereVersaoBanco(QString &pVersaoDll) const
+{
+    pVersaoDll = TServerVersion::ServerVersion();
+    const bool ok = TServerVersion::DatabaseSupported(Session().Database());
+    if (!ok)
+        Session().Log(QStringLiteral("%1: banco de dados na versão %2, este servidor atende até a "
+                                     "versão %3.")
+                          .arg(ClassName(), TServerVersion::DatabaseVersion(Session().Database()),
+                               TServerVersion::SupportedDatabaseVersion()));
+    return ok;
 }

@@ -42,6 +42,10 @@ protected:
     // gets `why` as the call's error.
     void AddRefusal(const QString &name, QList<TServerParam> params,
                     std::optional<TWireKind> result, const QString &why);
+    // What a general module answers when the client makes it: the server
+    // libraries' version in pVersaoDll, and false (with a log line) when
+    // the database is newer than this server serves.
+    bool ConfereVersaoBanco(QString &pVersaoDll) const;
 
 private:
     TServerSession &m_session;

@@ -44,14 +44,7 @@ TServerProvider *TdmFuncoesGeraisServer::FindProvider(const QString &name)
 
 bool TdmFuncoesGeraisServer::CriadmServer(QString &pVersaoDll)
 {
-    pVersaoDll = TServerVersion::ServerVersion();
-    const bool ok = TServerVersion::DatabaseSupported(Session().Database());
-    if (!ok)
-        Session().Log(QStringLiteral("%1: banco de dados na versão %2, este servidor atende até a "
-                                     "versão %3.")
-                          .arg(ClassName(), TServerVersion::DatabaseVersion(Session().Database()),
-                               TServerVersion::SupportedDatabaseVersion()));
-    return ok;
+    return ConfereVersaoBanco(pVersaoDll);
 }
 
 void TdmFuncoesGeraisServer::VerificaVersao(const QString &pPrograma, const QString &pVersao)

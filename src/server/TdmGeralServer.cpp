@@ -14,7 +14,6 @@
 #include "TServerScalar.h"
 #include "TServerSession.h"
 #include "TServerSqlTrace.h"
-#include "TServerVersion.h"
 
 #include <cmath>
 #include <limits>
@@ -208,14 +207,7 @@ SqlResult TdmGeralServer::Run(const QString &sql, const QVariantList &params)
 
 bool TdmGeralServer::CriadmServer(QString &pVersaoDll)
 {
-    pVersaoDll = TServerVersion::ServerVersion();
-    const bool ok = TServerVersion::DatabaseSupported(Session().Database());
-    if (!ok)
-        Session().Log(QStringLiteral("%1: banco de dados na versão %2, este servidor atende até a "
-                                     "versão %3.")
-                          .arg(ClassName(), TServerVersion::DatabaseVersion(Session().Database()),
-                               TServerVersion::SupportedDatabaseVersion()));
-    return ok;
+    return ConfereVersaoBanco(pVersaoDll);
 }
 
 void TdmGeralServer::FechaSds(const QString &pNomeSds)
