@@ -1,9 +1,23 @@
 #include "TServerDesignProvider.h"
 
+#include "EServerError.h"
+
 TServerDesignProvider::TServerDesignProvider(TServerSession &session, const QString &name,
                                              const QString &dataSetName, QString designCommand)
     : TServerSqlProvider(session, name, dataSetName), m_designCommand(std::move(designCommand))
 {
+}
+
+void TServerDesignProvider::CloseDataSet(Providers &providers, const QString &dataSetName,
+                                         const QString &moduleName)
+{
+    for (auto &[name, provider] : providers)
+        if (provider->DataSet().Name() == dataSetName) {
+            provider->DataSet().Close();
+            return;
+        }
+    throw EServerError(QStringLiteral("O conjunto de dados \"%1\" não existe em %2.")
+                           .arg(dataSetName, moduleName));
 }
 
 TWireProviderRequest TServerDesignProvider::WithCommand(const TWireProviderRequest &request,

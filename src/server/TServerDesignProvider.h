@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <map>
+#include <memory>
+
 class TServerSession;
 
 // A provider whose dataset has a query of its own, as a server module's
@@ -19,6 +22,13 @@ public:
                           QString designCommand);
 
     const QString &DesignCommand() const { return m_designCommand; }
+
+    // A server module's providers, by provider name.
+    using Providers = std::map<QString, std::unique_ptr<TServerDesignProvider>>;
+    // Closes the statement dataset of that name among the module's
+    // providers; EServerError naming the module when none has it.
+    static void CloseDataSet(Providers &providers, const QString &dataSetName,
+                             const QString &moduleName);
 
 protected:
     void GetPacket(const TWireProviderRequest &request, TWireProviderAnswer &answer) override;

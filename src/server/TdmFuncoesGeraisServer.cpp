@@ -66,11 +66,5 @@ void TdmFuncoesGeraisServer::PovoaUsa4CasasDecimais()
 
 void TdmFuncoesGeraisServer::FechaSds(const QString &pNomeSds)
 {
-    for (auto &[name, provider] : m_providers)
-        if (provider->DataSet().Name() == pNomeSds) {
-            provider->DataSet().Close();
-            return;
-        }
-    throw EServerError(
-        QStringLiteral("O conjunto de dados \"%1\" não existe em %2.").arg(pNomeSds, ClassName()));
+    TServerDesignProvider::CloseDataSet(m_providers, pNomeSds, ClassName());
 }

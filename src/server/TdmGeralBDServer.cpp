@@ -1,6 +1,5 @@
 #include "TdmGeralBDServer.h"
 
-#include "EServerError.h"
 #include "MetodosGeralBDServer.h"
 #include "MetodosServidor.h"
 #include "TServerCall.h"
@@ -55,11 +54,5 @@ TServerProvider *TdmGeralBDServer::FindProvider(const QString &name)
 
 void TdmGeralBDServer::FechaSds(const QString &pNomeSds)
 {
-    for (auto &[name, provider] : m_providers)
-        if (provider->DataSet().Name() == pNomeSds) {
-            provider->DataSet().Close();
-            return;
-        }
-    throw EServerError(
-        QStringLiteral("O conjunto de dados \"%1\" não existe em %2.").arg(pNomeSds, ClassName()));
+    TServerDesignProvider::CloseDataSet(m_providers, pNomeSds, ClassName());
 }

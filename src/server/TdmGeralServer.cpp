@@ -212,13 +212,7 @@ bool TdmGeralServer::CriadmServer(QString &pVersaoDll)
 
 void TdmGeralServer::FechaSds(const QString &pNomeSds)
 {
-    for (auto &[name, provider] : m_providers)
-        if (provider->DataSet().Name() == pNomeSds) {
-            provider->DataSet().Close();
-            return;
-        }
-    throw EServerError(
-        QStringLiteral("O conjunto de dados \"%1\" não existe em %2.").arg(pNomeSds, ClassName()));
+    TServerDesignProvider::CloseDataSet(m_providers, pNomeSds, ClassName());
 }
 
 void TdmGeralServer::AtualizaVarLogin(qint32 pUsuario, qint32 pEmpresa, qint32 pRevenda,
