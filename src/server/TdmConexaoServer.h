@@ -82,9 +82,9 @@ private:
     QDateTime ValidadeSessao() const;
 
     QString m_mensagemErro;
+    // ID of this connection's row in GER_SESSAO_USUARIO.
     qint64 m_idSessao = 0;
     // "dspConsulta", "dspAux", "dspTransacao", "dspExecutaDMLParamDS", each
     // with its own statement dataset.
-    std::map<QString, std::unique_ptr<TServerSqlProvider>>
-        m_providers; // ID of this connection's row in GER_SESSAO_USUARIO
+    std::map<QString, std::unique_ptr<TServerSqlProvider>> m_providers;
 };
