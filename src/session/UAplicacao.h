@@ -124,6 +124,8 @@ public:
     // "memoria.txt" of DirAtualizacao when that is set. False: the file is
     // missing, the program must end.
     bool AbriArqDat();
+    // Always true: no version is checked at this step, but start-up still
+    // asks.
     bool VersaoOk() const
     {
         return true;
