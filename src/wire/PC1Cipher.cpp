@@ -16,62 +16,62 @@ TPC1Cipher::TPC1Cipher(const QByteArray &key)
         m_key[i] = quint16((bytes[2 * i] << 8) | bytes[2 * i + 1]);
 }
 
-// One round of the key schedule on the 16-bit word i. The published
-// description moves the values through four 16-bit registers with two
-// conditional multiplications; neither condition changes the outcome (the
-// first multiplies zero, the second tests a constant), so the round reduces
-// to the products below. Arithmetic is modulo 2^16, taken here in 32 bits
-// and cut back when stored.
-quint16 TPC1Cipher::Round(quint16 *x1a0, int i)
-{
-    const quint32 word = x1a0[i];
-    const quint32 dx = 0x015a * word + quint32(quint16(m_x1a2 + i)) * 0x4e35 + m_si;
-    const quint32 ax = word * 0x4e35 + 1;
-    m_si = quint16(0x015a * word);
-    m_x1a2 = quint16(dx);
-    x1a0[i] = quint16(ax);
-    return quint16(ax ^ dx);
-}
+namespace {
 
-// The keystream byte for the next position: eight rounds over the key taken
-// as big-endian 16-bit words, each word chained with the previous round's
-// output, the results folded to one byte.
-quint8 TPC1Cipher::NextMask()
+// One pass over the data with the whole cipher state in locals: writing
+// through a char pointer may alias any member, so a loop over members
+// would reload and store the state for every byte.
+template <bool Enciphering>
+void Pass(quint16 (&keyWords)[8], quint16 &siOut, quint16 &x1a2Out, char *data, qsizetype size)
 {
-    quint16 x1a0[8];
-    quint16 inter = 0;
-    for (int i = 0; i < 8; ++i) {
-        x1a0[i] = i == 0 ? m_key[0] : quint16(x1a0[i - 1] ^ m_key[i]);
-        inter ^= Round(x1a0, i);
+    quint32 key[8];
+    for (int i = 0; i < 8; ++i)
+        key[i] = keyWords[i];
+    quint32 si = siOut;
+    quint32 x1a2 = x1a2Out;
+    for (qsizetype n = 0; n < size; ++n) {
+        // The keystream byte: eight rounds over the key taken as big-endian
+        // 16-bit words, each word chained with the previous round's output,
+        // the results folded to one byte. The published description moves
+        // the values through four registers with two conditional
+        // multiplications; neither condition changes the outcome (the first
+        // multiplies zero, the second tests a constant), so a round reduces
+        // to the products below, modulo 2^16.
+        quint32 inter = 0;
+        quint32 word = 0;
+        for (int i = 0; i < 8; ++i) {
+            word = quint16((i == 0 ? 0 : word) ^ key[i]);
+            const quint32 dx = 0x015a * word + quint32(quint16(x1a2 + i)) * 0x4e35 + si;
+            const quint32 ax = word * 0x4e35 + 1;
+            si = quint16(0x015a * word);
+            x1a2 = quint16(dx);
+            word = quint16(ax);
+            inter ^= quint16(ax ^ dx);
+        }
+        const quint8 mask = quint8((inter >> 8) ^ (inter & 0xff));
+        const quint8 in = quint8(data[n]);
+        const quint8 plain = Enciphering ? in : quint8(in ^ mask);
+        // Every key byte takes the plaintext byte in: each big-endian word
+        // in both halves.
+        const quint32 both = quint32(plain) * 0x0101;
+        for (quint32 &k : key)
+            k ^= both;
+        data[n] = char(Enciphering ? quint8(plain ^ mask) : plain);
     }
-    return quint8((inter >> 8) ^ (inter & 0xff));
+    for (int i = 0; i < 8; ++i)
+        keyWords[i] = quint16(key[i]);
+    siOut = quint16(si);
+    x1a2Out = quint16(x1a2);
 }
 
-// Every key byte takes the plaintext byte in; held as big-endian words, each
-// word takes it in both halves.
-void TPC1Cipher::MixIntoKey(quint8 plain)
-{
-    const quint16 both = quint16(plain * 0x0101);
-    for (quint16 &k : m_key)
-        k ^= both;
-}
+} // namespace
 
 void TPC1Cipher::Encipher(char *data, qsizetype size)
 {
-    for (qsizetype n = 0; n < size; ++n) {
-        const quint8 mask = NextMask();
-        const quint8 plain = quint8(data[n]);
-        MixIntoKey(plain);
-        data[n] = char(plain ^ mask);
-    }
+    Pass<true>(m_key, m_si, m_x1a2, data, size);
 }
 
 void TPC1Cipher::Decipher(char *data, qsizetype size)
 {
-    for (qsizetype n = 0; n < size; ++n) {
-        const quint8 mask = NextMask();
-        const quint8 plain = quint8(quint8(data[n]) ^ mask);
-        MixIntoKey(plain);
-        data[n] = char(plain);
-    }
+    Pass<false>(m_key, m_si, m_x1a2, data, size);
 }

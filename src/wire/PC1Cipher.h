@@ -26,10 +26,6 @@ public:
     void Decipher(QByteArray &data) { Decipher(data.data(), data.size()); }
 
 private:
-    quint8 NextMask();
-    quint16 Round(quint16 *x1a0, int i);
-    void MixIntoKey(quint8 plain);
-
     quint16 m_key[KeySize / 2]; // the key as big-endian 16-bit words
     quint16 m_si = 0;
     quint16 m_x1a2 = 0;
