@@ -3,6 +3,7 @@
 // The ratio is the cost of the protocol layer itself: encoding, filters,
 // framing and decoding on both ends. Run by hand:
 //   bench_wire_pingpong [calls]
+#include "BenchLoopback.h"
 #include "WireClientChannel.h"
 #include "WireFrameFilter.h"
 #include "WireMessageCodec.h"
@@ -22,61 +23,10 @@
 #include <memory>
 #include <vector>
 
+using namespace bench;
+
 namespace
 {
-
-// A listener on its own thread that hands each accepted socket to a thread
-// of its own, as the application server does.
-class TBenchListener
-{
-public:
-    using TServe = std::function<void(qintptr)>;
-
-    explicit TBenchListener(TServe serve) : m_serve(std::move(serve))
-    {
-        std::promise<quint16> ready;
-        auto port = ready.get_future();
-        m_thread.reset(QThread::create([this, &ready] {
-            TServer server(*this);
-            server.listen(QHostAddress::LocalHost, 0);
-            ready.set_value(server.serverPort());
-            QEventLoop loop;
-            loop.exec();
-        }));
-        m_thread->start();
-        m_port = port.get();
-    }
-    ~TBenchListener()
-    {
-        m_thread->quit();
-        m_thread->wait();
-        for (auto &t : m_sessions)
-            t->wait();
-    }
-    quint16 Port() const { return m_port; }
-
-private:
-    class TServer : public QTcpServer
-    {
-    public:
-        explicit TServer(TBenchListener &owner) : m_owner(owner) {}
-
-    protected:
-        void incomingConnection(qintptr d) override
-        {
-            m_owner.m_sessions.emplace_back(QThread::create([this, d] { m_owner.m_serve(d); }));
-            m_owner.m_sessions.back()->start();
-        }
-
-    private:
-        TBenchListener &m_owner;
-    };
-
-    TServe m_serve;
-    quint16 m_port = 0;
-    std::unique_ptr<QThread> m_thread;
-    std::vector<std::unique_ptr<QThread>> m_sessions;
-};
 
 TWireFilterSettings Filters(bool on)
 {
@@ -95,11 +45,6 @@ TWireMethodCall NoOpCall()
     c.CallId = 1;
     c.Method = QStringLiteral("TdmConexaoServer.VerificaAtividadeCliente");
     return c;
-}
-
-qsizetype FrameSize(const TWireMessage &m, const TWireFilterSettings &f)
-{
-    return EncodeWireFrame(TWireFrameFilter(f).Pack(WireMessageCodec::Encode(m))).size();
 }
 
 double WireMicros(const TWireFilterSettings &filters, int calls)
@@ -128,52 +73,6 @@ double WireMicros(const TWireFilterSettings &filters, int calls)
         channel.Call(NoOpCall());
     const double micros = double(timer.nsecsElapsed()) / 1000.0 / calls;
     channel.Close();
-    return micros;
-}
-
-bool ReadExactly(QTcpSocket &s, qsizetype n)
-{
-    while (s.bytesAvailable() < n)
-        if (!s.waitForReadyRead(10000))
-            return false;
-    s.read(n);
-    return true;
-}
-
-bool WriteAll(QTcpSocket &s, const QByteArray &bytes)
-{
-    s.write(bytes);
-    while (s.bytesToWrite() > 0)
-        if (!s.waitForBytesWritten(10000))
-            return false;
-    return true;
-}
-
-double RawMicros(qsizetype requestSize, qsizetype answerSize, int calls)
-{
-    TBenchListener listener([=](qintptr d) {
-        QTcpSocket s;
-        s.setSocketDescriptor(d);
-        s.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        const QByteArray answer(answerSize, 'a');
-        while (ReadExactly(s, requestSize) && WriteAll(s, answer)) {
-        }
-    });
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, listener.Port());
-    s.waitForConnected(10000);
-    s.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    const QByteArray request(requestSize, 'r');
-    for (int i = 0; i < calls / 10; ++i)
-        WriteAll(s, request), ReadExactly(s, answerSize);
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < calls; ++i) {
-        WriteAll(s, request);
-        ReadExactly(s, answerSize);
-    }
-    const double micros = double(timer.nsecsElapsed()) / 1000.0 / calls;
-    s.disconnectFromHost();
     return micros;
 }
 
