@@ -847,9 +847,21 @@ bool TSuperRttiContext::LeObjeto(QMetaType tipo, const QJsonValue &obj, QVariant
     }
 
     const TDonoTemporario dono(FDonoLeitura, alvo);
-    const QJsonObject json = obj.toObject();
-    const QMetaObject *mo = alvo->metaObject();
-    for (int i = PrimeiroCampo(mo); i < mo->propertyCount(); ++i) {
+    return LeCampos(alvo->metaObject(), PrimeiroCampo(alvo->metaObject()), obj.toObject(),
+                    [alvo](const QMetaProperty &campo, const QVariant &lido) {
+                        campo.write(alvo, lido);
+                    });
+}
+
+// Reads the fields of one object or record from its JSON members, in field
+// order; a missing or null member takes the field's default when it has
+// one. Stops at the first field that cannot be read, leaving the later ones
+// as they were.
+bool TSuperRttiContext::LeCampos(
+    const QMetaObject *mo, int primeiro, const QJsonObject &json,
+    const std::function<void(const QMetaProperty &, const QVariant &)> &grava)
+{
+    for (int i = primeiro; i < mo->propertyCount(); ++i) {
         const QMetaProperty campo = mo->property(i);
         if (!EhCampo(campo))
             continue;
@@ -863,7 +875,7 @@ bool TSuperRttiContext::LeObjeto(QMetaType tipo, const QJsonValue &obj, QVariant
         if (!FromJson(campo.metaType(), membro, lido))
             return false;
         if (campo.isWritable())
-            campo.write(alvo, lido);
+            grava(campo, lido);
     }
     return true;
 }
@@ -874,25 +886,10 @@ bool TSuperRttiContext::LeRegistro(QMetaType tipo, const QJsonValue &obj, QVaria
         return false;
     if (Value.metaType() != tipo)
         Value = QVariant(tipo);
-    const QJsonObject json = obj.toObject();
-    const QMetaObject *mo = tipo.metaObject();
-    for (int i = 0; i < mo->propertyCount(); ++i) {
-        const QMetaProperty campo = mo->property(i);
-        if (!EhCampo(campo))
-            continue;
-        QJsonValue membro = json.value(NomeJsonDoCampo(mo, campo));
-        if (membro.isNull() || membro.isUndefined()) {
-            const QJsonValue padrao = ValorPadrao(mo, campo);
-            if (!padrao.isUndefined())
-                membro = padrao;
-        }
-        QVariant lido;
-        if (!FromJson(campo.metaType(), membro, lido))
-            return false;
-        if (campo.isWritable())
-            campo.writeOnGadget(Value.data(), lido);
-    }
-    return true;
+    return LeCampos(tipo.metaObject(), 0, obj.toObject(),
+                    [&Value](const QMetaProperty &campo, const QVariant &lido) {
+                        campo.writeOnGadget(Value.data(), lido);
+                    });
 }
 
 bool TSuperRttiContext::LeLista(QMetaType tipo, const QJsonValue &obj, QVariant &Value)

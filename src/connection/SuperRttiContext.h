@@ -3,7 +3,9 @@
 #include "TIndiceJson.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QJsonValue>
+#include <QMetaProperty>
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
@@ -91,6 +93,8 @@ protected:
 
     bool LeObjeto(QMetaType tipo, const QJsonValue &obj, QVariant &Value);
     bool LeRegistro(QMetaType tipo, const QJsonValue &obj, QVariant &Value);
+    bool LeCampos(const QMetaObject *mo, int primeiro, const QJsonObject &json,
+                  const std::function<void(const QMetaProperty &, const QVariant &)> &grava);
     bool LeLista(QMetaType tipo, const QJsonValue &obj, QVariant &Value);
 
 private:
