@@ -1,6 +1,7 @@
 #include "TCustomIdHTTP.h"
 
 #include "EIdHTTPProtocolException.h"
+#include "MascaraSegredos.h"
 #include "TFormularioMultipart.h"
 
 #include <QEventLoop>
@@ -34,6 +35,26 @@ QString CharsetDe(const QByteArray &contentType)
     }
     return {};
 }
+
+// Scheme, host and port: where a credential was meant to go.
+bool MesmaOrigem(const QUrl &a, const QUrl &b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(443) == b.port(443);
+}
+
+// Headers that carry a credential: the standard ones, the user code the web
+// API pairs with its token, and any whose name the shared list of secret
+// names holds (tokens, keys).
+bool CabecalhoDeAutenticacao(const QString &nome)
+{
+    for (const char *n : {"Authorization", "Proxy-Authorization", "Cookie", "CodUser"})
+        if (nome.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return true;
+    return NomeSecreto(nome);
+}
+
+constexpr int kMaximoRedirecionamentos = 15;
 
 } // namespace
 
@@ -84,15 +105,10 @@ void TCustomIdHTTP::Disconnect()
     FRede->clearConnectionCache();
 }
 
-QByteArray TCustomIdHTTP::Executa(const QByteArray &verbo, const QString &url,
-                                  const QByteArray *corpo, const TFormularioMultipart *formulario)
+QNetworkRequest TCustomIdHTTP::Requisicao(const QUrl &endereco,
+                                          const QList<QPair<QString, QString>> &cabecalhos,
+                                          bool multipart) const
 {
-    FCodigoResposta = -1;
-    FCharsetResposta.clear();
-
-    const QUrl endereco(url);
-    if (!endereco.isValid() || endereco.host().isEmpty())
-        throw EIdException(QStringLiteral("Endereço inválido: %1").arg(url));
     QNetworkRequest req(endereco);
 
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
@@ -103,41 +119,98 @@ QByteArray TCustomIdHTTP::Executa(const QByteArray &verbo, const QString &url,
     req.setSslConfiguration(tls);
 
     req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // Redirects are followed here, one by one, so that each hop is checked
+    // (see Executa).
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                     HandleRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
-                                     : QNetworkRequest::ManualRedirectPolicy);
-    req.setMaximumRedirectsAllowed(15);
+                     QNetworkRequest::ManualRedirectPolicy);
     if (ReadTimeout > 0)
         req.setTransferTimeout(ReadTimeout);
-    if (!ContentType.isEmpty() && !formulario)
+    if (!ContentType.isEmpty() && !multipart)
         req.setRawHeader("Content-Type", ContentType.toUtf8());
     if (!Accept.isEmpty())
         req.setRawHeader("Accept", Accept.toUtf8());
-    for (const auto &[nome, valor] : CustomHeaders)
+    for (const auto &[nome, valor] : cabecalhos)
         req.setRawHeader(nome.toUtf8(), valor.toUtf8());
-
-    QNetworkReply *reply = nullptr;
-    if (formulario) {
-        QHttpMultiPart *multi = formulario->CriaMultiPart(nullptr);
-        reply = FRede->post(req, multi);
-        multi->setParent(reply);
-    } else if (verbo == "GET") {
-        reply = FRede->get(req);
-    } else if (verbo == "POST") {
-        reply = FRede->post(req, *corpo);
-    } else if (verbo == "PUT") {
-        reply = FRede->put(req, *corpo);
-    } else if (verbo == "DELETE") {
-        reply = FRede->deleteResource(req);
-    } else {
-        reply = FRede->sendCustomRequest(req, verbo, corpo ? *corpo : QByteArray());
-    }
-    return AguardaResposta(reply);
+    return req;
 }
 
-QByteArray TCustomIdHTTP::AguardaResposta(QNetworkReply *reply)
+QByteArray TCustomIdHTTP::Executa(const QByteArray &verbo, const QString &url,
+                                  const QByteArray *corpo, const TFormularioMultipart *formulario)
 {
-    std::unique_ptr<QNetworkReply> dono(reply);
+    FCodigoResposta = -1;
+    FCharsetResposta.clear();
+
+    QUrl endereco(url);
+    if (!endereco.isValid() || endereco.host().isEmpty() ||
+        endereco.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+        throw EIdException(
+            QStringLiteral("Endereço recusado: apenas endereços https são aceitos (%1).").arg(url));
+
+    QByteArray metodo = verbo;
+    QList<QPair<QString, QString>> cabecalhos = CustomHeaders;
+    const QUrl origem = endereco;
+    for (int saltos = 0;; ++saltos) {
+        QNetworkRequest req = Requisicao(endereco, cabecalhos, formulario != nullptr);
+        QNetworkReply *reply = nullptr;
+        if (formulario) {
+            QHttpMultiPart *multi = formulario->CriaMultiPart(nullptr);
+            reply = FRede->post(req, multi);
+            multi->setParent(reply);
+        } else if (metodo == "GET") {
+            reply = FRede->get(req);
+        } else if (metodo == "POST") {
+            reply = FRede->post(req, *corpo);
+        } else if (metodo == "PUT") {
+            reply = FRede->put(req, *corpo);
+        } else if (metodo == "DELETE") {
+            reply = FRede->deleteResource(req);
+        } else {
+            reply = FRede->sendCustomRequest(req, metodo, corpo ? *corpo : QByteArray());
+        }
+        std::unique_ptr<QNetworkReply> dono(reply);
+        const bool esgotouConexao = AguardaResposta(reply);
+
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QByteArray destino = reply->rawHeader("Location");
+        const bool redireciona =
+            status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+        if (!HandleRedirects || esgotouConexao || !redireciona || destino.isEmpty())
+            return AvaliaResposta(reply, esgotouConexao);
+
+        if (saltos >= kMaximoRedirecionamentos)
+            throw EIdException(QStringLiteral("Redirecionamentos demais a partir de %1.").arg(url));
+        const QUrl proximo = endereco.resolved(QUrl::fromEncoded(destino));
+        if (proximo.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 ||
+            proximo.host().isEmpty())
+            throw EIdException(QStringLiteral("Redirecionamento recusado: apenas endereços https "
+                                              "são aceitos (%1).")
+                                   .arg(proximo.toDisplayString()));
+        // 303, and 301 or 302 after a POST, go on as a GET without a body,
+        // as browsers do; 307 and 308 repeat the request as it was.
+        const bool viraGet = status == 303 || ((status == 301 || status == 302) &&
+                                               metodo != "GET" && metodo != "HEAD");
+        const bool outraOrigem = !MesmaOrigem(proximo, origem);
+        if (outraOrigem) {
+            // The credentials were given to the first origin only.
+            cabecalhos.removeIf(
+                [](const QPair<QString, QString> &c) { return CabecalhoDeAutenticacao(c.first); });
+            if (!viraGet && (corpo || formulario))
+                throw EIdException(QStringLiteral("Redirecionamento recusado: o corpo da "
+                                                  "requisição não é reenviado a outra origem "
+                                                  "(%1).")
+                                       .arg(proximo.toDisplayString()));
+        }
+        if (viraGet) {
+            metodo = "GET";
+            corpo = nullptr;
+            formulario = nullptr;
+        }
+        endereco = proximo;
+    }
+}
+
+bool TCustomIdHTTP::AguardaResposta(QNetworkReply *reply)
+{
     QEventLoop laco;
     connect(reply, &QNetworkReply::finished, &laco, &QEventLoop::quit);
 
@@ -159,7 +232,11 @@ QByteArray TCustomIdHTTP::AguardaResposta(QNetworkReply *reply)
     if (!reply->isFinished())
         laco.exec(QEventLoop::ExcludeUserInputEvents);
     prazo.stop();
+    return esgotouConexao;
+}
 
+QByteArray TCustomIdHTTP::AvaliaResposta(QNetworkReply *reply, bool esgotouConexao)
+{
     const QByteArray corpo = reply->isOpen() ? reply->readAll() : QByteArray();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() > 0) {

@@ -11,6 +11,8 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
+class QUrl;
 class TFormularioMultipart;
 
 // The HTTP client the web API routines use for one exchange at a time: TLS
@@ -18,6 +20,13 @@ class TFormularioMultipart;
 // goes in the handshake), blocking calls that wait in a local event loop with
 // user input held back. An answer whose status is not 2xx raises
 // EIdHTTPProtocolException; any other failure raises EIdException.
+//
+// Only https addresses are taken: any other raises EIdException before
+// anything is sent, and so does a redirect to one. With HandleRedirects, a
+// redirect to another origin (scheme, host and port) goes without the
+// headers that carry credentials (Authorization, CodUser, cookies, any
+// header with a secret name) and never carries the body again: a 307 or 308
+// of a request with a body to another origin is refused.
 class TCustomIdHTTP : public QObject
 {
     Q_OBJECT
@@ -56,9 +65,14 @@ public:
     static void LimpaAutoridadesConfiaveis();
 
 private:
+    QNetworkRequest Requisicao(const QUrl &endereco,
+                               const QList<QPair<QString, QString>> &cabecalhos,
+                               bool multipart) const;
     QByteArray Executa(const QByteArray &verbo, const QString &url, const QByteArray *corpo,
                        const TFormularioMultipart *formulario);
-    QByteArray AguardaResposta(QNetworkReply *reply);
+    // Waits for the reply to finish; true when the connect deadline ended it.
+    bool AguardaResposta(QNetworkReply *reply);
+    QByteArray AvaliaResposta(QNetworkReply *reply, bool esgotouConexao);
 
     std::unique_ptr<QNetworkAccessManager> FRede;
     int FCodigoResposta = -1;

@@ -6,7 +6,7 @@
 #include "EReconcileError.h"
 #include "FormatSettings.h"
 #include "JSONParaDataSet.h"
-#include "MascaraSenhas.h"
+#include "MascaraSegredos.h"
 #include "OmbrilSettings.h"
 #include "ReconcileError.h"
 #include "SQLDataSetVorn.h"
@@ -570,9 +570,10 @@ void TdmConexao::SQLMonitor1LogTrace(TSQLMonitor *Sender)
             lista.Delete(ultima);
             return;
         }
-    // Nothing that a password was given to reaches the list or the file.
+    // No secret value (the shared list of secret names) reaches the list or
+    // the file.
     lista[ultima] =
-        DateTimeToStr(QDateTime::currentDateTime()) + QStringLiteral(" -  ") + MascaraSenhas(linha);
+        DateTimeToStr(QDateTime::currentDateTime()) + QStringLiteral(" -  ") + MascaraSegredos(linha);
 
     QSaveFile arquivo(ArquivoMonitor());
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -1,6 +1,7 @@
 #include "DBXTraceText.h"
 
-#include <QRegularExpression>
+#include "MascaraSegredos.h"
+
 #include <QStringList>
 
 namespace
@@ -54,27 +55,15 @@ QString OperationName(TWireProviderOperation op)
     return QString();
 }
 
-// The filter text with every "Key" member's value masked.
-QString MaskFilterKeys(QString filters)
-{
-    static const QRegularExpression key(QStringLiteral(R"re(("Key"\s*:\s*)"(?:[^"\\]|\\.)*")re"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    filters.replace(key, QStringLiteral("\\1\"") + kMascara + u'"');
-    return filters;
-}
-
 } // namespace
 
 QString TraceTextOfOpen(const QString &host, quint16 port, const TWireNameValueList &params)
 {
     QStringList pairs;
     for (const auto &[name, value] : params) {
-        QString shown = value;
-        if (name.compare(QLatin1String("DSAuthenticationPassword"), Qt::CaseInsensitive) == 0)
-            shown = kMascara;
-        else if (name.compare(QLatin1String("Filters"), Qt::CaseInsensitive) == 0)
-            shown = MaskFilterKeys(value);
-        pairs << name + u'=' + shown;
+        // A secret pair whole; in any other (the filters' JSON) the members
+        // with secret names, such as the cipher "Key".
+        pairs << name + u'=' + (NomeSecreto(name) ? kMascara : MascaraSegredos(value));
     }
     return QStringLiteral("Conectar %1:%2 (%3)").arg(host).arg(port).arg(pairs.join(u"; "));
 }

@@ -6,10 +6,10 @@
 
 // The lines the connection hands to an attached SQL monitor: one for each
 // opening and one for each server-method call or provider request, in a
-// form a person reads. No secret of the connection appears in them: the
-// authentication password and the cipher key of the filters are written as
-// "*****". What the statements themselves hold is the application's to
-// mask.
+// form a person reads. No secret of the connection appears in them: a pair
+// with a secret name (MascaraSegredos: the authentication password) and the
+// cipher key of the filters are written as "*****". What the statements
+// themselves hold is the application's to mask.
 
 QString TraceTextOfOpen(const QString &host, quint16 port, const TWireNameValueList &params);
 // "Class.Method(arguments)": texts quoted (inner quotes doubled), numbers

@@ -1,5 +1,7 @@
 #include "ServerLog.h"
 
+#include "MascaraSegredos.h"
+
 #include <QDateTime>
 #include <QMutex>
 #include <QMutexLocker>
@@ -26,7 +28,8 @@ std::function<void(const QString &)> &Sink()
 void ServerLog(const QString &text)
 {
     const QString line =
-        QDateTime::currentDateTime().toString(QStringLiteral("[yyyy-MM-dd HH:mm:ss.zzz] ")) + text;
+        QDateTime::currentDateTime().toString(QStringLiteral("[yyyy-MM-dd HH:mm:ss.zzz] ")) +
+        MascaraSegredos(text);
     QMutexLocker lock(&LogMutex());
     if (Sink()) {
         Sink()(line);

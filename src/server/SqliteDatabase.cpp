@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 // The schema resource lives in this static library; its initializer must be
 // referenced or the linker drops it.
@@ -149,6 +150,10 @@ bool SqliteDatabase::failFromDatabase(int code, const QString &context)
                                  "%1 ms terminou sem que a outra sessão o liberasse. Nada foi "
                                  "gravado; tente novamente.")
                       .arg(m_options.busyTimeoutMs);
+    } else if (!m_refusalReason.isEmpty()) {
+        // Refused by the authorizer, at preparation (SQLite reports some of
+        // those as plain errors) or while running.
+        message = std::exchange(m_refusalReason, QString());
     } else {
         message = m_db ? fromUtf8(sqlite3_errmsg(m_db)) : fromUtf8(sqlite3_errstr(code));
     }
@@ -346,6 +351,7 @@ bool SqliteDatabase::run(const QString &sql, const QVariantList &params, SqlResu
     if (result)
         result->clear();
     m_failedInFetch = false;
+    m_refusalReason.clear();
     if (!m_db)
         return fail(QStringLiteral("O banco de dados não está aberto."));
 

@@ -54,6 +54,13 @@ public:
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
+    // The SQLite connection, for a policy set on it from outside (the
+    // server's confinement of client sessions); null while closed.
+    sqlite3 *handle() const { return m_db; }
+    // Set by an authorizer as it refuses an action: the failure of the
+    // statement refused then reads this text instead of SQLite's own
+    // "not authorized...".
+    void setRefusalReason(const QString &reason) { m_refusalReason = reason; }
 
     // Runs one statement (a trailing ";" is allowed, a second statement is
     // refused) with positional parameters (?, :name) and, when `result` is
@@ -106,6 +113,7 @@ private:
     QString m_path;
     Options m_options;
     QString m_lastError;
+    QString m_refusalReason;
     int m_lastErrorCode = 0;
     bool m_failedInFetch = false;
     // Set only while executeEach runs.

@@ -30,6 +30,11 @@ TServerOptions TServerOptions::FromSettings()
     o.MaxFrameSize = qint64(maxMb) * 1024 * 1024;
     o.HelloTimeoutMs = IntSetting("Servidor/TempoApresentacaoMs", o.HelloTimeoutMs, 100);
     o.MonitorFolder = OmbrilSetting(QStringLiteral("Servidor/PastaMonitor"), QString());
+    const QString manter =
+        OmbrilSetting(QStringLiteral("Servidor/ManterMonitor"), QStringLiteral("N")).trimmed();
+    o.KeepTraces = manter.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0 ||
+                   manter.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+                   manter == QLatin1String("1");
     o.SessionValidityMinutes =
         IntSetting("Servidor/ValidadeSessaoMinutos", o.SessionValidityMinutes, 25);
     o.DatabaseUser = OmbrilSetting(QStringLiteral("Servidor/UsuarioBanco"), o.DatabaseUser);

@@ -27,6 +27,9 @@ struct TServerOptions {
     int HelloTimeoutMs = 30000;
     // Where the per-session SQL traces go; empty: the database's folder.
     QString MonitorFolder;
+    // Keeps each session's SQL trace after the session ends (for the
+    // operator to read); by default it goes with its session.
+    bool KeepTraces = false;
     // A user's session row stays valid this long after the last sign of
     // life (sign-in or keep-alive). The client treats a session as still
     // signed in while less than 24 minutes of it have passed, so this must

@@ -8,6 +8,7 @@
 #include "TServerModuleRegistry.h"
 #include "TServerProvider.h"
 #include "TServerSqlTrace.h"
+#include "TSessionConfinement.h"
 #include "WireError.h"
 #include "WireServerConnection.h"
 
@@ -47,7 +48,8 @@ bool ConnectionLost(TWireErrorKind kind)
 TServerSession::TServerSession(int number, const TServerOptions &options,
                                const TServerModuleRegistry &registry)
     : m_number(number), m_options(options), m_registry(registry),
-      m_trace(std::make_unique<TServerSqlTrace>(number, options.EffectiveMonitorFolder()))
+      m_trace(std::make_unique<TServerSqlTrace>(number, options.EffectiveMonitorFolder(),
+                                                options.KeepTraces))
 {
 }
 
@@ -94,6 +96,9 @@ SqliteDatabase &TServerSession::Database()
         o.busyTimeoutMs = m_options.BusyTimeoutMs;
         if (!db->open(m_options.DatabaseFile, o))
             throw EServerError(db->lastError());
+        QString why;
+        if (!TSessionConfinement::Apply(*db, &why))
+            throw EServerError(why);
         m_database = std::move(db);
     }
     return *m_database;
@@ -176,6 +181,8 @@ void TServerSession::Run(qintptr socketDescriptor)
     }
     EndModules();
     CloseDatabase();
+    // The session's SQL trace ends with it (the object may outlive it).
+    m_trace->End();
     if (m_connection)
         m_connection->Close();
 }

@@ -14,6 +14,7 @@
 #include "TServerSqlProvider.h"
 #include "TServerSqlTrace.h"
 #include "TServerValues.h"
+#include "TSessionConfinement.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -355,16 +356,17 @@ void TdmConexaoServer::HabilitaMonitor(bool pAtivar)
 
 QByteArray TdmConexaoServer::MostraMonitor(const QString &pID)
 {
-    bool ok = false;
-    const int sessao = pID.trimmed().toInt(&ok);
-    const QString path =
-        ok && sessao > 0
-            ? TServerSqlTrace::FilePathFor(Session().Options().EffectiveMonitorFolder(), sessao)
-            : QString();
+    // A session reads its own trace and no other: `pID` may name this
+    // session (or be empty); any other value is refused, never looked up.
+    const QString id = pID.trimmed();
+    if (!id.isEmpty() && id != QString::number(Session().Number()))
+        throw EServerError(QStringLiteral("O monitor SQL \"%1\" não é desta sessão: cada sessão "
+                                          "lê apenas o seu próprio monitor.")
+                               .arg(pID));
+    const QString path = Session().Trace().FilePath();
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        throw EServerError(
-            QStringLiteral("Não há monitor SQL \"%1\" neste servidor de aplicação.").arg(pID));
+        throw EServerError(QStringLiteral("Não há monitor SQL nesta sessão."));
     return file.readAll();
 }
 
@@ -422,6 +424,9 @@ bool TdmConexaoServer::ExecutaDML(const QString &sPfComando, bool pClonaConexao)
         o.createSchema = false;
         if (!clone.open(Session().Options().DatabaseFile, o))
             return Falha(clone.lastError());
+        QString why;
+        if (!TSessionConfinement::Apply(clone, &why))
+            return Falha(why);
         return Executa(clone, sPfComando);
     } catch (const EServerError &e) {
         return Falha(e.Message());

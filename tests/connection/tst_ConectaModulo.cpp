@@ -1,5 +1,4 @@
 #include "EConexaoServidor.h"
-#include "MascaraSenhas.h"
 #include "SQLDataSetVorn.h"
 #include "TClientDataSet.h"
 #include "TDSProviderConnection.h"
@@ -163,57 +162,6 @@ private slots:
         TdmConexao dm;
         dm.tmrMemoriaTimer(dm.tmrMemoria);
         QVERIFY(dm.tmrMemoria->Enabled());
-    }
-
-    void passwordsMasked_data()
-    {
-        QTest::addColumn<QString>("texto");
-        QTest::addColumn<QString>("esperado");
-        QTest::newRow("equality") << "update GER_USUARIO set SENHA = 'abc' where USUARIO = 1"
-                                  << "update GER_USUARIO set SENHA = '*****' where USUARIO = 1";
-        QTest::newRow("no blanks, lower case") << "where senha='x''y' and A = 'b'"
-                                               << "where senha='*****' and A = 'b'";
-        QTest::newRow("column name holding it")
-            << "select 1 from GER_USUARIO where SENHA_ANTERIOR <> 'velha'"
-            << "select 1 from GER_USUARIO where SENHA_ANTERIOR <> '*****'";
-        QTest::newRow("inside a function") << "set SENHA = UPPER('abc')"
-                                           << "set SENHA = UPPER('*****')";
-        QTest::newRow("literal first") << "where 'abc' = SENHA"
-                                       << "where '*****' = SENHA";
-        QTest::newRow("insert")
-            << "insert into GER_USUARIO (USUARIO, NOME, SENHA) values (1, 'Ana, a', 'segredo')"
-            << "insert into GER_USUARIO (USUARIO, NOME, SENHA) values (1, 'Ana, a', '*****')";
-        QTest::newRow("insert with a function among the values")
-            << "insert into T (A, SENHA_NOVA, B) values (NVL(1, 2), 'x', 'y')"
-            << "insert into T (A, SENHA_NOVA, B) values (NVL(1, 2), '*****', 'y')";
-        QTest::newRow("method named after it") << "TAplicacaoServer.SetSenhadoBanco('minha senha')"
-                                               << "TAplicacaoServer.SetSenhadoBanco('*****')";
-        QTest::newRow("provider parameter")
-            << "TdmConexaoServer.dspAux GetPacket: select 1 [SENHA='x']"
-            << "TdmConexaoServer.dspAux GetPacket: select 1 [SENHA='*****']";
-        QTest::newRow("json member")
-            << R"(TdmConexaoServer.GravaBanco('{"SENHA":"abc","NOME":"n"}'))"
-            << R"(TdmConexaoServer.GravaBanco('{"SENHA":"*****","NOME":"n"}'))";
-        QTest::newRow("call carrying an insert")
-            << "TdmConexaoServer.ExecutaDML('insert into T (A, SENHA) values (1, ''seg'')', False)"
-            << "TdmConexaoServer.ExecutaDML('insert into T (A, SENHA) values (1, ''*****'')', "
-               "False)";
-        QTest::newRow("call carrying an update with quotes in the password")
-            << "TdmConexaoServer.ExecutaDML('update T set SENHA = ''a''''b'' where X = ''y''', "
-               "False)"
-            << "TdmConexaoServer.ExecutaDML('update T set SENHA = ''*****'' where X = ''y''', "
-               "False)";
-        QTest::newRow("call with a JSON argument")
-            << R"(TdmConexaoServer.ExecutaDMLParam({"CommandText":"update T set SENHA = 'x', A = 1"}))"
-            << R"(TdmConexaoServer.ExecutaDMLParam({"CommandText":"update T set SENHA = '*****', A = 1"}))";
-        QTest::newRow("nothing to mask") << "select NOME from GER_USUARIO where USUARIO = 'ANA'"
-                                         << "select NOME from GER_USUARIO where USUARIO = 'ANA'";
-    }
-    void passwordsMasked()
-    {
-        QFETCH(QString, texto);
-        QFETCH(QString, esperado);
-        QCOMPARE(MascaraSenhas(texto), esperado);
     }
 
     void traceLinesKeptOrDropped_data()

@@ -7,9 +7,11 @@
 #include "TestRegistry.h"
 #include "UAplicacao.h"
 #include "WireConnectionDefaults.h"
+#include "prxOmbril.h"
 #include "udmConexao.h"
 
 #include <QFile>
+#include <QHash>
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QRegularExpression>
@@ -291,6 +293,57 @@ private slots:
         QVERIFY(!traco.contains(SenhaAutenticacaoConfigurada()));
         QVERIFY(!traco.contains(ChavePC1Configurada()));
         QVERIFY(traco.contains(QStringLiteral("DSAuthenticationPassword=*****")));
+    }
+
+    void secretSettersMaskedInTheMonitorFile_data()
+    {
+        QTest::addColumn<QString>("setter");
+        QTest::addColumn<bool>("secreto");
+        QTest::newRow("certificate password") << "SetPasswordCertificado" << true;
+        QTest::newRow("private key") << "SetsPbChavePrivada" << true;
+        QTest::newRow("GWM password") << "SetSenhaGWM" << true;
+        QTest::newRow("EIS password") << "SetSenhaEIS" << true;
+        QTest::newRow("database password") << "SetSenhadoBanco" << true;
+        QTest::newRow("user's password") << "SetsPbSenhaUsuario" << true;
+        QTest::newRow("public key") << "SetspbChavePublica" << false;
+        QTest::newRow("user name") << "SetNomeUsuario" << false;
+    }
+    void secretSettersMaskedInTheMonitorFile()
+    {
+        QFETCH(QString, setter);
+        QFETCH(bool, secreto);
+        using TSetter = void (TAplicacaoServerClient::*)(const QString &);
+        const QHash<QString, TSetter> setters = {
+            {QStringLiteral("SetPasswordCertificado"),
+             &TAplicacaoServerClient::SetPasswordCertificado},
+            {QStringLiteral("SetsPbChavePrivada"), &TAplicacaoServerClient::SetsPbChavePrivada},
+            {QStringLiteral("SetSenhaGWM"), &TAplicacaoServerClient::SetSenhaGWM},
+            {QStringLiteral("SetSenhaEIS"), &TAplicacaoServerClient::SetSenhaEIS},
+            {QStringLiteral("SetSenhadoBanco"), &TAplicacaoServerClient::SetSenhadoBanco},
+            {QStringLiteral("SetsPbSenhaUsuario"), &TAplicacaoServerClient::SetsPbSenhaUsuario},
+            {QStringLiteral("SetspbChavePublica"), &TAplicacaoServerClient::SetspbChavePublica},
+            {QStringLiteral("SetNomeUsuario"), &TAplicacaoServerClient::SetNomeUsuario}};
+        QVERIFY(m_servidor->Start());
+        const QString arquivo = TdmConexao::ArquivoMonitor();
+        QFile::remove(arquivo);
+        const QString valor = QStringLiteral("valor-") + setter;
+        {
+            TdmConexao dm;
+            dm.SQLMonitor1->SetActive(true);
+            dm.ConectaServidor(QStringLiteral("127.0.0.1"), QString::number(m_servidor->Port()));
+            TAplicacaoServerClient proxy(dm.SQLConnection->DBXConnection());
+            (proxy.*setters.value(setter))(valor);
+            dm.SQLMonitor1->SetActive(false);
+        }
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString traco = QString::fromUtf8(f.readAll());
+        f.close();
+        QFile::remove(arquivo);
+        const QString chamada = QStringLiteral("TAplicacaoServer.%1('%2')")
+                                    .arg(setter, secreto ? QStringLiteral("*****") : valor);
+        QVERIFY2(traco.contains(chamada), qPrintable(traco));
+        QCOMPARE(traco.contains(valor), !secreto);
     }
 };
 

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace
@@ -50,6 +52,32 @@ class TestConexaoServer : public QObject
     TWireMethodAnswer Call(const QString &method, const QList<TWireValue> &in = {})
     {
         return CallConexao(*m_channel, method, in);
+    }
+    // The session folders of SQL traces beside the database.
+    QStringList TraceFolders() const
+    {
+        const QDir dir(QFileInfo(m_fixture->DatabaseFile()).absolutePath());
+        QStringList folders;
+        for (const QString &name :
+             dir.entryList({QStringLiteral("monitor*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+            folders << dir.filePath(name);
+        return folders;
+    }
+    // Who may do what with a file: owner, group and others.
+    static QFile::Permissions Mode(const QString &path)
+    {
+        return QFileInfo(path).permissions() &
+               (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                QFile::ExeOther);
+    }
+    static TWireMethodAnswer MostraMonitor(TWireClientChannel &channel, const QString &id)
+    {
+        TWireMethodCall call;
+        call.Method = QStringLiteral("TdmConexaoServer.MostraMonitor");
+        call.Params = {{TWireDirection::In, Text(id)},
+                       {TWireDirection::Out, TWireValue::EmptyOf(TWireKind::Stream)}};
+        return channel.Call(call);
     }
     qint64 Count(const QString &where = QString())
     {
@@ -383,9 +411,11 @@ private slots:
         QVERIFY(!Call(QStringLiteral("HabilitaMonitor"), {False()}).Failed);
         QVERIFY(Dml(*m_channel, QStringLiteral("update T_TESTE set NOME = 'fora' where ID = 2")));
 
-        // The fixture's first connection is session 1.
-        QFile file(QDir(QFileInfo(m_fixture->DatabaseFile()).absolutePath())
-                       .filePath(QStringLiteral("monitor_1.txt")));
+        // One folder of the session's own beside the database, with the
+        // file of session 1 (the fixture's first connection) in it.
+        const QStringList folders = TraceFolders();
+        QCOMPARE(folders.size(), 1);
+        QFile file(QDir(folders.first()).filePath(QStringLiteral("monitor_1.txt")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
         QVERIFY2(text.contains(
@@ -393,21 +423,113 @@ private slots:
                  qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("fora")));
 
-        TWireMethodCall call;
-        call.Method = QStringLiteral("TdmConexaoServer.MostraMonitor");
-        call.Params = {{TWireDirection::In, Text(QStringLiteral("1"))},
-                       {TWireDirection::Out, TWireValue::EmptyOf(TWireKind::Stream)}};
-        const TWireMethodAnswer shown = m_channel->Call(call);
-        QVERIFY2(!shown.Failed, qPrintable(shown.ErrorText));
-        QCOMPARE(QString::fromUtf8(shown.Values[1].AsStream()), text);
-        QCOMPARE(shown.Values[2], True());
+        for (const QString &id : {QStringLiteral("1"), QString()}) {
+            const TWireMethodAnswer shown = MostraMonitor(*m_channel, id);
+            QVERIFY2(!shown.Failed, qPrintable(shown.ErrorText));
+            QCOMPARE(QString::fromUtf8(shown.Values[1].AsStream()), text);
+            QCOMPARE(shown.Values[2], True());
+        }
+        for (const QString &id : {QStringLiteral("../1"), QStringLiteral("42")}) {
+            const TWireMethodAnswer other = MostraMonitor(*m_channel, id);
+            QVERIFY(other.Failed);
+            QVERIFY2(other.ErrorText.contains(QStringLiteral("não é desta sessão")),
+                     qPrintable(other.ErrorText));
+        }
+    }
 
-        call.Params[0].Value = Text(QStringLiteral("../1"));
-        QVERIFY(m_channel->Call(call).Failed);
-        call.Params[0].Value = Text(QStringLiteral("42"));
-        const TWireMethodAnswer missing = m_channel->Call(call);
-        QVERIFY(missing.Failed);
-        QVERIFY(missing.ErrorText.contains(QStringLiteral("Não há monitor")));
+    void monitorAnswersOnlyTheCallersTrace()
+    {
+        auto second = m_fixture->Connect(); // session 2
+        QVERIFY(!Call(QStringLiteral("HabilitaMonitor"), {True()}).Failed);
+        QVERIFY(!CallConexao(*second, QStringLiteral("HabilitaMonitor"), {True()}).Failed);
+        QVERIFY(Dml(*m_channel, QStringLiteral("update T_TESTE set NOME = 'da um' where ID = 1")));
+        QVERIFY(Dml(*second, QStringLiteral("update T_TESTE set NOME = 'da dois' where ID = 2")));
+
+        const QStringList folders = TraceFolders();
+        QCOMPARE(folders.size(), 2);
+        // Names no session can work out from another's or from its number.
+        for (const QString &f : folders) {
+            static const QRegularExpression random(QStringLiteral("^monitor-[0-9a-f]{32}$"));
+            QVERIFY2(random.match(QFileInfo(f).fileName()).hasMatch(), qPrintable(f));
+            QCOMPARE(Mode(f), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        QVERIFY(QFileInfo(folders[0]).fileName() != QFileInfo(folders[1]).fileName());
+
+        const TWireMethodAnswer own = MostraMonitor(*m_channel, QString());
+        QVERIFY2(!own.Failed, qPrintable(own.ErrorText));
+        const QString ownText = QString::fromUtf8(own.Values[1].AsStream());
+        QVERIFY(ownText.contains(QStringLiteral("da um")));
+        QVERIFY(!ownText.contains(QStringLiteral("da dois")));
+        const TWireMethodAnswer secondOwn = MostraMonitor(*second, QStringLiteral("2"));
+        QVERIFY2(!secondOwn.Failed, qPrintable(secondOwn.ErrorText));
+        QVERIFY(QString::fromUtf8(secondOwn.Values[1].AsStream()).contains(u"da dois"_qs));
+
+        // Asking for the other session's trace by its number gets nothing
+        // of it.
+        const TWireMethodAnswer theirs = MostraMonitor(*m_channel, QStringLiteral("2"));
+        QVERIFY(theirs.Failed);
+        QVERIFY(!theirs.ErrorText.contains(QStringLiteral("da dois")));
+        const TWireMethodAnswer mine = MostraMonitor(*second, QStringLiteral("1"));
+        QVERIFY(mine.Failed);
+        QVERIFY(!mine.ErrorText.contains(QStringLiteral("da um")));
+    }
+
+    void traceGoesWithItsSessionUnlessKept_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("default: removed") << false;
+        QTest::newRow("operator keeps traces") << true;
+    }
+    void traceGoesWithItsSessionUnlessKept()
+    {
+        QFETCH(bool, keep);
+        m_channel.reset();
+        m_fixture->Stop();
+        m_fixture->Options().KeepTraces = keep;
+        QVERIFY(m_fixture->Start());
+        m_channel = m_fixture->Connect();
+        QVERIFY(!Call(QStringLiteral("HabilitaMonitor"), {True()}).Failed);
+        QVERIFY(Dml(*m_channel, QStringLiteral("update T_TESTE set NOME = 'x' where ID = 1")));
+        const QStringList folders = TraceFolders();
+        QCOMPARE(folders.size(), 1);
+        const QString file = QDir(folders.first()).filePath(QStringLiteral("monitor_1.txt"));
+        QCOMPARE(Mode(file), QFile::ReadOwner | QFile::WriteOwner);
+
+        m_channel.reset(); // the client leaves
+        if (keep) {
+            QVERIFY(WaitFor([&] { return m_fixture->Server().LiveSessions() == 0; }));
+            QVERIFY(QFile::exists(file));
+        } else {
+            QVERIFY(WaitFor([&] { return TraceFolders().isEmpty(); }));
+        }
+    }
+
+    void monitorMasksSecretValues()
+    {
+        QVERIFY(m_fixture->Seed(QStringLiteral(
+            "create table T_CRED (ID integer primary key, SENHA varchar(20), ACCESS_TOKEN "
+            "varchar(20), CHAVE_PRIVADA varchar(20), NOME varchar(20))")));
+        QVERIFY(!Call(QStringLiteral("HabilitaMonitor"), {True()}).Failed);
+        QVERIFY(Dml(*m_channel,
+                    QStringLiteral("insert into T_CRED (ID, SENHA, ACCESS_TOKEN, CHAVE_PRIVADA, "
+                                   "NOME) values (1, 'seg-1', 'seg-2', 'seg-3', 'visivel')")));
+        QVERIFY(Dml(*m_channel, QStringLiteral("update T_CRED set ACCESS_TOKEN = 'seg-4', "
+                                               "NOME = 'aberto' where SENHA = 'seg-5'")));
+        QCOMPARE(Result(Call(QStringLiteral("ExecutaSQLString"),
+                             {Text(QStringLiteral(
+                                 "select NOME from T_CRED where 'seg-6' = CHAVE_PRIVADA"))})),
+                 Text(QString()));
+        const TWireMethodAnswer shown = MostraMonitor(*m_channel, QString());
+        QVERIFY2(!shown.Failed, qPrintable(shown.ErrorText));
+        const QString text = QString::fromUtf8(shown.Values[1].AsStream());
+        QVERIFY2(!text.contains(QStringLiteral("seg-")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("values (1, '*****', '*****', '*****', 'visivel')")),
+                 qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("set ACCESS_TOKEN = '*****', NOME = 'aberto' where "
+                                             "SENHA = '*****'")));
+        QVERIFY(text.contains(QStringLiteral("where '*****' = CHAVE_PRIVADA")));
+        for (const QString &line : m_fixture->LogLines())
+            QVERIFY2(!line.contains(QStringLiteral("seg-")), qPrintable(line));
     }
 
     void gravaBancoWritesRowsByName()

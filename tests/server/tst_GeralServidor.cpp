@@ -575,9 +575,12 @@ private slots:
         s->conexao->HabilitaMonitor(false);
         QCOMPARE(s->geral->MonitorAtivo(), false);
 
-        const QStringList arquivos = QDir(pasta.path()).entryList(QDir::Files);
+        // The session's trace, in the session's own folder.
+        const QStringList pastas = QDir(pasta.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(pastas.size(), 1);
+        const QStringList arquivos = QDir(pasta.filePath(pastas.first())).entryList(QDir::Files);
         QCOMPARE(arquivos.size(), 1);
-        QFile f(pasta.filePath(arquivos.first()));
+        QFile f(QDir(pasta.filePath(pastas.first())).filePath(arquivos.first()));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString texto = QString::fromUtf8(f.readAll());
         QVERIFY(texto.contains(QStringLiteral("requisição JSON enviada")));

@@ -259,7 +259,7 @@ private slots:
         QFETCH(bool, closeAfter);
         m_fixture->Server(); // started in init()
         auto before = m_fixture->Connect();
-        QVERIFY(Dml(*before, QStringLiteral("create table T_SOBREVIVE (N number(5))")));
+        QVERIFY(m_fixture->Seed(QStringLiteral("create table T_SOBREVIVE (N number(5))")));
 
         QTcpSocket raw;
         raw.connectToHost(QHostAddress::LocalHost, m_fixture->Port());
@@ -325,8 +325,8 @@ private slots:
 
     void stopEndsSessionsAndRollsBack()
     {
+        QVERIFY(m_fixture->Seed(QStringLiteral("create table T_PARADA (N number(5))")));
         auto channel = m_fixture->Connect();
-        QVERIFY(Dml(*channel, QStringLiteral("create table T_PARADA (N number(5))")));
         QCOMPARE(Result(CallConexao(*channel, QStringLiteral("IniciaTransacao"))),
                  TWireValue::FromBoolean(true));
         QVERIFY(Dml(*channel, QStringLiteral("insert into T_PARADA values (1)")));

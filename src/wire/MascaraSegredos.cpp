@@ -1,4 +1,4 @@
-#include "MascaraSenhas.h"
+#include "MascaraSegredos.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -7,6 +7,12 @@ namespace
 {
 
 const QString kMascara = QStringLiteral("'*****'");
+
+// Parts of a name that make it secret (see NomeSecreto), compared with the
+// name upper-cased and without "_" and "-".
+const char *const kPartesSecretas[] = {"SENHA",  "PASSWORD",     "PASSWD",       "TOKEN",
+                                       "SECRET", "SEGREDO",      "CHAVEPRIVADA", "PRIVATEKEY",
+                                       "APIKEY", "AUTHORIZATION"};
 
 // A quoted SQL literal with its doubled inner quotes.
 const QString kLiteral = QStringLiteral("'(?:[^']|'')*'");
@@ -52,7 +58,7 @@ QList<QPair<qsizetype, qsizetype>> ItensLista(const QString &t, qsizetype inicio
 }
 
 // INSERT INTO t (c1, SENHA, ...) VALUES (v1, 'x', ...): the values in the
-// places of password columns.
+// places of secret columns.
 QString MascaraInsert(QString t)
 {
     static const QRegularExpression insert(QStringLiteral(R"(\binsert\s+into\s+[\w$#."]+\s*\()"),
@@ -79,8 +85,9 @@ QString MascaraInsert(QString t)
             continue;
         // From the last, so that earlier positions stay good.
         for (qsizetype i = colunas.size() - 1; i >= 0; --i) {
-            const QString coluna = t.mid(colunas[i].first, colunas[i].second - colunas[i].first);
-            if (!coluna.contains(QLatin1String("SENHA"), Qt::CaseInsensitive))
+            QString coluna = t.mid(colunas[i].first, colunas[i].second - colunas[i].first);
+            coluna.remove(u'"');
+            if (!NomeSecreto(coluna.trimmed()))
                 continue;
             const QString valor = t.mid(valores[i].first, valores[i].second - valores[i].first);
             static const QRegularExpression literal(kLiteral);
@@ -138,29 +145,66 @@ QStringList ArgumentosChamada(const QString &lista, bool &ok)
     return args;
 }
 
+// Every match of `padrao` in `texto` whose capture `nome` is a secret name
+// has its capture `valor` replaced by `mascara`.
+QString MascaraOnde(const QString &texto, const QRegularExpression &padrao, int nome, int valor,
+                    const QString &mascara)
+{
+    QString saida;
+    qsizetype desde = 0;
+    auto it = padrao.globalMatch(texto);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (!NomeSecreto(m.captured(nome)))
+            continue;
+        saida += QStringView(texto).mid(desde, m.capturedStart(valor) - desde);
+        saida += mascara;
+        desde = m.capturedEnd(valor);
+    }
+    saida += QStringView(texto).mid(desde);
+    return saida;
+}
+
 // A statement's text, or any text that is not a traced call.
 QString MascaraSQL(const QString &texto)
 {
+    // name = 'x', name <> 'x', name = FUNCTION('x')
     static const QRegularExpression depois(
-        QStringLiteral(R"((\b\w*SENHA\w*\s*(?:=|<>|!=|:=)\s*(?:\w+\s*\(\s*)?))") + kLiteral,
+        QStringLiteral(R"(\b(\w+)\s*(?:=|<>|!=|:=)\s*(?:\w+\s*\(\s*)?()") + kLiteral + u')',
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression antes(kLiteral +
-                                              QStringLiteral(R"((\s*(?:=|<>|!=)\s*\w*SENHA\w*\b))"),
-                                          QRegularExpression::CaseInsensitiveOption);
+    // 'x' = name
+    static const QRegularExpression antes(u'(' + kLiteral +
+                                          QStringLiteral(R"()\s*(?:=|<>|!=)\s*(\w+)\b)"));
+    // "name": "x"
     static const QRegularExpression json(
-        QStringLiteral(R"re(("\w*SENHA\w*"\s*:\s*)"(?:[^"\\]|\\.)*")re"),
-        QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral(R"re("([\w-]+)"\s*:\s*("(?:[^"\\]|\\.)*"))re"));
+    // name=x, unquoted, up to a blank, ";" or "," (not a function's name)
+    static const QRegularExpression par(QStringLiteral(R"(\b([\w-]+)=([^;,\s'"()]++)(?!\())"));
 
     QString t = MascaraInsert(texto);
-    t.replace(depois, QStringLiteral("\\1") + kMascara);
-    t.replace(antes, kMascara + QStringLiteral("\\1"));
-    t.replace(json, QStringLiteral("\\1\"*****\""));
+    t = MascaraOnde(t, depois, 1, 2, kMascara);
+    t = MascaraOnde(t, antes, 2, 1, kMascara);
+    t = MascaraOnde(t, json, 1, 2, QStringLiteral("\"*****\""));
+    t = MascaraOnde(t, par, 1, 2, QStringLiteral("*****"));
     return t;
 }
 
 } // namespace
 
-QString MascaraSenhas(const QString &texto)
+bool NomeSecreto(const QString &nome)
+{
+    QString n = nome.toUpper();
+    n.remove(u'_');
+    n.remove(u'-');
+    if (n == QLatin1String("KEY"))
+        return true;
+    for (const char *parte : kPartesSecretas)
+        if (n.contains(QLatin1String(parte)))
+            return true;
+    return false;
+}
+
+QString MascaraSegredos(const QString &texto)
 {
     static const QRegularExpression chamada(QStringLiteral(R"(^(\w+\.(\w+))\((.*)\)$)"),
                                             QRegularExpression::DotMatchesEverythingOption);
@@ -171,8 +215,8 @@ QString MascaraSenhas(const QString &texto)
     QStringList args = ArgumentosChamada(m.captured(3), ok);
     if (!ok)
         return MascaraSQL(texto);
-    // A method about passwords: none of its texts is shown.
-    const bool metodoSenha = m.captured(2).contains(QLatin1String("SENHA"), Qt::CaseInsensitive);
+    // A method about a secret: none of its texts is shown.
+    const bool metodoSenha = NomeSecreto(m.captured(2));
     for (QString &a : args) {
         if (a.size() >= 2 && a.startsWith(u'\'') && a.endsWith(u'\'')) {
             if (metodoSenha) {

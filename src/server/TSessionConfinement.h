@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class SqliteDatabase;
+
+// Keeps a client session's SQL inside the database it was given. Set on
+// every connection a session opens, after the server's own work on it
+// (schema, migrations, the dialect's temporary views) is done:
+// - an authorizer refuses ATTACH and DETACH (and so VACUUM, which attaches
+//   its target; VACUUM INTO would copy the whole file anywhere), every
+//   PRAGMA but a short list that only reads a table's structure or a
+//   setting, reading any pragma table outside that list, changes to the
+//   schema (CREATE, DROP, ALTER of tables, indexes, views, triggers and
+//   virtual tables, ANALYZE) and load_extension;
+// - extension loading is off and SQLite's defensive mode on, so that no
+//   statement can write the schema tables directly or corrupt the file.
+// A refused statement fails before it runs, with a text that says what was
+// refused; the session and its transaction go on.
+class TSessionConfinement
+{
+public:
+    // False, with the reason in `error`, when the connection could not be
+    // confined; the caller must not use it then.
+    static bool Apply(SqliteDatabase &db, QString *error = nullptr);
+};
