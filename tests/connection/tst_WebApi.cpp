@@ -1,6 +1,7 @@
 #include "EIdHTTPProtocolException.h"
 #include "ServidorHttpTeste.h"
 #include "TCustomIdHTTP.h"
+#include "TFormularioMultipart.h"
 #include "TestRegistry.h"
 #include "TlsFixture.h"
 #include "WebApiCliente.h"
@@ -382,6 +383,133 @@ private slots:
         QCOMPARE(livre.Url.path(), QStringLiteral("/livre"));
         QVERIFY(!livre.TemCabecalho("Authorization"));
         QVERIFY(!livre.TemCabecalho("CodUser"));
+    }
+
+    void somenteHttps_data()
+    {
+        QTest::addColumn<QString>("metodo");
+        QTest::newRow("GET") << "GET";
+        QTest::newRow("POST") << "POST";
+        QTest::newRow("PUT") << "PUT";
+        QTest::newRow("DELETE") << "DELETE";
+        QTest::newRow("multipart") << "multipart";
+    }
+    void somenteHttps()
+    {
+        QFETCH(QString, metodo);
+        TServidorHttpTeste claro; // no TLS
+        QVERIFY(claro.Inicia() != 0);
+        for (const QByteArray m : {"GET", "POST", "PUT", "DELETE"})
+            claro.Rota(m, QStringLiteral("/x"),
+                       [](const TRequisicaoRecebida &) { return Texto("{}"); });
+        const QString url = claro.UrlBase() + QStringLiteral("/x");
+        QVERIFY(url.startsWith(QLatin1String("http://")));
+        UltimoStatusHTTP = 203;
+        QString resposta = QStringLiteral("antes");
+        try {
+            if (metodo == QLatin1String("multipart")) {
+                TFormularioMultipart formulario;
+                formulario.AddFormField(QStringLiteral("password"), QStringLiteral("s"));
+                PostMultipart(url, formulario, resposta);
+            } else {
+                RequisicaoHTTP(url, metodo, QStringLiteral("{}"), resposta, nullptr,
+                               QStringLiteral("application/json"), true);
+            }
+            QFAIL("no exception");
+        } catch (const EIdException &e) {
+            QVERIFY2(e.Message().contains(QLatin1String("https")), qPrintable(e.Message()));
+        }
+        QVERIFY(resposta.isEmpty());
+        QCOMPARE(UltimoStatusHTTP, 203);
+        // Nothing reached the plain server.
+        QVERIFY(claro.Recebidas.isEmpty());
+    }
+
+    void redirecionamentoParaOutraOrigem_data()
+    {
+        QTest::addColumn<QString>("metodo");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("destino");  // "outro" host, "mesmo" origin, "claro" http
+        QTest::addColumn<QByteArray>("chega"); // the method that arrives; empty: refused
+        QTest::addColumn<bool>("credenciais");
+        QTest::newRow("GET 302 to another host")
+            << "GET" << 302 << "outro" << QByteArray("GET") << false;
+        QTest::newRow("POST 303 to another host")
+            << "POST" << 303 << "outro" << QByteArray("GET") << false;
+        QTest::newRow("POST 302 to another host")
+            << "POST" << 302 << "outro" << QByteArray("GET") << false;
+        QTest::newRow("POST 307 to another host")
+            << "POST" << 307 << "outro" << QByteArray() << false;
+        QTest::newRow("PUT 308 to another host")
+            << "PUT" << 308 << "outro" << QByteArray() << false;
+        QTest::newRow("GET 302 on the same origin")
+            << "GET" << 302 << "mesmo" << QByteArray("GET") << true;
+        QTest::newRow("POST 307 on the same origin")
+            << "POST" << 307 << "mesmo" << QByteArray("POST") << true;
+        QTest::newRow("GET 302 to plain http") << "GET" << 302 << "claro" << QByteArray() << false;
+    }
+    void redirecionamentoParaOutraOrigem()
+    {
+        QFETCH(QString, metodo);
+        QFETCH(int, status);
+        QFETCH(QString, destino);
+        QFETCH(QByteArray, chega);
+        QFETCH(bool, credenciais);
+        // A second TLS server, reached as another loopback host.
+        TServidorHttpTeste outro;
+        const auto par = tls->CertificadoServidor();
+        outro.ConfiguraTls(par.Certificado, par.Chave);
+        QVERIFY(outro.Inicia() != 0);
+        TServidorHttpTeste claro;
+        QVERIFY(claro.Inicia() != 0);
+        TServidorHttpTeste *alvo = destino == QLatin1String("mesmo")   ? servidor.get()
+                                   : destino == QLatin1String("outro") ? &outro
+                                                                       : &claro;
+        const QString local =
+            alvo == servidor.get() ? alvo->UrlBase() : alvo->UrlBase(QStringLiteral("127.0.0.1"));
+        for (const QByteArray m : {"GET", "POST", "PUT"})
+            alvo->Rota(m, QStringLiteral("/destino"),
+                       [](const TRequisicaoRecebida &) { return Texto("chegou"); });
+        servidor->Rota("POST", QStringLiteral("/api/token"),
+                       [](const TRequisicaoRecebida &) { return Texto(kToken); });
+        servidor->Rota(
+            metodo.toLatin1(), QStringLiteral("/api/x"), [=](const TRequisicaoRecebida &) {
+                TRespostaTeste r = Texto("", status);
+                r.Cabecalhos = {{"Location", (local + QStringLiteral("/destino")).toUtf8()}};
+                return r;
+            });
+        const auto recebidasNoAlvo = [&] {
+            QList<TRequisicaoRecebida> lista;
+            for (const TRequisicaoRecebida &r : alvo->Recebidas)
+                if (r.Url.path() == QLatin1String("/destino"))
+                    lista << r;
+            return lista;
+        };
+
+        const QString corpo = QStringLiteral("{\"valor\":1}");
+        QString resposta;
+        if (chega.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(
+                EIdException,
+                RequisicaoAutenticada(Url("/api"), QStringLiteral("x"), metodo, resposta, nullptr,
+                                      42, QStringLiteral("senha"), QStringLiteral("JOAO"), corpo));
+            QVERIFY(resposta.isEmpty());
+            QVERIFY(recebidasNoAlvo().isEmpty());
+            QVERIFY(CabecalhosHTTP.isEmpty());
+            return;
+        }
+        RequisicaoAutenticada(Url("/api"), QStringLiteral("x"), metodo, resposta, nullptr, 42,
+                              QStringLiteral("senha"), QStringLiteral("JOAO"), corpo);
+        QCOMPARE(resposta, QStringLiteral("chegou"));
+        const QList<TRequisicaoRecebida> chegadas = recebidasNoAlvo();
+        QCOMPARE(chegadas.size(), 1);
+        const TRequisicaoRecebida &r = chegadas.first();
+        QCOMPARE(r.Metodo, chega);
+        QCOMPARE(r.Corpo, chega == "GET" ? QByteArray() : corpo.toUtf8());
+        QCOMPARE(r.TemCabecalho("Authorization"), credenciais);
+        QCOMPARE(r.TemCabecalho("CodUser"), credenciais);
+        if (credenciais)
+            QCOMPARE(r.Cabecalho("Authorization"), QByteArray("Bearer abc.def"));
     }
 
     void prazoDeConexao()
