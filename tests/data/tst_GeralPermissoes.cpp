@@ -50,12 +50,17 @@ class TestGeralPermissoes : public QObject
     // GER_GRUPO_MENU).
     int PacotesDeMenu() const
     {
-        const QDir pasta = QFileInfo(t->servidor->DatabaseFile()).dir();
+        // Each session's trace lives in a folder of its own.
+        const QDir base = QFileInfo(t->servidor->DatabaseFile()).dir();
         int n = 0;
-        for (const QString &nome : pasta.entryList({QStringLiteral("monitor_*.txt")})) {
-            QFile f(pasta.filePath(nome));
-            if (f.open(QIODevice::ReadOnly))
-                n += int(QString::fromUtf8(f.readAll()).count(QStringLiteral("GER_GRUPO_MENU")));
+        for (const QString &sessao : base.entryList({QStringLiteral("monitor-*")}, QDir::Dirs)) {
+            const QDir pasta(base.filePath(sessao));
+            for (const QString &nome : pasta.entryList({QStringLiteral("monitor_*.txt")})) {
+                QFile f(pasta.filePath(nome));
+                if (f.open(QIODevice::ReadOnly))
+                    n +=
+                        int(QString::fromUtf8(f.readAll()).count(QStringLiteral("GER_GRUPO_MENU")));
+            }
         }
         return n;
     }
