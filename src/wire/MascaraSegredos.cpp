@@ -145,6 +145,31 @@ QStringList ArgumentosChamada(const QString &lista, bool &ok)
     return args;
 }
 
+// Name('x', ...) where Name is secret, inside a longer text (a log line
+// that quotes a call): every literal among its arguments.
+QString MascaraChamadasSecretas(QString t)
+{
+    static const QRegularExpression chamada(QStringLiteral(R"(\b(\w+)\s*\()"));
+    static const QRegularExpression literal(kLiteral);
+    qsizetype desde = 0;
+    for (;;) {
+        const auto m = chamada.match(t, desde);
+        if (!m.hasMatch())
+            return t;
+        desde = m.capturedEnd();
+        if (!NomeSecreto(m.captured(1)))
+            continue;
+        qsizetype fim = -1;
+        ItensLista(t, m.capturedEnd(), fim);
+        if (fim < 0)
+            continue;
+        QString argumentos = t.mid(m.capturedEnd(), fim - m.capturedEnd());
+        argumentos.replace(literal, kMascara);
+        t.replace(m.capturedEnd(), fim - m.capturedEnd(), argumentos);
+        desde = m.capturedEnd() + argumentos.size();
+    }
+}
+
 // Every match of `padrao` in `texto` whose capture `nome` is a secret name
 // has its capture `valor` replaced by `mascara`.
 QString MascaraOnde(const QString &texto, const QRegularExpression &padrao, int nome, int valor,
@@ -181,7 +206,7 @@ QString MascaraSQL(const QString &texto)
     // name=x, unquoted, up to a blank, ";" or "," (not a function's name)
     static const QRegularExpression par(QStringLiteral(R"(\b([\w-]+)=([^;,\s'"()]++)(?!\())"));
 
-    QString t = MascaraInsert(texto);
+    QString t = MascaraChamadasSecretas(MascaraInsert(texto));
     t = MascaraOnde(t, depois, 1, 2, kMascara);
     t = MascaraOnde(t, antes, 2, 1, kMascara);
     t = MascaraOnde(t, json, 1, 2, QStringLiteral("\"*****\""));

@@ -1,5 +1,6 @@
 #include "ServerCalls.h"
 #include "ServerFixture.h"
+#include "ServerLog.h"
 #include "SqliteDatabase.h"
 #include "TestRegistry.h"
 
@@ -530,6 +531,13 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("where '*****' = CHAVE_PRIVADA")));
         for (const QString &line : m_fixture->LogLines())
             QVERIFY2(!line.contains(QStringLiteral("seg-")), qPrintable(line));
+        // A log line that quotes a call or a statement is masked the same way.
+        ServerLog(QStringLiteral("sessão 1: TAplicacaoServer.SetSenhaGWM('seg-7') e "
+                                 "update T_CRED set SENHA = 'seg-8'"));
+        const QString logged = m_fixture->LogLines().last();
+        QVERIFY2(logged.endsWith(QStringLiteral("sessão 1: TAplicacaoServer.SetSenhaGWM('*****') "
+                                                "e update T_CRED set SENHA = '*****'")),
+                 qPrintable(logged));
     }
 
     void gravaBancoWritesRowsByName()

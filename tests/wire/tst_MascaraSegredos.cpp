@@ -76,6 +76,12 @@ private slots:
         QTest::newRow("provider parameter with a secret name")
             << "TdmConexaoServer.dspAux GetPacket: select 1 [PASSWORD='x', NOME='y']"
             << "TdmConexaoServer.dspAux GetPacket: select 1 [PASSWORD='*****', NOME='y']";
+        QTest::newRow("call quoted inside a log line")
+            << "sessão 1: TAplicacaoServer.SetSenhaGWM('x''y', 2) falhou; NOME('n')"
+            << "sessão 1: TAplicacaoServer.SetSenhaGWM('*****', 2) falhou; NOME('n')";
+        QTest::newRow("table named after a secret")
+            << "insert into T_SENHA (A, B) values ('a', 'b')"
+            << "insert into T_SENHA (A, B) values ('a', 'b')";
         QTest::newRow("nothing to mask") << "select NOME from GER_USUARIO where USUARIO = 'ANA'"
                                          << "select NOME from GER_USUARIO where USUARIO = 'ANA'";
     }
