@@ -1,6 +1,7 @@
 #include "TOmbrilServer.h"
 
 #include "ServerLog.h"
+#include "SqliteDatabase.h"
 #include "TServerSession.h"
 
 #include <QEventLoop>
@@ -45,6 +46,18 @@ bool TOmbrilServer::Start(QString *error)
 {
     if (m_listenerThread)
         return true;
+    // The application's database is brought up to date, or refused (a file
+    // made by a newer server), before any client is served.
+    if (m_registry.Find(QStringLiteral("TdmConexaoServer"))) {
+        SqliteDatabase db;
+        SqliteDatabase::Options o;
+        o.busyTimeoutMs = m_options.BusyTimeoutMs;
+        if (!db.open(m_options.DatabaseFile, o)) {
+            if (error)
+                *error = db.lastError();
+            return false;
+        }
+    }
     {
         QMutexLocker lock(&m_mutex);
         m_stopping = false;
