@@ -88,7 +88,8 @@ public:
 
     QString lastError() const { return m_lastError; }
     // The extended SQLite result code of the last failure (0 when none, -1
-    // for a failure of this class's own checks).
+    // for a failure of this class's own checks, TMigracoes::ArquivoMaisNovo
+    // for a file made by a newer server).
     int lastErrorCode() const { return m_lastErrorCode; }
     bool lastErrorWasBusy() const;
     // True when the last failure came while rows were being stepped, after

@@ -130,7 +130,8 @@ TMigracoes::TResultado TMigracoes::Aplica(SqliteDatabase &db) const
                                     "por um servidor mais novo. Use um servidor de aplicação desta "
                                     "versão ou mais novo.")
                          .arg(versao)
-                         .arg(VersaoFinal()));
+                         .arg(VersaoFinal()),
+                     ArquivoMaisNovo);
     };
 
     // Without the lock first: a current file, the usual case, takes none.

@@ -22,10 +22,15 @@ public:
         QString Script; // SQLite's own dialect, several statements
     };
 
+    // The code of the refusal of a file made by a newer server.
+    static constexpr int ArquivoMaisNovo = -2;
+
     struct TResultado {
         bool Ok = true;
         QString Erro;
-        int Codigo = 0; // the SQLite result code of the failure, -1 for our own checks
+        // The SQLite result code of the failure, -1 for our own checks,
+        // ArquivoMaisNovo for a file of a later version.
+        int Codigo = 0;
     };
 
     // The steps in any order; they must be numbered 1, 2, ... without a

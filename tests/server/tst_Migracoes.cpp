@@ -244,6 +244,7 @@ private slots:
         QVERIFY(!db.isOpen());
         const QString porque = db.lastError();
         QVERIFY2(porque.contains(u"versão %1, mais nova"_qs.arg(acima)), qPrintable(porque));
+        QCOMPARE(db.lastErrorCode(), TMigracoes::ArquivoMaisNovo);
 
         // An application server started on it says the same and serves none.
         TServerOptions opcoes;
