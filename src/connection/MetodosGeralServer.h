@@ -66,6 +66,9 @@
     M(GetsPbDepartamentoPromocao, Texto, )                                                         \
     M(SetsPbDepartamentoPromocao, Nenhum,                                                          \
       (In, Texto, pValor))                                                                         \
+    M(SetaLigacaoTelefonica, Nenhum,                                                               \
+      (In, Inteiro, DDD)                                                                           \
+      (In, Inteiro, Numero))                                                                       \
     /* Logs, monitor and diagnostics */                                                            \
     M(MensagemErro, Nenhum,                                                                        \
       (In, Texto, PForm)                                                                           \

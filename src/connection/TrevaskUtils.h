@@ -8,6 +8,9 @@
 
 // The client's utility unit: free routines the whole program shares.
 
+// The kind of NF-e integration; the server answers it as the ordinal.
+enum TTipoIntegracaoNFe { tiOmbril = 0, tiMidVorn = 1 };
+
 // ---------------------------------------------------------------------------
 // Wrappers of the outside utility library (ZDUtils01.h states their forms and
 // their results for invalid input). Arguments pass through unchanged.

@@ -864,6 +864,12 @@ void TdmGeral::SetNroLigacaoTelefonica(int pValor)
     xPbGeralSC->SetNroLigacaoTelefonica(pValor);
 }
 
+void TdmGeral::SetaLigacaoTelefonica(int DDD, int Numero)
+{
+    SetDDDLigacaoTelefonica(DDD);
+    SetNroLigacaoTelefonica(Numero);
+}
+
 QString TdmGeral::sPbSerieNFe()
 {
     return xPbGeralSC->GetsPbSerieNFe();

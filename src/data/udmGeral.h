@@ -357,6 +357,9 @@ public:
     void SetsPbSerieNFeContingencia(const QString &pValor);
     QString sPbDepartamentoPromocao();
     void SetsPbDepartamentoPromocao(const QString &pValor);
+    // The current call's area code and number, written through the two
+    // properties (two server calls).
+    void SetaLigacaoTelefonica(int DDD, int Numero);
 
 private:
     // The key fields of a numerator row.

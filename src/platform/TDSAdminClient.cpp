@@ -21,8 +21,8 @@ TDSAdminClient::TDSAdminClient(TDBXConnection *ADBXConnection, bool AInstanceOwn
     : FDBXConnection(ADBXConnection), FInstanceOwner(AInstanceOwner)
 {
     if (!FDBXConnection)
-        throw TDBXError(QStringLiteral(
-            "A conexão não pode ser nula: verifique se a conexão com o servidor foi aberta."));
+        throw TDBXError(
+            QStringLiteral("Connection cannot be nil.  Make sure the connection has been opened."));
 }
 
 TDSAdminClient::~TDSAdminClient() = default;

@@ -5,11 +5,11 @@
 #include "OracleNumberFormat.h"
 #include "SqlTokenizer.h"
 #include "SqliteRow.h"
+#include "TMigracoes.h"
 
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QDateTime>
-#include <QFile>
 #include <QRegularExpression>
 
 #include <sqlite3.h>
@@ -18,13 +18,6 @@
 #include <cmath>
 #include <set>
 #include <utility>
-
-// The schema resource lives in this static library; its initializer must be
-// referenced or the linker drops it.
-static void initSchemaResource()
-{
-    Q_INIT_RESOURCE(schema);
-}
 
 namespace {
 
@@ -244,37 +237,10 @@ void SqliteDatabase::close()
 
 bool SqliteDatabase::ensureSchema()
 {
-    const QString probe = QStringLiteral(
-        "SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND name = 'GER_DBVERSAO'");
-    SqlResult r;
-    if (!executeNative(probe, {}, &r))
-        return false;
-    if (r.rows.value(0).value(0).toLongLong() > 0)
-        return true;
-
-    initSchemaResource();
-    QFile file(QStringLiteral(":/server/schema.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("o esquema do banco de dados não foi encontrado"));
-    const QString schema = QString::fromUtf8(file.readAll());
-
-    // Two sessions may open a new file at once: the first to take the write
-    // lock creates the schema, the other finds it made.
-    if (!executeScript(QStringLiteral("BEGIN IMMEDIATE")))
-        return false;
-    if (!executeNative(probe, {}, &r) || r.rows.value(0).value(0).toLongLong() > 0) {
-        const QString error = m_lastError;
-        const int code = m_lastErrorCode;
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return error.isEmpty() ? true : fail(error, code);
-    }
-    if (!executeScript(schema)) {
-        const QString error = m_lastError;
-        const int code = m_lastErrorCode;
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return fail(u"erro no esquema do banco de dados: "_qs + error, code);
-    }
-    return executeScript(QStringLiteral("COMMIT"));
+    const TMigracoes &migracoes =
+        m_options.migracoes ? *m_options.migracoes : TMigracoes::DoServidor();
+    const TMigracoes::TResultado r = migracoes.Aplica(*this);
+    return r.Ok || fail(r.Erro, r.Codigo);
 }
 
 int SqliteDatabase::schemaVersion()

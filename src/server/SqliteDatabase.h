@@ -11,10 +11,12 @@
 
 struct sqlite3;
 class SqliteRow;
+class TMigracoes;
 
 // One connection to the server's SQLite database; the server keeps one per
 // client session, so that a session's transaction spans its statements. The
-// file is opened (and created with the schema when new) in WAL mode, with
+// file is opened (created when new, its schema brought up to date by
+// TMigracoes, a file newer than the server refused) in WAL mode, with
 // foreign keys enforced, and a writer that finds the database locked by
 // another session waits up to the busy timeout and then fails with a clear
 // error; nothing is lost.
@@ -40,7 +42,10 @@ public:
     struct Options {
         int busyTimeoutMs = 5000;
         bool oracleDialect = true;
-        bool createSchema = true; // apply the schema resource to a new file
+        // Bring the file's schema up to date (a new file gets it whole) with
+        // `migracoes`, the server's own steps when null.
+        bool createSchema = true;
+        const TMigracoes *migracoes = nullptr;
     };
 
     SqliteDatabase();
@@ -90,7 +95,8 @@ public:
 
     QString lastError() const { return m_lastError; }
     // The extended SQLite result code of the last failure (0 when none, -1
-    // for a failure of this class's own checks).
+    // for a failure of this class's own checks, TMigracoes::ArquivoMaisNovo
+    // for a file made by a newer server).
     int lastErrorCode() const { return m_lastErrorCode; }
     bool lastErrorWasBusy() const;
     // True when the last failure came while rows were being stepped, after

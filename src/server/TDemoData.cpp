@@ -11,6 +11,8 @@
 #include <QPair>
 #include <QVariant>
 
+#include <utility>
+
 namespace
 {
 
@@ -163,13 +165,19 @@ void FillAll(TFiller &f)
                   {QStringLiteral("UF"), QLatin1String(r.Uf)},
                   {QStringLiteral("CNPJ"), QLatin1String(r.Cnpj)}});
 
+    f.Insert(QStringLiteral("GER_GRUPO"),
+             {{QStringLiteral("GRUPO"), 1},
+              {QStringLiteral("DES_GRUPO"), QStringLiteral("Faturamento")}});
     const QString senha = DLL_Cript(QString::fromLatin1(TDemoData::SenhaDemo));
+    // Group, salesman and department 0: none.
     const struct {
         int Usuario;
         const char *Login, *Nome, *Gerente;
-    } usuarios[] = {{1, "ADMIN", "Administrador", "S"},
-                    {2, "FATURISTA", "Faturista da Matriz", "N"},
-                    {3, "GERENTE", "Gerente da Filial", "S"}};
+        int Grupo, Vendedor, Departamento;
+    } usuarios[] = {{1, "ADMIN", "Administrador", "S", 0, 0, 0},
+                    {2, "FATURISTA", "Faturista da Matriz", "N", 1, 0, 1},
+                    {3, "GERENTE", "Gerente da Filial", "S", 0, 12, 2}};
+    const auto nenhum = [](int n) { return n > 0 ? QVariant(n) : QVariant(); };
     for (const auto &u : usuarios) {
         f.Insert(QStringLiteral("GER_USUARIO"),
                  {{QStringLiteral("USUARIO"), u.Usuario},
@@ -180,13 +188,48 @@ void FillAll(TFiller &f)
                   {QStringLiteral("BLOQUEADO"), QStringLiteral("N")},
                   {QStringLiteral("GERENTE"), QLatin1String(u.Gerente)},
                   {QStringLiteral("STATUS"), QStringLiteral("A")},
+                  {QStringLiteral("GRUPO"), nenhum(u.Grupo)},
                   {QStringLiteral("DTA_ULT_TROCA_SENHA"), agora}});
         f.Insert(QStringLiteral("GER_USUARIO_REVENDA"),
                  {{QStringLiteral("EMPRESA"), 1},
                   {QStringLiteral("REVENDA"), 1},
                   {QStringLiteral("USUARIO"), u.Usuario},
-                  {QStringLiteral("PADRAO"), QStringLiteral("S")}});
+                  {QStringLiteral("PADRAO"), QStringLiteral("S")},
+                  {QStringLiteral("VENDEDOR"), nenhum(u.Vendedor)},
+                  {QStringLiteral("DEPARTAMENTO"), nenhum(u.Departamento)}});
     }
+    // Menus: the billing group may open the invoice renumbering at the
+    // head office; the manager holds both menus there and the billing one
+    // at the branch.
+    f.Insert(QStringLiteral("GER_MENU"),
+             {{QStringLiteral("MENU"), 10},
+              {QStringLiteral("DES_MENU"), QStringLiteral("Faturamento")}});
+    f.Insert(QStringLiteral("GER_MENU"),
+             {{QStringLiteral("MENU"), 11},
+              {QStringLiteral("MENU_PAI"), 10},
+              {QStringLiteral("DES_MENU"), QStringLiteral("Troca Número, Série, Contador, "
+                                                          "Transação e Contato da NF")}});
+    const auto menu = [&f](const char *tabela, const char *quem, int codigo, int m, int revenda) {
+        f.Insert(QLatin1String(tabela), {{QLatin1String(quem), codigo},
+                                         {QStringLiteral("MENU"), m},
+                                         {QStringLiteral("EMPRESA"), 1},
+                                         {QStringLiteral("REVENDA"), revenda}});
+    };
+    menu("GER_GRUPO_MENU", "GRUPO", 1, 11, 1);
+    menu("GER_USUARIO_MENU", "USUARIO", 3, 10, 1);
+    menu("GER_USUARIO_MENU", "USUARIO", 3, 11, 1);
+    menu("GER_USUARIO_MENU", "USUARIO", 3, 10, 2);
+    // Functions: the biller may change an issued invoice; the manager may
+    // also cancel one.
+    f.Insert(QStringLiteral("GER_FUNCAO"),
+             {{QStringLiteral("FUNCAO"), 1},
+              {QStringLiteral("DES_FUNCAO"), QStringLiteral("Alterar nota fiscal emitida")}});
+    f.Insert(QStringLiteral("GER_FUNCAO"),
+             {{QStringLiteral("FUNCAO"), 2},
+              {QStringLiteral("DES_FUNCAO"), QStringLiteral("Cancelar nota fiscal")}});
+    for (const auto &[funcao, usuario] : {std::pair{1, 2}, std::pair{1, 3}, std::pair{2, 3}})
+        f.Insert(QStringLiteral("GER_FUNCAO_USUARIO"),
+                 {{QStringLiteral("FUNCAO"), funcao}, {QStringLiteral("USUARIO"), usuario}});
 
     for (int contato = 1; contato <= 4; ++contato)
         f.Insert(QStringLiteral("CAC_CONTATO"),

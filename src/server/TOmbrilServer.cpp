@@ -1,6 +1,8 @@
 #include "TOmbrilServer.h"
 
 #include "ServerLog.h"
+#include "SqliteDatabase.h"
+#include "TMigracoes.h"
 #include "TServerSession.h"
 
 #include <QEventLoop>
@@ -45,6 +47,21 @@ bool TOmbrilServer::Start(QString *error)
 {
     if (m_listenerThread)
         return true;
+    // The application's database is brought up to date before any client
+    // is served, and a file made by a newer server is refused here. A file
+    // that cannot be opened at all is left to the sessions, which report
+    // why to each client that connects.
+    if (m_registry.Find(QStringLiteral("TdmConexaoServer"))) {
+        SqliteDatabase db;
+        SqliteDatabase::Options o;
+        o.busyTimeoutMs = m_options.BusyTimeoutMs;
+        if (!db.open(m_options.DatabaseFile, o) &&
+            db.lastErrorCode() == TMigracoes::ArquivoMaisNovo) {
+            if (error)
+                *error = db.lastError();
+            return false;
+        }
+    }
     {
         QMutexLocker lock(&m_mutex);
         m_stopping = false;

@@ -26,7 +26,9 @@ public:
     TOmbrilServer &operator=(const TOmbrilServer &) = delete;
 
     // Listens on the configured address and port (port 0: a free one).
-    // False with the reason in `error` when it cannot.
+    // A server of the application's classes first brings its database's
+    // schema up to date. False with the reason in `error` when it cannot
+    // listen or the database was made by a newer server.
     bool Start(QString *error = nullptr);
     // Stops listening, asks every session to end and waits for them; open
     // transactions are rolled back as their sessions end.

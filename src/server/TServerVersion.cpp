@@ -2,6 +2,7 @@
 
 #include "EServerError.h"
 #include "SqliteDatabase.h"
+#include "TMigracoes.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -39,8 +40,8 @@ QString TServerVersion::ServerVersion()
 
 QString TServerVersion::SupportedDatabaseVersion()
 {
-    // The version schema.sql writes into GER_DBVERSAO.
-    return QStringLiteral("1");
+    // Every step of the schema records its number in GER_DBVERSAO.
+    return QString::number(TMigracoes::DoServidor().VersaoFinal());
 }
 
 int TServerVersion::CompareVersions(const QString &a, const QString &b)

@@ -6,7 +6,8 @@ class SqliteDatabase;
 
 // The versions the stand-in server goes by. Its server libraries (the
 // general modules' code) have the server's build version. It serves
-// databases up to the version its schema writes into GER_DBVERSAO; a newer
+// databases up to the last step of its schema (TMigracoes), whose number
+// every step records in GER_DBVERSAO; a newer
 // database was made for code this server does not have. Programs are
 // accepted from the build that GER_VERSAO_PROGRAMA names for them on.
 class TServerVersion

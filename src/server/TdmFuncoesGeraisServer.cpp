@@ -9,6 +9,7 @@
 #include "TServerSession.h"
 #include "TServerSqlTrace.h"
 #include "TServerVersion.h"
+#include "TdmConexaoServer.h"
 
 TdmFuncoesGeraisServer::TdmFuncoesGeraisServer(TServerSession &session)
     : TServerTableModule(session)
@@ -32,6 +33,18 @@ TdmFuncoesGeraisServer::TdmFuncoesGeraisServer(TServerSession &session)
     Serve(QStringLiteral("PovoaUsa4CasasDecimais"),
           [this](TServerCall &) { PovoaUsa4CasasDecimais(); });
     Serve(QStringLiteral("FechaSds"), [this](TServerCall &c) { FechaSds(c.Text(0)); });
+    // The connection object (slot 0) plays no part: the session's own
+    // connection runs the statement.
+    Serve(QStringLiteral("ExecutaDML"),
+          [this](TServerCall &c) { c.SetResult(TWireValue::FromBoolean(ExecutaDML(c.Text(1)))); });
+    Serve(QStringLiteral("BuscaGrupo"),
+          [this](TServerCall &c) { c.SetResult(TWireValue::FromInt32(BuscaGrupo(c.Int32(0)))); });
+    Serve(QStringLiteral("BuscaDescricaoFuncao"), [this](TServerCall &c) {
+        c.SetResult(TWireValue::FromText(BuscaDescricaoFuncao(c.Int32(0))));
+    });
+    Serve(QStringLiteral("BuscaMenuLiberado"), [this](TServerCall &c) {
+        c.SetResult(TWireValue::FromBoolean(BuscaMenuLiberado(c.Int32(0), c.Int32(1))));
+    });
 }
 
 TdmFuncoesGeraisServer::~TdmFuncoesGeraisServer() = default;
@@ -67,4 +80,63 @@ void TdmFuncoesGeraisServer::PovoaUsa4CasasDecimais()
 void TdmFuncoesGeraisServer::FechaSds(const QString &pNomeSds)
 {
     TServerDesignProvider::CloseDataSet(m_providers, pNomeSds, ClassName());
+}
+
+SqlResult TdmFuncoesGeraisServer::Run(const QString &sql, const QVariantList &params)
+{
+    SqliteDatabase &db = Session().Database();
+    Session().Trace().Add(sql);
+    SqlResult r;
+    if (!db.execute(sql, params, &r))
+        throw EServerError(db.lastError());
+    return r;
+}
+
+bool TdmFuncoesGeraisServer::ExecutaDML(const QString &sPfComando)
+{
+    QString motivo;
+    try {
+        SqliteDatabase &db = Session().Database();
+        Session().Trace().Add(sPfComando);
+        if (db.execute(sPfComando))
+            return true;
+        motivo = db.lastError();
+    } catch (const EServerError &e) {
+        motivo = e.Message();
+    }
+    // The client reads a false answer's reason from the connection module,
+    // which every client has made before this one.
+    if (auto *conexao = dynamic_cast<TdmConexaoServer *>(
+            Session().ExistingModule(QStringLiteral("TdmConexaoServer"))))
+        conexao->SetMensagemErro(motivo);
+    else
+        Session().Log(QStringLiteral("ExecutaDML falhou: %1").arg(motivo));
+    return false;
+}
+
+qint32 TdmFuncoesGeraisServer::BuscaGrupo(qint32 PUsuario)
+{
+    const SqlResult r =
+        Run(QStringLiteral("select GRUPO from GER_USUARIO where USUARIO = ?"), {PUsuario});
+    const QVariant grupo = r.rows.value(0).value(0);
+    return grupo.isValid() ? qint32(grupo.toLongLong()) : 0;
+}
+
+QString TdmFuncoesGeraisServer::BuscaDescricaoFuncao(qint32 pfFuncao)
+{
+    const SqlResult r =
+        Run(QStringLiteral("select DES_FUNCAO from GER_FUNCAO where FUNCAO = ?"), {pfFuncao});
+    const QVariant descricao = r.rows.value(0).value(0);
+    return descricao.isValid() ? descricao.toString() : QString();
+}
+
+bool TdmFuncoesGeraisServer::BuscaMenuLiberado(qint32 PMenu, qint32 PUsuario)
+{
+    return !Run(QStringLiteral("select 1 from GER_USUARIO_MENU where USUARIO = ? and MENU = ? "
+                               "union all "
+                               "select 1 from GER_GRUPO_MENU GM "
+                               "join GER_USUARIO U on U.GRUPO = GM.GRUPO "
+                               "where U.USUARIO = ? and GM.MENU = ?"),
+                {PUsuario, PMenu, PUsuario, PMenu})
+                .rows.isEmpty();
 }

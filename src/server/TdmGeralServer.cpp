@@ -15,6 +15,10 @@
 #include "TServerSession.h"
 #include "TServerSqlTrace.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
 #include <cmath>
 #include <limits>
 
@@ -98,6 +102,7 @@ TdmGeralServer::TdmGeralServer(TServerSession &session) : TServerTableModule(ses
     OMBRIL_METODOS_GERAL_SERVER(OMBRIL_SRV_DECLARA)
     RegisterMethods();
     RegisterSessionValues();
+    RegisterServiceMethods();
 }
 
 TdmGeralServer::~TdmGeralServer() = default;
@@ -444,4 +449,148 @@ bool TdmGeralServer::MonitorAtivo()
 void TdmGeralServer::RegistraMonitor(const QString &sPfRegistro)
 {
     Session().Trace().Add(sPfRegistro);
+}
+
+void TdmGeralServer::RegisterServiceMethods()
+{
+    Serve(QStringLiteral("SelQueryStr"),
+          [this](TServerCall &c) { c.SetResult(TWireValue::FromText(SelQueryStr(c.Text(0)))); });
+    Serve(QStringLiteral("SelQueryInt"),
+          [this](TServerCall &c) { c.SetResult(TWireValue::FromInt32(SelQueryInt(c.Text(0)))); });
+    Serve(QStringLiteral("ListaDLL"),
+          [this](TServerCall &c) { c.SetResult(TWireValue::FromText(ListaDLL())); });
+    Serve(QStringLiteral("FinalizaGeral01"), [this](TServerCall &) { FinalizaGeral01(); });
+    Serve(QStringLiteral("SetsdsMenuAfterOpen"),
+          [this](TServerCall &c) { SetsdsMenuAfterOpen(c.Boolean(0)); });
+    for (const char *nome : {"PermissaoFuncao", "PermissaoFuncaoServer"})
+        Serve(QLatin1String(nome), [this](TServerCall &c) {
+            c.SetResult(TWireValue::FromBoolean(PermissaoFuncao(c.Int32(0), c.Int32(1))));
+        });
+    Serve(QStringLiteral("BuscaVendedorPorUsuario"), [this](TServerCall &c) {
+        qint32 departamento = c.Int32(3);
+        const qint32 vendedor =
+            BuscaVendedorPorUsuario(c.Int32(0), c.Int32(1), c.Int32(2), departamento);
+        c.SetSlot(3, TWireValue::FromInt32(departamento));
+        c.SetResult(TWireValue::FromInt32(vendedor));
+    });
+    Serve(QStringLiteral("BuscaUsuarioPorVendedor"), [this](TServerCall &c) {
+        c.SetResult(
+            TWireValue::FromInt32(BuscaUsuarioPorVendedor(c.Int32(0), c.Int32(1), c.Int32(2))));
+    });
+    // The callback (slot 8) has nothing to ask: the row is written or the
+    // call fails.
+    Serve(QStringLiteral("MensagemErro"), [this](TServerCall &c) {
+        MensagemErro(c.Text(0), c.Text(1), c.Text(2), c.Text(3), c.Int32(4), c.Int32(5), c.Int32(6),
+                     c.Text(7));
+    });
+    Serve(QStringLiteral("SetaLigacaoTelefonica"),
+          [this](TServerCall &c) { SetaLigacaoTelefonica(c.Int32(0), c.Int32(1)); });
+}
+
+QString TdmGeralServer::SelQueryStr(const QString &pCmd)
+{
+    const SqlResult r = Run(pCmd);
+    if (r.rows.isEmpty() || r.rows.first().isEmpty())
+        return QString();
+    return TServerScalar::AsText(r.rows.first().first());
+}
+
+qint32 TdmGeralServer::SelQueryInt(const QString &pCmd)
+{
+    const SqlResult r = Run(pCmd);
+    if (r.rows.isEmpty() || r.rows.first().isEmpty())
+        return -1;
+    return TServerScalar::AsInteger(r.rows.first().first());
+}
+
+QString TdmGeralServer::ListaDLL()
+{
+    // The server's libraries are the shared objects beside its program.
+    const QDir pasta(QCoreApplication::applicationDirPath());
+    QString lista = QStringLiteral("DLL pasta Server ") + QDir::toNativeSeparators(pasta.path()) +
+                    QDir::separator() + u'\n';
+    const QFileInfoList arquivos =
+        pasta.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &arquivo : arquivos) {
+        const QString nome = arquivo.fileName();
+        if (nome.startsWith(u'.') || !(nome.endsWith(u".so") || nome.contains(u".so.")))
+            continue;
+        // The file system's time as it stands, without a change of zone.
+        const QDateTime quando = arquivo.lastModified().toUTC();
+        lista +=
+            nome + u'|' + TServerScalar::AsText(QDateTime(quando.date(), quando.time())) + u'\n';
+    }
+    return lista;
+}
+
+void TdmGeralServer::FinalizaGeral01()
+{
+    for (auto &[nome, provider] : m_providers)
+        provider->DataSet().Close();
+    m_usuario = m_empresa = m_revenda = 0;
+    m_atendeLigacao = m_formularioEhNFe = m_pbNulo = false;
+    m_dddLigacao = m_nroLigacao = 0;
+    m_serieNFe.clear();
+    m_serieNFeContingencia.clear();
+    m_departamentoPromocao.clear();
+}
+
+void TdmGeralServer::SetsdsMenuAfterOpen(bool pbNulo)
+{
+    m_pbNulo = pbNulo;
+}
+
+bool TdmGeralServer::PermissaoFuncao(qint32 PUsuario, qint32 PFuncao)
+{
+    if (PUsuario == 0)
+        return true;
+    return !Run(QStringLiteral("select 1 from GER_FUNCAO_USUARIO where USUARIO = ? and FUNCAO = ?"),
+                {PUsuario, PFuncao})
+                .rows.isEmpty();
+}
+
+qint32 TdmGeralServer::BuscaVendedorPorUsuario(qint32 Empresa, qint32 Revenda, qint32 Usuario,
+                                               qint32 &Departamento)
+{
+    const SqlResult r = Run(QStringLiteral("select VENDEDOR, DEPARTAMENTO from GER_USUARIO_REVENDA "
+                                           "where EMPRESA = ? and REVENDA = ? and USUARIO = ?"),
+                            {Empresa, Revenda, Usuario});
+    const QVariantList linha = r.rows.value(0);
+    Departamento = IntOf(linha.value(1));
+    return IntOf(linha.value(0));
+}
+
+qint32 TdmGeralServer::BuscaUsuarioPorVendedor(qint32 Empresa, qint32 Revenda, qint32 Vendedor)
+{
+    const SqlResult r = Run(QStringLiteral("select min(USUARIO) from GER_USUARIO_REVENDA "
+                                           "where EMPRESA = ? and REVENDA = ? and VENDEDOR = ?"),
+                            {Empresa, Revenda, Vendedor});
+    return IntOf(r.rows.value(0).value(0));
+}
+
+void TdmGeralServer::MensagemErro(const QString &PForm, const QString &PMens, const QString &PSQL,
+                                  const QString &PEmesage, qint32 PUsuario, qint32 PEmpresa,
+                                  qint32 PRevenda, const QString &PDataHora)
+{
+    const QString texto = PDataHora.trimmed();
+    QDateTime quando;
+    for (const char *forma : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy"}) {
+        quando = QDateTime::fromString(texto, QLatin1String(forma));
+        if (quando.isValid())
+            break;
+    }
+    if (!quando.isValid())
+        throw EServerError(QStringLiteral("A data e hora do erro \"%1\" não é válida (esperado "
+                                          "dd/mm/aaaa hh:mm:ss).")
+                               .arg(PDataHora));
+    Run(QStringLiteral(
+            "insert into GER_LOG_ERRO (USUARIO, DTA_ERRO, FORMULARIO, MENSAGEM, SQL, "
+            "EMESSAGE, EMPRESA, REVENDA, VORN_DMS) values (?, ?, ?, ?, ?, ?, ?, ?, 'N')"),
+        {PUsuario, quando, PForm, PMens, PSQL, PEmesage, PEmpresa, PRevenda});
+}
+
+void TdmGeralServer::SetaLigacaoTelefonica(qint32 DDD, qint32 Numero)
+{
+    m_dddLigacao = DDD;
+    m_nroLigacao = Numero;
 }

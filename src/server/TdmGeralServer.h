@@ -18,7 +18,8 @@ class TServerSqlDataSet;
 // connection: the module's creation with the version check, the record
 // numerator, the database's date and time, the users' menu and function
 // rights, the signed-in user's data, the session values the client keeps
-// here, the SQL monitor's lines, and the providers of the module's
+// here, the SQL monitor's lines, scalar queries, the salesman of a user and
+// the user of a salesman, the error log, and the providers of the module's
 // datasets. The other methods of its table answer that they are not
 // available on this server.
 class TdmGeralServer : public TServerTableModule
@@ -73,9 +74,41 @@ public:
     bool MonitorAtivo();
     void RegistraMonitor(const QString &sPfRegistro);
 
+    // The first value of the first row of a query, as text ("" without a
+    // row) or as an integer (-1 without a row, as the connection module's
+    // scalar queries answer). A failed query raises its reason.
+    QString SelQueryStr(const QString &pCmd);
+    qint32 SelQueryInt(const QString &pCmd);
+    // The server's folder and the libraries in it, one "name|date-time"
+    // line each, in the form the client appends its own.
+    QString ListaDLL();
+    // Ends the session's module: its datasets close and it forgets the
+    // signed-in user and the session values, as a module made anew.
+    void FinalizaGeral01();
+    void SetsdsMenuAfterOpen(bool pbNulo);
+    // True when the user holds the function; user 0 holds every function.
+    bool PermissaoFuncao(qint32 PUsuario, qint32 PFuncao);
+    // The salesman of a user in a company and dealership (0 when none), with
+    // the user's department there in Departamento (0 when none).
+    qint32 BuscaVendedorPorUsuario(qint32 Empresa, qint32 Revenda, qint32 Usuario,
+                                   qint32 &Departamento);
+    // The user linked to a salesman in a company and dealership (the lowest
+    // user number when several are; 0 when none).
+    qint32 BuscaUsuarioPorVendedor(qint32 Empresa, qint32 Revenda, qint32 Vendedor);
+    // One GER_LOG_ERRO row as the error window writes it: the values given,
+    // the date and time read from "dd/mm/yyyy hh:nn:ss" (the time may be
+    // left out), and "N" in VORN_DMS. A date that cannot be read raises.
+    void MensagemErro(const QString &PForm, const QString &PMens, const QString &PSQL,
+                      const QString &PEmesage, qint32 PUsuario, qint32 PEmpresa, qint32 PRevenda,
+                      const QString &PDataHora);
+    void SetaLigacaoTelefonica(qint32 DDD, qint32 Numero);
+
 private:
     void RegisterMethods();
     void RegisterSessionValues();
+    // The methods of queries, users, the error log, the library list and
+    // the module's end.
+    void RegisterServiceMethods();
     // One statement on the session's database, told to the monitor.
     SqlResult Run(const QString &sql, const QVariantList &params = {});
     qint32 NextNumber(SqliteDatabase &db, qint32 empresa, qint32 revenda, const QString &tabela,
@@ -103,6 +136,8 @@ private:
     QString m_serieNFe;
     QString m_serieNFeContingencia;
     QString m_departamentoPromocao;
+    // The menu dataset's switch; no dataset of this server reads it.
+    bool m_pbNulo = false;
 
     std::map<QString, std::unique_ptr<TServerDesignProvider>> m_providers;
 };

@@ -91,16 +91,32 @@ private slots:
         QCOMPARE(g().sPbDepartamentoPromocao(), QStringLiteral("OFICINA"));
     }
 
+    void setaLigacaoTelefonicaWritesBothSessionValues()
+    {
+        g().SetaLigacaoTelefonica(51, 33334444);
+        QCOMPARE(g().DDDLigacaoTelefonica(), 51);
+        QCOMPARE(g().NroLigacaoTelefonica(), 33334444);
+    }
+
     void forwardersOfMethodsNotServedRaiseTheServersText()
     {
         const QString texto = ErroDe([&] { g().ValidaSenhaUsuario(1, QStringLiteral("x")); });
         QVERIFY2(texto.contains(QStringLiteral("TdmGeralServer.ValidaSenhaUsuario")) &&
                      texto.contains(QStringLiteral("não está disponível")),
                  qPrintable(texto));
-        QVERIFY(!ErroDe([&] { g().ListaDLL(); }).isEmpty());
-        QVERIFY(!ErroDe([&] { g().SelQueryStr(QStringLiteral("select 1 from DUAL")); }).isEmpty());
+        QVERIFY(!ErroDe([&] { g().BuscaGerenteUsuario(1); }).isEmpty());
+        QVERIFY(!ErroDe([&] { g().AchouSchemaNfe(); }).isEmpty());
         // The module goes on working.
         QCOMPARE(g().MonitorAtivo(), false);
+    }
+
+    void theLibraryListIsTheServersThenTheClients()
+    {
+        const QString lista = g().ListaDLL();
+        const qsizetype cliente = lista.indexOf(QStringLiteral("DLL pasta Client "));
+        QVERIFY2(lista.startsWith(QStringLiteral("DLL pasta Server ")) && cliente > 0 &&
+                     lista.at(cliente - 1) == u'\n',
+                 qPrintable(lista));
     }
 
     void theClientListsItsFoldersLibraries()

@@ -67,6 +67,22 @@ private slots:
         QCOMPARE(ErroDe([&] { f().PovoaUsa4CasasDecimais(); }), QString());
     }
 
+    void forwardersOfServedMethodsAnswerFromTheDatabase()
+    {
+        QVERIFY(t->Inicia(
+            QString::fromUtf8(kSeed) +
+            QStringLiteral("INSERT INTO GER_REVENDA (EMPRESA, REVENDA) VALUES (1, 1);"
+                           "INSERT INTO GER_USUARIO (USUARIO, LOGIN) VALUES (7, 'ANA');"
+                           "INSERT INTO GER_MENU (MENU, DES_MENU) VALUES (100, 'Cadastros');"
+                           "INSERT INTO GER_USUARIO_MENU VALUES (7, 100, 1, 1);"
+                           "INSERT INTO GER_FUNCAO VALUES (5, 'Estorno');")));
+        t->CriaModulos();
+        QCOMPARE(f().BuscaDescricaoFuncao(5), QStringLiteral("Estorno"));
+        QCOMPARE(f().BuscaDescricaoFuncao(6), QString());
+        QVERIFY(f().BuscaMenuLiberado(100, 7));
+        QVERIFY(!f().BuscaMenuLiberado(100, 8));
+    }
+
     void forwardersOfMethodsNotServedRaiseTheServersText()
     {
         QVERIFY(t->Inicia(QString::fromUtf8(kSeed)));
@@ -75,8 +91,6 @@ private slots:
             const char *metodo;
             std::function<void()> chamada;
         } casos[] = {
-            {"BuscaDescricaoFuncao", [&] { f().BuscaDescricaoFuncao(5); }},
-            {"BuscaMenuLiberado", [&] { f().BuscaMenuLiberado(100, 7); }},
             {"VerificaEmpresaRevenda",
              [&] { f().VerificaEmpresaRevenda("EMPRESA", "1.1", 100, 7); }},
             {"VerificaTablespaces", [&] { f().VerificaTablespaces(); }},

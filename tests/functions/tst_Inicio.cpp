@@ -7,6 +7,7 @@
 #include "TDataSnapConnection.h"
 #include "TField.h"
 #include "TMessageCallback.h"
+#include "TServerVersion.h"
 #include "TTimer.h"
 #include "TestRegistry.h"
 #include "UVariaveis.h"
@@ -113,8 +114,10 @@ private slots:
     {
         QFETCH(int, modulo);
         QFETCH(QString, dll);
+        // A database one version above what the server serves.
         QVERIFY(t->Inicia(QString::fromUtf8(kSeed) +
-                          QStringLiteral("INSERT INTO GER_DBVERSAO VALUES ('2', 'S');")));
+                          QStringLiteral("INSERT INTO GER_DBVERSAO VALUES ('%1', 'S');")
+                              .arg(TServerVersion::SupportedDatabaseVersion().toInt() + 1)));
         t->aplicacao->SetVersaoBD(QStringLiteral("34"));
         QSignalSpy fim(TApplication::Instance(), &TApplication::TerminateRequested);
         if (modulo == 0) {

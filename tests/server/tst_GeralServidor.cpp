@@ -150,11 +150,15 @@ private slots:
     {
         QTest::addColumn<QString>("versoes");
         QTest::addColumn<bool>("aceito");
+        // The server serves up to its schema's last step, which a new file
+        // records in GER_DBVERSAO.
+        const int atual = TServerVersion::SupportedDatabaseVersion().toInt();
         QTest::newRow("the schema's own") << QString() << true;
         QTest::newRow("an older one beside it") << QStringLiteral("0.9") << true;
-        QTest::newRow("a newer major") << QStringLiteral("2") << false;
-        QTest::newRow("a newer minor") << QStringLiteral("1.0.5") << false;
-        QTest::newRow("numbers, not text: 1.10 > 1.9 > 1") << QStringLiteral("1.10") << false;
+        QTest::newRow("a newer major") << QString::number(atual + 1) << false;
+        QTest::newRow("a newer minor") << QStringLiteral("%1.0.5").arg(atual) << false;
+        QTest::newRow("numbers, not text: n.10 > n.9 > n")
+            << QStringLiteral("%1.10").arg(atual) << false;
     }
     void criadmServerAnswersByTheDatabaseVersion()
     {
@@ -599,16 +603,15 @@ private slots:
         };
         confere(Erro([&] { s->geral->ValidaSenhaUsuario(7, "x"); }),
                 QStringLiteral("TdmGeralServer.ValidaSenhaUsuario"));
-        confere(Erro([&] { s->geral->FinalizaGeral01(); }),
-                QStringLiteral("TdmGeralServer.FinalizaGeral01"));
-        confere(Erro([&] { s->geral->ListaDLL(); }), QStringLiteral("TdmGeralServer.ListaDLL"));
+        confere(Erro([&] { s->geral->AchouSchemaNfe(); }),
+                QStringLiteral("TdmGeralServer.AchouSchemaNfe"));
         confere(Erro([&] { s->geral->SetaConexao(nullptr); }),
                 QStringLiteral("TdmGeralServer.SetaConexao"));
         double percentual = 0;
         confere(Erro([&] { s->geralBD->RetornaPercAcrePartilha(5102, "SP", percentual); }),
                 QStringLiteral("TdmGeralBDServer.RetornaPercAcrePartilha"));
-        confere(Erro([&] { s->funcoes->BuscaGrupo(7); }),
-                QStringLiteral("TdmFuncoesGeraisServer.BuscaGrupo"));
+        confere(Erro([&] { s->funcoes->VerificaEmpresaRevenda("EMPRESA", "1.1", 100, 7); }),
+                QStringLiteral("TdmFuncoesGeraisServer.VerificaEmpresaRevenda"));
         confere(Erro([&] { s->funcoes->VerificaCertificados(); }),
                 QStringLiteral("TdmFuncoesGeraisServer.VerificaCertificados"));
         // The session goes on after a refusal.

@@ -94,6 +94,26 @@ private slots:
         QVERIFY2(err.contains(reason), qPrintable(err));
     }
 
+    void aDatabaseOfANewerServerIsRefused()
+    {
+        const QString arquivo = m_dir.filePath(QStringLiteral("mais-nova.db"));
+        {
+            SqliteDatabase db;
+            QVERIFY(db.open(arquivo));
+            QVERIFY(db.executeScript(
+                QStringLiteral("PRAGMA user_version = %1").arg(db.schemaVersion() + 1)));
+        }
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        process.start(m_program, {QStringLiteral("--database"), arquivo, QStringLiteral("--port"),
+                                  QStringLiteral("0")});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 1);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("mais nova que a versão")), qPrintable(err));
+        QVERIFY2(!err.contains(QStringLiteral("escutando")), qPrintable(err));
+    }
+
     void demoDataAndAnOrderlyEnd_data()
     {
         QTest::addColumn<int>("signal");

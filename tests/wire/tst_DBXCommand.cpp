@@ -418,8 +418,18 @@ private slots:
 
     void proxyBaseRefusesAnAbsentConnection()
     {
+        for (const bool dono : {true, false}) {
+            try {
+                TTesteClient semConexao(nullptr, dono);
+                QFAIL("no exception");
+            } catch (const TDBXError &e) {
+                QCOMPARE(
+                    e.Message(),
+                    QStringLiteral(
+                        "Connection cannot be nil.  Make sure the connection has been opened."));
+            }
+        }
         QVERIFY_THROWS_EXCEPTION(TDBXError, TTesteClient(nullptr));
-        QVERIFY_THROWS_EXCEPTION(TDBXError, TTesteClient(nullptr, false));
         TTesteClient owner(m_conn.get());
         QVERIFY(owner.InstanceOwner());
         QVERIFY(!TTesteClient(m_conn.get(), false).InstanceOwner());

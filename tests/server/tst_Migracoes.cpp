@@ -1,0 +1,313 @@
+#include "DatabaseFixture.h"
+#include "TMigracoes.h"
+#include "TOmbrilServer.h"
+#include "TestRegistry.h"
+
+#include <QTest>
+
+namespace
+{
+
+SqliteDatabase::Options SemEsquema()
+{
+    SqliteDatabase::Options o;
+    o.createSchema = false;
+    return o;
+}
+
+SqliteDatabase::Options ComPassos(const TMigracoes &passos)
+{
+    SqliteDatabase::Options o;
+    o.migracoes = &passos;
+    return o;
+}
+
+// Everything a file holds: its version, its schema and every row of every
+// table, read without the dialect layer.
+struct TConteudo {
+    qint64 Versao = -1;
+    QList<QVariantList> Esquema;
+    QMap<QString, QList<QVariantList>> Linhas;
+    bool operator==(const TConteudo &) const = default;
+};
+
+QList<QVariantList> Nativo(SqliteDatabase &db, const QString &sql)
+{
+    SqlResult r;
+    if (!db.executeNative(sql, {}, &r))
+        qWarning("%s\n  -> %s", qPrintable(sql), qPrintable(db.lastError()));
+    return r.rows;
+}
+
+TConteudo Conteudo(SqliteDatabase &db)
+{
+    TConteudo c;
+    c.Versao = Nativo(db, u"PRAGMA user_version"_qs).value(0).value(0).toLongLong();
+    c.Esquema = Nativo(db, u"SELECT type, name, tbl_name, sql FROM main.sqlite_master "
+                           "ORDER BY type, name"_qs);
+    for (const QVariantList &t : Nativo(db, u"SELECT name FROM main.sqlite_master WHERE type = "
+                                            "'table' ORDER BY name"_qs)) {
+        const QString tabela = t.value(0).toString();
+        c.Linhas.insert(tabela, Nativo(db, u"SELECT * FROM \"%1\" ORDER BY rowid"_qs.arg(tabela)));
+    }
+    return c;
+}
+
+TConteudo ConteudoDoArquivo(const QString &arquivo)
+{
+    SqliteDatabase db;
+    if (!db.open(arquivo, SemEsquema()))
+        qWarning("%s", qPrintable(db.lastError()));
+    return Conteudo(db);
+}
+
+// The server's first step alone, as a file made before any later one.
+bool ArquivoDoPrimeiroPasso(const QString &arquivo)
+{
+    const TMigracoes primeiro({TMigracoes::DoServidor().Lista().first()});
+    SqliteDatabase db;
+    if (!db.open(arquivo, ComPassos(primeiro))) {
+        qWarning("%s", qPrintable(db.lastError()));
+        return false;
+    }
+    return true;
+}
+
+// One row in every empty table: whole numbers 1, texts "A", dates one fixed
+// day, so that every foreign key (company 1, dealership 1, invoice 1 "A"
+// "A" 1...) finds its row. Written with the keys off, in any order, and
+// checked afterwards.
+bool PreencheTodasAsTabelas(const QString &arquivo)
+{
+    SqliteDatabase db;
+    if (!db.open(arquivo, SemEsquema()) || !db.executeScript(u"PRAGMA foreign_keys = OFF"_qs))
+        return false;
+    for (const QVariantList &t : Nativo(db, u"SELECT name FROM main.sqlite_master WHERE type = "
+                                            "'table' ORDER BY name"_qs)) {
+        const QString tabela = t.value(0).toString();
+        if (!Nativo(db, u"SELECT 1 FROM \"%1\" LIMIT 1"_qs.arg(tabela)).isEmpty())
+            continue;
+        QStringList colunas;
+        QVariantList valores;
+        for (const QVariantList &c :
+             Nativo(db, u"SELECT name, type FROM pragma_table_info('%1')"_qs.arg(tabela))) {
+            colunas << u"\"%1\""_qs.arg(c.value(0).toString());
+            switch (SqliteDatabase::typeOfDeclared(c.value(1).toString())) {
+            case SqlType::Integer:
+                valores << 1;
+                break;
+            case SqlType::Real:
+                valores << 1.5;
+                break;
+            case SqlType::DateTime:
+                valores << 2460000.5;
+                break;
+            default:
+                valores << u"A"_qs;
+            }
+        }
+        const QString marcas = QStringList(QList<QString>(colunas.size(), u"?"_qs)).join(u", ");
+        if (!db.executeNative(
+                u"INSERT INTO \"%1\" (%2) VALUES (%3)"_qs.arg(tabela, colunas.join(u", "), marcas),
+                valores)) {
+            qWarning("%s: %s", qPrintable(tabela), qPrintable(db.lastError()));
+            return false;
+        }
+    }
+    const auto orfaos = Nativo(db, u"PRAGMA foreign_key_check"_qs);
+    if (!orfaos.isEmpty())
+        qWarning("foreign keys without their row: %d", int(orfaos.size()));
+    return orfaos.isEmpty();
+}
+
+} // namespace
+
+// The numbered steps of the server's schema: an old file brought up to date
+// with every row kept, a newer one refused, a failed step that leaves the
+// file as it was.
+class TestMigracoes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theServersStepsAreNumberedInOrder()
+    {
+        const TMigracoes &passos = TMigracoes::DoServidor();
+        QVERIFY(passos.VersaoFinal() >= 2);
+        for (qsizetype i = 0; i < passos.Lista().size(); ++i) {
+            QCOMPARE(passos.Lista()[i].Numero, int(i + 1));
+            QVERIFY(!passos.Lista()[i].Script.trimmed().isEmpty());
+        }
+    }
+
+    void aListWithAGapIsRefused_data()
+    {
+        QTest::addColumn<QList<int>>("numeros");
+        QTest::newRow("gap") << QList<int>{1, 3};
+        QTest::newRow("repeat") << QList<int>{1, 1, 2};
+        QTest::newRow("not from 1") << QList<int>{2, 3};
+    }
+    void aListWithAGapIsRefused()
+    {
+        QFETCH(QList<int>, numeros);
+        QList<TMigracoes::TMigracao> lista;
+        for (int n : numeros)
+            lista.append({n, u"passo"_qs, u"CREATE TABLE T%1 (A INTEGER)"_qs.arg(lista.size())});
+        DatabaseFixture f;
+        SqliteDatabase db;
+        QVERIFY(db.open(f.file(), SemEsquema()));
+        const TMigracoes passos(lista);
+        const TMigracoes::TResultado r = passos.Aplica(db);
+        QVERIFY(!r.Ok);
+        QVERIFY2(r.Erro.contains(u"numerados"_qs), qPrintable(r.Erro));
+        QCOMPARE(Conteudo(db).Esquema.size(), 0);
+    }
+
+    void aNewFileRecordsEveryStep()
+    {
+        DatabaseFixture f;
+        auto db = f.open();
+        QVERIFY(db->isOpen());
+        const int final = TMigracoes::DoServidor().VersaoFinal();
+        QCOMPARE(db->schemaVersion(), final);
+        QList<QVariantList> versoes;
+        for (int n = 1; n <= final; ++n)
+            versoes.append({QString::number(n), u"S"_qs});
+        QCOMPARE(
+            query(*db, u"select VERSAO, ATUALIZADO from GER_DBVERSAO order by 0 + VERSAO"_qs).rows,
+            versoes);
+    }
+
+    void anOlderFileIsBroughtUpToDateWithEveryRow_data()
+    {
+        QTest::addColumn<bool>("anteriorAosPassos");
+        QTest::newRow("made by the first step") << false;
+        // The server before numbered steps ran the first step's script alone,
+        // which leaves user_version 2.
+        QTest::newRow("made before numbered steps") << true;
+    }
+    void anOlderFileIsBroughtUpToDateWithEveryRow()
+    {
+        QFETCH(bool, anteriorAosPassos);
+        DatabaseFixture antigo;
+        if (anteriorAosPassos) {
+            SqliteDatabase db;
+            QVERIFY(db.open(antigo.file(), SemEsquema()));
+            QVERIFY(db.executeScript(TMigracoes::DoServidor().Lista().first().Script));
+            QCOMPARE(db.schemaVersion(), 2);
+        } else {
+            QVERIFY(ArquivoDoPrimeiroPasso(antigo.file()));
+        }
+        QVERIFY(PreencheTodasAsTabelas(antigo.file()));
+        const TConteudo antes = ConteudoDoArquivo(antigo.file());
+        for (auto it = antes.Linhas.cbegin(); it != antes.Linhas.cend(); ++it)
+            QVERIFY2(!it.value().isEmpty(), qPrintable(it.key()));
+
+        auto db = antigo.open(); // as the server opens it
+        QVERIFY2(db->isOpen(), qPrintable(db->lastError()));
+        db.reset();
+        const TConteudo depois = ConteudoDoArquivo(antigo.file());
+
+        // Every row kept; the version table gains the later steps only.
+        for (auto it = antes.Linhas.cbegin(); it != antes.Linhas.cend(); ++it) {
+            if (it.key() == u"GER_DBVERSAO")
+                continue;
+            QCOMPARE(depois.Linhas.value(it.key()), it.value());
+        }
+        const QList<QVariantList> versoes = depois.Linhas.value(u"GER_DBVERSAO"_qs);
+        for (const QVariantList &v : antes.Linhas.value(u"GER_DBVERSAO"_qs))
+            QVERIFY(versoes.contains(v));
+
+        // The schema is the one a new file gets.
+        DatabaseFixture novo;
+        QVERIFY(novo.open()->isOpen());
+        const TConteudo atual = ConteudoDoArquivo(novo.file());
+        QCOMPARE(depois.Versao, atual.Versao);
+        QCOMPARE(depois.Esquema, atual.Esquema);
+        QCOMPARE(versoes.size(), atual.Linhas.value(u"GER_DBVERSAO"_qs).size());
+    }
+
+    void aFileOfANewerServerIsRefused()
+    {
+        DatabaseFixture f;
+        QVERIFY(f.open()->isOpen());
+        const int acima = TMigracoes::DoServidor().VersaoFinal() + 1;
+        {
+            SqliteDatabase db;
+            QVERIFY(db.open(f.file(), SemEsquema()));
+            QVERIFY(db.executeScript(u"PRAGMA user_version = %1"_qs.arg(acima)));
+        }
+        const TConteudo antes = ConteudoDoArquivo(f.file());
+
+        SqliteDatabase db;
+        QVERIFY(!db.open(f.file()));
+        QVERIFY(!db.isOpen());
+        const QString porque = db.lastError();
+        QVERIFY2(porque.contains(u"versão %1, mais nova"_qs.arg(acima)), qPrintable(porque));
+        QCOMPARE(db.lastErrorCode(), TMigracoes::ArquivoMaisNovo);
+
+        // An application server started on it says the same and serves none.
+        TServerOptions opcoes;
+        opcoes.DatabaseFile = f.file();
+        opcoes.Port = 0;
+        TOmbrilServer servidor(opcoes);
+        QString erro;
+        QVERIFY(!servidor.Start(&erro));
+        QCOMPARE(erro, porque);
+        QCOMPARE(servidor.Port(), quint16(0));
+
+        QCOMPARE(ConteudoDoArquivo(f.file()), antes);
+    }
+
+    void aFailedStepLeavesTheFileAsItWas()
+    {
+        // Step 2 creates an index that the file already has under its name.
+        DatabaseFixture f;
+        QVERIFY(ArquivoDoPrimeiroPasso(f.file()));
+        QVERIFY(PreencheTodasAsTabelas(f.file()));
+        {
+            SqliteDatabase db;
+            QVERIFY(db.open(f.file(), SemEsquema()));
+            QVERIFY(db.executeScript(u"CREATE INDEX IX_GER_USUARIO_REVENDA_VENDEDOR ON "
+                                     "GER_USUARIO_REVENDA (USUARIO)"_qs));
+        }
+        const TConteudo antes = ConteudoDoArquivo(f.file());
+        QCOMPARE(antes.Versao, 1);
+
+        auto db = f.open();
+        QVERIFY(!db->isOpen());
+        QVERIFY2(db->lastError().contains(u"passo 2"_qs), qPrintable(db->lastError()));
+        QVERIFY2(db->lastError().contains(u"IX_GER_USUARIO_REVENDA_VENDEDOR already exists"_qs),
+                 qPrintable(db->lastError()));
+        QCOMPARE(ConteudoDoArquivo(f.file()), antes);
+    }
+
+    void aFailedStepUndoesTheWholeRun()
+    {
+        // Steps 1 and 2 succeed and 3 fails: the file keeps none of them.
+        const TMigracoes passos({
+            {1, u"um"_qs, u"CREATE TABLE UM (A INTEGER); INSERT INTO UM VALUES (1);"_qs},
+            {2, u"dois"_qs, u"CREATE TABLE DOIS (B INTEGER);"_qs},
+            {3, u"tres"_qs, u"INSERT INTO DOIS VALUES (2); INSERT INTO NAO_EXISTE VALUES (3);"_qs},
+        });
+        DatabaseFixture f;
+        SqliteDatabase db;
+        QVERIFY(!db.open(f.file(), ComPassos(passos)));
+        QVERIFY2(db.lastError().contains(u"passo 3 (tres)"_qs), qPrintable(db.lastError()));
+        const TConteudo depois = ConteudoDoArquivo(f.file());
+        QCOMPARE(depois.Versao, 0);
+        QCOMPARE(depois.Esquema.size(), 0);
+
+        // Mended, the same list brings the file to its version.
+        const TMigracoes corrigidos({passos.Lista()[0],
+                                     passos.Lista()[1],
+                                     {3, u"tres"_qs, u"INSERT INTO DOIS VALUES (2);"_qs}});
+        QVERIFY2(db.open(f.file(), ComPassos(corrigidos)), qPrintable(db.lastError()));
+        QCOMPARE(db.schemaVersion(), 3);
+        QCOMPARE(Nativo(db, u"SELECT (SELECT A FROM UM), (SELECT B FROM DOIS)"_qs),
+                 (QList<QVariantList>{{qint64(1), qint64(2)}}));
+    }
+};
+
+OMBRIL_TEST(TestMigracoes)
+#include "tst_Migracoes.moc"
