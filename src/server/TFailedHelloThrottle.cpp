@@ -21,9 +21,8 @@ int TFailedHelloThrottle::DelayAfter(int failures) const
 TFailedHelloThrottle::TEntry &TFailedHelloThrottle::Entry(const QString &address, qint64 now)
 {
     if (m_entries.size() >= MaxAddresses && !m_entries.contains(address)) {
-        m_entries.removeIf([now](const auto &it) {
-            return now - it.value().LastFailureMs > ForgetAfterMs;
-        });
+        m_entries.removeIf(
+            [now](const auto &it) { return now - it.value().LastFailureMs > ForgetAfterMs; });
         // Still full: starting the table over keeps it bounded; an address
         // loses its record only when thousands of others fail meanwhile.
         if (m_entries.size() >= MaxAddresses)

@@ -84,9 +84,9 @@ bool TOmbrilServer::Start(QString *error)
     m_connectionLimit = qMax(1, m_options.MaxConnections);
     const long descriptors = DescriptorLimit();
     if (descriptors > 0)
-        m_connectionLimit = int(qMin<long>(
-            m_connectionLimit,
-            qMax<long>(1, (descriptors - DescriptorReserve) / DescriptorsPerConnection)));
+        m_connectionLimit =
+            int(qMin<long>(m_connectionLimit, qMax<long>(1, (descriptors - DescriptorReserve) /
+                                                                DescriptorsPerConnection)));
 
     auto ready = std::make_shared<std::promise<std::pair<quint16, QString>>>();
     auto result = ready->get_future();
@@ -204,9 +204,9 @@ void TOmbrilServer::Refuse(qintptr descriptor, const QString &reason)
         // it fits in any socket buffer, and a client that cannot take it
         // learns the same from the closed connection.
         try {
-            const QByteArray bytes = EncodeWireFrame(TWireFrameFilter(m_options.Filters)
-                                                         .Pack(WireMessageCodec::Encode(
-                                                             TWireHelloAnswer{false, reason})));
+            const QByteArray bytes = EncodeWireFrame(
+                TWireFrameFilter(m_options.Filters)
+                    .Pack(WireMessageCodec::Encode(TWireHelloAnswer{false, reason})));
             [[maybe_unused]] const ssize_t n =
                 ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
         } catch (const EWireError &) {
@@ -246,9 +246,9 @@ void TOmbrilServer::Accept(qintptr descriptor)
         return;
     }
     auto running = std::make_unique<TRunning>();
-    running->Session = std::make_unique<TServerSession>(
-        ++m_lastSession, m_options, m_registry,
-        TServerSession::TShared{&m_frameBudget, &m_failedHellos});
+    running->Session =
+        std::make_unique<TServerSession>(++m_lastSession, m_options, m_registry,
+                                         TServerSession::TShared{&m_frameBudget, &m_failedHellos});
     TServerSession *session = running->Session.get();
     TRunning *r = running.get();
     running->Thread.reset(QThread::create([this, session, r, descriptor] {

@@ -34,16 +34,16 @@ TServerOptions TServerOptions::FromSettings()
         IntSetting("Servidor/ValidadeSessaoMinutos", o.SessionValidityMinutes, 25);
     o.DatabaseUser = OmbrilSetting(QStringLiteral("Servidor/UsuarioBanco"), o.DatabaseUser);
     o.MaxConnections = IntSetting("Servidor/MaximoConexoes", o.MaxConnections, 1);
-    o.HelloFrameSize =
-        qint64(IntSetting("Servidor/TamanhoMaximoApresentacaoKB", int(o.HelloFrameSize / 1024), 1)) *
-        1024;
-    o.FrameMemoryBudget =
-        qint64(IntSetting("Servidor/MemoriaQuadrosMB",
-                          int(o.FrameMemoryBudget / (1024 * 1024)), 1)) *
-        1024 * 1024;
+    o.HelloFrameSize = qint64(IntSetting("Servidor/TamanhoMaximoApresentacaoKB",
+                                         int(o.HelloFrameSize / 1024), 1)) *
+                       1024;
+    o.FrameMemoryBudget = qint64(IntSetting("Servidor/MemoriaQuadrosMB",
+                                            int(o.FrameMemoryBudget / (1024 * 1024)), 1)) *
+                          1024 * 1024;
     o.IdleTransactionMs =
         IntSetting("Servidor/LimiteTransacaoOciosaSegundos", o.IdleTransactionMs / 1000, 0) * 1000;
-    o.SendStallMs = IntSetting("Servidor/LimiteEnvioParadoSegundos", o.SendStallMs / 1000, 0) * 1000;
+    o.SendStallMs =
+        IntSetting("Servidor/LimiteEnvioParadoSegundos", o.SendStallMs / 1000, 0) * 1000;
     o.KeepAliveSeconds = IntSetting("Servidor/KeepAliveSegundos", o.KeepAliveSeconds, 1);
     o.FailedHelloDelayMs =
         IntSetting("Servidor/EsperaApresentacaoFalhaMs", o.FailedHelloDelayMs, 0);

@@ -260,7 +260,8 @@ void TServerSession::ServeCalls()
             m_options.IdleTransactionMs > 0 && m_database && m_database->inTransaction();
         std::optional<TWireMessage> message;
         try {
-            message = m_connection->ReadMessage(holdsTransaction ? m_options.IdleTransactionMs : -1);
+            message =
+                m_connection->ReadMessage(holdsTransaction ? m_options.IdleTransactionMs : -1);
         } catch (const EWireError &e) {
             if (e.Kind() != TWireErrorKind::Closed)
                 throw;

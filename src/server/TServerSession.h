@@ -41,8 +41,8 @@ public:
 
     TServerSession(int number, const TServerOptions &options,
                    const TServerModuleRegistry &registry);
-    TServerSession(int number, const TServerOptions &options,
-                   const TServerModuleRegistry &registry, TShared shared);
+    TServerSession(int number, const TServerOptions &options, const TServerModuleRegistry &registry,
+                   TShared shared);
     ~TServerSession();
     TServerSession(const TServerSession &) = delete;
     TServerSession &operator=(const TServerSession &) = delete;

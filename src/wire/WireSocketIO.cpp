@@ -111,7 +111,8 @@ std::optional<TWireMessage> TWireSocketIO::TryReadMessage(QDeadlineTimer deadlin
     std::optional<TWireFrame> frame = TryReadFrame(deadline);
     if (!frame)
         return std::nullopt;
-    TWireMessage message = WireMessageCodec::Decode(m_filter.Unpack(std::move(*frame), m_share.get()));
+    TWireMessage message =
+        WireMessageCodec::Decode(m_filter.Unpack(std::move(*frame), m_share.get()));
     m_assembler.Release();
     return message;
 }
