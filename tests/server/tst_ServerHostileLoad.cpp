@@ -2,6 +2,7 @@
 #include "PC1Cipher.h"
 #include "ServerCalls.h"
 #include "ServerFixture.h"
+#include "ServerPeer.h"
 #include "TestRegistry.h"
 #include "WireConnectionDefaults.h"
 #include "WireError.h"
@@ -40,85 +41,6 @@ TWireNameValueList With(TWireNameValueList params, const QString &name, const QS
             p.second = value;
     return params;
 }
-
-// A client made by hand on a plain socket, so that it can do what the real
-// client never does: send nothing, send a frame and stop half-way, ask for
-// an answer and never read it.
-class TPeer
-{
-public:
-    // receiveBuffer > 0: a small kernel buffer, so that an answer the peer
-    // does not read backs up to the server at once.
-    explicit TPeer(quint16 port, int receiveBuffer = 0)
-    {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (receiveBuffer > 0)
-            ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        m_ok = ::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to) == 0;
-        m_socket.setSocketDescriptor(fd);
-        m_io.SetFilters(TWireFilterSettings::FromFiltersText(TextoFiltrosConexao()));
-    }
-    bool Ok() const { return m_ok; }
-    QTcpSocket &Socket() { return m_socket; }
-    TWireSocketIO &IO() { return m_io; }
-
-    bool Hello(const TWireNameValueList &params)
-    {
-        m_io.WriteMessage(TWireHello{params}, QDeadlineTimer(5000));
-        const TWireMessage answer = m_io.ReadMessage(QDeadlineTimer(10000));
-        const auto *hello = std::get_if<TWireHelloAnswer>(&answer);
-        return hello && hello->Accepted;
-    }
-    TWireMethodAnswer Call(const QString &method, const QList<TWireValue> &in = {})
-    {
-        TWireMethodCall call =
-            TServerFixture::MethodCall(QStringLiteral("TdmConexaoServer.") + method, in);
-        call.CallId = ++m_lastId;
-        m_io.WriteMessage(call, QDeadlineTimer(5000));
-        return std::get<TWireMethodAnswer>(m_io.ReadMessage(QDeadlineTimer(20000)));
-    }
-    bool Send(const QByteArray &bytes)
-    {
-        m_socket.write(bytes);
-        while (m_socket.bytesToWrite() > 0)
-            if (!m_socket.waitForBytesWritten(10000))
-                return false;
-        return true;
-    }
-    // Waits for the server to end the connection; the reason it gave (an
-    // empty text when it gave none), or no value when it did not end it
-    // within `ms`.
-    std::optional<QString> EndedBy(int ms)
-    {
-        QString reason;
-        const QDeadlineTimer deadline(ms);
-        try {
-            while (!deadline.hasExpired()) {
-                const std::optional<TWireMessage> m = m_io.TryReadMessage(deadline);
-                if (m && std::holds_alternative<TWireClose>(*m))
-                    reason = std::get<TWireClose>(*m).Reason;
-                if (m && std::holds_alternative<TWireHelloAnswer>(*m))
-                    reason = std::get<TWireHelloAnswer>(*m).Text;
-            }
-        } catch (const EWireError &e) {
-            if (e.Kind() == TWireErrorKind::Closed || e.Kind() == TWireErrorKind::BadFrame ||
-                e.Kind() == TWireErrorKind::BadMessage)
-                return reason;
-            throw;
-        }
-        return std::nullopt;
-    }
-
-private:
-    QTcpSocket m_socket;
-    TWireSocketIO m_io{m_socket};
-    bool m_ok = false;
-    qint64 m_lastId = 0;
-};
 
 // A frame enciphered with the configured key, as only a client that knows
 // it can make.
@@ -220,15 +142,15 @@ private slots:
         QCOMPARE(m_fixture->Server().ConnectionLimit(), 4);
         auto good = m_fixture->Connect();
         // Three that connect and say nothing fill the server up.
-        std::vector<std::unique_ptr<TPeer>> silent;
+        std::vector<std::unique_ptr<TServerPeer>> silent;
         for (int i = 0; i < 3; ++i)
-            silent.push_back(std::make_unique<TPeer>(m_fixture->Port()));
+            silent.push_back(std::make_unique<TServerPeer>(m_fixture->Port()));
         QVERIFY(WaitFor([&] { return m_fixture->Server().LiveSessions() == 4; }));
 
         // Past the limit a connection is ended at once, well before the
         // hello time-out would end it, and the server goes on.
         for (int i = 0; i < 20; ++i) {
-            TPeer extra(m_fixture->Port());
+            TServerPeer extra(m_fixture->Port());
             QVERIFY(extra.Ok());
             const std::optional<QString> reason = extra.EndedBy(2000);
             QVERIFY2(reason && reason->contains(QStringLiteral("limite de 4 conexões")),
@@ -260,11 +182,11 @@ private slots:
         m_fixture->Options().MaxConnections = 1000;
         QVERIFY(m_fixture->Start());
         QCOMPARE(m_fixture->Server().ConnectionLimit(), 56);
-        std::vector<std::unique_ptr<TPeer>> silent;
+        std::vector<std::unique_ptr<TServerPeer>> silent;
         for (int i = 0; i < 56; ++i)
-            silent.push_back(std::make_unique<TPeer>(m_fixture->Port()));
+            silent.push_back(std::make_unique<TServerPeer>(m_fixture->Port()));
         QVERIFY(WaitFor([&] { return m_fixture->Server().LiveSessions() == 56; }));
-        TPeer extra(m_fixture->Port());
+        TServerPeer extra(m_fixture->Port());
         QVERIFY(extra.EndedBy(5000).has_value());
         silent.pop_back();
         QVERIFY(WaitFor([&] { return m_fixture->Server().LiveSessions() == 55; }));
@@ -295,9 +217,9 @@ private slots:
         // tested on its own.
         m_fixture->Options().FailedHelloDelayMs = 0;
         QVERIFY(m_fixture->Start());
-        std::vector<std::unique_ptr<TPeer>> peers;
+        std::vector<std::unique_ptr<TServerPeer>> peers;
         for (int i = 0; i < 8; ++i) {
-            peers.push_back(std::make_unique<TPeer>(m_fixture->Port()));
+            peers.push_back(std::make_unique<TServerPeer>(m_fixture->Port()));
             peers.back()->Socket().write(attack);
         }
         for (auto &peer : peers) {
@@ -319,9 +241,9 @@ private slots:
         m_fixture->Options().MaxFrameSize = 16 * MB;
         QVERIFY(m_fixture->Start());
         const TWireMemoryBudget &budget = m_fixture->Server().FrameBudget();
-        std::vector<std::unique_ptr<TPeer>> peers;
+        std::vector<std::unique_ptr<TServerPeer>> peers;
         for (int i = 0; i < 8; ++i) {
-            auto peer = std::make_unique<TPeer>(m_fixture->Port());
+            auto peer = std::make_unique<TServerPeer>(m_fixture->Port());
             // Most of a 6 MB frame, the rest never comes.
             const QByteArray partial = Header(6 * MB - 5, wffEnciphered) + QByteArray(5 * MB, 'x');
             if (i < 4) {
@@ -331,8 +253,7 @@ private slots:
                          qPrintable(QString::number(budget.Held())));
             } else {
                 // With the budget spent, not even a hello gets stored.
-                peer->IO().WriteMessage(TWireHello{m_fixture->HelloParams()},
-                                        QDeadlineTimer(5000));
+                peer->IO().WriteMessage(TWireHello{m_fixture->HelloParams()}, QDeadlineTimer(5000));
                 peer->Socket().write(partial); // goes out while the peer waits
                 const std::optional<QString> why = peer->EndedBy(10000);
                 QVERIFY2(why && why->contains(QStringLiteral("memória")),
@@ -368,13 +289,13 @@ private slots:
         m_fixture->Options().MaxFrameSize = 16 * MB;
         QVERIFY(m_fixture->Start());
         const TWireMemoryBudget &budget = m_fixture->Server().FrameBudget();
-        TPeer holder(m_fixture->Port());
+        TServerPeer holder(m_fixture->Port());
         if (heldBefore > 0) {
             QVERIFY(holder.Hello(m_fixture->HelloParams()));
             QVERIFY(holder.Send(Header(quint32(heldBefore - 5), wffEnciphered)));
             QVERIFY(WaitFor([&] { return budget.Held() == heldBefore; }));
         }
-        TPeer bomber(m_fixture->Port());
+        TServerPeer bomber(m_fixture->Port());
         QVERIFY(bomber.Hello(m_fixture->HelloParams()));
         QVERIFY(bomber.Send(Enciphered(wffCompressed, ZeroBomb(inflated, quint32(16 * MB)))));
         const std::optional<QString> why = bomber.EndedBy(20000);
@@ -390,7 +311,7 @@ private slots:
         m_fixture->Options().MaxFrameSize = 16 * MB;
         QVERIFY(m_fixture->Start());
         {
-            TPeer peer(m_fixture->Port());
+            TServerPeer peer(m_fixture->Port());
             QVERIFY(peer.Hello(m_fixture->HelloParams()));
             QVERIFY(peer.Send(Header(8 * MB, wffEnciphered) + QByteArray(4 * MB, 'x')));
             QVERIFY(WaitFor([&] { return m_fixture->Server().FrameBudget().Held() >= 8 * MB; }));
@@ -432,7 +353,7 @@ private slots:
     {
         m_fixture->Options().KeepAliveSeconds = 45;
         QVERIFY(m_fixture->Start());
-        TPeer peer(m_fixture->Port());
+        TServerPeer peer(m_fixture->Port());
         QVERIFY(peer.Hello(m_fixture->HelloParams()));
         const int fd = ServerDescriptorFor(m_fixture->Port(), peer.Socket().localPort());
         QVERIFY(fd >= 0);
@@ -454,7 +375,7 @@ private slots:
             "insert into T_GRANDE with recursive c(n) as (select 1 union all select n + 1 from "
             "c where n < 8000) select hex(randomblob(1000)) from c")));
         QVERIFY(m_fixture->Start());
-        TPeer reader(m_fixture->Port(), 16 * 1024);
+        TServerPeer reader(m_fixture->Port(), 16 * 1024);
         QVERIFY(reader.Hello(m_fixture->HelloParams()));
         QCOMPARE(Result(reader.Call(QStringLiteral("IniciaTransacao"))),
                  TWireValue::FromBoolean(true));
