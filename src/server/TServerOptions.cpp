@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <limits>
+
 namespace
 {
 
@@ -14,6 +16,13 @@ int IntSetting(const char *key, int defaultValue, int minimum)
     bool ok = false;
     const int v = OmbrilSetting(QLatin1String(key), QString::number(defaultValue)).toInt(&ok);
     return ok && v >= minimum ? v : defaultValue;
+}
+
+// A setting in seconds, as milliseconds; no more than fit in an int.
+int MillisecondsSetting(const char *key, int defaultMs, int minimumSeconds)
+{
+    const int seconds = IntSetting(key, defaultMs / 1000, minimumSeconds);
+    return qMin(seconds, std::numeric_limits<int>::max() / 1000) * 1000;
 }
 
 } // namespace
@@ -41,9 +50,8 @@ TServerOptions TServerOptions::FromSettings()
                                             int(o.FrameMemoryBudget / (1024 * 1024)), 1)) *
                           1024 * 1024;
     o.IdleTransactionMs =
-        IntSetting("Servidor/LimiteTransacaoOciosaSegundos", o.IdleTransactionMs / 1000, 0) * 1000;
-    o.SendStallMs =
-        IntSetting("Servidor/LimiteEnvioParadoSegundos", o.SendStallMs / 1000, 0) * 1000;
+        MillisecondsSetting("Servidor/LimiteTransacaoOciosaSegundos", o.IdleTransactionMs, 0);
+    o.SendStallMs = MillisecondsSetting("Servidor/LimiteEnvioParadoSegundos", o.SendStallMs, 0);
     o.KeepAliveSeconds = IntSetting("Servidor/KeepAliveSegundos", o.KeepAliveSeconds, 1);
     o.FailedHelloDelayMs =
         IntSetting("Servidor/EsperaApresentacaoFalhaMs", o.FailedHelloDelayMs, 0);

@@ -1,4 +1,5 @@
 #include "CompressionBomb.h"
+#include "OmbrilSettings.h"
 #include "PC1Cipher.h"
 #include "ServerCalls.h"
 #include "ServerFixture.h"
@@ -10,7 +11,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -133,6 +136,32 @@ private slots:
         QVERIFY(m_fixture->Seed(QStringLiteral("create table T_ESCRITA (N number(5))")));
     }
     void cleanup() { m_fixture.reset(); }
+
+    // The limits come from the settings file, in the units it states them
+    // in, with the defaults when a value is missing or out of range.
+    void limitsReadFromTheSettingsFile()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("ombril.conf"));
+        QFile conf(file);
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("[Servidor]\nMaximoConexoes=250\nTamanhoMaximoApresentacaoKB=16\n"
+                   "MemoriaQuadrosMB=64\nLimiteTransacaoOciosaSegundos=90\n"
+                   "LimiteEnvioParadoSegundos=0\nKeepAliveSegundos=0\n"
+                   "EsperaApresentacaoFalhaMs=250\nEsperaApresentacaoFalhaMaximaMs=4000\n");
+        conf.close();
+        SetOmbrilSettingsFile(file);
+        const TServerOptions o = TServerOptions::FromSettings();
+        SetOmbrilSettingsFile(QString());
+        QCOMPARE(o.MaxConnections, 250);
+        QCOMPARE(o.HelloFrameSize, 16 * 1024);
+        QCOMPARE(o.FrameMemoryBudget, 64 * MB);
+        QCOMPARE(o.IdleTransactionMs, 90000);
+        QCOMPARE(o.SendStallMs, 0);
+        QCOMPARE(o.KeepAliveSeconds, 60); // below the minimum of one second
+        QCOMPARE(o.FailedHelloDelayMs, 250);
+        QCOMPARE(o.FailedHelloMaxDelayMs, 4000);
+    }
 
     void connectionsPastTheLimitRefusedAtOnce()
     {
