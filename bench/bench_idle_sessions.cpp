@@ -5,7 +5,8 @@
 // server's own: resident memory per session, CPU time and context switches
 // over an idle window, connections refused past the limit, and how soon the
 // sessions are reaped once their clients go. Run by hand (a release build):
-//   bench_idle_sessions [sessions=2000] [idle seconds=10]
+//   bench_idle_sessions [sessions=2000] [idle seconds=10] [hello]
+// With "hello" the clients only sign in, and their sessions open no database.
 #include "SqliteDatabase.h"
 #include "TOmbrilServer.h"
 #include "TServerOptions.h"
@@ -43,10 +44,12 @@ TWireNameValueList HelloParams(quint16 port)
 
 // Signs in and makes the session open its database, as a client that has
 // connected and is now idle between calls.
-std::unique_ptr<TWireClientChannel> SignIn(quint16 port)
+std::unique_ptr<TWireClientChannel> SignIn(quint16 port, bool database = true)
 {
     auto channel = std::make_unique<TWireClientChannel>();
     channel->Open(QStringLiteral("127.0.0.1"), port, HelloParams(port), 10000);
+    if (!database)
+        return channel;
     TWireMethodCall call;
     call.Method = QStringLiteral("TdmConexaoServer.ExecutaSQLInteger");
     call.Params.append(
@@ -59,7 +62,7 @@ std::unique_ptr<TWireClientChannel> SignIn(quint16 port)
 
 // The child: opens the sessions, then on "extra" tries connections past the
 // limit and a good client in a freed place, then on "quit" leaves.
-int RunClients(quint16 port, int sessions, int extra)
+int RunClients(quint16 port, int sessions, int extra, bool database)
 {
     QTextStream out(stdout);
     QTextStream in(stdin);
@@ -67,7 +70,7 @@ int RunClients(quint16 port, int sessions, int extra)
     int failed = 0;
     for (int i = 0; i < sessions; ++i) {
         try {
-            channels.push_back(SignIn(port));
+            channels.push_back(SignIn(port, database));
         } catch (const EWireError &e) {
             if (++failed == 1)
                 out << "first failure: " << e.Message() << Qt::endl;
@@ -148,10 +151,11 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("--clients"))
         return RunClients(quint16(args.value(2).toUInt()), args.value(3).toInt(),
-                          args.value(4).toInt());
+                          args.value(4).toInt(), args.value(5) != QLatin1String("hello"));
 
     const int sessions = args.size() > 1 ? args.value(1).toInt() : 2000;
     const int idleSeconds = args.size() > 2 ? args.value(2).toInt() : 10;
+    const bool helloOnly = args.value(3) == QLatin1String("hello");
     const int extra = 50;
     QTextStream out(stdout);
 
@@ -183,7 +187,8 @@ int main(int argc, char **argv)
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--clients"), QString::number(server.Port()),
-                 QString::number(sessions), QString::number(extra)});
+                 QString::number(sessions), QString::number(extra),
+                 helloOnly ? QStringLiteral("hello") : QStringLiteral("database")});
     QElapsedTimer opening;
     opening.start();
     QString line = ReadLine(child, 600000);
@@ -208,7 +213,8 @@ int main(int argc, char **argv)
     const double cpu = CpuSeconds(after) - CpuSeconds(before);
     const long switches = (after.ru_nvcsw - before.ru_nvcsw) + (after.ru_nivcsw - before.ru_nivcsw);
 
-    out << "sessions idle: " << sessions << Qt::endl;
+    out << "sessions idle: " << sessions
+        << (helloOnly ? " (signed in, no database)" : " (signed in, database open)") << Qt::endl;
     out << "resident memory: " << rssBefore / 1024 << " MB before, " << rssWith / 1024
         << " MB with the sessions: " << (rssWith - rssBefore) / double(sessions)
         << " KB per idle session" << Qt::endl;

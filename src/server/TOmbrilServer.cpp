@@ -19,6 +19,9 @@
 
 #include <sys/socket.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace
 {
@@ -28,6 +31,7 @@ namespace
 // connection it cannot take.
 constexpr int AcceptRetryMs = 100;
 constexpr qint64 RefusalLogEveryMs = 10000;
+constexpr int TrimAfterMs = 500;
 
 } // namespace
 
@@ -36,6 +40,16 @@ class TOmbrilServer::TListener : public QTcpServer
 public:
     explicit TListener(TOmbrilServer &owner) : m_owner(owner)
     {
+        // What ended sessions freed goes back to the system once a burst of
+        // endings is over; glibc keeps freed memory in its per-thread arenas
+        // otherwise, and the process would stay as large as at its peak.
+        m_trim.setSingleShot(true);
+        m_trim.setInterval(TrimAfterMs);
+        connect(&m_trim, &QTimer::timeout, this, [] {
+#ifdef __GLIBC__
+            malloc_trim(0);
+#endif
+        });
         // Qt pauses the listener when an accept fails for lack of
         // resources; it is taken up again shortly, the server goes on.
         connect(this, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
@@ -46,13 +60,23 @@ public:
         });
     }
 
+    // On the listener's thread, after sessions were reaped.
+    void Reaped()
+    {
+        m_trim.start();
+    }
+
 protected:
     // Runs on the listener's thread; the session takes the descriptor over
     // on its own thread.
-    void incomingConnection(qintptr descriptor) override { m_owner.Accept(descriptor); }
+    void incomingConnection(qintptr descriptor) override
+    {
+        m_owner.Accept(descriptor);
+    }
 
 private:
     TOmbrilServer &m_owner;
+    QTimer m_trim;
 };
 
 struct TOmbrilServer::TRunning {
@@ -172,12 +196,14 @@ int TOmbrilServer::HeldSessions() const
 
 void TOmbrilServer::Reap()
 {
-    std::erase_if(m_sessions, [](const std::unique_ptr<TRunning> &s) {
+    const auto reaped = std::erase_if(m_sessions, [](const std::unique_ptr<TRunning> &s) {
         if (!s->Done)
             return false;
         s->Thread->wait(); // past Run(), only the thread's own end is left
         return true;
     });
+    if (reaped > 0 && m_reaper)
+        m_reaper->Reaped();
 }
 
 void TOmbrilServer::SessionEnded(TRunning *running)

@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-class QObject;
 class QThread;
 class TServerSession;
 
@@ -67,7 +66,7 @@ private:
     void Accept(qintptr descriptor);
     void Refuse(qintptr descriptor, const QString &reason); // with m_mutex held
     void SessionEnded(TRunning *running);
-    void Reap(); // with m_mutex held
+    void Reap(); // with m_mutex held, on the listener's thread
 
     TServerOptions m_options;
     TServerModuleRegistry m_registry;
@@ -81,7 +80,7 @@ private:
     bool m_stopping = false;
     int m_lastSession = 0;
     std::vector<std::unique_ptr<TRunning>> m_sessions;
-    QObject *m_reaper = nullptr; // the listener, while its thread runs
+    TListener *m_reaper = nullptr; // the listener, while its thread runs
     // Refusals are logged once and then summed up, so that a flood of
     // connections does not become a flood of log lines.
     int m_refusedSinceLog = 0;
