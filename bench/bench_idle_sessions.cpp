@@ -232,8 +232,11 @@ int main(int argc, char **argv)
     child.waitForFinished(60000);
     const bool reaped = WaitFor([&] { return server.HeldSessions() == 0; }, 60000);
     out << "all sessions " << (reaped ? "reaped" : "NOT reaped") << " " << reaping.elapsed()
-        << " ms after the clients left; resident memory now " << ResidentKb() / 1024 << " MB"
-        << Qt::endl;
+        << " ms after the clients left; resident memory then " << ResidentKb() / 1024 << " MB";
+    // The server hands freed memory back half a second after the last
+    // ending; look again once that has passed.
+    QThread::msleep(1500);
+    out << ", " << ResidentKb() / 1024 << " MB a moment later" << Qt::endl;
     server.Stop();
     return 0;
 }
