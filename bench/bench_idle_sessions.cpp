@@ -26,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 namespace
@@ -201,6 +202,7 @@ int main(int argc, char **argv)
     }
     QThread::msleep(500); // let the last sessions settle into their wait
     const qint64 rssWith = ResidentKb();
+    const qint64 sqliteWith = sqlite3_memory_used();
 
     rusage before{};
     rusage after{};
@@ -217,7 +219,8 @@ int main(int argc, char **argv)
         << (helloOnly ? " (signed in, no database)" : " (signed in, database open)") << Qt::endl;
     out << "resident memory: " << rssBefore / 1024 << " MB before, " << rssWith / 1024
         << " MB with the sessions: " << (rssWith - rssBefore) / double(sessions)
-        << " KB per idle session" << Qt::endl;
+        << " KB per idle session, of which SQLite " << sqliteWith / 1024.0 / sessions << " KB"
+        << Qt::endl;
     out << "server CPU over " << seconds << " s idle: " << cpu << " s (" << 100.0 * cpu / seconds
         << "% of a core), " << switches / seconds << " context switches/s" << Qt::endl;
 
@@ -236,7 +239,8 @@ int main(int argc, char **argv)
     // The server hands freed memory back half a second after the last
     // ending; look again once that has passed.
     QThread::msleep(1500);
-    out << ", " << ResidentKb() / 1024 << " MB a moment later" << Qt::endl;
+    out << ", " << ResidentKb() / 1024 << " MB a moment later; SQLite holds "
+        << sqlite3_memory_used() / 1024 << " KB" << Qt::endl;
     server.Stop();
     return 0;
 }
