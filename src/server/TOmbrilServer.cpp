@@ -1,40 +1,96 @@
 #include "TOmbrilServer.h"
 
+#include "DescriptorLimit.h"
 #include "ServerLog.h"
 #include "SqliteDatabase.h"
 #include "TMigracoes.h"
 #include "TServerSession.h"
+#include "WireError.h"
+#include "WireFrameFilter.h"
+#include "WireMessageCodec.h"
 
 #include <QEventLoop>
 #include <QMutexLocker>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
+#include <atomic>
 #include <future>
 #include <utility>
+
+#include <sys/socket.h>
+#include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace
+{
+
+// After an accept error (descriptors or memory exhausted) the listener
+// waits this long before it accepts again, rather than spinning on a
+// connection it cannot take.
+constexpr int AcceptRetryMs = 100;
+constexpr qint64 RefusalLogEveryMs = 10000;
+constexpr int TrimAfterMs = 500;
+
+} // namespace
 
 class TOmbrilServer::TListener : public QTcpServer
 {
 public:
-    explicit TListener(TOmbrilServer &owner) : m_owner(owner) {}
+    explicit TListener(TOmbrilServer &owner) : m_owner(owner)
+    {
+        // What ended sessions freed goes back to the system once a burst of
+        // endings is over; glibc keeps freed memory in its per-thread arenas
+        // otherwise, and the process would stay as large as at its peak.
+        m_trim.setSingleShot(true);
+        m_trim.setInterval(TrimAfterMs);
+        connect(&m_trim, &QTimer::timeout, this, [] {
+#ifdef __GLIBC__
+            malloc_trim(0);
+#endif
+        });
+        // Qt pauses the listener when an accept fails for lack of
+        // resources; it is taken up again shortly, the server goes on.
+        connect(this, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
+            ServerLog(QStringLiteral("falha ao aceitar conexão: %1; nova tentativa em %2 ms.")
+                          .arg(errorString())
+                          .arg(AcceptRetryMs));
+            QTimer::singleShot(AcceptRetryMs, this, [this] { resumeAccepting(); });
+        });
+    }
+
+    // On the listener's thread, after sessions were reaped.
+    void Reaped()
+    {
+        m_trim.start();
+    }
 
 protected:
     // Runs on the listener's thread; the session takes the descriptor over
     // on its own thread.
-    void incomingConnection(qintptr descriptor) override { m_owner.Accept(descriptor); }
+    void incomingConnection(qintptr descriptor) override
+    {
+        m_owner.Accept(descriptor);
+    }
 
 private:
     TOmbrilServer &m_owner;
+    QTimer m_trim;
 };
 
 struct TOmbrilServer::TRunning {
     std::unique_ptr<TServerSession> Session;
     std::unique_ptr<QThread> Thread;
+    bool Done = false; // Run() has returned; guarded by m_mutex
 };
 
 TOmbrilServer::TOmbrilServer(TServerOptions options, TServerModuleRegistry registry)
-    : m_options(std::move(options)), m_registry(std::move(registry))
+    : m_options(std::move(options)), m_registry(std::move(registry)),
+      m_frameBudget(m_options.FrameMemoryBudget),
+      m_failedHellos(m_options.FailedHelloDelayMs, m_options.FailedHelloMaxDelayMs)
 {
 }
 
@@ -66,6 +122,13 @@ bool TOmbrilServer::Start(QString *error)
         QMutexLocker lock(&m_mutex);
         m_stopping = false;
     }
+    m_connectionLimit = qMax(1, m_options.MaxConnections);
+    const long descriptors = DescriptorLimit();
+    if (descriptors > 0)
+        m_connectionLimit =
+            int(qMin<long>(m_connectionLimit, qMax<long>(1, (descriptors - DescriptorReserve) /
+                                                                DescriptorsPerConnection)));
+
     auto ready = std::make_shared<std::promise<std::pair<quint16, QString>>>();
     auto result = ready->get_future();
     m_listenerThread.reset(QThread::create([this, ready] {
@@ -74,10 +137,16 @@ bool TOmbrilServer::Start(QString *error)
             ready->set_value({0, listener.errorString()});
             return;
         }
+        {
+            QMutexLocker lock(&m_mutex);
+            m_reaper = &listener;
+        }
         ready->set_value({listener.serverPort(), QString()});
         // QThread::quit() ends this loop, also when it comes before exec().
         QEventLoop loop;
         loop.exec();
+        QMutexLocker lock(&m_mutex);
+        m_reaper = nullptr;
     }));
     m_listenerThread->start();
     const auto [port, why] = result.get();
@@ -96,6 +165,12 @@ bool TOmbrilServer::Start(QString *error)
                   .arg(m_options.ListenAddress.toString())
                   .arg(m_port)
                   .arg(m_options.DatabaseFile));
+    ServerLog(QStringLiteral("até %1 conexões ao mesmo tempo (configurado %2, limite de "
+                             "descritores %3); %4 MB para os quadros em trânsito.")
+                  .arg(m_connectionLimit)
+                  .arg(m_options.MaxConnections)
+                  .arg(descriptors)
+                  .arg(double(m_frameBudget.Limit()) / (1024 * 1024), 0, 'f', 1));
     return true;
 }
 
@@ -125,31 +200,111 @@ int TOmbrilServer::LiveSessions() const
     QMutexLocker lock(&m_mutex);
     int n = 0;
     for (const auto &s : m_sessions)
-        if (!s->Thread->isFinished())
+        if (!s->Done)
             ++n;
     return n;
 }
 
+int TOmbrilServer::HeldSessions() const
+{
+    QMutexLocker lock(&m_mutex);
+    return int(m_sessions.size());
+}
+
 void TOmbrilServer::Reap()
 {
-    std::erase_if(m_sessions,
-                  [](const std::unique_ptr<TRunning> &s) { return s->Thread->isFinished(); });
+    const auto reaped = std::erase_if(m_sessions, [](const std::unique_ptr<TRunning> &s) {
+        if (!s->Done)
+            return false;
+        s->Thread->wait(); // past Run(), only the thread's own end is left
+        return true;
+    });
+    if (reaped > 0 && m_reaper)
+        m_reaper->Reaped();
+}
+
+void TOmbrilServer::SessionEnded(TRunning *running)
+{
+    QMutexLocker lock(&m_mutex);
+    running->Done = true;
+    // Reaped at once on the listener's thread (a thread cannot join
+    // itself); after Stop() has begun, Stop() does it.
+    if (m_reaper)
+        QMetaObject::invokeMethod(
+            m_reaper,
+            [this] {
+                QMutexLocker lock(&m_mutex);
+                Reap();
+            },
+            Qt::QueuedConnection);
+}
+
+void TOmbrilServer::Refuse(qintptr descriptor, const QString &reason)
+{
+    const int fd = int(descriptor);
+    if (!reason.isEmpty()) {
+        // The answer a client reads after its hello, sent without waiting:
+        // it fits in any socket buffer, and a client that cannot take it
+        // learns the same from the closed connection.
+        try {
+            const QByteArray bytes = EncodeWireFrame(
+                TWireFrameFilter(m_options.Filters)
+                    .Pack(WireMessageCodec::Encode(TWireHelloAnswer{false, reason})));
+            [[maybe_unused]] const ssize_t n =
+                ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
+        } catch (const EWireError &) {
+        }
+    }
+    ::shutdown(fd, SHUT_WR);
+    // What the client sent already is read and dropped, so that closing
+    // does not reset the connection under the answer.
+    char sink[4096];
+    while (::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0) {
+    }
+    ::close(fd);
+
+    ++m_refusedSinceLog;
+    if (!m_lastRefusalLog.isValid() || m_lastRefusalLog.hasExpired(RefusalLogEveryMs)) {
+        ServerLog(QStringLiteral("conexão recusada: %1 (%2 recusada(s) desde a última linha).")
+                      .arg(reason)
+                      .arg(m_refusedSinceLog));
+        m_refusedSinceLog = 0;
+        m_lastRefusalLog.start();
+    }
 }
 
 void TOmbrilServer::Accept(qintptr descriptor)
 {
     QMutexLocker lock(&m_mutex);
     if (m_stopping) {
-        QTcpSocket refused;
-        if (refused.setSocketDescriptor(descriptor))
-            refused.abort();
+        Refuse(descriptor, QStringLiteral("O servidor de aplicação está parando."));
         return;
     }
     Reap();
+    if (int(m_sessions.size()) >= m_connectionLimit) {
+        Refuse(descriptor,
+               QStringLiteral("O servidor de aplicação atingiu o limite de %1 conexões; tente "
+                              "novamente mais tarde.")
+                   .arg(m_connectionLimit));
+        return;
+    }
     auto running = std::make_unique<TRunning>();
-    running->Session = std::make_unique<TServerSession>(++m_lastSession, m_options, m_registry);
+    running->Session =
+        std::make_unique<TServerSession>(++m_lastSession, m_options, m_registry,
+                                         TServerSession::TShared{&m_frameBudget, &m_failedHellos});
     TServerSession *session = running->Session.get();
-    running->Thread.reset(QThread::create([session, descriptor] { session->Run(descriptor); }));
+    TRunning *r = running.get();
+    running->Thread.reset(QThread::create([this, session, r, descriptor] {
+        session->Run(descriptor);
+        SessionEnded(r);
+    }));
     running->Thread->start();
+    if (!running->Thread->isRunning() && !running->Thread->isFinished()) {
+        // No thread could be made (the system's thread limit): the
+        // connection is refused like one past the limit.
+        Refuse(descriptor, QStringLiteral("O servidor de aplicação não pôde atender a conexão "
+                                          "agora; tente novamente mais tarde."));
+        return;
+    }
     m_sessions.push_back(std::move(running));
 }

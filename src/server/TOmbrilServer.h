@@ -1,8 +1,11 @@
 #pragma once
 
+#include "TFailedHelloThrottle.h"
 #include "TServerModuleRegistry.h"
 #include "TServerOptions.h"
+#include "WireMemoryBudget.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QString>
 
@@ -16,6 +19,13 @@ class TServerSession;
 // loop, and one thread per accepted connection serving its session. Start()
 // and Stop() come from the thread that owns the server (the program's main
 // thread, or a test).
+//
+// It stays up whatever its clients do: at most ConnectionLimit() sessions
+// at once (a connection past it is refused at once, with the reason when
+// the client can still read it); an error accepting a connection pauses
+// the listener briefly instead of ending anything; a session is reaped as
+// soon as it ends; what the frames in flight hold is bounded by one budget
+// for all connections; failed hellos from an address are slowed down.
 class TOmbrilServer
 {
 public:
@@ -38,20 +48,43 @@ public:
     const TServerOptions &Options() const { return m_options; }
     // Sessions whose thread has not ended yet.
     int LiveSessions() const;
+    // Sessions the server still holds (ended ones until they are reaped).
+    int HeldSessions() const;
+    // Sessions served at once: the configured maximum, lowered to what the
+    // descriptor limit allows. Set by Start().
+    int ConnectionLimit() const { return m_connectionLimit; }
+    const TWireMemoryBudget &FrameBudget() const { return m_frameBudget; }
+
+    // Descriptors one connection may take: its socket, its thread's
+    // wake-up descriptor, the database file, its journal and shared
+    // memory, and one to spare (a trace file).
+    static constexpr int DescriptorsPerConnection = 6;
+    // Kept for the listener, the log, the program's own files.
+    static constexpr int DescriptorReserve = 64;
 
 private:
     class TListener;
     struct TRunning;
     void Accept(qintptr descriptor);
-    void Reap(); // with m_mutex held
+    void Refuse(qintptr descriptor, const QString &reason); // with m_mutex held
+    void SessionEnded(TRunning *running);
+    void Reap(); // with m_mutex held, on the listener's thread
 
     TServerOptions m_options;
     TServerModuleRegistry m_registry;
     quint16 m_port = 0;
+    int m_connectionLimit = 0;
+    TWireMemoryBudget m_frameBudget;
+    TFailedHelloThrottle m_failedHellos;
     std::unique_ptr<QThread> m_listenerThread;
 
     mutable QMutex m_mutex;
     bool m_stopping = false;
     int m_lastSession = 0;
     std::vector<std::unique_ptr<TRunning>> m_sessions;
+    TListener *m_reaper = nullptr; // the listener, while its thread runs
+    // Refusals are logged once and then summed up, so that a flood of
+    // connections does not become a flood of log lines.
+    int m_refusedSinceLog = 0;
+    QElapsedTimer m_lastRefusalLog;
 };

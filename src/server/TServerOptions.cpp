@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <limits>
+
 namespace
 {
 
@@ -14,6 +16,13 @@ int IntSetting(const char *key, int defaultValue, int minimum)
     bool ok = false;
     const int v = OmbrilSetting(QLatin1String(key), QString::number(defaultValue)).toInt(&ok);
     return ok && v >= minimum ? v : defaultValue;
+}
+
+// A setting in seconds, as milliseconds; no more than fit in an int.
+int MillisecondsSetting(const char *key, int defaultMs, int minimumSeconds)
+{
+    const int seconds = IntSetting(key, defaultMs / 1000, minimumSeconds);
+    return qMin(seconds, std::numeric_limits<int>::max() / 1000) * 1000;
 }
 
 } // namespace
@@ -38,6 +47,21 @@ TServerOptions TServerOptions::FromSettings()
     o.SessionValidityMinutes =
         IntSetting("Servidor/ValidadeSessaoMinutos", o.SessionValidityMinutes, 25);
     o.DatabaseUser = OmbrilSetting(QStringLiteral("Servidor/UsuarioBanco"), o.DatabaseUser);
+    o.MaxConnections = IntSetting("Servidor/MaximoConexoes", o.MaxConnections, 1);
+    o.HelloFrameSize = qint64(IntSetting("Servidor/TamanhoMaximoApresentacaoKB",
+                                         int(o.HelloFrameSize / 1024), 1)) *
+                       1024;
+    o.FrameMemoryBudget = qint64(IntSetting("Servidor/MemoriaQuadrosMB",
+                                            int(o.FrameMemoryBudget / (1024 * 1024)), 1)) *
+                          1024 * 1024;
+    o.IdleTransactionMs =
+        MillisecondsSetting("Servidor/LimiteTransacaoOciosaSegundos", o.IdleTransactionMs, 0);
+    o.SendStallMs = MillisecondsSetting("Servidor/LimiteEnvioParadoSegundos", o.SendStallMs, 0);
+    o.KeepAliveSeconds = IntSetting("Servidor/KeepAliveSegundos", o.KeepAliveSeconds, 1);
+    o.FailedHelloDelayMs =
+        IntSetting("Servidor/EsperaApresentacaoFalhaMs", o.FailedHelloDelayMs, 0);
+    o.FailedHelloMaxDelayMs =
+        IntSetting("Servidor/EsperaApresentacaoFalhaMaximaMs", o.FailedHelloMaxDelayMs, 0);
     return o;
 }
 

@@ -8,7 +8,8 @@
 // How one server runs: what the command line gives (database file, address,
 // port, demo data) and what the settings file beside the program gives (the
 // filters and the authentication pair every client must match, the busy
-// timeout, the frame limit, the session validity). FromSettings() fills the
+// timeout, the frame limit, the session validity, and the limits that keep
+// hostile or broken clients from exhausting the server). FromSettings() fills the
 // second half; the first half stays as given.
 struct TServerOptions {
     QString DatabaseFile;
@@ -35,6 +36,33 @@ struct TServerOptions {
     // signed in while less than 24 minutes of it have passed, so this must
     // stay above 24.
     int SessionValidityMinutes = 30;
+    // Connections served at once; past it a new connection is refused at
+    // once. The server lowers it further to what its descriptor limit
+    // allows (TOmbrilServer::ConnectionLimit()).
+    int MaxConnections = 1000;
+    // Largest first frame (the hello) a connection may announce, before it
+    // has shown it knows the filters and the authentication pair.
+    qint64 HelloFrameSize = 64 * 1024;
+    // What the frames in flight on all connections may hold together; a
+    // connection that needs more is dropped with the reason. Two frames of
+    // the largest size fit in the default.
+    qint64 FrameMemoryBudget = qint64(512) * 1024 * 1024;
+    // How long a session may wait for its client's next call with a
+    // transaction open; past it the transaction is rolled back and the
+    // session closed, so that a frozen client does not keep the write lock
+    // from every other. 0: no limit.
+    int IdleTransactionMs = 120000;
+    // A client that takes no byte of an answer for this long is dropped
+    // (and its transaction rolled back). 0: no limit.
+    int SendStallMs = 30000;
+    // TCP keepalive on every connection: a client machine gone without
+    // closing is noticed after about this long.
+    int KeepAliveSeconds = 60;
+    // A failed hello is answered only after this long, doubled with each
+    // failure in a row from the same address, up to the maximum.
+    int FailedHelloDelayMs = 500;
+    int FailedHelloMaxDelayMs = 30000;
+
     // The database user the sessions' connections count as; a SQLite file
     // has no accounts, so this is the name the server gives its clients.
     QString DatabaseUser = QStringLiteral("Trevask");

@@ -3,6 +3,7 @@
 #include "EServerError.h"
 #include "ServerLog.h"
 #include "SqliteDatabase.h"
+#include "TFailedHelloThrottle.h"
 #include "TServerCall.h"
 #include "TServerModule.h"
 #include "TServerModuleRegistry.h"
@@ -12,6 +13,7 @@
 #include "WireError.h"
 #include "WireServerConnection.h"
 
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 
 namespace
@@ -47,7 +49,13 @@ bool ConnectionLost(TWireErrorKind kind)
 
 TServerSession::TServerSession(int number, const TServerOptions &options,
                                const TServerModuleRegistry &registry)
-    : m_number(number), m_options(options), m_registry(registry),
+    : TServerSession(number, options, registry, TShared())
+{
+}
+
+TServerSession::TServerSession(int number, const TServerOptions &options,
+                               const TServerModuleRegistry &registry, TShared shared)
+    : m_number(number), m_options(options), m_registry(registry), m_shared(shared),
       m_trace(std::make_unique<TServerSqlTrace>(number, options.EffectiveMonitorFolder(),
                                                 options.KeepTraces))
 {
@@ -84,8 +92,18 @@ void TServerSession::Stop()
 {
     QMutexLocker lock(&m_stopMutex);
     m_stopRequested = true;
+    m_stopCondition.wakeAll();
     if (m_connection)
         m_connection->RequestStop();
+}
+
+bool TServerSession::WaitUnlessStopped(int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    QMutexLocker lock(&m_stopMutex);
+    while (!m_stopRequested && !deadline.hasExpired())
+        m_stopCondition.wait(&m_stopMutex, deadline);
+    return !m_stopRequested;
 }
 
 SqliteDatabase &TServerSession::Database()
@@ -138,29 +156,19 @@ void TServerSession::Run(qintptr socketDescriptor)
             auto connection = std::make_unique<TWireServerConnection>(
                 socketDescriptor, m_options.Filters,
                 m_options.MaxFrameSize > 0 ? m_options.MaxFrameSize : WireDefaultMaxFrameSize);
+            connection->SetHelloFrameSize(m_options.HelloFrameSize);
+            connection->SetMemoryBudget(m_shared.FrameBudget);
+            connection->SetSendStallMs(m_options.SendStallMs);
+            connection->EnableKeepAlive(m_options.KeepAliveSeconds);
             QMutexLocker lock(&m_stopMutex);
             m_connection = std::move(connection);
             if (m_stopRequested)
                 return;
         }
-        const QString peer =
-            QStringLiteral("%1:%2").arg(m_connection->PeerAddress()).arg(m_connection->PeerPort());
-        Log(QStringLiteral("conexão de %1.").arg(peer));
-
-        const TWireHello hello = m_connection->ReadHello(m_options.HelloTimeoutMs);
-        const QString refusal = CheckHello(hello);
-        if (!refusal.isEmpty()) {
-            Log(QStringLiteral("apresentação recusada: %1").arg(refusal));
-            m_connection->AnswerHello(false, refusal);
-            return;
-        }
-        m_connection->AnswerHello(true);
-        Log(QStringLiteral("apresentação aceita%1 (%2).")
-                .arg(m_authenticated ? QString() : QStringLiteral(" sem autenticação"),
-                     Describe()));
-
-        m_connection->Serve([this](const TWireMessage &m) { Dispatch(m); });
-        Log(QStringLiteral("cliente saiu."));
+        const QString address = m_connection->PeerAddress();
+        Log(QStringLiteral("conexão de %1:%2.").arg(address).arg(m_connection->PeerPort()));
+        if (Greet(address))
+            ServeCalls();
     } catch (const EWireError &e) {
         if (ConnectionLost(e.Kind())) {
             Log(QStringLiteral("conexão perdida: %1").arg(e.Message()));
@@ -183,8 +191,114 @@ void TServerSession::Run(qintptr socketDescriptor)
     CloseDatabase();
     // The session's SQL trace ends with it (the object may outlive it).
     m_trace->End();
-    if (m_connection)
-        m_connection->Close();
+    // The socket goes with its thread, and with it what it buffered.
+    std::unique_ptr<TWireServerConnection> connection;
+    {
+        QMutexLocker lock(&m_stopMutex);
+        connection = std::move(m_connection);
+    }
+    if (connection)
+        connection->Close();
+}
+
+bool TServerSession::Greet(const QString &address)
+{
+    TFailedHelloThrottle *throttle = m_shared.FailedHellos;
+    if (throttle) {
+        const TFailedHelloThrottle::TTurn turn = throttle->Admit(address);
+        if (turn.Refused) {
+            Log(QStringLiteral("apresentação de %1 recusada sem exame: %2 falhas seguidas desse "
+                               "endereço, fila de %3 ms.")
+                    .arg(address)
+                    .arg(turn.Failures)
+                    .arg(turn.WaitMs));
+            m_connection->AnswerHello(false, QStringLiteral("Tentativas de apresentação com falha "
+                                                            "demais; tente novamente mais "
+                                                            "tarde."));
+            return false;
+        }
+        if (turn.WaitMs > 0) {
+            Log(QStringLiteral("apresentação de %1 retardada em %2 ms após %3 falhas seguidas.")
+                    .arg(address)
+                    .arg(turn.WaitMs)
+                    .arg(turn.Failures));
+            if (!WaitUnlessStopped(turn.WaitMs))
+                return false;
+        }
+    }
+    const auto failed = [&](const QString &why) {
+        const int failures = throttle ? throttle->Failed(address) : 0;
+        Log(QStringLiteral("apresentação recusada: %1 (%2 falha(s) seguida(s) de %3; a próxima "
+                           "apresentação desse endereço espera %4 ms).")
+                .arg(why)
+                .arg(failures)
+                .arg(address)
+                .arg(throttle ? throttle->DelayAfter(failures) : 0));
+    };
+
+    TWireHello hello;
+    try {
+        hello = m_connection->ReadHello(m_options.HelloTimeoutMs);
+    } catch (const EWireError &e) {
+        // A stream that is not a hello under our filters: a client with
+        // another key, or a guess at it.
+        if (!ConnectionLost(e.Kind()))
+            failed(e.Message());
+        throw;
+    }
+    const QString refusal = CheckHello(hello);
+    if (!refusal.isEmpty()) {
+        failed(refusal);
+        m_connection->AnswerHello(false, refusal);
+        return false;
+    }
+    m_connection->AnswerHello(true);
+    Log(QStringLiteral("apresentação aceita%1 (%2).")
+            .arg(m_authenticated ? QString() : QStringLiteral(" sem autenticação"), Describe()));
+    return true;
+}
+
+void TServerSession::ServeCalls()
+{
+    for (;;) {
+        // Only a session holding a transaction has a time limit: its
+        // client may be frozen with every other writer waiting on it.
+        const bool holdsTransaction =
+            m_options.IdleTransactionMs > 0 && m_database && m_database->inTransaction();
+        std::optional<TWireMessage> message;
+        try {
+            message =
+                m_connection->ReadMessage(holdsTransaction ? m_options.IdleTransactionMs : -1);
+        } catch (const EWireError &e) {
+            if (e.Kind() != TWireErrorKind::Closed)
+                throw;
+            Log(QStringLiteral("cliente saiu sem se despedir."));
+            return;
+        }
+        if (!message) {
+            if (m_connection->StopRequested()) {
+                Log(QStringLiteral("sessão encerrada: o servidor está parando."));
+                return;
+            }
+            const QString why =
+                QStringLiteral("Transação aberta sem atividade do cliente por %1 ms: desfeita e "
+                               "sessão encerrada.")
+                    .arg(m_options.IdleTransactionMs);
+            Log(why);
+            CloseDatabase();
+            try {
+                m_connection->Send(TWireClose{why});
+            } catch (const EWireError &) {
+                // a frozen client may not take even this
+            }
+            return;
+        }
+        if (std::holds_alternative<TWireClose>(*message)) {
+            Log(QStringLiteral("cliente saiu."));
+            return;
+        }
+        Dispatch(*message);
+    }
 }
 
 QString TServerSession::CheckHello(const TWireHello &hello)

@@ -6,14 +6,17 @@
 #include <QHash>
 #include <QMutex>
 #include <QString>
+#include <QWaitCondition>
 
 #include <map>
 #include <memory>
 
 class SqliteDatabase;
+class TFailedHelloThrottle;
 class TServerModule;
 class TServerModuleRegistry;
 class TServerSqlTrace;
+class TWireMemoryBudget;
 class TWireServerConnection;
 
 // One client connection, served on a thread of its own from accept to
@@ -22,11 +25,24 @@ class TWireServerConnection;
 // each server class it is asked for. A failure of one call goes back to
 // that client as the call's error; a broken stream ends this session only.
 // When the session ends, a transaction it left open is rolled back.
+//
+// While it waits for its client the thread sleeps in the socket's poll and
+// nothing else: a stop shuts the socket down under it. A client that sits
+// with a transaction open longer than the idle limit, or takes nothing of
+// an answer for the send limit, loses its session (and the transaction).
 class TServerSession
 {
 public:
+    // What the sessions of one server share; null members: none.
+    struct TShared {
+        TWireMemoryBudget *FrameBudget = nullptr;
+        TFailedHelloThrottle *FailedHellos = nullptr;
+    };
+
     TServerSession(int number, const TServerOptions &options,
                    const TServerModuleRegistry &registry);
+    TServerSession(int number, const TServerOptions &options, const TServerModuleRegistry &registry,
+                   TShared shared);
     ~TServerSession();
     TServerSession(const TServerSession &) = delete;
     TServerSession &operator=(const TServerSession &) = delete;
@@ -61,6 +77,12 @@ public:
     void Log(const QString &text) const;
 
 private:
+    // The hello, its check and its answer; false when the session ends
+    // there.
+    bool Greet(const QString &address);
+    void ServeCalls();
+    // Waits up to ms or until Stop(); false on a stop.
+    bool WaitUnlessStopped(int ms);
     QString CheckHello(const TWireHello &hello);
     void Dispatch(const TWireMessage &message);
     TWireMethodAnswer RunMethod(const TWireMethodCall &call);
@@ -72,10 +94,12 @@ private:
     void EndModules();
 
     QMutex m_stopMutex; // guards m_connection against Stop() from elsewhere
+    QWaitCondition m_stopCondition;
     bool m_stopRequested = false;
     const int m_number;
     const TServerOptions &m_options;
     const TServerModuleRegistry &m_registry;
+    const TShared m_shared;
     std::unique_ptr<TWireServerConnection> m_connection;
     QHash<QString, QString> m_client;
     bool m_authenticated = false;

@@ -1,3 +1,4 @@
+#include "DescriptorLimit.h"
 #include "EServerError.h"
 #include "ServerLog.h"
 #include "SqliteDatabase.h"
@@ -157,6 +158,10 @@ int main(int argc, char **argv)
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+
+    // Before the first connection: the connection limit is worked out
+    // from the descriptors the process may open.
+    ServerLog(RaiseDescriptorLimit());
 
     TServerModuleRegistry registry =
         redirector ? ServicoRedirecionamento() : TServerModuleRegistry::ApplicationServer();

@@ -17,6 +17,7 @@ void TWireFrameAssembler::Append(const QByteArray &bytes)
         m_pos = 0;
     }
     m_buffer.append(bytes);
+    Charge();
 }
 
 void TWireFrameAssembler::Fail(const QString &text)
@@ -24,7 +25,29 @@ void TWireFrameAssembler::Fail(const QString &text)
     m_error = text;
     m_buffer.clear();
     m_pos = 0;
+    m_expected = 0;
+    if (m_share)
+        m_share->Resize(m_handedOut);
     throw EWireError(TWireErrorKind::BadFrame, text);
+}
+
+void TWireFrameAssembler::Charge()
+{
+    if (!m_share)
+        return;
+    const qint64 holding = qMax<qint64>(m_buffer.size(), m_pos + m_expected) + m_handedOut;
+    if (!m_share->Resize(holding))
+        Fail(QStringLiteral("Quadro recusado: a memória reservada aos quadros em trânsito (%1 "
+                            "bytes para todas as conexões) não comporta mais %2 bytes.")
+                 .arg(m_share->Limit())
+                 .arg(holding - m_share->Size()));
+}
+
+void TWireFrameAssembler::Release()
+{
+    m_handedOut = 0;
+    if (m_share)
+        m_share->Resize(qMax<qint64>(m_buffer.size(), m_pos + m_expected)); // only shrinks
 }
 
 bool TWireFrameAssembler::Next(TWireFrame &frame)
@@ -45,14 +68,43 @@ bool TWireFrameAssembler::Next(TWireFrame &frame)
     if ((flags & ~WireKnownFrameFlags) != 0)
         Fail(QStringLiteral("Quadro recusado: indicadores desconhecidos (0x%1).")
                  .arg(flags, 2, 16, QLatin1Char('0')));
-    if (available - WireFrameHeaderSize < qsizetype(length))
+    const qsizetype whole = WireFrameHeaderSize + qsizetype(length);
+    if (available < whole) {
+        if (m_expected != whole) {
+            // The whole frame is charged as soon as its header is in, before
+            // any of it is stored, and then stored in one allocation.
+            if (m_pos > 0) {
+                m_buffer.remove(0, m_pos);
+                m_pos = 0;
+            }
+            m_expected = whole;
+            Charge();
+            m_buffer.reserve(whole);
+        }
         return false;
-    frame.Flags = flags;
-    frame.Payload = m_buffer.mid(m_pos + WireFrameHeaderSize, qsizetype(length));
-    m_pos += WireFrameHeaderSize + qsizetype(length);
-    if (m_pos == m_buffer.size()) {
-        m_buffer.clear();
-        m_pos = 0;
     }
+    frame.Flags = flags;
+    const qsizetype end = m_pos + whole;
+    const qsizetype rest = m_buffer.size() - end;
+    if (rest < qsizetype(length)) {
+        // Cheaper to copy what came after the frame than the frame itself:
+        // the buffer becomes the payload.
+        QByteArray tail = m_buffer.mid(end);
+        frame.Payload = std::move(m_buffer);
+        frame.Payload.truncate(end);
+        frame.Payload.remove(0, m_pos + WireFrameHeaderSize);
+        m_buffer = std::move(tail);
+        m_pos = 0;
+    } else {
+        frame.Payload = m_buffer.mid(m_pos + WireFrameHeaderSize, qsizetype(length));
+        m_pos = end;
+        if (m_pos == m_buffer.size()) {
+            m_buffer.clear();
+            m_pos = 0;
+        }
+    }
+    m_expected = 0;
+    m_handedOut = frame.Payload.size();
+    Charge();
     return true;
 }

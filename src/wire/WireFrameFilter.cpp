@@ -37,7 +37,12 @@ QByteArray Deflate(const QByteArray &plain)
     return out;
 }
 
-QByteArray Inflate(const QByteArray &packed, qint64 maxSize)
+// Inflates into a buffer that grows as the output comes, never past the
+// announced size (itself within the frame limit), so that a stream that
+// inflates to more than it announced is refused as soon as it does, and a
+// small frame that announces a large size costs only what it really
+// inflates to. With a budget share, every growth is charged first.
+QByteArray Inflate(const QByteArray &packed, qint64 maxSize, TWireMemoryBudget::TShare *share)
 {
     if (packed.size() < SizePrefix)
         BadFrame(QStringLiteral("Quadro comprimido sem o tamanho original."));
@@ -47,16 +52,51 @@ QByteArray Inflate(const QByteArray &packed, qint64 maxSize)
                                 "limite de %2 bytes.")
                      .arg(size)
                      .arg(maxSize));
-    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    const qint64 base = share ? share->Size() : 0;
+    const auto grow = [&](QByteArray &out, qsizetype to) {
+        if (share && !share->Resize(base + to))
+            BadFrame(QStringLiteral("Quadro recusado: a memória reservada aos quadros em trânsito "
+                                    "(%1 bytes para todas as conexões) não comporta a "
+                                    "descompressão.")
+                         .arg(share->Limit()));
+        out.resize(to);
+    };
+    constexpr qsizetype FirstChunk = 64 * 1024;
+    QByteArray out;
+    grow(out, qMin<qsizetype>(qsizetype(size), FirstChunk));
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
         BadFrame(QStringLiteral("Falha ao iniciar a descompressão."));
     zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData() + SizePrefix));
     zs.avail_in = uInt(packed.size() - SizePrefix);
-    zs.next_out = reinterpret_cast<Bytef *>(out.data());
-    zs.avail_out = uInt(size);
-    const int rc = inflate(&zs, Z_FINISH);
-    const bool whole = rc == Z_STREAM_END && zs.avail_out == 0 && zs.avail_in == 0;
+    int rc = Z_OK;
+    qsizetype produced = 0;
+    try {
+        for (;;) {
+            zs.next_out = reinterpret_cast<Bytef *>(out.data() + produced);
+            zs.avail_out = uInt(out.size() - produced);
+            rc = inflate(&zs, Z_NO_FLUSH);
+            produced = out.size() - qsizetype(zs.avail_out);
+            if (rc != Z_OK || zs.avail_out != 0 || out.size() == qsizetype(size))
+                break;
+            // The output is full and the stream goes on: grow, up to the
+            // announced size and no further.
+            grow(out, qMin<qsizetype>(qsizetype(size), out.size() * 2));
+        }
+    } catch (...) {
+        inflateEnd(&zs);
+        throw;
+    }
+    if (rc == Z_OK && zs.avail_out == 0 && zs.avail_in > 0) {
+        // Exactly full: the stream must end here and not a byte later.
+        Bytef probe = 0;
+        zs.next_out = &probe;
+        zs.avail_out = 1;
+        rc = inflate(&zs, Z_NO_FLUSH);
+        if (zs.avail_out == 0)
+            rc = Z_BUF_ERROR;
+    }
+    const bool whole = rc == Z_STREAM_END && produced == qsizetype(size) && zs.avail_in == 0;
     inflateEnd(&zs);
     if (!whole)
         BadFrame(QStringLiteral("Quadro comprimido inválido: os dados não descomprimem para o "
@@ -100,7 +140,7 @@ TWireFrame TWireFrameFilter::Pack(const QByteArray &payload) const
     return frame;
 }
 
-QByteArray TWireFrameFilter::Unpack(const TWireFrame &frame) const
+QByteArray TWireFrameFilter::Unpack(TWireFrame frame, TWireMemoryBudget::TShare *share) const
 {
     const bool enciphered = frame.Flags & wffEnciphered;
     if (m_settings.Cipher && !enciphered)
@@ -109,10 +149,11 @@ QByteArray TWireFrameFilter::Unpack(const TWireFrame &frame) const
     if (!m_settings.Cipher && enciphered)
         BadFrame(QStringLiteral("Quadro recusado: o quadro veio cifrado e a conexão não tem chave "
                                 "PC1."));
-    QByteArray payload = frame.Payload;
+    // Deciphered in place: a frame moved in is never copied.
+    QByteArray payload = std::move(frame.Payload);
     if (enciphered)
         TPC1Cipher(m_key).Decipher(payload);
     if (frame.Flags & wffCompressed)
-        return Inflate(payload, m_maxFrameSize);
+        return Inflate(payload, m_maxFrameSize, share);
     return payload;
 }

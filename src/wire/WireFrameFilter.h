@@ -2,6 +2,7 @@
 
 #include "WireFilterSettings.h"
 #include "WireFrame.h"
+#include "WireMemoryBudget.h"
 
 #include <QByteArray>
 
@@ -34,8 +35,10 @@ public:
     TWireFrame Pack(const QByteArray &payload) const;
     // Throws EWireError (BadFrame) on a frame that does not match the
     // filters, a corrupt compressed stream or an inflated size over the
-    // limit.
-    QByteArray Unpack(const TWireFrame &frame) const;
+    // limit, or (with a budget share) an inflation the budget cannot hold;
+    // the share is charged for the inflated bytes as they come, on top of
+    // what it held.
+    QByteArray Unpack(TWireFrame frame, TWireMemoryBudget::TShare *share = nullptr) const;
 
 private:
     TWireFilterSettings m_settings;

@@ -4,28 +4,70 @@
 #include "WireSocketIO.h"
 
 #include <QDeadlineTimer>
+#include <QMutexLocker>
 #include <QTcpSocket>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 namespace
 {
 
-// How often a blocked read looks at the stop flag.
-constexpr int StopCheckMs = 100;
+// What a server connection reads from the socket at a time: bytes wait in
+// the kernel, not in the process, until the frame assembler (which the
+// memory budget covers) takes them.
+constexpr qint64 ReadChunk = 64 * 1024;
 
 } // namespace
 
 TWireServerConnection::TWireServerConnection(qintptr socketDescriptor,
                                              const TWireFilterSettings &filters,
                                              qint64 maxFrameSize)
-    : m_socket(std::make_unique<QTcpSocket>())
+    : m_socket(std::make_unique<QTcpSocket>()), m_maxFrameSize(maxFrameSize)
 {
     if (!m_socket->setSocketDescriptor(socketDescriptor))
         throw EWireError(
             TWireErrorKind::ConnectFailed,
             QStringLiteral("Conexão recebida inválida: %1").arg(m_socket->errorString()));
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    m_socket->setReadBufferSize(ReadChunk);
+    m_descriptor = socketDescriptor;
     m_io = std::make_unique<TWireSocketIO>(*m_socket, maxFrameSize);
     m_io->SetFilters(filters);
+}
+
+void TWireServerConnection::SetMemoryBudget(TWireMemoryBudget *budget)
+{
+    m_io->SetMemoryBudget(budget);
+}
+
+void TWireServerConnection::SetSendStallMs(int ms)
+{
+    m_io->SetSendStallMs(ms);
+}
+
+void TWireServerConnection::EnableKeepAlive(int idleSeconds)
+{
+    const int fd = int(m_socket->socketDescriptor());
+    const int on = 1;
+    const int idle = qMax(1, idleSeconds);
+    // Probes at a tenth of the idle time (at least a second apart); three
+    // unanswered ones end the connection.
+    const int interval = qMax(1, idle / 10);
+    const int probes = 3;
+    ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+}
+
+void TWireServerConnection::RequestStop()
+{
+    QMutexLocker lock(&m_descriptorMutex);
+    m_stop.store(true);
+    if (m_descriptor >= 0)
+        ::shutdown(int(m_descriptor), SHUT_RDWR);
 }
 
 TWireServerConnection::~TWireServerConnection()
@@ -45,6 +87,10 @@ quint16 TWireServerConnection::PeerPort() const
 
 void TWireServerConnection::Close()
 {
+    {
+        QMutexLocker lock(&m_descriptorMutex);
+        m_descriptor = -1;
+    }
     if (m_socket && m_socket->state() != QAbstractSocket::UnconnectedState) {
         m_socket->disconnectFromHost();
         if (m_socket->state() != QAbstractSocket::UnconnectedState)
@@ -56,21 +102,22 @@ void TWireServerConnection::Close()
 std::optional<TWireMessage> TWireServerConnection::ReadSliced(int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs < 0 ? qint64(-1) : qint64(timeoutMs));
-    for (;;) {
-        if (m_stop.load())
+    if (m_stop.load())
+        return std::nullopt;
+    try {
+        return m_io->TryReadMessage(deadline);
+    } catch (const EWireError &e) {
+        // A stop shuts the socket down under the read.
+        if (m_stop.load() && e.Kind() == TWireErrorKind::Closed)
             return std::nullopt;
-        QDeadlineTimer slice(StopCheckMs);
-        if (!deadline.isForever() && deadline.deadlineNSecs() < slice.deadlineNSecs())
-            slice = deadline;
-        if (auto message = m_io->TryReadMessage(slice))
-            return message;
-        if (deadline.hasExpired())
-            return std::nullopt;
+        throw;
     }
 }
 
 TWireHello TWireServerConnection::ReadHello(int timeoutMs)
 {
+    if (m_helloFrameSize > 0)
+        m_io->SetMaxFrameSize(qMin(m_helloFrameSize, m_maxFrameSize));
     std::optional<TWireMessage> message = ReadSliced(timeoutMs);
     if (!message)
         throw EWireError(TWireErrorKind::Timeout,
@@ -87,6 +134,8 @@ void TWireServerConnection::AnswerHello(bool accepted, const QString &text)
     Send(TWireHelloAnswer{accepted, text});
     if (!accepted)
         Close();
+    else
+        m_io->SetMaxFrameSize(m_maxFrameSize);
 }
 
 std::optional<TWireMessage> TWireServerConnection::ReadMessage(int timeoutMs)

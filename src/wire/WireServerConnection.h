@@ -4,6 +4,7 @@
 #include "WireFrame.h"
 #include "WireMessage.h"
 
+#include <QMutex>
 #include <QString>
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <optional>
 
 class QTcpSocket;
+class TWireMemoryBudget;
 class TWireSocketIO;
 
 // The server's end of one client connection.
@@ -51,6 +53,18 @@ public:
     QString PeerAddress() const;
     quint16 PeerPort() const;
 
+    // Limits for a server facing clients it does not know yet, set before
+    // ReadHello(). The hello frame gets a small limit of its own (up to the
+    // accepted hello, frames are held to it); frames read are charged to a
+    // server-wide memory budget; a peer that takes no byte of an answer for
+    // sendStallMs is dropped (0: never).
+    void SetHelloFrameSize(qint64 bytes) { m_helloFrameSize = bytes; }
+    void SetMemoryBudget(TWireMemoryBudget *budget);
+    void SetSendStallMs(int ms);
+    // TCP keepalive: a peer whose machine is gone without closing the
+    // connection is noticed after about idleSeconds plus a few probes.
+    void EnableKeepAlive(int idleSeconds);
+
     // The client's hello. Throws EWireError: Timeout, Closed, BadFrame or
     // BadMessage (a client with another PC1 key lands here), Protocol when
     // the first message is something else.
@@ -77,9 +91,11 @@ public:
     // Closed, Protocol when the client sends something else meanwhile.
     TWireValue CallBack(qint64 callId, qint32 callbackId, const TWireValue &argument);
 
-    // Thread-safe: makes the blocking reads of this connection give up
-    // within a fraction of a second, so the session's thread can end.
-    void RequestStop() { m_stop.store(true); }
+    // Thread-safe: makes every blocking read or write of this connection
+    // give up at once, so the session's thread can end. The socket is shut
+    // down under the waiting thread, which wakes from its poll; no thread
+    // ever wakes up on a timer to look for a stop.
+    void RequestStop();
     bool StopRequested() const { return m_stop.load(); }
 
     void Close();
@@ -90,4 +106,10 @@ private:
     std::unique_ptr<QTcpSocket> m_socket;
     std::unique_ptr<TWireSocketIO> m_io;
     std::atomic<bool> m_stop{false};
+    // The descriptor RequestStop() shuts down; -1 once Close() has begun,
+    // so that a descriptor number reused elsewhere is never touched.
+    QMutex m_descriptorMutex;
+    qintptr m_descriptor = -1;
+    qint64 m_maxFrameSize;
+    qint64 m_helloFrameSize = 0; // 0: the frame limit
 };

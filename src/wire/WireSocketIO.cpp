@@ -36,6 +36,19 @@ void TWireSocketIO::SetFilters(const TWireFilterSettings &settings)
     m_filter = TWireFrameFilter(settings, m_assembler.MaxFrameSize());
 }
 
+void TWireSocketIO::SetMaxFrameSize(qint64 maxFrameSize)
+{
+    m_assembler.SetMaxFrameSize(maxFrameSize);
+    m_filter = TWireFrameFilter(m_filter.Settings(), maxFrameSize);
+}
+
+void TWireSocketIO::SetMemoryBudget(TWireMemoryBudget *budget)
+{
+    m_assembler.SetBudgetShare(nullptr);
+    m_share = budget ? std::make_unique<TWireMemoryBudget::TShare>(budget) : nullptr;
+    m_assembler.SetBudgetShare(m_share.get());
+}
+
 void TWireSocketIO::WriteMessage(const TWireMessage &message, QDeadlineTimer deadline)
 {
     WriteFrame(m_filter.Pack(WireMessageCodec::Encode(message)), deadline);
@@ -49,7 +62,18 @@ void TWireSocketIO::WriteFrame(const TWireFrame &frame, QDeadlineTimer deadline)
     if (m_socket.write(bytes) != bytes.size())
         Closed(m_socket);
     while (m_socket.bytesToWrite() > 0) {
-        if (!m_socket.waitForBytesWritten(WaitMs(deadline))) {
+        // Each wait ends as soon as some bytes go out, so the stall limit
+        // measures a peer that takes nothing, not a long transfer.
+        int waitMs = WaitMs(deadline);
+        const bool stallFirst = m_sendStallMs > 0 && (waitMs < 0 || waitMs > m_sendStallMs);
+        if (stallFirst)
+            waitMs = m_sendStallMs;
+        if (!m_socket.waitForBytesWritten(waitMs)) {
+            if (m_socket.state() == QAbstractSocket::ConnectedState && stallFirst)
+                throw EWireError(TWireErrorKind::Timeout,
+                                 QStringLiteral("Tempo esgotado ao enviar ao outro lado: nada foi "
+                                                "recebido em %1 ms.")
+                                     .arg(m_sendStallMs));
             if (m_socket.state() == QAbstractSocket::ConnectedState && deadline.hasExpired())
                 throw EWireError(TWireErrorKind::Timeout,
                                  QStringLiteral("Tempo esgotado ao enviar ao outro lado."));
@@ -87,7 +111,10 @@ std::optional<TWireMessage> TWireSocketIO::TryReadMessage(QDeadlineTimer deadlin
     std::optional<TWireFrame> frame = TryReadFrame(deadline);
     if (!frame)
         return std::nullopt;
-    return WireMessageCodec::Decode(m_filter.Unpack(*frame));
+    TWireMessage message =
+        WireMessageCodec::Decode(m_filter.Unpack(std::move(*frame), m_share.get()));
+    m_assembler.Release();
+    return message;
 }
 
 TWireMessage TWireSocketIO::ReadMessage(QDeadlineTimer deadline)

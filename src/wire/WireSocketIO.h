@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 
+#include <memory>
 #include <optional>
 
 class QTcpSocket;
@@ -27,6 +28,14 @@ public:
     void SetFilters(const TWireFilterSettings &settings);
     const TWireFilterSettings &Filters() const { return m_filter.Settings(); }
     qint64 MaxFrameSize() const { return m_assembler.MaxFrameSize(); }
+    // Applies to the frames read and written from now on.
+    void SetMaxFrameSize(qint64 maxFrameSize);
+    // Frames read from now on are charged to `budget` while they are
+    // assembled and unfiltered (see TWireMemoryBudget); null: unbounded.
+    void SetMemoryBudget(TWireMemoryBudget *budget);
+    // A write gives up (Timeout) when the peer takes none of its bytes for
+    // this long, whatever its own deadline; 0: only the deadline counts.
+    void SetSendStallMs(int ms) { m_sendStallMs = ms; }
 
     // Throws EWireError: Timeout, Closed, Usage (message over the limit).
     void WriteMessage(const TWireMessage &message, QDeadlineTimer deadline);
@@ -42,6 +51,8 @@ public:
 
 private:
     QTcpSocket &m_socket;
+    std::unique_ptr<TWireMemoryBudget::TShare> m_share;
     TWireFrameAssembler m_assembler;
     TWireFrameFilter m_filter;
+    int m_sendStallMs = 0;
 };

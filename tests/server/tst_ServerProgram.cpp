@@ -1,4 +1,5 @@
 #include "ServerCalls.h"
+#include "ServerPeer.h"
 #include "SqliteDatabase.h"
 #include "TestRegistry.h"
 #include "WireConnectionDefaults.h"
@@ -12,6 +13,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <poll.h>
 
 // The server program itself, run as a child: its command line, the demo
 // data, and an orderly end on SIGTERM and SIGINT.
@@ -160,6 +162,65 @@ private slots:
         QVERIFY(
             DbValue(db, QStringLiteral("select count(*) from FAT_MOVIMENTO_ITEM")).toLongLong() >
             0);
+    }
+
+    // Neither a client that never reads a large answer (the server blocked
+    // sending to it), nor one that connected and said nothing, nor one in
+    // the middle of a transaction holds the stop up: SIGTERM ends the
+    // program within seconds, the transaction rolled back.
+    void stopsInSecondsWhateverItsClientsDo()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("parada.db"));
+        {
+            SqliteDatabase db;
+            QVERIFY(db.open(file));
+            // About 16 MB of text that compresses to about half: more than
+            // the socket buffers between the two ends take.
+            QVERIFY(db.executeScript(QStringLiteral(
+                "create table T_ESCRITA (N number(5));"
+                "create table T_GRANDE (X varchar2(2000));"
+                "insert into T_GRANDE with recursive c(n) as (select 1 union all select n + 1 "
+                "from c where n < 8000) select hex(randomblob(1000)) from c")));
+        }
+        QProcess process;
+        const quint16 port = Start(process, {QStringLiteral("--database"), file,
+                                             QStringLiteral("--port"), QStringLiteral("0")});
+        QVERIFY(port != 0);
+
+        TServerPeer silent(port);
+        QVERIFY(silent.Ok());
+        auto writer = Connect(port);
+        QCOMPARE(Result(CallConexao(*writer, QStringLiteral("IniciaTransacao"))),
+                 TWireValue::FromBoolean(true));
+        QVERIFY(Dml(*writer, QStringLiteral("insert into T_ESCRITA values (1)")));
+        TServerPeer reader(port, 16 * 1024);
+        QVERIFY(reader.Hello(TServerFixture::HelloParamsFor(port)));
+        TWireProviderRequest r;
+        r.CallId = 1;
+        r.ServerClass = QStringLiteral("TdmConexaoServer");
+        r.ProviderName = QStringLiteral("dspConsulta");
+        r.CommandText = QStringLiteral("select X from T_GRANDE");
+        reader.IO().WriteMessage(r, QDeadlineTimer(5000));
+        // The answer has begun to arrive (and is left unread): the server
+        // is now waiting for this client to take the rest.
+        pollfd p{int(reader.Socket().socketDescriptor()), POLLIN, 0};
+        QCOMPARE(::poll(&p, 1, 60000), 1);
+
+        QElapsedTimer stopping;
+        stopping.start();
+        ::kill(pid_t(process.processId()), SIGTERM);
+        const bool stopped = process.waitForFinished(5000);
+        qInfo("%s %lld ms after SIGTERM", stopped ? "stopped" : "still running",
+              stopping.elapsed());
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(stopped, qPrintable(err));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY2(err.contains(QStringLiteral("servidor parado")), qPrintable(err));
+        SqliteDatabase db;
+        QVERIFY(db.open(file));
+        QCOMPARE(DbValue(db, QStringLiteral("select count(*) from T_ESCRITA")),
+                 QVariant(qint64(0)));
     }
 
     void demoDataGoesInOnce()

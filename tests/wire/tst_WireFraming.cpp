@@ -1,3 +1,4 @@
+#include "CompressionBomb.h"
 #include "PC1Cipher.h"
 #include "TestRegistry.h"
 #include "WireError.h"
@@ -5,6 +6,7 @@
 #include "WireFrame.h"
 #include "WireFrameAssembler.h"
 #include "WireFrameFilter.h"
+#include "WireMemoryBudget.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -119,6 +121,52 @@ private slots:
             QCOMPARE(got[i].Payload, frames[i].Payload);
         }
         QCOMPARE(assembler.Buffered(), 0);
+    }
+
+    // Two connections on one budget: a frame is charged in full when its
+    // header comes, so the one that would overdraw the budget is refused
+    // before any of its payload is stored; what a frame held comes back
+    // once it is released, and all of it when the connection goes.
+    void framesInFlightShareOneBudget()
+    {
+        TWireMemoryBudget budget(1000);
+        auto shareA = std::make_unique<TWireMemoryBudget::TShare>(&budget);
+        TWireMemoryBudget::TShare shareB(&budget);
+        TWireFrameAssembler a(10000);
+        TWireFrameAssembler b(10000);
+        a.SetBudgetShare(shareA.get());
+        b.SetBudgetShare(&shareB);
+        TWireFrame frame;
+
+        a.Append(Header(595, 0) + QByteArray(10, 'a'));
+        QVERIFY(!a.Next(frame));
+        QCOMPARE(budget.Held(), 600);
+        b.Append(Header(395, 0));
+        QVERIFY(!b.Next(frame));
+        QCOMPARE(budget.Held(), 1000);
+
+        TWireFrameAssembler c(10000);
+        TWireMemoryBudget::TShare shareC(&budget);
+        c.SetBudgetShare(&shareC);
+        try {
+            c.Append(Header(1, 0));
+            c.Next(frame);
+            QFAIL("a frame past the budget was taken");
+        } catch (const EWireError &e) {
+            QCOMPARE(e.Kind(), TWireErrorKind::BadFrame);
+            QVERIFY2(e.Message().contains(QStringLiteral("memória")), qPrintable(e.Message()));
+        }
+        QCOMPARE(budget.Held(), 1000);
+
+        b.Append(QByteArray(395, 'b'));
+        QVERIFY(b.Next(frame));
+        QCOMPARE(frame.Payload, QByteArray(395, 'b'));
+        QCOMPARE(budget.Held(), 600 + 395); // the reader still holds the payload
+        b.Release();
+        QCOMPARE(budget.Held(), 600);
+        shareA.reset();
+        QCOMPARE(budget.Held(), 0);
+        QCOMPARE(budget.Peak(), 1000);
     }
 
     void lengthAtTheLimitIsAccepted()
@@ -496,6 +544,53 @@ private slots:
             break;
         }
         QCOMPARE(ErrorKindOf([&] { filter.Unpack(frame); }), TWireErrorKind::BadFrame);
+    }
+
+    // A stream that inflates past what it announced is stopped as soon as
+    // the output reaches the announced size: memory never goes past it.
+    void inflationStopsAtTheAnnouncedSize()
+    {
+        const qint64 limit = 1 << 20;
+        const TWireFrame bomb{wffCompressed, ZeroBomb(qint64(256) << 20, quint32(limit))};
+        QVERIFY(bomb.Payload.size() < 512 * 1024);
+        TWireMemoryBudget budget(qint64(64) << 20);
+        {
+            TWireMemoryBudget::TShare share(&budget);
+            QCOMPARE(ErrorKindOf([&] {
+                         TWireFrameFilter(Filters(false, true), limit).Unpack(bomb, &share);
+                     }),
+                     TWireErrorKind::BadFrame);
+            QVERIFY2(budget.Peak() <= limit, qPrintable(QString::number(budget.Peak())));
+        }
+        QCOMPARE(budget.Held(), 0);
+    }
+
+    // Inflation is charged as it grows: a frame within the frame limit but
+    // beyond what the budget has left is refused, and the budget is never
+    // overdrawn.
+    void inflationChargedToTheBudget_data()
+    {
+        QTest::addColumn<qint64>("budgetBytes");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("room for it") << qint64(5) << true;
+        QTest::newRow("no room") << qint64(3) << false;
+    }
+    void inflationChargedToTheBudget()
+    {
+        QFETCH(qint64, budgetBytes);
+        QFETCH(bool, fits);
+        const quint32 size = 4 << 20;
+        const TWireFrame frame{wffCompressed, ZeroBomb(size, size)};
+        TWireMemoryBudget budget(budgetBytes << 20);
+        TWireMemoryBudget::TShare share(&budget);
+        const TWireFrameFilter filter(Filters(false, true), qint64(16) << 20);
+        if (fits) {
+            QCOMPARE(filter.Unpack(frame, &share), QByteArray(size, '\0'));
+            QVERIFY(share.Size() >= size);
+        } else {
+            QCOMPARE(ErrorKindOf([&] { filter.Unpack(frame, &share); }), TWireErrorKind::BadFrame);
+        }
+        QVERIFY(budget.Peak() <= budget.Limit());
     }
 
     void refusesToSendOverTheLimit()

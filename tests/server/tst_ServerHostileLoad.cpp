@@ -1,0 +1,463 @@
+#include "CompressionBomb.h"
+#include "OmbrilSettings.h"
+#include "PC1Cipher.h"
+#include "ServerCalls.h"
+#include "ServerFixture.h"
+#include "ServerPeer.h"
+#include "TestRegistry.h"
+#include "WireConnectionDefaults.h"
+#include "WireError.h"
+#include "WireSocketIO.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace
+{
+
+constexpr qint64 MB = 1024 * 1024;
+
+QByteArray Header(quint32 length, quint8 flags)
+{
+    QByteArray h(5, '\0');
+    qToBigEndian<quint32>(length, h.data());
+    h[4] = char(flags);
+    return h;
+}
+
+TWireNameValueList With(TWireNameValueList params, const QString &name, const QString &value)
+{
+    for (auto &p : params)
+        if (p.first == name)
+            p.second = value;
+    return params;
+}
+
+// A frame enciphered with the configured key, as only a client that knows
+// it can make.
+QByteArray Enciphered(quint8 flags, QByteArray payload)
+{
+    TPC1Cipher(QByteArray(kChavePC1Padrao)).Encipher(payload);
+    return Header(quint32(payload.size()), quint8(flags | wffEnciphered)) + payload;
+}
+
+// Restores the descriptor limit a test lowered.
+class TDescriptorLimitGuard
+{
+public:
+    TDescriptorLimitGuard() { ::getrlimit(RLIMIT_NOFILE, &m_saved); }
+    ~TDescriptorLimitGuard() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+    bool Lower(rlim_t soft)
+    {
+        rlimit l = m_saved;
+        l.rlim_cur = soft;
+        return ::setrlimit(RLIMIT_NOFILE, &l) == 0;
+    }
+
+private:
+    rlimit m_saved{};
+};
+
+// The server's own end of a loopback connection whose client end is on
+// `clientPort`: the server runs in this process, so it is one of ours.
+int ServerDescriptorFor(quint16 serverPort, quint16 clientPort)
+{
+    const QStringList fds =
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
+    for (const QString &name : fds) {
+        const int fd = name.toInt();
+        sockaddr_in local{};
+        sockaddr_in peer{};
+        socklen_t n = sizeof local;
+        if (::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &n) != 0 ||
+            local.sin_family != AF_INET)
+            continue;
+        n = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &n) != 0)
+            continue;
+        if (ntohs(local.sin_port) == serverPort && ntohs(peer.sin_port) == clientPort)
+            return fd;
+    }
+    return -1;
+}
+
+int SocketOption(int fd, int level, int name)
+{
+    int value = -1;
+    socklen_t n = sizeof value;
+    ::getsockopt(fd, level, name, &value, &n);
+    return value;
+}
+
+} // namespace
+
+// The server under clients that mean it harm or have stopped working: it
+// stays up, within its memory, and serves the good clients.
+class TestServerHostileLoad : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TServerFixture> m_fixture;
+
+    QString Log() const { return m_fixture->LogLines().join(u'\n'); }
+    qint64 Rows(const QString &table)
+    {
+        auto db = m_fixture->OpenDatabase();
+        return DbValue(*db, QStringLiteral("select count(*) from ") + table).toLongLong();
+    }
+    // A good client gets in and is answered.
+    bool GoodClientServed()
+    {
+        try {
+            auto channel = m_fixture->Connect();
+            return Result(CallConexao(*channel, QStringLiteral("EmTransacao"))) ==
+                   TWireValue::FromBoolean(false);
+        } catch (const EWireError &e) {
+            qWarning("good client not served: %s", qPrintable(e.Message()));
+            return false;
+        }
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<TServerFixture>();
+        QVERIFY(m_fixture->Seed(QStringLiteral("create table T_ESCRITA (N number(5))")));
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    // The limits come from the settings file, in the units it states them
+    // in, with the defaults when a value is missing or out of range.
+    void limitsReadFromTheSettingsFile()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("ombril.conf"));
+        QFile conf(file);
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("[Servidor]\nMaximoConexoes=250\nTamanhoMaximoApresentacaoKB=16\n"
+                   "MemoriaQuadrosMB=64\nLimiteTransacaoOciosaSegundos=90\n"
+                   "LimiteEnvioParadoSegundos=0\nKeepAliveSegundos=0\n"
+                   "EsperaApresentacaoFalhaMs=250\nEsperaApresentacaoFalhaMaximaMs=4000\n");
+        conf.close();
+        SetOmbrilSettingsFile(file);
+        const TServerOptions o = TServerOptions::FromSettings();
+        SetOmbrilSettingsFile(QString());
+        QCOMPARE(o.MaxConnections, 250);
+        QCOMPARE(o.HelloFrameSize, 16 * 1024);
+        QCOMPARE(o.FrameMemoryBudget, 64 * MB);
+        QCOMPARE(o.IdleTransactionMs, 90000);
+        QCOMPARE(o.SendStallMs, 0);
+        QCOMPARE(o.KeepAliveSeconds, 60); // below the minimum of one second
+        QCOMPARE(o.FailedHelloDelayMs, 250);
+        QCOMPARE(o.FailedHelloMaxDelayMs, 4000);
+    }
+
+    void connectionsPastTheLimitRefusedAtOnce()
+    {
+        m_fixture->Options().MaxConnections = 4;
+        m_fixture->Options().HelloTimeoutMs = 3000;
+        QVERIFY(m_fixture->Start());
+        QCOMPARE(m_fixture->Server().ConnectionLimit(), 4);
+        auto good = m_fixture->Connect();
+        // Three that connect and say nothing fill the server up.
+        std::vector<std::unique_ptr<TServerPeer>> silent;
+        for (int i = 0; i < 3; ++i)
+            silent.push_back(std::make_unique<TServerPeer>(m_fixture->Port()));
+        QVERIFY(WaitFor([&] { return m_fixture->Server().LiveSessions() == 4; }));
+
+        // Past the limit a connection is ended at once, well before the
+        // hello time-out would end it, and the server goes on.
+        for (int i = 0; i < 20; ++i) {
+            TServerPeer extra(m_fixture->Port());
+            QVERIFY(extra.Ok());
+            const std::optional<QString> reason = extra.EndedBy(2000);
+            QVERIFY2(reason && reason->contains(QStringLiteral("limite de 4 conexões")),
+                     qPrintable(reason.value_or(QStringLiteral("<not ended>"))));
+        }
+        try {
+            m_fixture->Connect();
+            QFAIL("a connection past the limit was served");
+        } catch (const EWireError &e) {
+            QCOMPARE(e.Kind(), TWireErrorKind::Refused);
+            QVERIFY2(e.Message().contains(QStringLiteral("limite de 4 conexões")),
+                     qPrintable(e.Message()));
+        }
+        QCOMPARE(Result(CallConexao(*good, QStringLiteral("EmTransacao"))),
+                 TWireValue::FromBoolean(false));
+        QVERIFY2(Log().contains(QStringLiteral("conexão recusada")), qPrintable(Log()));
+
+        // The silent ones go at the hello time-out; new clients get in.
+        QVERIFY(WaitFor([&] { return m_fixture->Server().LiveSessions() == 1; }));
+        QVERIFY(GoodClientServed());
+    }
+
+    // With few descriptors the limit comes down to what they allow, so
+    // that running out of them never ends the process: (400 - 64) / 6.
+    void connectionLimitKeptUnderTheDescriptorLimit()
+    {
+        TDescriptorLimitGuard limit;
+        QVERIFY(limit.Lower(400));
+        m_fixture->Options().MaxConnections = 1000;
+        QVERIFY(m_fixture->Start());
+        QCOMPARE(m_fixture->Server().ConnectionLimit(), 56);
+        std::vector<std::unique_ptr<TServerPeer>> silent;
+        for (int i = 0; i < 56; ++i)
+            silent.push_back(std::make_unique<TServerPeer>(m_fixture->Port()));
+        QVERIFY(WaitFor([&] { return m_fixture->Server().LiveSessions() == 56; }));
+        TServerPeer extra(m_fixture->Port());
+        QVERIFY(extra.EndedBy(5000).has_value());
+        silent.pop_back();
+        QVERIFY(WaitFor([&] { return m_fixture->Server().LiveSessions() == 55; }));
+        QVERIFY(GoodClientServed());
+    }
+
+    // Before the hello is accepted a frame may be no larger than the hello
+    // limit: neither a large frame nor a compression bomb is stored or
+    // inflated. Eight at once hold at most a read chunk (64 KB) each.
+    void firstFrameHasASmallLimit_data()
+    {
+        QTest::addColumn<QByteArray>("attack");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("250 MB frame")
+            << Header(250 * MB, wffEnciphered) + QByteArray(2 * MB, 'x') << "excede o limite";
+        QTest::newRow("compressed frame over the limit")
+            << Enciphered(wffCompressed, ZeroBomb(250 * MB, 250 * MB)) << "excede o limite";
+        QTest::newRow("small bomb that announces 250 MB")
+            << Enciphered(wffCompressed, ZeroBomb(40 * MB, 250 * MB)) << "excede o limite";
+        QTest::newRow("small bomb that announces a small size")
+            << Enciphered(wffCompressed, ZeroBomb(40 * MB, 1000)) << "não descomprimem";
+    }
+    void firstFrameHasASmallLimit()
+    {
+        QFETCH(QByteArray, attack);
+        QFETCH(QString, reason);
+        // Each attack is a failed hello; the slow-down that brings on is
+        // tested on its own.
+        m_fixture->Options().FailedHelloDelayMs = 0;
+        QVERIFY(m_fixture->Start());
+        std::vector<std::unique_ptr<TServerPeer>> peers;
+        for (int i = 0; i < 8; ++i) {
+            peers.push_back(std::make_unique<TServerPeer>(m_fixture->Port()));
+            peers.back()->Socket().write(attack);
+        }
+        for (auto &peer : peers) {
+            const std::optional<QString> why = peer->EndedBy(10000);
+            QVERIFY2(why && why->contains(reason), qPrintable(why.value_or("<not ended>")));
+        }
+        QVERIFY2(m_fixture->Server().FrameBudget().Peak() <= 8 * 64 * 1024,
+                 qPrintable(QString::number(m_fixture->Server().FrameBudget().Peak())));
+        QVERIFY(GoodClientServed());
+        QVERIFY(WaitFor([&] { return m_fixture->Server().FrameBudget().Held() == 0; }));
+    }
+
+    // Signed-in clients that send large frames share one budget: a frame
+    // is charged when its header comes, and a connection whose frame does
+    // not fit is dropped with the reason. 24 MB hold four frames of 6 MB.
+    void framesInFlightStayWithinTheBudget()
+    {
+        m_fixture->Options().FrameMemoryBudget = 24 * MB;
+        m_fixture->Options().MaxFrameSize = 16 * MB;
+        QVERIFY(m_fixture->Start());
+        const TWireMemoryBudget &budget = m_fixture->Server().FrameBudget();
+        std::vector<std::unique_ptr<TServerPeer>> peers;
+        for (int i = 0; i < 8; ++i) {
+            auto peer = std::make_unique<TServerPeer>(m_fixture->Port());
+            // Most of a 6 MB frame, the rest never comes.
+            const QByteArray partial = Header(6 * MB - 5, wffEnciphered) + QByteArray(5 * MB, 'x');
+            if (i < 4) {
+                QVERIFY(peer->Hello(m_fixture->HelloParams()));
+                QVERIFY(peer->Send(partial));
+                QVERIFY2(WaitFor([&] { return budget.Held() == (i + 1) * 6 * MB; }),
+                         qPrintable(QString::number(budget.Held())));
+            } else {
+                // With the budget spent, not even a hello gets stored.
+                peer->IO().WriteMessage(TWireHello{m_fixture->HelloParams()}, QDeadlineTimer(5000));
+                peer->Socket().write(partial); // goes out while the peer waits
+                const std::optional<QString> why = peer->EndedBy(10000);
+                QVERIFY2(why && why->contains(QStringLiteral("memória")),
+                         qPrintable(why.value_or("<not ended>")));
+            }
+            peers.push_back(std::move(peer));
+        }
+        QCOMPARE(budget.Peak(), 24 * MB);
+        QCOMPARE(m_fixture->Server().LiveSessions(), 4);
+        // When they go, what they held goes with them.
+        peers.clear();
+        QVERIFY(WaitFor([&] { return budget.Held() == 0; }));
+        QVERIFY(GoodClientServed());
+    }
+
+    // A signed-in client's compressed frame is charged as it inflates and
+    // stops at its announced size.
+    void compressionBombsStayWithinTheBudget_data()
+    {
+        QTest::addColumn<qint64>("heldBefore");
+        QTest::addColumn<qint64>("inflated");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("inflates past what it announces")
+            << qint64(0) << 256 * MB << "não descomprimem";
+        QTest::newRow("more than the budget has left") << 12 * MB << 16 * MB << "memória";
+    }
+    void compressionBombsStayWithinTheBudget()
+    {
+        QFETCH(qint64, heldBefore);
+        QFETCH(qint64, inflated);
+        QFETCH(QString, reason);
+        m_fixture->Options().FrameMemoryBudget = 24 * MB;
+        m_fixture->Options().MaxFrameSize = 16 * MB;
+        QVERIFY(m_fixture->Start());
+        const TWireMemoryBudget &budget = m_fixture->Server().FrameBudget();
+        TServerPeer holder(m_fixture->Port());
+        if (heldBefore > 0) {
+            QVERIFY(holder.Hello(m_fixture->HelloParams()));
+            QVERIFY(holder.Send(Header(quint32(heldBefore - 5), wffEnciphered)));
+            QVERIFY(WaitFor([&] { return budget.Held() == heldBefore; }));
+        }
+        TServerPeer bomber(m_fixture->Port());
+        QVERIFY(bomber.Hello(m_fixture->HelloParams()));
+        QVERIFY(bomber.Send(Enciphered(wffCompressed, ZeroBomb(inflated, quint32(16 * MB)))));
+        const std::optional<QString> why = bomber.EndedBy(20000);
+        QVERIFY2(why && why->contains(reason), qPrintable(why.value_or("<not ended>")));
+        QVERIFY2(budget.Peak() <= 24 * MB, qPrintable(QString::number(budget.Peak())));
+        QVERIFY(WaitFor([&] { return budget.Held() == heldBefore; }));
+    }
+
+    // An ended session is reaped when it ends, not when the next
+    // connection comes, and what it held is given back.
+    void sessionFreedWhenItEnds()
+    {
+        m_fixture->Options().MaxFrameSize = 16 * MB;
+        QVERIFY(m_fixture->Start());
+        {
+            TServerPeer peer(m_fixture->Port());
+            QVERIFY(peer.Hello(m_fixture->HelloParams()));
+            QVERIFY(peer.Send(Header(8 * MB, wffEnciphered) + QByteArray(4 * MB, 'x')));
+            QVERIFY(WaitFor([&] { return m_fixture->Server().FrameBudget().Held() >= 8 * MB; }));
+            QCOMPARE(m_fixture->Server().HeldSessions(), 1);
+        }
+        QVERIFY(WaitFor([&] {
+            return m_fixture->Server().HeldSessions() == 0 &&
+                   m_fixture->Server().FrameBudget().Held() == 0;
+        }));
+    }
+
+    // A client frozen inside a transaction loses it after the idle limit,
+    // and the other writers go on; a client idle outside a transaction
+    // keeps its session.
+    void frozenClientRolledBackAfterTheIdleLimit()
+    {
+        m_fixture->Options().IdleTransactionMs = 800;
+        m_fixture->Options().BusyTimeoutMs = 200;
+        QVERIFY(m_fixture->Start());
+        auto idle = m_fixture->Connect();
+        auto frozen = m_fixture->Connect();
+        auto other = m_fixture->Connect();
+        QCOMPARE(Result(CallConexao(*frozen, QStringLiteral("IniciaTransacao"))),
+                 TWireValue::FromBoolean(true));
+        QVERIFY(Dml(*frozen, QStringLiteral("insert into T_ESCRITA values (1)")));
+        QVERIFY(!Dml(*other, QStringLiteral("insert into T_ESCRITA values (2)")));
+
+        QVERIFY2(WaitFor([&] { return Log().contains(QStringLiteral("sem atividade")); }),
+                 qPrintable(Log()));
+        QVERIFY(Dml(*other, QStringLiteral("insert into T_ESCRITA values (2)")));
+        QCOMPARE(Rows(QStringLiteral("T_ESCRITA")), qint64(1));
+        QCOMPARE(Rows(QStringLiteral("T_ESCRITA where N = 1")), qint64(0));
+        QVERIFY_THROWS_EXCEPTION(EWireError, CallConexao(*frozen, QStringLiteral("EmTransacao")));
+        QCOMPARE(Result(CallConexao(*idle, QStringLiteral("EmTransacao"))),
+                 TWireValue::FromBoolean(false));
+    }
+
+    void keepAliveOnEveryConnection()
+    {
+        m_fixture->Options().KeepAliveSeconds = 45;
+        QVERIFY(m_fixture->Start());
+        TServerPeer peer(m_fixture->Port());
+        QVERIFY(peer.Hello(m_fixture->HelloParams()));
+        const int fd = ServerDescriptorFor(m_fixture->Port(), peer.Socket().localPort());
+        QVERIFY(fd >= 0);
+        QCOMPARE(SocketOption(fd, SOL_SOCKET, SO_KEEPALIVE), 1);
+        QCOMPARE(SocketOption(fd, IPPROTO_TCP, TCP_KEEPIDLE), 45);
+    }
+
+    // A client that asks for a large answer and never reads it is dropped
+    // once it has taken nothing for the send limit, and its transaction
+    // goes with it.
+    void clientThatNeverReadsIsDropped()
+    {
+        m_fixture->Options().SendStallMs = 1000;
+        m_fixture->Options().BusyTimeoutMs = 200;
+        // About 16 MB of text that compresses to about half: well past
+        // what the two socket buffers take.
+        QVERIFY(m_fixture->Seed(QStringLiteral(
+            "create table T_GRANDE (X varchar2(2000));"
+            "insert into T_GRANDE with recursive c(n) as (select 1 union all select n + 1 from "
+            "c where n < 8000) select hex(randomblob(1000)) from c")));
+        QVERIFY(m_fixture->Start());
+        TServerPeer reader(m_fixture->Port(), 16 * 1024);
+        QVERIFY(reader.Hello(m_fixture->HelloParams()));
+        QCOMPARE(Result(reader.Call(QStringLiteral("IniciaTransacao"))),
+                 TWireValue::FromBoolean(true));
+        QCOMPARE(Result(reader.Call(QStringLiteral("ExecutaDML"),
+                                    {Text(QStringLiteral("insert into T_ESCRITA values (1)")),
+                                     TWireValue::FromBoolean(false)})),
+                 TWireValue::FromBoolean(true));
+        TWireProviderRequest r;
+        r.CallId = 99;
+        r.ServerClass = QStringLiteral("TdmConexaoServer");
+        r.ProviderName = QStringLiteral("dspConsulta");
+        r.CommandText = QStringLiteral("select X from T_GRANDE");
+        reader.IO().WriteMessage(r, QDeadlineTimer(5000));
+
+        QVERIFY2(
+            WaitFor([&] { return Log().contains(QStringLiteral("nada foi recebido")); }, 60000),
+            qPrintable(Log()));
+        auto other = m_fixture->Connect();
+        QVERIFY(Dml(*other, QStringLiteral("insert into T_ESCRITA values (2)")));
+        QCOMPARE(Rows(QStringLiteral("T_ESCRITA")), qint64(1));
+        QCOMPARE(Rows(QStringLiteral("T_ESCRITA where N = 1")), qint64(0));
+        QVERIFY(WaitFor([&] { return m_fixture->Server().LiveSessions() == 1; }));
+    }
+
+    // Each failure in a row from an address makes its next hello wait
+    // twice as long (100, 200, 400, then the 800 ms maximum); the log says
+    // so, and a good client is still let in.
+    void failedHellosAreSlowedDown()
+    {
+        m_fixture->Options().FailedHelloDelayMs = 100;
+        m_fixture->Options().FailedHelloMaxDelayMs = 800;
+        QVERIFY(m_fixture->Start());
+        const TWireNameValueList wrong =
+            With(m_fixture->HelloParams(), QStringLiteral("DSAuthenticationPassword"),
+                 QStringLiteral("palpite"));
+        const QList<int> waits{0, 100, 200, 400, 800, 800};
+        for (int i = 0; i < waits.size(); ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            QVERIFY_THROWS_EXCEPTION(EWireError, m_fixture->Connect(wrong));
+            // Less the few milliseconds between the failure and the next
+            // attempt, which the server counts in its wait.
+            QVERIFY2(timer.elapsed() >= waits[i] - waits[i] / 10,
+                     qPrintable(QStringLiteral("attempt %1 answered after %2 ms")
+                                    .arg(i + 1)
+                                    .arg(timer.elapsed())));
+        }
+        const QString log = Log();
+        QVERIFY2(log.contains(QStringLiteral("retardada em")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("6 falha(s) seguida(s)")), qPrintable(log));
+        QVERIFY(GoodClientServed());
+    }
+};
+
+OMBRIL_TEST(TestServerHostileLoad)
+#include "tst_ServerHostileLoad.moc"
