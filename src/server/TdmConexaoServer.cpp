@@ -658,8 +658,13 @@ bool TdmConexaoServer::ApplyUpdatesMem(const QByteArray &pDelta, const QString &
             const auto table = TServerCatalog::FindTable(Session().Database(), pTabela);
             algumaChave = table && !table->PrimaryKey().isEmpty();
         }
+        // The answer is a Boolean, so the client can only keep or drop the
+        // whole change log: a refused row undoes every row of the call, and
+        // false always means the database is as it was (good rows committed
+        // under a false answer would be written again by the next call).
+        // pMaxErro only says how many refused rows are reported.
         const TApplyResult result = TServerDeltaApplier::Apply(
-            Session(), pTabela, delta, algumaChave ? upWhereKeyOnly : upWhereAll, pMaxErro);
+            Session(), pTabela, delta, algumaChave ? upWhereKeyOnly : upWhereAll, pMaxErro, true);
         if (result.ErrorCount == 0)
             return true;
         return Falha(TServerDeltaApplier::ErrorText(result));
