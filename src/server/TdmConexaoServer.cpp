@@ -3,6 +3,7 @@
 #include "DataPacketCodec.h"
 #include "EDatabaseError.h"
 #include "EServerError.h"
+#include "KeyList.h"
 #include "SqliteDatabase.h"
 #include "TParams.h"
 #include "TServerCall.h"
@@ -37,33 +38,6 @@ constexpr auto Out = TWireDirection::Out;
 
 const QString kNaoDisponivel =
     QStringLiteral("%1 não está disponível neste servidor de aplicação.");
-
-// A key list: names separated by commas, semicolons or blanks; a name in
-// double quotes keeps its blanks. Upper-cased, as names compare.
-QStringList SplitKeyList(const QString &text)
-{
-    QStringList names;
-    QString current;
-    bool quoted = false;
-    const auto flush = [&] {
-        if (!current.trimmed().isEmpty())
-            names << current.trimmed().toUpper();
-        current.clear();
-    };
-    for (const QChar c : text) {
-        if (c == u'"') {
-            quoted = !quoted;
-            continue;
-        }
-        if (!quoted && (c == u',' || c == u';' || c.isSpace())) {
-            flush();
-            continue;
-        }
-        current.append(c);
-    }
-    flush();
-    return names;
-}
 
 // A text of the JSON message read as a date: "yyyy-MM-dd", with a time
 // after a blank or a "T"; the message's own format, whatever the server's
@@ -532,6 +506,9 @@ void TdmConexaoServer::GravaBanco(const QString &pJson)
     const std::optional<TCatalogTable> table = TServerCatalog::FindTable(db, tabela);
     if (!table)
         throw EServerError(QStringLiteral("GravaBanco: a tabela \"%1\" não existe.").arg(tabela));
+    // No row: nothing to write, and no write lock to wait for.
+    if (linhas.isEmpty())
+        return;
     QStringList chaves = SplitKeyList(message.value(QLatin1String("where")).toString());
     if (chaves.isEmpty())
         for (const QString &k : table->PrimaryKey())
