@@ -58,8 +58,12 @@ void AplicaEAuditaExclusao(TDataSet *DataSet, TClientDataSet *copia, const QStri
     // goes first, so that a refused record finds the deletion still pending
     // and the row comes back; a refused deletion takes the record with it.
     const bool propria = !dmConexao->EmTransacao();
-    if (propria && !dmConexao->IniciaTransacao())
-        throw EDatabaseError(dmConexao->GetMensagemErro());
+    if (propria && !dmConexao->IniciaTransacao()) {
+        const QString motivo = dmConexao->GetMensagemErro();
+        if (cds)
+            cds->CancelUpdates(); // not deleted: the row comes back
+        throw EDatabaseError(motivo);
+    }
     const auto desfaz = [&] {
         if (propria && dmConexao->EmTransacao())
             dmConexao->RollbackTransacao();
