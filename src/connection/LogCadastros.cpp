@@ -70,7 +70,7 @@ bool GravaLogAlteracao(TDataSet *DataSet, const QString &sPfTabela, const QStrin
         if (!registro.GravaItem(campo->FieldName(), anterior, atual, sPfChave))
             return false;
     }
-    return true;
+    return registro.Conclui();
 }
 
 QString ChaveLogAlteracao(TDataSet *DataSet)

@@ -65,7 +65,7 @@ bool TLogManual::GravaLogManualmente()
                                 FConteudoChave))
             return false;
     }
-    return true;
+    return registro.Conclui();
 }
 
 QJsonObject TLogManual::AsJSONObject() const

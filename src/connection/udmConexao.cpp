@@ -6,6 +6,7 @@
 #include "EReconcileError.h"
 #include "FormatSettings.h"
 #include "JSONParaDataSet.h"
+#include "KeyList.h"
 #include "MascaraSegredos.h"
 #include "OmbrilSettings.h"
 #include "ReconcileError.h"
@@ -506,6 +507,19 @@ void TdmConexao::ConectaRedirecionador()
     }
 }
 
+TdmConexaoServerClient &TdmConexao::Proxy() const
+{
+    // Every statement operation goes through the server module; before the
+    // connection is made there is none to go to.
+    if (!xPbConexaoSC)
+        throw EDatabaseError(
+            QStringLiteral(
+                "Não há conexão com o servidor de aplicação: conecte-se antes de executar comandos "
+                "(%1).")
+                .arg(objectName().isEmpty() ? QStringLiteral("dmConexao") : objectName()));
+    return *xPbConexaoSC;
+}
+
 void TdmConexao::CriaProxy()
 {
     xPbConexaoSC = std::make_unique<TdmConexaoServerClient>(SQLConnection->DBXConnection());
@@ -520,7 +534,7 @@ void TdmConexao::CriaProxyAplicacao()
 bool TdmConexao::ConectaBanco(bool bPfConecta, QString &pBancoDados, QString &pDriverBanco,
                               QString &pDataBase, QString &pEspelhado)
 {
-    return xPbConexaoSC->ConectaBanco(bPfConecta, pBancoDados, pDriverBanco, pDataBase, pEspelhado);
+    return Proxy().ConectaBanco(bPfConecta, pBancoDados, pDriverBanco, pDataBase, pEspelhado);
 }
 
 // ---------------------------------------------------------------------------
@@ -622,10 +636,12 @@ void TdmConexao::AbreConsulta(TClientDataSet *&PfcdsTemp, const QString &sPfComa
 bool TdmConexao::RetornaDataset(TClientDataSet *&PfcdsTemp, const QString &sPfComando,
                                 const QString &pTabela, const QString &pChave)
 {
+    // Not connected is the caller's fault, not a query's: it raises.
+    Proxy();
     QString erro;
     try {
         if (!pChave.isEmpty())
-            xPbConexaoSC->SetChaveSdsConsulta(pChave);
+            Proxy().SetChaveSdsConsulta(pChave);
         AbreConsulta(PfcdsTemp, sPfComando, pTabela, pChave);
         return true;
     } catch (const std::exception &e) {
@@ -637,8 +653,8 @@ bool TdmConexao::RetornaDataset(TClientDataSet *&PfcdsTemp, const QString &sPfCo
     if (erro.toUpper().contains(QLatin1String("OPEN DATASET"))) {
         try {
             if (!pChave.isEmpty())
-                xPbConexaoSC->SetChaveSdsConsulta(pChave);
-            xPbConexaoSC->FechaSds(QStringLiteral("sdsConsulta"));
+                Proxy().SetChaveSdsConsulta(pChave);
+            Proxy().FechaSds(QStringLiteral("sdsConsulta"));
             cdsConsulta->Close();
             AbreConsulta(PfcdsTemp, sPfComando, pTabela, pChave);
             return true;
@@ -656,7 +672,7 @@ bool TdmConexao::ApplyUpdatesMem(TClientDataSet *pCds, const QString &pTabela, i
 {
     if (pCds->ChangeCount() == 0)
         return true;
-    const bool ok = xPbConexaoSC->ApplyUpdatesMem(pCds->Delta(), pTabela, pMaxErro, pChave);
+    const bool ok = Proxy().ApplyUpdatesMem(pCds->Delta(), pTabela, pMaxErro, pChave);
     if (ok)
         pCds->MergeChangeLog();
     return ok;
@@ -664,27 +680,27 @@ bool TdmConexao::ApplyUpdatesMem(TClientDataSet *pCds, const QString &pTabela, i
 
 bool TdmConexao::ExecutaDML(const QString &sPfComando, bool pClonaConexao)
 {
-    return xPbConexaoSC->ExecutaDML(sPfComando, pClonaConexao);
+    return Proxy().ExecutaDML(sPfComando, pClonaConexao);
 }
 
 bool TdmConexao::ExecutaDireto(const QString &sPfComando)
 {
-    return xPbConexaoSC->ExecutaDireto(sPfComando);
+    return Proxy().ExecutaDireto(sPfComando);
 }
 
 QString TdmConexao::ExecutaSQLString(const QString &sPfComando)
 {
-    return xPbConexaoSC->ExecutaSQLString(sPfComando);
+    return Proxy().ExecutaSQLString(sPfComando);
 }
 
 int TdmConexao::ExecutaSQLInteger(const QString &sPfComando)
 {
-    return xPbConexaoSC->ExecutaSQLInteger(sPfComando);
+    return Proxy().ExecutaSQLInteger(sPfComando);
 }
 
 double TdmConexao::ExecutaSQLFloat(const QString &sPfComando)
 {
-    return xPbConexaoSC->ExecutaSQLFloat(sPfComando);
+    return Proxy().ExecutaSQLFloat(sPfComando);
 }
 
 // ---------------------------------------------------------------------------
@@ -693,22 +709,22 @@ double TdmConexao::ExecutaSQLFloat(const QString &sPfComando)
 
 bool TdmConexao::IniciaTransacao()
 {
-    return xPbConexaoSC->IniciaTransacao();
+    return Proxy().IniciaTransacao();
 }
 
 bool TdmConexao::ComitaTransacao()
 {
-    return xPbConexaoSC->ComitaTransacao();
+    return Proxy().ComitaTransacao();
 }
 
 bool TdmConexao::RollbackTransacao()
 {
-    return xPbConexaoSC->RollbackTransacao();
+    return Proxy().RollbackTransacao();
 }
 
 bool TdmConexao::EmTransacao()
 {
-    return xPbConexaoSC->EmTransacao();
+    return Proxy().EmTransacao();
 }
 
 void TdmConexao::TratarTransacao(const QString &PTipo, bool PEmTransacao)
@@ -725,38 +741,38 @@ void TdmConexao::TratarTransacao(const QString &PTipo, bool PEmTransacao)
 
 QString TdmConexao::GetMensagemErro()
 {
-    return xPbConexaoSC->GetMensagemErro();
+    return Proxy().GetMensagemErro();
 }
 
 void TdmConexao::SetMensagemErro(const QString &sPfMensagemErro)
 {
-    xPbConexaoSC->SetMensagemErro(sPfMensagemErro);
+    Proxy().SetMensagemErro(sPfMensagemErro);
 }
 
 void TdmConexao::FechaSds(const QString &pNomeSds)
 {
-    xPbConexaoSC->FechaSds(pNomeSds);
+    Proxy().FechaSds(pNomeSds);
 }
 
 void TdmConexao::HabilitaMonitor(bool pAtivar)
 {
-    xPbConexaoSC->HabilitaMonitor(pAtivar);
+    Proxy().HabilitaMonitor(pAtivar);
 }
 
 void TdmConexao::IncluiSessaoUsuario(int Usuario)
 {
-    xPbConexaoSC->IncluiSessaoUsuario(
-        Usuario, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    Proxy().IncluiSessaoUsuario(Usuario,
+                                QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 }
 
 void TdmConexao::RemoveSessaoAtiva()
 {
-    xPbConexaoSC->RemoveSessaoAtiva();
+    Proxy().RemoveSessaoAtiva();
 }
 
 double TdmConexao::RetornaIDSessaoUsuario()
 {
-    return xPbConexaoSC->RetornaIDSessaoUsuario();
+    return Proxy().RetornaIDSessaoUsuario();
 }
 
 // ---------------------------------------------------------------------------
@@ -795,7 +811,7 @@ QString TdmConexao::RetornaChavePrimaria(const QString &pTabela)
 
 void TdmConexao::GravaBanco(const QString &pJson)
 {
-    xPbConexaoSC->GravaBanco(pJson);
+    Proxy().GravaBanco(pJson);
 }
 
 void TdmConexao::GravaBanco(const QString &pJson, TClientDataSet *pDataset)
@@ -804,14 +820,15 @@ void TdmConexao::GravaBanco(const QString &pJson, TClientDataSet *pDataset)
     QString tabela, acao, chaves;
     MensagemJSONParaDataSet(pJson, linhas, tabela, acao, chaves);
     ExigeIdentificador(tabela);
+    // A message without rows changes nothing, pDataset included (the
+    // reader leaves the row dataset closed when there is no row).
+    if (!linhas->Active() || linhas->IsEmpty())
+        return;
 
     if (chaves.isEmpty())
         chaves = RetornaChavePrimaria(tabela);
-    TStringList listaChaves;
-    listaChaves.SetCommaText(chaves);
-    QStringList nomesChave;
-    for (const QString &k : listaChaves)
-        nomesChave << k.trimmed().toUpper();
+    // The server reads a key list with the same rule.
+    const QStringList nomesChave = SplitKeyList(chaves);
 
     pDataset->Close();
     pDataset->SetCommandText(QStringLiteral("select * from ") + tabela);

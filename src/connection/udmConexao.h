@@ -216,6 +216,10 @@ public:
     void sdsPadraoBeforeOpen(TDataSet *DataSet);
 
 private:
+    // The module's server proxy; raises EDatabaseError when the module is
+    // not connected yet (no proxy), instead of letting a call dereference
+    // nothing.
+    TdmConexaoServerClient &Proxy() const;
     // The six "client_" identification pairs.
     void AdicionaIdentificacao(TStringList &p) const;
     // The parameters every connection of the module starts with.

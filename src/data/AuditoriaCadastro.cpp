@@ -6,6 +6,10 @@
 #include "TField.h"
 #include "udmConexao.h"
 
+#include <QScopeGuard>
+
+#include <utility>
+
 namespace
 {
 
@@ -49,10 +53,52 @@ void AplicaEAuditaExclusao(TDataSet *DataSet, TClientDataSet *copia, const QStri
                            const QStringList &campos)
 {
     auto *cds = qobject_cast<TClientDataSet *>(DataSet);
-    if (cds && cds->ApplyUpdates(-1) > 0) {
-        cds->CancelUpdates();
-        return;
+    // The deletion and its audit record stand or fall together: both go in
+    // one server transaction (the caller's, when one is open). The record
+    // goes first, so that a refused record finds the deletion still pending
+    // and the row comes back; a refused deletion takes the record with it.
+    const bool propria = !dmConexao->EmTransacao();
+    if (propria && !dmConexao->IniciaTransacao()) {
+        const QString motivo = dmConexao->GetMensagemErro();
+        if (cds)
+            cds->CancelUpdates(); // not deleted: the row comes back
+        throw EDatabaseError(motivo);
     }
-    if (copia)
-        Audita(copia, tabela, ChaveRegistro(copia, campos), QStringLiteral("E"));
+    const auto desfaz = [&] {
+        if (propria && dmConexao->EmTransacao())
+            dmConexao->RollbackTransacao();
+    };
+    try {
+        if (copia)
+            Audita(copia, tabela, ChaveRegistro(copia, campos), QStringLiteral("E"));
+        bool recusada = false;
+        if (cds) {
+            // No dialog may wait on the user while the transaction holds the
+            // database's write lock: a refused row is not reconciled here,
+            // it just comes back.
+            auto reconcilia = std::exchange(cds->OnReconcileError, nullptr);
+            const auto devolve =
+                qScopeGuard([&] { cds->OnReconcileError = std::move(reconcilia); });
+            recusada = cds->ApplyUpdates(-1) > 0;
+        }
+        if (recusada) {
+            desfaz();
+            cds->CancelUpdates();
+            // In the caller's transaction the record is written already and
+            // cannot be taken back alone: the caller must undo both.
+            if (!propria)
+                throw EDatabaseError(
+                    QStringLiteral(
+                        "A exclusão em %1 foi recusada pelo banco de dados; desfaça a transação.")
+                        .arg(tabela));
+            return;
+        }
+        if (propria && !dmConexao->ComitaTransacao())
+            throw EDatabaseError(dmConexao->GetMensagemErro());
+    } catch (...) {
+        desfaz();
+        if (cds && cds->ChangeCount() > 0)
+            cds->CancelUpdates();
+        throw;
+    }
 }

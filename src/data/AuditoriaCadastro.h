@@ -25,8 +25,11 @@ void AuditaGravacao(TDataSet *DataSet, const QString &tabela, const QStringList 
 // Before delete: a copy of the dataset's data on the row being deleted.
 std::unique_ptr<TClientDataSet> CopiaParaExclusao(TDataSet *DataSet);
 
-// After delete: the deletion applied with no error limit; when it fails
-// every pending change is cancelled (the row comes back) and nothing is
-// audited, else the copy's row is audited as "E".
+// After delete: the copy's row audited as "E" and the deletion applied with
+// no error limit, both in one server transaction (its own, unless the
+// caller holds one). When the database refuses the deletion every pending
+// change is cancelled (the row comes back) and no record stays; when it
+// refuses the record the deletion is not kept either, the row comes back
+// and the refusal raises. No reconcile dialog is shown meanwhile.
 void AplicaEAuditaExclusao(TDataSet *DataSet, TClientDataSet *copia, const QString &tabela,
                            const QStringList &campos);

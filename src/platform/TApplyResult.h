@@ -20,7 +20,9 @@ struct TUpdateErrorInfo {
 struct TApplyResult {
     int ErrorCount = 0;
     // True when the provider undid the whole apply (more errors than the
-    // caller allowed): then no row was applied.
+    // caller allowed, or the database ended the transaction itself): then no
+    // row was applied, not even those without an error. Set by the provider
+    // alone and carried as it is to the client.
     bool Aborted = false;
     std::vector<TUpdateErrorInfo> Errors;
 };

@@ -28,9 +28,9 @@ class TCustomProvider;
 //              (fields the client did not change take them too), so the next
 //              apply succeeds against the current row; the row stays pending;
 //   raRefresh  the row takes the database's current values, nothing pending.
-// When the provider undid the whole apply (more errors than MaxErrors), no
-// row counts as saved: every change stays pending unless its handler says
-// otherwise.
+// When the provider undid the whole apply (more errors than MaxErrors, or
+// the database ended the transaction itself), no row counts as saved: every
+// change stays pending unless its handler says otherwise.
 class TClientDataSet : public TDataSet
 {
     Q_OBJECT

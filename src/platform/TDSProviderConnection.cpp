@@ -188,7 +188,10 @@ TApplyResult TDSProviderConnection::AS_ApplyUpdates(const QString &providerName,
 
     TApplyResult result;
     result.ErrorCount = int(answer.RowErrors.size());
-    result.Aborted = maxErrors >= 0 && result.ErrorCount > maxErrors;
+    // Only the provider knows whether anything of the delta stayed (the
+    // database may have ended the transaction itself): its word, not a
+    // count of errors, settles the rows without an error.
+    result.Aborted = answer.Aborted;
     for (const TWireRowError &e : answer.RowErrors) {
         TUpdateErrorInfo info;
         info.Row = e.Row;

@@ -406,6 +406,8 @@ TApplyResult TDataSetProvider::ApplyUpdates(const TDataPacket &delta, int maxErr
                 }
             }
         }
+        if (m_undoOnAnyError && result.ErrorCount > 0)
+            result.Aborted = true;
         if (result.Aborted)
             conn->ExecuteDirect(QStringLiteral("ROLLBACK TO ") + applyPoint);
         conn->ExecuteDirect(QStringLiteral("RELEASE ") + applyPoint);

@@ -24,8 +24,14 @@ class TSQLDataSet;
 // original values null-safely. Each row runs under its own savepoint and the
 // whole apply under one: a row that fails, or that would touch no row or
 // more than one, is undone alone; once more than MaxErrors rows failed
-// (MaxErrors >= 0) the whole apply is undone and reported aborted. The
-// apply joins a transaction already open on the connection.
+// (MaxErrors >= 0) the whole apply is undone and reported aborted. With
+// UndoOnAnyError the whole apply is undone (and reported aborted) as soon as
+// one row failed; MaxErrors then only says how many refused rows the apply
+// goes on past, to report them. When the database ends the transaction
+// itself (a trigger that raises ROLLBACK) nothing of the apply remains and
+// it is reported aborted too. This is the one place that decides whether
+// an apply was undone; everything downstream reads Aborted. The apply
+// joins a transaction already open on the connection.
 class TDataSetProvider : public TCustomProvider
 {
     Q_OBJECT
@@ -41,6 +47,8 @@ public:
     void SetOptions(TProviderOptions options) { m_options = options; }
     TUpdateMode UpdateMode() const { return m_updateMode; }
     void SetUpdateMode(TUpdateMode mode) { m_updateMode = mode; }
+    bool UndoOnAnyError() const { return m_undoOnAnyError; }
+    void SetUndoOnAnyError(bool undo) { m_undoOnAnyError = undo; }
     TGetTableNameEvent OnGetTableName;
 
     TDataPacket GetRecords(const QString &commandText, TParams &params) override;
@@ -58,4 +66,5 @@ private:
     QPointer<TSQLDataSet> m_dataSet;
     TProviderOptions m_options;
     TUpdateMode m_updateMode = upWhereAll;
+    bool m_undoOnAnyError = false;
 };

@@ -12,7 +12,8 @@
 #include <QStringList>
 
 TApplyResult TServerDeltaApplier::Apply(TServerSession &session, const QString &tableName,
-                                        const TDataPacket &delta, TUpdateMode mode, int maxErrors)
+                                        const TDataPacket &delta, TUpdateMode mode, int maxErrors,
+                                        bool undoOnAnyError)
 {
     SqliteDatabase &db = session.Database();
     const auto table = TServerCatalog::FindTable(db, tableName);
@@ -28,6 +29,7 @@ TApplyResult TServerDeltaApplier::Apply(TServerSession &session, const QString &
     provider.setObjectName(table->Name);
     provider.SetDataSet(&dataSet);
     provider.SetUpdateMode(mode);
+    provider.SetUndoOnAnyError(undoOnAnyError);
 
     const bool own = !db.inTransaction();
     try {

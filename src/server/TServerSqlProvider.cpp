@@ -59,4 +59,5 @@ void TServerSqlProvider::ApplyDelta(const TWireProviderRequest &request,
         TServerDeltaApplier::Apply(m_session, table, delta, upWhereAll, request.MaxErrors);
     for (const TUpdateErrorInfo &e : result.Errors)
         answer.RowErrors.append(TWireRowError{e.Row, e.ErrorCode, e.Message});
+    answer.Aborted = result.Aborted;
 }

@@ -3,6 +3,7 @@
 #include "DataPacketCodec.h"
 #include "EDatabaseError.h"
 #include "EServerError.h"
+#include "KeyList.h"
 #include "SqliteDatabase.h"
 #include "TParams.h"
 #include "TServerCall.h"
@@ -38,33 +39,6 @@ constexpr auto Out = TWireDirection::Out;
 
 const QString kNaoDisponivel =
     QStringLiteral("%1 não está disponível neste servidor de aplicação.");
-
-// A key list: names separated by commas, semicolons or blanks; a name in
-// double quotes keeps its blanks. Upper-cased, as names compare.
-QStringList SplitKeyList(const QString &text)
-{
-    QStringList names;
-    QString current;
-    bool quoted = false;
-    const auto flush = [&] {
-        if (!current.trimmed().isEmpty())
-            names << current.trimmed().toUpper();
-        current.clear();
-    };
-    for (const QChar c : text) {
-        if (c == u'"') {
-            quoted = !quoted;
-            continue;
-        }
-        if (!quoted && (c == u',' || c == u';' || c.isSpace())) {
-            flush();
-            continue;
-        }
-        current.append(c);
-    }
-    flush();
-    return names;
-}
 
 // A text of the JSON message read as a date: "yyyy-MM-dd", with a time
 // after a blank or a "T"; the message's own format, whatever the server's
@@ -537,6 +511,9 @@ void TdmConexaoServer::GravaBanco(const QString &pJson)
     const std::optional<TCatalogTable> table = TServerCatalog::FindTable(db, tabela);
     if (!table)
         throw EServerError(QStringLiteral("GravaBanco: a tabela \"%1\" não existe.").arg(tabela));
+    // No row: nothing to write, and no write lock to wait for.
+    if (linhas.isEmpty())
+        return;
     QStringList chaves = SplitKeyList(message.value(QLatin1String("where")).toString());
     if (chaves.isEmpty())
         for (const QString &k : table->PrimaryKey())
@@ -663,8 +640,13 @@ bool TdmConexaoServer::ApplyUpdatesMem(const QByteArray &pDelta, const QString &
             const auto table = TServerCatalog::FindTable(Session().Database(), pTabela);
             algumaChave = table && !table->PrimaryKey().isEmpty();
         }
+        // The answer is a Boolean, so the client can only keep or drop the
+        // whole change log: a refused row undoes every row of the call, and
+        // false always means the database is as it was (good rows committed
+        // under a false answer would be written again by the next call).
+        // pMaxErro only says how many refused rows are reported.
         const TApplyResult result = TServerDeltaApplier::Apply(
-            Session(), pTabela, delta, algumaChave ? upWhereKeyOnly : upWhereAll, pMaxErro);
+            Session(), pTabela, delta, algumaChave ? upWhereKeyOnly : upWhereAll, pMaxErro, true);
         if (result.ErrorCount == 0)
             return true;
         return Falha(TServerDeltaApplier::ErrorText(result));

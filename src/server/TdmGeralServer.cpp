@@ -143,8 +143,7 @@ void TdmGeralServer::RegisterMethods()
                                        {m_usuario, m_empresa, m_revenda});
         c.SetResult(TWireValue::FromInt32(numerador.Numera(
             [&] {
-                return BuscaProximoNumero(c.Int32(0), c.Int32(1), c.Text(2), c.Text(3),
-                                          c.Int32(5));
+                return BuscaProximoNumero(c.Int32(0), c.Int32(1), c.Text(2), c.Text(3), c.Int32(5));
             },
             [this] { return Session().Database().lastErrorWasBusy(); })));
     });
@@ -267,8 +266,21 @@ qint64 TdmGeralServer::FirstNumber(SqliteDatabase &db, qint32 empresa, qint32 re
         return 1;
     QString sql = QStringLiteral("SELECT max(%1) FROM %2").arg(column->Name, table->Name);
     QVariantList params;
+    // The numbers of one company (and dealership) are apart from the
+    // others' only when the key says so: the column is part of the primary
+    // key together with EMPRESA (and REVENDA). A key of its own (the audit
+    // trail's LOG_CADASTROS, numbered as company 1 for every company) must
+    // start above every row of the table, or the first insert of another
+    // company's number would repeat a key.
+    const auto naChave = [&](const TCatalogColumn *c) {
+        return c && column->KeyPosition > 0 && c->KeyPosition > 0;
+    };
     const TCatalogColumn *colEmpresa = table->Find(QStringLiteral("EMPRESA"));
     const TCatalogColumn *colRevenda = table->Find(QStringLiteral("REVENDA"));
+    if (!naChave(colEmpresa))
+        colEmpresa = nullptr;
+    if (!naChave(colRevenda))
+        colRevenda = nullptr;
     if (colEmpresa && colRevenda) {
         sql += QStringLiteral(" WHERE %1 = ? AND %2 = ?").arg(colEmpresa->Name, colRevenda->Name);
         params << empresa << revenda;

@@ -114,7 +114,8 @@ private:
     qint32 NextNumber(SqliteDatabase &db, qint32 empresa, qint32 revenda, const QString &tabela,
                       const QString &campo, qint32 incremento);
     // The first number of a new numerator: above the highest value the
-    // column already holds for that company (and dealership).
+    // column already holds for that company (and dealership) when the
+    // primary key scopes the column by them, else in the whole table.
     qint64 FirstNumber(SqliteDatabase &db, qint32 empresa, qint32 revenda, const QString &tabela,
                        const QString &campo);
     qint32 InOwnTransaction(qint32 empresa, qint32 revenda, const QString &tabela,

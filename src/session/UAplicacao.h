@@ -105,6 +105,8 @@ public:
     // Once signed in: appends a row for every session variable whose value
     // differs from its creation value and sends the rows to the server's
     // copy of the session (EnviaAtualizacoes). Before, it does nothing.
+    // When a value does not convert (EConvertError) nothing is sent and the
+    // rows this call added are removed again.
     void AtualizaAplicacaoServer();
     // The rows of AtualizaAplicacaoServer, without sending them.
     void LancaVariaveisSessao();

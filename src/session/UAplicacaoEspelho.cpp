@@ -110,7 +110,21 @@ void TAplicacao::AtualizaAplicacaoServer()
 {
     if (!JaLogou)
         return;
-    LancaVariaveisSessao();
+    // A value that does not convert ends the send before it goes; the rows
+    // this send had added go with it, so that the next send carries each
+    // variable once. Rows already in the packet before it stay.
+    const int antes = cdsPbAtualiza->RecordCount();
+    try {
+        LancaVariaveisSessao();
+    } catch (...) {
+        if (cdsPbAtualiza->State() != dsBrowse)
+            cdsPbAtualiza->Cancel();
+        while (cdsPbAtualiza->RecordCount() > antes) {
+            cdsPbAtualiza->Last();
+            cdsPbAtualiza->Delete();
+        }
+        throw;
+    }
     EnviaAtualizacoes();
 }
 

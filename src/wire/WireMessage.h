@@ -120,6 +120,11 @@ struct TWireProviderAnswer {
     QByteArray DataPacket;            // GetPacket
     QList<TWireProviderParam> Params; // GetParams, Execute
     QList<TWireRowError> RowErrors;   // ApplyDelta
+    // ApplyDelta: the provider undid the whole apply (too many rows failed,
+    // or the database ended the transaction itself), so no row of the delta
+    // was applied, not even those without an error. The provider alone
+    // decides this; the client acts on it and never guesses it.
+    bool Aborted = false;
     bool operator==(const TWireProviderAnswer &) const = default;
 };
 

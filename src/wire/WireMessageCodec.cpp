@@ -227,7 +227,7 @@ struct TEncoder {
     }
     void operator()(const TWireProviderAnswer &m)
     {
-        Head(mkProviderAnswer, 6);
+        Head(mkProviderAnswer, 7);
         o.Int(m.CallId);
         o.Bool(m.Failed);
         o.Text(m.ErrorText);
@@ -242,6 +242,7 @@ struct TEncoder {
             o.End();
         }
         o.End();
+        o.Bool(m.Aborted);
         o.End();
     }
     void operator()(const TWireClose &m)
@@ -588,7 +589,7 @@ public:
             break;
         }
         case mkProviderAnswer: {
-            expect(6);
+            expect(7);
             TWireProviderAnswer m;
             m.CallId = Int64("número da chamada");
             m.Failed = Bool("indicador de erro");
@@ -606,6 +607,7 @@ public:
                 m.RowErrors.append(std::move(e));
             }
             LeaveArray("erros por linha");
+            m.Aborted = Bool("indicador de gravação desfeita");
             result = std::move(m);
             break;
         }

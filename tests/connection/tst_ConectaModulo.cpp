@@ -1,4 +1,5 @@
 #include "EConexaoServidor.h"
+#include "EDatabaseError.h"
 #include "SQLDataSetVorn.h"
 #include "TClientDataSet.h"
 #include "TDSProviderConnection.h"
@@ -16,7 +17,11 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+
+using Operacao = std::function<void(TdmConexao &)>;
+Q_DECLARE_METATYPE(Operacao)
 
 // The connection module without a server: what its creation sets up, the
 // binding of data modules, the timers' rules, the SQL trace and the
@@ -269,6 +274,80 @@ private slots:
         QCOMPARE(p.Values(QStringLiteral("CommunicationTimeout")), QStringLiteral("5000"));
         QCOMPARE(p.IndexOfName(QStringLiteral("DSAuthenticationUser")), -1);
         QCOMPARE(p.IndexOfName(QStringLiteral("util_redireciona")), -1);
+    }
+
+    // Before the module is connected there is no server module to send a
+    // statement to: each operation raises a clear error (not a crash).
+    void statementsBeforeConnectingRaise_data()
+    {
+        QTest::addColumn<Operacao>("operacao");
+        QTest::newRow("RetornaDataset") << Operacao([](TdmConexao &dm) {
+            TClientDataSet *cds = nullptr;
+            dm.RetornaDataset(cds, QStringLiteral("select 1 from DUAL"));
+        });
+        QTest::newRow("RetornaDataset with key") << Operacao([](TdmConexao &dm) {
+            TClientDataSet *cds = nullptr;
+            dm.RetornaDataset(cds, QStringLiteral("select ID from T"), QStringLiteral("T"),
+                              QStringLiteral("ID"));
+        });
+        QTest::newRow("ExecutaDML")
+            << Operacao([](TdmConexao &dm) { dm.ExecutaDML(QStringLiteral("delete from T")); });
+        QTest::newRow("ExecutaDireto")
+            << Operacao([](TdmConexao &dm) { dm.ExecutaDireto(QStringLiteral("delete from T")); });
+        QTest::newRow("ExecutaSQLString") << Operacao(
+            [](TdmConexao &dm) { dm.ExecutaSQLString(QStringLiteral("select 'a' from DUAL")); });
+        QTest::newRow("ExecutaSQLInteger") << Operacao(
+            [](TdmConexao &dm) { dm.ExecutaSQLInteger(QStringLiteral("select 1 from DUAL")); });
+        QTest::newRow("ExecutaSQLFloat") << Operacao(
+            [](TdmConexao &dm) { dm.ExecutaSQLFloat(QStringLiteral("select 1 from DUAL")); });
+        QTest::newRow("IniciaTransacao") << Operacao([](TdmConexao &dm) { dm.IniciaTransacao(); });
+        QTest::newRow("ComitaTransacao") << Operacao([](TdmConexao &dm) { dm.ComitaTransacao(); });
+        QTest::newRow("RollbackTransacao")
+            << Operacao([](TdmConexao &dm) { dm.RollbackTransacao(); });
+        QTest::newRow("EmTransacao") << Operacao([](TdmConexao &dm) { dm.EmTransacao(); });
+        QTest::newRow("TratarTransacao")
+            << Operacao([](TdmConexao &dm) { dm.TratarTransacao(QStringLiteral("I"), false); });
+        QTest::newRow("GetMensagemErro") << Operacao([](TdmConexao &dm) { dm.GetMensagemErro(); });
+        QTest::newRow("SetMensagemErro")
+            << Operacao([](TdmConexao &dm) { dm.SetMensagemErro(QStringLiteral("x")); });
+        QTest::newRow("FechaSds") << Operacao(
+            [](TdmConexao &dm) { dm.FechaSds(QStringLiteral("sdsConsulta")); });
+        QTest::newRow("HabilitaMonitor")
+            << Operacao([](TdmConexao &dm) { dm.HabilitaMonitor(true); });
+        QTest::newRow("IncluiSessaoUsuario")
+            << Operacao([](TdmConexao &dm) { dm.IncluiSessaoUsuario(7); });
+        QTest::newRow("RemoveSessaoAtiva")
+            << Operacao([](TdmConexao &dm) { dm.RemoveSessaoAtiva(); });
+        QTest::newRow("RetornaIDSessaoUsuario")
+            << Operacao([](TdmConexao &dm) { dm.RetornaIDSessaoUsuario(); });
+        QTest::newRow("GravaBanco") << Operacao([](TdmConexao &dm) {
+            dm.GravaBanco(QStringLiteral(R"({"tabela":"T","dataset":[]})"));
+        });
+        QTest::newRow("ApplyUpdatesMem") << Operacao([](TdmConexao &dm) {
+            TClientDataSet cds;
+            cds.FieldDefs().Add(QStringLiteral("ID"), ftInteger);
+            cds.CreateDataSet();
+            cds.Append();
+            cds.FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
+            cds.Post();
+            dm.ApplyUpdatesMem(&cds, QStringLiteral("T"), 0, QStringLiteral("ID"));
+        });
+        QTest::newRow("ConectaBanco") << Operacao([](TdmConexao &dm) {
+            QString banco, driver, base, espelho;
+            dm.ConectaBanco(true, banco, driver, base, espelho);
+        });
+    }
+    void statementsBeforeConnectingRaise()
+    {
+        QFETCH(Operacao, operacao);
+        TdmConexao dm;
+        try {
+            operacao(dm);
+            QFAIL("the operation did not raise");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("Não há conexão com o servidor")),
+                     qPrintable(e.Message()));
+        }
     }
 };
 

@@ -138,6 +138,79 @@ private slots:
         QCOMPARE(dm->ExecutaSQLInteger("select count(*) from T_CLIENTE"), restam);
     }
 
+    // A message without rows changes nothing and succeeds: the caller's
+    // dataset keeps its command, and the server takes no write lock (here
+    // another session holds it).
+    void gravaBancoWithoutRowsChangesNothing()
+    {
+        const QString json = QStringLiteral(R"({"tabela":"T_CLIENTE","where":"ID","dataset":[]})");
+        auto destino = Destino();
+        destino->SetCommandText(QStringLiteral("select * from T_CLIENTE where ID = 2"));
+        destino->Open();
+        dm->GravaBanco(json, destino.get());
+        QVERIFY(destino->Active());
+        QCOMPARE(destino->CommandText(), QStringLiteral("select * from T_CLIENTE where ID = 2"));
+        QCOMPARE(destino->FieldByName("NOME")->AsString(), QStringLiteral("Bruno"));
+
+        const std::unique_ptr<TdmConexao> outra = t->NovaConexao();
+        QVERIFY(outra);
+        QVERIFY(outra->IniciaTransacao());
+        QVERIFY(outra->ExecutaDML(QStringLiteral("update T_CLIENTE set OBS = 'x' where ID = 1")));
+        dm->GravaBanco(json);
+        QVERIFY(outra->RollbackTransacao());
+        QCOMPARE(dm->ExecutaSQLInteger("select count(*) from T_CLIENTE"), 2);
+    }
+
+    // Both ends read the "where" list with one rule: commas and blanks
+    // separate, quotes keep a name whole, case does not count; nothing
+    // else separates. The row (1, 2) exists: a list naming both key
+    // columns finds and changes it; a list that names neither finds
+    // nothing, and the insert it falls back to is refused by the key.
+    void keyListsReadAlikeOnBothEnds_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("descricao");
+        QTest::newRow("commas") << "SEQ,CLIENTE"
+                                << "Novo";
+        QTest::newRow("blanks") << "CLIENTE  SEQ"
+                                << "Novo";
+        QTest::newRow("lower case, blanks around") << " cliente , seq "
+                                                   << "Novo";
+        QTest::newRow("quoted") << R"(\"CLIENTE\",\" SEQ\")"
+                                << "Novo";
+        QTest::newRow("semicolon is no separator") << "CLIENTE;SEQ"
+                                                   << "Filtro";
+    }
+    void keyListsReadAlikeOnBothEnds()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, descricao);
+        const QString json = QStringLiteral(R"({"tabela":"T_ITEM","where":"%1","acao":"A",
+                 "dataset":[{"CLIENTE":1,"SEQ":2,"DESCR":"Novo"}]})")
+                                 .arg(where);
+        const QString sql =
+            QStringLiteral("select DESCR from T_ITEM where CLIENTE = 1 and SEQ = 2");
+
+        auto destino = Destino();
+        try {
+            dm->GravaBanco(json, destino.get());
+        } catch (const std::exception &) {
+            // a refused insert: the table tells what stayed
+        }
+        QCOMPARE(Texto(sql), descricao);
+        QCOMPARE(dm->ExecutaSQLInteger("select count(*) from T_ITEM"), 3);
+
+        QVERIFY(dm->ExecutaDML(
+            QStringLiteral("update T_ITEM set DESCR = 'Filtro' where CLIENTE = 1 and SEQ = 2")));
+        try {
+            dm->GravaBanco(json);
+        } catch (const std::exception &) {
+            // as above
+        }
+        QCOMPARE(Texto(sql), descricao);
+        QCOMPARE(dm->ExecutaSQLInteger("select count(*) from T_ITEM"), 3);
+    }
+
     void gravaBancoRefusesANameThatIsNoIdentifier()
     {
         auto destino = Destino();

@@ -157,7 +157,9 @@ private slots:
         QTest::addColumn<int>("cabecalhos");
         QTest::addColumn<QStringList>("itensGravados");
         QTest::addColumn<QString>("erro");
-        QTest::newRow("item") << "T_NOTA" << QStringList{"A", "FALHA", "C"} << 1 << QStringList{"A"}
+        // Header and items go in one transaction: a refused item leaves no
+        // part of the record.
+        QTest::newRow("item") << "T_NOTA" << QStringList{"A", "FALHA", "C"} << 0 << QStringList{}
                               << "item de auditoria recusado";
         QTest::newRow("header") << "RECUSADA" << QStringList{"A", "B"} << 0 << QStringList{}
                                 << "cabecalho de auditoria recusado";
@@ -181,6 +183,7 @@ private slots:
         for (const QString &item : t->Itens())
             campoGravados << item.section(u'|', 1, 1);
         QCOMPARE(campoGravados, itensGravados);
+        QVERIFY(!t->conexao->EmTransacao());
     }
 
     void shortValueListsAreRefusedBeforeAnythingIsWritten()

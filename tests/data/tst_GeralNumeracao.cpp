@@ -279,6 +279,41 @@ private slots:
                  1);
     }
 
+    // The deletion and its audit record stand or fall together: a refused
+    // record keeps the row, in the database and in the dataset, and leaves
+    // no part of the record and no transaction open.
+    void aRefusedAuditKeepsTheDeletedRow()
+    {
+        t->aplicacao->SetEmpresa(1);
+        t->aplicacao->SetRevenda(1);
+        QVERIFY(PostaNumerador(QStringLiteral("T_PEDIDO"), QStringLiteral("PEDIDO"), 60));
+        TClientDataSet *cds = g().cdsMntNumerador;
+        QVERIFY(t->servidor->Seed(
+            QStringLiteral("CREATE TRIGGER TR_RECUSA_LOG BEFORE INSERT ON GER_LOG_CADASTROS_ITENS "
+                           "BEGIN SELECT RAISE(ABORT, 'auditoria recusada'); END;")));
+        const int cabecalhos = t->Valor("select count(*) from GER_LOG_CADASTROS").toInt();
+        QVERIFY(cds->Locate(QStringLiteral("TABELA"), QStringLiteral("T_PEDIDO"), {}));
+        const QString texto = ErroDe([&] { cds->Delete(); });
+        QVERIFY2(texto.contains(QStringLiteral("auditoria recusada")), qPrintable(texto));
+        QCOMPARE(t->Valor("select count(*) from GER_NUMERADOR where TABELA = 'T_PEDIDO'").toInt(),
+                 1);
+        QCOMPARE(cds->ChangeCount(), 0);
+        QVERIFY(cds->Locate(QStringLiteral("TABELA"), QStringLiteral("T_PEDIDO"), {}));
+        QCOMPARE(cds->FieldByName("PROXIMO_NUMERO")->AsInteger(), 60);
+        QCOMPARE(t->Valor("select count(*) from GER_LOG_CADASTROS").toInt(), cabecalhos);
+        QVERIFY(!t->conexao->EmTransacao());
+
+        // Once the record is accepted, the deletion goes with it.
+        QVERIFY(t->servidor->Seed(QStringLiteral("DROP TRIGGER TR_RECUSA_LOG;")));
+        QVERIFY(cds->Locate(QStringLiteral("TABELA"), QStringLiteral("T_PEDIDO"), {}));
+        cds->Delete();
+        QCOMPARE(t->Valor("select count(*) from GER_NUMERADOR where TABELA = 'T_PEDIDO'").toInt(),
+                 0);
+        QCOMPARE(
+            t->Valor("select count(*) from GER_LOG_CADASTROS where TIPO_ALTERACAO = 'E'").toInt(),
+            1);
+    }
+
     void aRefusedAuditRefusesThePost()
     {
         QVERIFY(t->servidor->Seed(

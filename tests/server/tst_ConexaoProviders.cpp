@@ -266,7 +266,7 @@ private slots:
     void keyFieldsOfTheQueryDataset()
     {
         QVERIFY(!CallConexao(*m_channel, QStringLiteral("SetChaveSdsConsulta"),
-                             {Text(QStringLiteral("NOME;DATA"))})
+                             {Text(QStringLiteral("NOME, DATA"))})
                      .Failed);
         const TDataPacket p = Packet(QStringLiteral("dspConsulta"),
                                      QStringLiteral("select ID, NOME, DATA from T_TESTE"));
@@ -406,14 +406,16 @@ private slots:
     {
         QTest::addColumn<int>("maxErrors");
         QTest::addColumn<qint64>("applied");
-        QTest::newRow("no limit: the others stay") << -1 << qint64(2);
-        QTest::newRow("no error allowed: nothing stays") << 0 << qint64(0);
-        QTest::newRow("one error allowed: the others stay") << 1 << qint64(2);
+        QTest::addColumn<bool>("aborted");
+        QTest::newRow("no limit: the others stay") << -1 << qint64(2) << false;
+        QTest::newRow("no error allowed: nothing stays") << 0 << qint64(0) << true;
+        QTest::newRow("one error allowed: the others stay") << 1 << qint64(2) << false;
     }
     void providerApplyWithARowTheDatabaseRefuses()
     {
         QFETCH(int, maxErrors);
         QFETCH(qint64, applied);
+        QFETCH(bool, aborted);
         const TDataPacket delta =
             Delta({Inserted({41, QStringLiteral("a"), QVariant(), QVariant()}),
                    Inserted({42, QStringLiteral("b"), QVariant(), QVariant()}),
@@ -428,6 +430,8 @@ private slots:
         QCOMPARE(a.RowErrors[0].Row, 1);
         QVERIFY2(a.RowErrors[0].Message.contains(QStringLiteral("linha 42 recusada pelo banco")),
                  qPrintable(a.RowErrors[0].Message));
+        // The answer says whether the rows without an error stayed.
+        QCOMPARE(a.Aborted, aborted);
         QCOMPARE(Db(QStringLiteral("select count(*) from T_TESTE where ID in (41, 42, 43)")),
                  QVariant(applied));
     }
@@ -458,17 +462,19 @@ private slots:
         QCOMPARE(Db(QStringLiteral("select VALOR from T_TESTE where ID = 1")), QVariant(99.0));
     }
 
+    // A false answer leaves the database as it was, whatever the limit: the
+    // client keeps the whole change log pending on false, so a good row
+    // kept here would be written a second time by the next call.
     void applyUpdatesMemWithATriggerThatRaises_data()
     {
         QTest::addColumn<int>("maxErrors");
-        QTest::addColumn<qint64>("applied");
-        QTest::newRow("max 0: nothing stays") << 0 << qint64(0);
-        QTest::newRow("no limit: the good rows stay") << -1 << qint64(2);
+        QTest::newRow("max 0") << 0;
+        QTest::newRow("max 1") << 1;
+        QTest::newRow("no limit") << -1;
     }
     void applyUpdatesMemWithATriggerThatRaises()
     {
         QFETCH(int, maxErrors);
-        QFETCH(qint64, applied);
         const TDataPacket delta =
             Delta({Inserted({41, QStringLiteral("a"), QVariant(), QVariant()}),
                    Inserted({42, QStringLiteral("b"), QVariant(), QVariant()}),
@@ -480,7 +486,7 @@ private slots:
         QVERIFY2(why.contains(QStringLiteral("linha 42 recusada pelo banco")), qPrintable(why));
         QVERIFY2(why.contains(QStringLiteral("Registro 2")), qPrintable(why));
         QCOMPARE(Db(QStringLiteral("select count(*) from T_TESTE where ID in (41, 42, 43)")),
-                 QVariant(applied));
+                 QVariant(qint64(0)));
     }
 
     void applyUpdatesMemRefusals_data()

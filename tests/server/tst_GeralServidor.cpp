@@ -68,6 +68,15 @@ CREATE TABLE T_GLOBAL (
     CONSTRAINT PK_T_GLOBAL PRIMARY KEY (CODIGO)
 );
 INSERT INTO T_GLOBAL VALUES (8);
+CREATE TABLE T_MOV_IMP (
+    ID_MOV_IMP  NUMBER(10) NOT NULL,
+    EMPRESA     NUMBER(5)  NOT NULL,
+    REVENDA     NUMBER(5)  NOT NULL,
+    CONSTRAINT PK_T_MOV_IMP PRIMARY KEY (ID_MOV_IMP)
+);
+INSERT INTO T_MOV_IMP VALUES (3, 1, 1);
+INSERT INTO T_MOV_IMP VALUES (70, 2, 1);
+INSERT INTO T_MOV_IMP VALUES (12, 1, 2);
 )";
 
 // A client session of its own on the server: the connection module
@@ -267,6 +276,10 @@ private slots:
                                                    << "PEDIDO" << 1;
         QTest::newRow("a table without company: the whole table") << 5 << 5 << "T_GLOBAL"
                                                                   << "CODIGO" << 9;
+        // Company and dealership columns that are not part of the key do
+        // not scope it: other companies' rows count.
+        QTest::newRow("a key of its own: above every company's rows") << 1 << 1 << "T_MOV_IMP"
+                                                                      << "ID_MOV_IMP" << 71;
         QTest::newRow("no such table") << 1 << 1 << "T_NAO_EXISTE"
                                        << "ID" << 1;
         QTest::newRow("no such column") << 1 << 1 << "T_PEDIDO"
@@ -293,6 +306,33 @@ private slots:
                            .arg(tabela, campo))
                      .toInt(),
                  primeiro + 5);
+    }
+
+    // The audit trail's numerator is asked as company 1, dealership 1 for
+    // every company; without its GER_NUMERADOR row it starts above the
+    // headers of every company, and the next audit record goes in.
+    void theAuditNumeratorStartsAboveEveryCompanysRecords()
+    {
+        QVERIFY(Inicia());
+        QVERIFY(servidor->Seed(QStringLiteral(
+            "DELETE FROM GER_NUMERADOR WHERE TABELA = 'GER_LOG_CADASTROS';"
+            "INSERT INTO GER_LOG_CADASTROS (LOG_CADASTROS, EMPRESA, REVENDA, USUARIO, "
+            "DTA_ALTERACAO, TIPO_ALTERACAO, TABELA) VALUES (4, 1, 1, 7, 2461000.5, 'A', 'T');"
+            "INSERT INTO GER_LOG_CADASTROS (LOG_CADASTROS, EMPRESA, REVENDA, USUARIO, "
+            "DTA_ALTERACAO, TIPO_ALTERACAO, TABELA) VALUES (57, 2, 1, 7, 2461000.5, 'A', 'T');"
+            "INSERT INTO GER_LOG_CADASTROS (LOG_CADASTROS, EMPRESA, REVENDA, USUARIO, "
+            "DTA_ALTERACAO, TIPO_ALTERACAO, TABELA) VALUES (31, 1, 2, 7, 2461000.5, 'A', 'T');")));
+        const int numero =
+            s->geral->BuscaProximoNumero(1, 1, "GER_LOG_CADASTROS", "LOG_CADASTROS", nullptr, 1);
+        QCOMPARE(numero, 58);
+        QVERIFY(Dml(*servidor->Connect(),
+                    QStringLiteral("insert into GER_LOG_CADASTROS (LOG_CADASTROS, EMPRESA, "
+                                   "REVENDA, USUARIO, DTA_ALTERACAO, TIPO_ALTERACAO, TABELA) "
+                                   "values (%1, 1, 1, 7, SYSDATE, 'I', 'T')")
+                        .arg(numero)));
+        QCOMPARE(s->geral->BuscaProximoNumeroTran(nullptr, 1, 1, "GER_LOG_CADASTROS",
+                                                  "LOG_CADASTROS", 1),
+                 59);
     }
 
     void anExistingNumeratorHandsOutItsNextNumber()

@@ -1,9 +1,12 @@
+#include "DataPacketCodec.h"
+#include "EConvertError.h"
 #include "EDatabaseError.h"
 #include "FormatSettings.h"
 #include "MetodosAplicacaoServer.h"
 #include "ServerFixture.h"
 #include "SessaoTeste.h"
 #include "TAplicacaoServer.h"
+#include "TClientDataSet.h"
 #include "TDBXError.h"
 #include "TDataPacket.h"
 #include "TDataSnapConnection.h"
@@ -474,6 +477,37 @@ private slots:
         QCOMPARE(Proxy().GetVersaoBD(), QStringLiteral("10"));
         QCOMPARE(Proxy().GetdPbUltimoVlrNaoFiscal(), 12.5);
         QCOMPARE(Proxy().GetRevenda(), 0);
+    }
+
+    // A value that does not convert stops the sign-in packet before it is
+    // sent and leaves none of its rows behind: the next send carries each
+    // variable once.
+    void pacoteComValorInvalidoNaoDeixaLinhas()
+    {
+        aplicacao->SetUsuario(7);
+        aplicacao->SetVersaoBD(QStringLiteral("versão"));
+        aplicacao->JaLogou = true;
+        QVERIFY_THROWS_EXCEPTION(EConvertError, aplicacao->AtualizaAplicacaoServer());
+        QCOMPARE(aplicacao->cdsPbAtualiza->RecordCount(), 0);
+        QCOMPARE(aplicacao->cdsPbAtualiza->State(), dsBrowse);
+        QCOMPARE(observador.Metodos(), QStringList());
+
+        aplicacao->SetVersaoBD(QStringLiteral("10"));
+        observador.Limpa();
+        aplicacao->AtualizaAplicacaoServer();
+        const QList<Observador::Chamada> chamadas = observador.Chamadas();
+        QCOMPARE(chamadas.size(), 1);
+        QCOMPARE(chamadas[0].metodo, QStringLiteral("AtualizaVariaveis"));
+        const TDataPacket p = DataPacketCodec::Decode(chamadas[0].argumentos[0].AsDataPacket());
+        const int variavel = p.FieldIndex(QStringLiteral("VARIAVEL"));
+        QStringList nomes;
+        for (const TDataPacket::Row &r : p.Rows)
+            nomes << r.Values.at(size_t(variavel)).toString();
+        QCOMPARE(nomes.count(QStringLiteral("Usuario")), 1);
+        QCOMPARE(nomes.count(QStringLiteral("PosicaoForm")), 1);
+        QCOMPARE(nomes.count(QStringLiteral("VersaoBD")), 1);
+        QCOMPARE(Proxy().GetVersaoBD(), QStringLiteral("10"));
+        QCOMPARE(observador.Valor(QStringLiteral("Usuario")), QVariant(7.0));
     }
 
     // Rows apply in order (a later row of the same name wins); a row of no

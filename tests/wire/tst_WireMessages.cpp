@@ -280,6 +280,7 @@ private slots:
         errors.CallId = 11;
         errors.RowErrors = {{0, 1, "UNIQUE constraint failed"}, {4, 0, "Registro alterado"}};
         errors.Params = {{"P", TWireDirection::Out, TWireValue::FromInt64(-1)}};
+        errors.Aborted = true;
         QTest::newRow("provider row errors") << TWireMessage(errors);
         TWireProviderAnswer failed;
         failed.CallId = 12;
