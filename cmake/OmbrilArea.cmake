@@ -37,6 +37,11 @@ endfunction()
 
 # One Qt Test executable per area: every *.cpp of the folder, each holding
 # one or more test classes registered with OMBRIL_TEST, run by one main.
+# Every class is its own ctest test ("area.Class", run as "tst_area -class
+# Class"), so that one class can be rerun by name and a class that hangs
+# costs its own timeout only. The classes are found by reading the sources
+# for OMBRIL_TEST(Name); an edit of a test source configures again, so a new
+# class is picked up by the next build.
 function(ombril_tests area)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp)
@@ -45,9 +50,22 @@ function(ombril_tests area)
   endif()
   add_executable(tst_${area} ${_src})
   target_link_libraries(tst_${area} PRIVATE ombril_testsupport ${A_DEPS})
+  target_compile_definitions(tst_${area} PRIVATE OMBRIL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   ombril_refresh_autogen(tst_${area} "${_src}")
-  add_test(NAME ${area} COMMAND tst_${area})
-  set_tests_properties(${area} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OMBRIL_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0"
-    TIMEOUT 900)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_src})
+  set(_classes "")
+  foreach(_file ${_src})
+    file(STRINGS ${_file} _lines REGEX "^[ \t]*OMBRIL_TEST\\([A-Za-z0-9_]+\\)")
+    foreach(_line ${_lines})
+      string(REGEX REPLACE "^[ \t]*OMBRIL_TEST\\(([A-Za-z0-9_]+)\\).*" "\\1" _class "${_line}")
+      list(APPEND _classes ${_class})
+    endforeach()
+  endforeach()
+  if(NOT _classes)
+    message(FATAL_ERROR "tests/${area}: no OMBRIL_TEST(Class) found in its sources")
+  endif()
+  foreach(_class ${_classes})
+    add_test(NAME ${area}.${_class} COMMAND tst_${area} -class ${_class})
+    set_tests_properties(${area}.${_class} PROPERTIES TIMEOUT 300 ${OMBRIL_TEST_PROPERTIES_${area}})
+  endforeach()
 endfunction()

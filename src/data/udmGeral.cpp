@@ -154,16 +154,7 @@ void TdmGeral::DataModuleCreate(QObject *)
 
 void TdmGeral::SetaConexao(QObject *)
 {
-    for (QObject *c : children()) {
-        auto *cds = qobject_cast<TClientDataSet *>(c);
-        if (!cds)
-            continue;
-        cds->SetRemoteServer(dmConexao->DSProviderdmGeral);
-        if (auto *sds = qobject_cast<TSQLDataSetVorn *>(cds)) {
-            sds->SetSQLConnection(dmConexao->SQLConnection);
-            sds->SetTecnologia(tDataSnap);
-        }
-    }
+    dmConexao->VinculaModulo(this, dmConexao->DSProviderdmGeral);
     CriaProxy();
     QString versao;
     if (!xPbGeralSC->CriadmServer(versao)) {

@@ -139,16 +139,7 @@ void TdmGeralBD::DataModuleCreate(QObject *)
 
 void TdmGeralBD::SetaConexao()
 {
-    for (QObject *c : children()) {
-        auto *cds = qobject_cast<TClientDataSet *>(c);
-        if (!cds)
-            continue;
-        cds->SetRemoteServer(dmConexao->DSProviderdmGeralBD);
-        if (auto *sds = qobject_cast<TSQLDataSetVorn *>(cds)) {
-            sds->SetSQLConnection(dmConexao->SQLConnection);
-            sds->SetTecnologia(tDataSnap);
-        }
-    }
+    dmConexao->VinculaModulo(this, dmConexao->DSProviderdmGeralBD);
     CriaProxy();
     xPbGeralBDSC->CriadmServer();
     dtsspreparados = false;

@@ -87,16 +87,7 @@ void TdmFuncoesGerais::DataModuleCreate(QObject *)
 
 void TdmFuncoesGerais::SetaConexao(QObject *)
 {
-    for (QObject *c : children()) {
-        auto *cds = qobject_cast<TClientDataSet *>(c);
-        if (!cds)
-            continue;
-        cds->SetRemoteServer(dmConexao->DSProviderdmFuncoesGerais);
-        if (auto *sds = qobject_cast<TSQLDataSetVorn *>(cds)) {
-            sds->SetSQLConnection(dmConexao->SQLConnection);
-            sds->SetTecnologia(tDataSnap);
-        }
-    }
+    dmConexao->VinculaModulo(this, dmConexao->DSProviderdmFuncoesGerais);
     CriaProxy();
     QString versao;
     if (!xPbFuncoesGeraisSC->CriadmServer(versao)) {

@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 
-// Raised where a text cannot be read as the number or date a routine needs,
-// as the client's conversion routines always did; callers that accept bad
-// input catch it, the others let it reach the user's error handling.
+// Raised where a text cannot be read as the number or date a routine needs;
+// callers that accept bad input catch it, the others let it reach the
+// user's error handling.
 class EConvertError : public std::runtime_error
 {
 public:

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 // Raised where a file that exists cannot be opened or read; the reader does
-// not handle it, so it reaches the caller's error handling as the original
-// input-output error did.
+// not handle it, so it reaches the caller's error handling, which shows or
+// logs its text.
 class EInOutError : public std::runtime_error
 {
 public:

@@ -59,7 +59,8 @@ void TTimer::Tick()
     if (!m_onTimer)
         return;
     // An exception must not leave through the event loop, which would end
-    // the program; the timer goes on ticking, as the component's did.
+    // the program; the timer goes on ticking, so a handler that fails once
+    // runs again at the next interval.
     try {
         const TNotifyEvent handler = m_onTimer; // the handler may replace itself
         handler(this);

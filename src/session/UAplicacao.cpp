@@ -209,7 +209,7 @@ void TAplicacao::SetOmbrilVW(const bool &Value)
     FOmbrilVW = valor;
     if (FMostrarParametrosVW) {
         // The program carries no brand icons among its resources; a missing
-        // one leaves the application without an icon, as it always did.
+        // one leaves the application without an icon, which is harmless.
         QString nome;
         if (FMarca == u"AUDI")
             nome = QStringLiteral("IconWAudi");

@@ -70,7 +70,10 @@ private slots:
         const TStringList &p = dm.SQLConnection->Params();
         QCOMPARE(p.Values(QStringLiteral("HostName")), QStringLiteral("localhost"));
         QCOMPARE(p.Values(QStringLiteral("Port")), QStringLiteral("221"));
-        QCOMPARE(p.Values(QStringLiteral("Filters")), TextoFiltrosConexao());
+        // The two filters in their order, with the compiled-in key.
+        QCOMPARE(p.Values(QStringLiteral("Filters")),
+                 QStringLiteral(R"({"PC1":{"Key":"Ombr1l#Pc1-K3y!"},)"
+                                R"("ZLibCompression":{"CompressMoreThan":"1024"}})"));
         QCOMPARE(dm.SQLConnection->DriverName(), QStringLiteral("DataSnap"));
 
         for (TClientDataSet *cds : {dm.cdsConsulta, dm.cdsAux, dm.cdsTransacao,

@@ -87,7 +87,10 @@ private slots:
         QCOMPARE(p.Values(QStringLiteral("HostName")), QStringLiteral("127.0.0.1"));
         QCOMPARE(p.Values(QStringLiteral("Port")), QString::number(m_servidor->Port()));
         QCOMPARE(p.Values(QStringLiteral("CommunicationProtocol")), QStringLiteral("tcp/ip"));
-        QCOMPARE(p.Values(QStringLiteral("Filters")), TextoFiltrosConexao());
+        // The two filters in their order, with the compiled-in key.
+        QCOMPARE(p.Values(QStringLiteral("Filters")),
+                 QStringLiteral(R"({"PC1":{"Key":"Ombr1l#Pc1-K3y!"},)"
+                                R"("ZLibCompression":{"CompressMoreThan":"1024"}})"));
         QCOMPARE(p.Values(QStringLiteral("BufferKBSize")), QStringLiteral("32"));
         QCOMPARE(p.Values(QStringLiteral("ConnectTimeout")), QStringLiteral("60000"));
         QCOMPARE(p.Values(QStringLiteral("DSAuthenticationUser")), QStringLiteral("VORN"));

@@ -77,7 +77,7 @@ private slots:
         JanelasErroTeste usuario;
         QCOMPARE(janela.exec(), int(QDialog::Accepted));
         QCOMPARE(usuario.vistas, QStringList{"F|02/01/2024 03:04:00|M"});
-        QVERIFY(!usuario.expirou);
+        QVERIFY(!usuario.Expirou());
     }
 
     void centredOnTheScreen()

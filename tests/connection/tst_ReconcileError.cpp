@@ -1,3 +1,4 @@
+#include "DialogResponder.h"
 #include "EReconcileError.h"
 #include "FormatSettings.h"
 #include "ReconcileError.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDeadlineTimer>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -23,7 +23,6 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <deque>
 #include <functional>
@@ -171,54 +170,20 @@ int LinhaDoCampo(const TReconcileErrorForm *f, const QString &campo)
 }
 
 // Plays the user: every reconcile-error dialog that comes up modally is
-// handed to the next step, which looks at it and closes it. A step that
-// leaves the dialog open (a failed check) has it cancelled; a dialog nobody
-// expected, or one still open at the deadline, is cancelled and counted, so
-// a test never hangs.
-class Usuario : public QObject
+// handed to the next step, which looks at it and closes it; the responder
+// cancels whatever a step leaves open or nobody expected.
+class Usuario : public TDialogResponder
 {
 public:
     using Passo = std::function<void(TReconcileErrorForm *)>;
 
-    explicit Usuario(std::deque<Passo> passos) : m_passos(std::move(passos))
+    explicit Usuario(const std::deque<Passo> &passos)
     {
-        connect(&m_timer, &QTimer::timeout, this, &Usuario::Verifica);
-        m_timer.start(10);
+        for (const Passo &passo : passos)
+            Then<TReconcileErrorForm>(passo);
     }
 
-    int vistos = 0;
-    int inesperados = 0;
-    bool expirou = false;
-    bool Concluiu() const { return m_passos.empty() && inesperados == 0 && !expirou; }
-
-private:
-    void Verifica()
-    {
-        auto *form = qobject_cast<TReconcileErrorForm *>(QApplication::activeModalWidget());
-        if (m_prazo.hasExpired()) {
-            expirou = true;
-            if (QWidget *w = QApplication::activeModalWidget())
-                w->close();
-            return;
-        }
-        if (!form || !form->isVisible())
-            return;
-        ++vistos;
-        if (m_passos.empty()) {
-            ++inesperados;
-            form->reject();
-            return;
-        }
-        const Passo passo = std::move(m_passos.front());
-        m_passos.pop_front();
-        passo(form);
-        if (form->isVisible())
-            form->reject();
-    }
-
-    std::deque<Passo> m_passos;
-    QTimer m_timer;
-    QDeadlineTimer m_prazo{20000};
+    bool Concluiu() const { return Done(); }
 };
 
 enum Cenario {
@@ -596,7 +561,7 @@ private slots:
         Usuario u(passos);
         QCOMPARE(m.cds->ApplyUpdates(-1), 2);
         QVERIFY(u.Concluiu());
-        QCOMPARE(u.vistos, int(respostas.size()));
+        QCOMPARE(u.Seen(), int(respostas.size()));
         QCOMPARE(m.respostas, respostas);
         QCOMPARE(m.cds->ChangeCount(), 2);
         QCOMPARE(m.NomeGravado(2), QStringLiteral("B"));

@@ -1,5 +1,6 @@
 #include "EConvertError.h"
 #include "FormatSettings.h"
+#include "SettingsGuard.h"
 #include "TestRegistry.h"
 #include "TrevaskUtilsGerais.h"
 
@@ -274,9 +275,6 @@ class TestNumerosDatas : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { ResetFormatSettings(); }
-    void cleanup() { ResetFormatSettings(); }
-
     void converteStrFloat_data()
     {
         QTest::addColumn<QString>("separadorDecimal");
@@ -303,6 +301,7 @@ private slots:
     }
     void converteStrFloat()
     {
+        const TSettingsGuard guard;
         QFETCH(QString, separadorDecimal);
         QFETCH(QString, texto);
         QFETCH(double, esperado);
@@ -375,6 +374,7 @@ private slots:
 
     void truncaCasasIgnoresDecimalSeparator()
     {
+        const TSettingsGuard guard;
         FormatSettings().DecimalSeparator = u'.';
         QCOMPARE(TruncaCasas(2, 12.3456), 12.34);
         FormatSettings().DecimalSeparator = u',';

@@ -1,4 +1,5 @@
 #include "FormatSettings.h"
+#include "SettingsGuard.h"
 #include "TestRegistry.h"
 #include "TrevaskUtils.h"
 
@@ -46,12 +47,7 @@ class TestGravaLinhaArquivo : public QObject
     QTemporaryDir dir;
 
 private slots:
-    void init()
-    {
-        ResetFormatSettings();
-        QVERIFY(dir.isValid());
-    }
-    void cleanup() { ResetFormatSettings(); }
+    void init() { QVERIFY(dir.isValid()); }
 
     void createsMissingFileWithOneLine()
     {
@@ -110,6 +106,7 @@ private slots:
 
     void followsFormatSettings()
     {
+        const TSettingsGuard guard;
         FormatSettings().ShortDateFormat = "yyyy-mm-dd";
         FormatSettings().LongTimeFormat = "HH'h'nn";
         const QString path = dir.filePath("formato.txt");

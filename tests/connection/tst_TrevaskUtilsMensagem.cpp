@@ -1,13 +1,11 @@
+#include "DialogResponder.h"
 #include "TMessageDialogService.h"
 #include "TestRegistry.h"
 #include "TrevaskUtils.h"
 
-#include <QApplication>
-#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <optional>
 
@@ -103,26 +101,16 @@ private slots:
     {
         QString title;
         QStringList labels;
-        bool found = false;
-        QTimer poll;
-        const QDeadlineTimer deadline(10000);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (box && box->isVisible()) {
-                poll.stop();
-                found = true;
-                title = box->windowTitle();
-                for (QAbstractButton *b : box->buttons())
-                    labels << b->text();
-                box->findChild<QPushButton *>("OK")->click();
-            } else if (deadline.hasExpired()) {
-                poll.stop();
-            }
+        TDialogResponder usuario;
+        usuario.Then<QMessageBox>([&](QMessageBox *box) {
+            title = box->windowTitle();
+            for (QAbstractButton *b : box->buttons())
+                labels << b->text();
+            box->findChild<QPushButton *>("OK")->click();
         });
-        poll.start(10);
         const int result = MensagemDlg(
             "Versão da DLL ZDGeral01.dll 1.0 incompatível com banco versão 2.0", mtError, mbOK, 0);
-        QVERIFY(found);
+        QVERIFY(usuario.Done());
         QCOMPARE(result, mrOk);
         QCOMPARE(title, QStringLiteral("Erro"));
         QCOMPARE(labels, QStringList{"OK"});
@@ -132,25 +120,15 @@ private slots:
     {
         QString title;
         QStringList labels;
-        bool found = false;
-        QTimer poll;
-        const QDeadlineTimer deadline(10000);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (box && box->isVisible()) {
-                poll.stop();
-                found = true;
-                title = box->windowTitle();
-                labels << box->findChild<QPushButton *>("Yes")->text()
-                       << box->findChild<QPushButton *>("No")->text();
-                box->findChild<QPushButton *>("No")->click();
-            } else if (deadline.hasExpired()) {
-                poll.stop();
-            }
+        TDialogResponder usuario;
+        usuario.Then<QMessageBox>([&](QMessageBox *box) {
+            title = box->windowTitle();
+            labels << box->findChild<QPushButton *>("Yes")->text()
+                   << box->findChild<QPushButton *>("No")->text();
+            box->findChild<QPushButton *>("No")->click();
         });
-        poll.start(10);
         const int result = MensagemDlg("Confirma?", mtConfirmation, mbYes | mbNo, 0);
-        QVERIFY(found);
+        QVERIFY(usuario.Done());
         QCOMPARE(result, mrNo);
         QCOMPARE(title, QStringLiteral("Confirmação"));
         QCOMPARE(labels, (QStringList{"&Sim", "&Não"}));

@@ -296,7 +296,7 @@ private slots:
                  QDate(2024, 2, 10));
         QVERIFY(t->geral->lstPbRelatoriosErro.empty());
         QVERIFY(!t->geral->tmrMensagemErro->Enabled());
-        QVERIFY(!usuario.expirou);
+        QVERIFY(!usuario.Expirou());
     }
 };
 

@@ -1,4 +1,4 @@
-#include "FechaDialogos.h"
+#include "DialogResponder.h"
 #include "GeralTeste.h"
 
 #include "TClientDataSet.h"
@@ -134,11 +134,11 @@ private slots:
             QStringLiteral("UPDATE GER_MENSAGEM SET ASSUNTO = 'Presa' WHERE SITUACAO = 'L' "
                            "AND DTA_MENSAGEM > julianday('2026-02-15');")));
         Abre(bd().cdsMensagemRec, 7);
-        TFechaDialogos usuario;
+        TDialogResponder usuario;
         bd().cdsMensagemRec->Last();
         bd().cdsMensagemRec->Delete();
         // These datasets have no reconcile dialog of their own.
-        QCOMPARE(usuario.vistos, 0);
+        QCOMPARE(usuario.Seen(), 0);
         QCOMPARE(bd().cdsMensagemRec->RecordCount(), 2);
         QCOMPARE(bd().cdsMensagemRec->ChangeCount(), 0);
         QCOMPARE(t->Valor("select count(*) from GER_MENSAGEM where USUARIO_DESTINO = 7").toInt(),

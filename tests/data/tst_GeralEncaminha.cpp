@@ -1,4 +1,4 @@
-#include "FechaDialogos.h"
+#include "DialogResponder.h"
 #include "GeralTeste.h"
 
 #include "FormatSettings.h"
@@ -153,11 +153,11 @@ private slots:
     void aRefusedPostGoesBackToEditWithTheTypedValues()
     {
         AbreItens();
-        TFechaDialogos usuario;
+        TDialogResponder usuario;
         g().cdsAux->Edit();
         g().cdsAux->FieldByName("NOME")->SetAsString(QStringLiteral("recusado"));
         g().cdsAux->Post();
-        QCOMPARE(usuario.vistos, 1);
+        QCOMPARE(usuario.Seen(), 1);
         QCOMPARE(g().cdsAux->State(), dsEdit);
         QCOMPARE(g().cdsAux->FieldByName("NOME")->AsString(), QStringLiteral("recusado"));
         QCOMPARE(t->Valor("select NOME from T_ITEM where ID = 1").toString(), QStringLiteral("um"));
@@ -166,10 +166,10 @@ private slots:
     void aRefusedDeleteBringsTheRowBack()
     {
         AbreItens();
-        TFechaDialogos usuario;
+        TDialogResponder usuario;
         g().cdsAux->Last();
         g().cdsAux->Delete();
-        QCOMPARE(usuario.vistos, 1);
+        QCOMPARE(usuario.Seen(), 1);
         QCOMPARE(g().cdsAux->RecordCount(), 2);
         QCOMPARE(g().cdsAux->ChangeCount(), 0);
         // An accepted delete is applied at once.

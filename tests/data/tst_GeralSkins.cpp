@@ -31,8 +31,7 @@ INSERT INTO GER_USUARIO (USUARIO, LOGIN, SKIN) VALUES (6, 'VERDE', 'Verde');
 // The style sheet the program ships for a skin, read from the sources.
 QString FolhaDaSkin(const QString &arquivo)
 {
-    QFile f(qEnvironmentVariable("OMBRIL_TEST_SOURCE_DIR") + QStringLiteral("/src/data/skins/") +
-            arquivo);
+    QFile f(QStringLiteral(OMBRIL_SOURCE_DIR "/src/data/skins/") + arquivo);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("<%1 não encontrado>").arg(f.fileName());
     return QString::fromUtf8(f.readAll());

@@ -1,4 +1,4 @@
-#include "../data/FechaDialogos.h"
+#include "DialogResponder.h"
 #include "FuncoesTeste.h"
 
 #include "TClientDataSet.h"
@@ -118,11 +118,11 @@ private slots:
         QCOMPARE(aux->ChangeCount(), 0);
         QCOMPARE(t->Valor("select NOME from T_ITEM").toString(), QStringLiteral("aceito"));
 
-        TFechaDialogos usuario;
+        TDialogResponder usuario;
         aux->Edit();
         aux->FieldByName("NOME")->SetAsString(QStringLiteral("recusado"));
         aux->Post();
-        QCOMPARE(usuario.vistos, 1);
+        QCOMPARE(usuario.Seen(), 1);
         QCOMPARE(aux->State(), dsEdit);
         QCOMPARE(aux->FieldByName("NOME")->AsString(), QStringLiteral("recusado"));
         aux->Cancel();

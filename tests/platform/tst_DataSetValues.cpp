@@ -1,5 +1,6 @@
 #include "EDatabaseError.h"
 #include "FormatSettings.h"
+#include "SettingsGuard.h"
 #include "TBcd.h"
 #include "TDataSet.h"
 #include "TField.h"
@@ -14,8 +15,6 @@ class TestDataSetValues : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { ResetFormatSettings(); }
-
     void bcdText_data()
     {
         QTest::addColumn<QString>("text");
@@ -208,6 +207,7 @@ private slots:
 
     void decimalSeparatorFollowsSettings()
     {
+        const TSettingsGuard guard;
         FormatSettings().DecimalSeparator = u'.';
         QCOMPARE(ValueConv::FloatToStr(1.5), QStringLiteral("1.5"));
         double d = 0;

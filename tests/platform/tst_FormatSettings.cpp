@@ -1,4 +1,5 @@
 #include "FormatSettings.h"
+#include "SettingsGuard.h"
 #include "TestRegistry.h"
 
 #include <QTest>
@@ -6,8 +7,6 @@
 class TestFormatSettings : public QObject {
     Q_OBJECT
 private slots:
-    void init() { ResetFormatSettings(); }
-
     void formatDateTime_data()
     {
         QTest::addColumn<QString>("format");
@@ -34,6 +33,7 @@ private slots:
 
     void separatorsFollowSettings()
     {
+        const TSettingsGuard guard;
         FormatSettings().DateSeparator = u'-';
         QCOMPARE(DateToStr(QDate(2023, 3, 1)), QStringLiteral("01-03-2023"));
     }

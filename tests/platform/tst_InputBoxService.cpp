@@ -1,13 +1,11 @@
+#include "DialogResponder.h"
 #include "TInputBoxService.h"
 #include "TestRegistry.h"
 
-#include <QApplication>
-#include <QDeadlineTimer>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 // The input box: scripted answers and the real dialog.
 class TestInputBoxService : public QObject
@@ -65,28 +63,18 @@ private slots:
     void realDialogShowsThePartsAndReturnsTheEdit()
     {
         QString titulo, rotulo, inicial;
-        bool achou = false;
-        QTimer poll;
-        QDeadlineTimer prazo(10000);
-        connect(&poll, &QTimer::timeout, [&] {
-            auto *d = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-            if (d && d->isVisible()) {
-                poll.stop();
-                achou = true;
-                titulo = d->windowTitle();
-                rotulo = d->labelText();
-                auto *edit = d->findChild<QLineEdit *>();
-                inicial = edit->text();
-                edit->setText(QStringLiteral("digitado"));
-                d->accept();
-            } else if (prazo.hasExpired()) {
-                poll.stop();
-            }
+        TDialogResponder usuario;
+        usuario.Then<QInputDialog>([&](QInputDialog *d) {
+            titulo = d->windowTitle();
+            rotulo = d->labelText();
+            auto *edit = d->findChild<QLineEdit *>();
+            inicial = edit->text();
+            edit->setText(QStringLiteral("digitado"));
+            d->accept();
         });
-        poll.start(10);
         const auto r = TInputBoxService::Execute(
             {QStringLiteral("Título"), QStringLiteral("Informe:"), QStringLiteral("padrão")});
-        QVERIFY(achou);
+        QVERIFY(usuario.Done());
         QCOMPARE(titulo, QStringLiteral("Título"));
         QCOMPARE(rotulo, QStringLiteral("Informe:"));
         QCOMPARE(inicial, QStringLiteral("padrão"));

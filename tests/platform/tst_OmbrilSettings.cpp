@@ -1,4 +1,5 @@
 #include "OmbrilSettings.h"
+#include "SettingsGuard.h"
 #include "TestRegistry.h"
 
 #include <QCoreApplication>
@@ -7,11 +8,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 class TestOmbrilSettings : public QObject
 {
     Q_OBJECT
     QTemporaryDir dir;
     QString path;
+    std::optional<TSettingsGuard> guard;
 
     void write(const QByteArray &content)
     {
@@ -26,9 +30,10 @@ private slots:
         QVERIFY(dir.isValid());
         path = dir.filePath(QStringLiteral("ombril.conf"));
         QFile::remove(path);
+        guard.emplace();
         SetOmbrilSettingsFile(path);
     }
-    void cleanup() { SetOmbrilSettingsFile(QString()); }
+    void cleanup() { guard.reset(); }
 
     void defaultFileIsBesideTheProgram()
     {

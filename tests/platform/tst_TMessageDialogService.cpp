@@ -1,48 +1,16 @@
+#include "DialogResponder.h"
 #include "TMessageDialog.h"
 #include "TMessageDialogService.h"
 #include "TestRegistry.h"
 
-#include <QApplication>
-#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
 namespace
 {
-
-// Waits (without blocking the event loop) for the modal message box that
-// the code under test opens, hands it to `act`, and stops. Gives up after
-// the deadline, leaving `found` false.
-class ModalBoxWatcher
-{
-public:
-    explicit ModalBoxWatcher(std::function<void(QMessageBox *)> act) : act(std::move(act))
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
-        timer.start(10);
-    }
-    bool found = false;
-
-private:
-    void poll()
-    {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (box && box->isVisible()) {
-            timer.stop();
-            found = true;
-            act(box);
-        } else if (deadline.hasExpired()) {
-            timer.stop();
-        }
-    }
-    std::function<void(QMessageBox *)> act;
-    QTimer timer;
-    QDeadlineTimer deadline{10000};
-};
 
 QStringList names(const TMessageDialog &d)
 {
@@ -191,9 +159,10 @@ private slots:
         }
         QCOMPARE(seen, (QStringList{"inner:a:Error", "outer:b"}));
         // The real dialog is back: prove it by answering it.
-        ModalBoxWatcher w([](QMessageBox *box) { box->findChild<QPushButton *>("OK")->click(); });
+        TDialogResponder w;
+        w.Then<QMessageBox>([](QMessageBox *box) { box->findChild<QPushButton *>("OK")->click(); });
         QCOMPARE(CreateMessageDialog("c", mtInformation, mbOK).ShowModal(), mrOk);
-        QVERIFY(w.found);
+        QVERIFY(w.Done());
     }
 
     void realBoxShowsDialog()
@@ -206,7 +175,8 @@ private slots:
         Qt::TextFormat format = Qt::AutoText;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttonCount = 0;
-        ModalBoxWatcher w([&](QMessageBox *box) {
+        TDialogResponder w;
+        w.Then<QMessageBox>([&](QMessageBox *box) {
             title = box->windowTitle();
             text = box->text();
             format = box->textFormat();
@@ -218,7 +188,7 @@ private slots:
             noButton->click();
         });
         QCOMPARE(TMessageDialogService::ExecuteMessageBox(d), mrNo);
-        QVERIFY(w.found);
+        QVERIFY(w.Done());
         QCOMPARE(title, QStringLiteral("Confirmação"));
         QCOMPARE(text, QStringLiteral("<b>texto</b>"));
         QCOMPARE(format, Qt::PlainText);
@@ -244,11 +214,12 @@ private slots:
         QFETCH(int, buttons);
         QFETCH(int, key);
         QFETCH(int, expected);
-        ModalBoxWatcher w([key](QMessageBox *box) { QTest::keyClick(box, Qt::Key(key)); });
+        TDialogResponder w;
+        w.Then<QMessageBox>([key](QMessageBox *box) { QTest::keyClick(box, Qt::Key(key)); });
         const TMessageDialog d =
             CreateMessageDialog("m", mtWarning, TMsgDlgButtons::fromInt(buttons));
         QCOMPARE(TMessageDialogService::ExecuteMessageBox(d), expected);
-        QVERIFY(w.found);
+        QVERIFY(w.Done());
     }
 };
 

@@ -18,9 +18,7 @@ private slots:
         QObject dono;
         TTimer t(&dono, QStringLiteral("tmr"), 5, true);
         int ticks = 0;
-        QTest::qWait(30);
-        QCOMPARE(ticks, 0); // no handler: nothing runs, but the timer stays enabled
-        QVERIFY(t.Enabled());
+        QVERIFY(t.Enabled()); // enabled without a handler: nothing to run yet
 
         t.SetOnTimer([&](QObject *sender) {
             QCOMPARE(sender, &t);

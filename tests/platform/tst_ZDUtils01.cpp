@@ -1,5 +1,6 @@
 #include "FormatSettings.h"
 #include "OmbrilSettings.h"
+#include "SettingsGuard.h"
 #include "TestRegistry.h"
 #include "ZDUtils01.h"
 
@@ -7,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 class TestZDUtils01Literals : public QObject
 {
@@ -86,18 +89,22 @@ class TestZDUtils01Cipher : public QObject
         SetOmbrilSettingsFile(path);
     }
 
+    std::optional<TSettingsGuard> guard;
+
 private slots:
     void init()
     {
         QVERIFY(dir.isValid());
+        guard.emplace();
         // No file: the compiled-in key.
         SetOmbrilSettingsFile(dir.filePath(QStringLiteral("nenhum.conf")));
     }
-    void cleanup() { SetOmbrilSettingsFile(QString()); }
+    void cleanup() { guard.reset(); }
 
     // Expected forms worked out apart from this code: AES-SIV of the Python
     // "cryptography" package, key SHA-512 of the key text, message the byte 1
-    // and the UTF-8 text, base64.
+    // and the UTF-8 text, base64. scripts/known-answers/password-cipher.py
+    // produces them again.
     void knownAnswers_data()
     {
         QTest::addColumn<QByteArray>("key");
@@ -383,9 +390,6 @@ class TestZDUtils01Text : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { ResetFormatSettings(); }
-    void cleanup() { ResetFormatSettings(); }
-
     void isDate_data()
     {
         QTest::addColumn<QString>("texto");
@@ -434,6 +438,7 @@ private slots:
     }
     void isNumber()
     {
+        const TSettingsGuard guard;
         QFETCH(QString, texto);
         QFETCH(QChar, decimal);
         QFETCH(bool, expected);

@@ -1,5 +1,6 @@
 #include "EConexaoServidor.h"
 #include "OmbrilSettings.h"
+#include "SettingsGuard.h"
 #include "SqlResult.h"
 #include "TBancoRedirecionador.h"
 #include "TDBXCommand.h"
@@ -26,6 +27,7 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -107,6 +109,7 @@ class TestRedirecionador : public QObject
 
     QString m_programa;
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::optional<TSettingsGuard> m_configuracoes;
     std::unique_ptr<TProcessoServidor> m_redirecionador;
     std::unique_ptr<TProcessoServidor> m_a;
     std::unique_ptr<TProcessoServidor> m_b;
@@ -176,10 +179,9 @@ class TestRedirecionador : public QObject
 private slots:
     void initTestCase()
     {
-        m_programa = QDir(QCoreApplication::applicationDirPath())
-                         .filePath(QStringLiteral("../src/ombril-server"));
-        if (!QFileInfo(m_programa).isExecutable())
-            QSKIP("ombril-server is not built beside the tests");
+        // The program this build made; its absence is a failure, not a reason to skip.
+        m_programa = QStringLiteral(OMBRIL_SERVER_PROGRAM);
+        QVERIFY2(QFileInfo(m_programa).isExecutable(), qPrintable(m_programa + " is not built"));
     }
 
     void init()
@@ -193,6 +195,7 @@ private slots:
             conf.write(
                 QStringLiteral("[Conexao]\nEsperaRedirecionamentoMs=%1\n").arg(m_espera).toUtf8());
         }
+        m_configuracoes.emplace();
         SetOmbrilSettingsFile(Arquivo(QStringLiteral("ombril.conf")));
 
         m_redirecionador = std::make_unique<TProcessoServidor>(
@@ -215,7 +218,7 @@ private slots:
         m_a.reset();
         m_b.reset();
         m_redirecionador.reset();
-        SetOmbrilSettingsFile(QString());
+        m_configuracoes.reset();
         m_dir.reset();
     }
 
@@ -422,10 +425,9 @@ class TestRedirecionadorLinhaComando : public QObject
 private slots:
     void initTestCase()
     {
-        m_programa = QDir(QCoreApplication::applicationDirPath())
-                         .filePath(QStringLiteral("../src/ombril-server"));
-        if (!QFileInfo(m_programa).isExecutable())
-            QSKIP("ombril-server is not built beside the tests");
+        // The program this build made; its absence is a failure, not a reason to skip.
+        m_programa = QStringLiteral(OMBRIL_SERVER_PROGRAM);
+        QVERIFY2(QFileInfo(m_programa).isExecutable(), qPrintable(m_programa + " is not built"));
         QVERIFY(m_dir.isValid());
     }
 

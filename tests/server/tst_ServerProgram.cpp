@@ -59,11 +59,9 @@ class TestServerProgram : public QObject
 private slots:
     void initTestCase()
     {
-        // The program is built beside the test executables' folder.
-        m_program = QDir(QCoreApplication::applicationDirPath())
-                        .filePath(QStringLiteral("../src/ombril-server"));
-        if (!QFileInfo(m_program).isExecutable())
-            QSKIP("ombril-server is not built beside the tests");
+        // The program this build made; its absence is a failure, not a reason to skip.
+        m_program = QStringLiteral(OMBRIL_SERVER_PROGRAM);
+        QVERIFY2(QFileInfo(m_program).isExecutable(), qPrintable(m_program + " is not built"));
         QVERIFY(m_dir.isValid());
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OmbrilSettings.h"
+#include "SettingsGuard.h"
 #include "UAplicacao.h"
 
 #include <QDateTime>
@@ -83,17 +84,16 @@ inline QByteArray LeArquivo(const QString &caminho)
 // Puts both back at the end.
 class AmbienteSessao
 {
+    // First, so that it holds the settings from before the change.
+    TSettingsGuard configuracoes;
+
 public:
     AmbienteSessao() : anterior(QDir::currentPath())
     {
         SetOmbrilSettingsFile(pasta.filePath(QStringLiteral("ombril.conf")));
         QDir::setCurrent(pasta.path());
     }
-    ~AmbienteSessao()
-    {
-        QDir::setCurrent(anterior);
-        SetOmbrilSettingsFile(QString());
-    }
+    ~AmbienteSessao() { QDir::setCurrent(anterior); }
     AmbienteSessao(const AmbienteSessao &) = delete;
     AmbienteSessao &operator=(const AmbienteSessao &) = delete;
 

@@ -12,6 +12,7 @@
 #include "UVariaveis.h"
 #include "prxOmbril.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -22,6 +23,21 @@ using namespace sessaoteste;
 
 namespace
 {
+
+// A "Name:   value kB" line of a /proc file, in kB; -1 when absent.
+qint64 CampoKB(const QByteArray &texto, const QByteArray &nome)
+{
+    for (const QByteArray &linha : texto.split('\n'))
+        if (linha.startsWith(nome + ':'))
+            return linha.mid(nome.size() + 1).simplified().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+QByteArray LeProc(const char *caminho)
+{
+    QFile f(QString::fromLatin1(caminho));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 // One row of the session packet as the server receives it: the variable,
 // the row kind (which value field is set) and the value.
@@ -410,26 +426,58 @@ private slots:
         QCOMPARE(c[2].Params.at(0).Value, TWireValue::FromInt32(5));
     }
 
+    // The figures against the kernel's own: the totals exactly, the free
+    // amounts and the load within what can change between the two reads.
     void memoriaUsada()
     {
         aplicacao->AtualizaMemoriaUsada(false);
+        const QByteArray meminfo = LeProc("/proc/meminfo");
+        const qint64 total = CampoKB(meminfo, "MemTotal") * 1024;
+        const qint64 livre = CampoKB(meminfo, "MemAvailable") * 1024;
+        const qint64 swap = CampoKB(meminfo, "SwapTotal") * 1024;
+        const qint64 swapLivre = CampoKB(meminfo, "SwapFree") * 1024;
+        const qint64 usadoVirtual = CampoKB(LeProc("/proc/self/status"), "VmSize") * 1024;
+        QVERIFY(total > 0);
+        QVERIFY(usadoVirtual > 0);
+
         const QStringList linhas = aplicacao->StrMensagem().split(u'\n');
         QCOMPARE(linhas.size(), 7);
-        QVERIFY(linhas[0].startsWith("Current memory load: "));
-        QVERIFY(linhas[0].endsWith("%"));
-        const QStringList rotulos = {
-            "Total physical memory: ",  "Total available physical memory: ",
-            "Total paging file size: ", "Total available paging file memory: ",
-            "Total virtual memory: ",   "Total available virtual memory: "};
-        const QRegularExpression numero(QStringLiteral("^\\d{1,3}(\\.\\d{3})* bytes$"));
-        for (int i = 0; i < rotulos.size(); ++i) {
-            QVERIFY2(linhas[i + 1].startsWith(rotulos[i]), qPrintable(linhas[i + 1]));
-            QVERIFY2(numero.match(linhas[i + 1].mid(rotulos[i].size())).hasMatch(),
-                     qPrintable(linhas[i + 1]));
+        const QRegularExpression carga(QStringLiteral("^Current memory load: (\\d+)%$"));
+        const QRegularExpressionMatch m = carga.match(linhas[0]);
+        QVERIFY2(m.hasMatch(), qPrintable(linhas[0]));
+        const int pct = int((total - livre) * 100 / total);
+        QVERIFY2(qAbs(m.captured(1).toInt() - pct) <= 3, qPrintable(linhas[0]));
+        QCOMPARE(aplicacao->PctMemoriaUsada(), m.captured(1).toInt());
+
+        // A slack of 512 MB for what other processes (and this one) take or
+        // free between the two reads.
+        const qint64 folga = 512ll * 1024 * 1024;
+        // The user address space of x86-64: 2^47 bytes.
+        const qint64 espaco = 140737488355328ll;
+        const struct {
+            const char *rotulo;
+            qint64 valor;
+            qint64 folga;
+        } esperados[] = {
+            {"Total physical memory: ", total, 0},
+            {"Total available physical memory: ", livre, folga},
+            {"Total paging file size: ", total + swap, 0},
+            {"Total available paging file memory: ", livre + swapLivre, folga},
+            {"Total virtual memory: ", espaco, 0},
+            {"Total available virtual memory: ", espaco - usadoVirtual, folga},
+        };
+        const QRegularExpression numero(QStringLiteral("^(\\d{1,3}(?:\\.\\d{3})*) bytes$"));
+        for (int i = 0; i < 6; ++i) {
+            const QString &linha = linhas[i + 1];
+            QVERIFY2(linha.startsWith(QLatin1String(esperados[i].rotulo)), qPrintable(linha));
+            const QRegularExpressionMatch n =
+                numero.match(linha.mid(int(qstrlen(esperados[i].rotulo))));
+            QVERIFY2(n.hasMatch(), qPrintable(linha));
+            const qint64 valor = n.captured(1).remove(u'.').toLongLong();
+            QVERIFY2(
+                qAbs(valor - esperados[i].valor) <= esperados[i].folga,
+                qPrintable(linha + QStringLiteral(" / ") + QString::number(esperados[i].valor)));
         }
-        QVERIFY(aplicacao->PctMemoriaUsada() >= 0 && aplicacao->PctMemoriaUsada() <= 100);
-        QCOMPARE(linhas[0],
-                 QStringLiteral("Current memory load: %1%").arg(aplicacao->PctMemoriaUsada()));
         QVERIFY(aplicacao->NomeArquivoLog().endsWith("/logmemo.txt"));
 
         aplicacao->SetNomeArquivoLog(QStringLiteral("/outro/log.txt"));

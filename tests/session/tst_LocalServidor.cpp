@@ -1,3 +1,4 @@
+#include "DialogResponder.h"
 #include "LocalServidor.h"
 #include "SessaoTeste.h"
 #include "TMessageDialogService.h"
@@ -6,12 +7,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -20,28 +19,6 @@ using namespace sessaoteste;
 
 namespace
 {
-
-// Runs `acao` on the server-folder dialog once it is shown modally (as the
-// start-up shows it), giving up after a few seconds.
-void QuandoDialogoAbrir(std::function<void(TfrmLocalServidor *)> acao)
-{
-    auto *timer = new QTimer;
-    const QDeadlineTimer prazo(5000);
-    QObject::connect(timer, &QTimer::timeout, [timer, prazo, acao] {
-        auto *dialogo = qobject_cast<TfrmLocalServidor *>(QApplication::activeModalWidget());
-        if (dialogo && dialogo->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            acao(dialogo);
-        } else if (prazo.hasExpired()) {
-            timer->stop();
-            timer->deleteLater();
-            if (QWidget *w = QApplication::activeModalWidget())
-                w->close();
-        }
-    });
-    timer->start(10);
-}
 
 // "ombril.ini" lives beside the program, here the test executable: the
 // guard moves any file already there aside and puts it back afterwards.
@@ -128,15 +105,14 @@ private slots:
         QVERIFY(
             EscreveArquivo(ambiente.Caminho("ConexaoCliente.dat"), "[BANCODADOS]=DATASNAP\r\n"));
 
-        bool visto = false;
-        QuandoDialogoAbrir([&](TfrmLocalServidor *d) {
-            visto = true;
+        TDialogResponder usuario;
+        usuario.Then<TfrmLocalServidor>([&](TfrmLocalServidor *d) {
             QTest::keyClicks(d->edtLocalServidor, ambiente.Pasta());
             QTest::mouseClick(d->btnOk, Qt::LeftButton);
         });
         TAplicacao aplicacao;
         QVERIFY(aplicacao.AbriArqIni());
-        QVERIFY(visto);
+        QVERIFY(usuario.Done());
         QCOMPARE(aplicacao.LocalServidor(), ambiente.Pasta());
         QCOMPARE(LeArquivo(ini.caminho), ambiente.Pasta().toUtf8() + "\r\n");
         QVERIFY(mostrados.isEmpty());
@@ -163,7 +139,8 @@ private slots:
         GuardaIni ini;
         const auto dialogos = RegistraDialogos();
 
-        QuandoDialogoAbrir([&](TfrmLocalServidor *d) {
+        TDialogResponder usuario;
+        usuario.Then<TfrmLocalServidor>([&](TfrmLocalServidor *d) {
             if (tecla)
                 QTest::keyClick(d->edtLocalServidor, Qt::Key_Escape);
             else
@@ -172,6 +149,7 @@ private slots:
         TAplicacao aplicacao;
         aplicacao.SetOcultoEIS(oculto);
         QVERIFY(!aplicacao.AbriArqIni());
+        QVERIFY(usuario.Done());
         QVERIFY(!QFileInfo::exists(ini.caminho));
 
         const QString esperado =

@@ -4,7 +4,6 @@
 #include "TMensagemWebPergunta.h"
 #include "TMessageDialogService.h"
 #include "TResultadoSelRegistro.h"
-#include "TUtils.h"
 #include "TestRegistry.h"
 #include "UAplicacao.h"
 
@@ -133,13 +132,6 @@ private slots:
                               {"FRetorno", true},
                               {"FdescSelecionados", "A,B"},
                               {"FSelecionados", "'1','2'"}}));
-    }
-
-    void utils()
-    {
-        QCOMPARE(TUtils::Iif(true, QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("a"));
-        QCOMPARE(TUtils::Iif(false, QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("b"));
-        QCOMPARE(TUtils().ToJson().toObject(), QJsonObject());
     }
 
     // A whole form: its class name and kind 8 go out, the answer's modal

@@ -1,3 +1,4 @@
+#include "LsanSuppressions.h"
 #include "TestRegistry.h"
 
 #include <QApplication>
@@ -14,6 +15,13 @@ std::vector<Registration> &registry()
     return r;
 }
 } // namespace ombriltest
+
+// LeakSanitizer asks for its built-in suppressions through this hook; in a
+// build without it the function is simply never called.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return kLsanSuppressions;
+}
 
 // Runs every registered test class. "-class NAME" restricts the run to one
 // class; every other argument goes to Qt Test unchanged (test function

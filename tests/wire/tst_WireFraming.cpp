@@ -229,7 +229,8 @@ class TestPC1Cipher : public QObject
 private slots:
     // Expected bytes worked out with an independent transcription of the
     // published cipher description (16-bit registers, key padded with zero
-    // bytes), not with this implementation.
+    // bytes), not with this implementation: scripts/known-answers/pc1.py
+    // produces them again.
     void knownAnswers_data()
     {
         QTest::addColumn<QByteArray>("key");
