@@ -2,10 +2,10 @@
 
 #include "SqlQuote.h"
 #include "TDataSnapConnection.h"
+#include "TServicosGerais.h"
 #include "TrevaskUtils.h"
 #include "UAplicacao.h"
 #include "udmConexao.h"
-#include "udmGeral.h"
 
 namespace
 {
@@ -26,10 +26,10 @@ bool TRegistroLogCadastros::GravaCabecalho()
     // Audit records are numbered for the whole installation (company 1,
     // dealership 1), whatever company the change belongs to.
     FNumero = dmConexao->EmTransacao()
-                  ? dmGeral->BuscaProximoNumeroTran(dmConexao->SQLConnection, 1, 1,
-                                                    kTabelaNumerador, kCampoNumerador, 1)
-                  : dmGeral->BuscaProximoNumero(1, 1, kTabelaNumerador, kCampoNumerador, 1);
-    const QDateTime quando = dmGeral->DataHoraBD(false, true);
+                  ? TServicosGerais::BuscaProximoNumeroTran(dmConexao->SQLConnection, 1, 1,
+                                                            kTabelaNumerador, kCampoNumerador, 1)
+                  : TServicosGerais::BuscaProximoNumero(1, 1, kTabelaNumerador, kCampoNumerador, 1);
+    const QDateTime quando = TServicosGerais::DataHoraBD(false, true);
     const QString sql =
         QStringLiteral("insert into GER_LOG_CADASTROS (LOG_CADASTROS, EMPRESA, REVENDA, USUARIO, "
                        "DTA_ALTERACAO, TIPO_ALTERACAO, TABELA) values (%1, %2, %3, %4, %5, %6, %7)")

@@ -8,6 +8,7 @@
 #include "JSONParaDataSet.h"
 #include "MascaraSenhas.h"
 #include "OmbrilSettings.h"
+#include "PrimeiraLinhaServidor.h"
 #include "ReconcileError.h"
 #include "SQLDataSetVorn.h"
 #include "SqlQuote.h"
@@ -198,6 +199,7 @@ TdmConexao::TdmConexao(QObject *AOwner) : QObject(AOwner)
     DataModuleCreate();
     if (!dmConexao)
         dmConexao = this;
+    ConsultaPrimeiraLinhaServidor = PrimeiraLinhaServidor;
 }
 
 TdmConexao::~TdmConexao()

@@ -359,6 +359,8 @@ public:
     void SetsPbDepartamentoPromocao(const QString &pValor);
 
 private:
+    // Fills TServicosGerais for the connection area's audit writers.
+    void OfereceServicosGerais();
     // The key fields of a numerator row.
     static QStringList ChaveNumerador();
     // The steps of ConexaoOK after the driver's name.

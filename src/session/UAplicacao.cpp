@@ -5,7 +5,6 @@
 #include "FormatSettings.h"
 #include "LocalServidor.h"
 #include "OmbrilSettings.h"
-#include "PrimeiraLinhaServidor.h"
 #include "TClientDataSet.h"
 #include "TextoInteiro.h"
 #include "TextosGrade.h"
@@ -23,8 +22,10 @@
 #include <QStringDecoder>
 
 #include <memory>
+#include <stdexcept>
 
 TAplicacao *Aplicacao = nullptr;
+TAplicacao::TConsultaPrimeiraLinha ConsultaPrimeiraLinhaServidor;
 
 namespace
 {
@@ -238,7 +239,11 @@ TAplicacao::TAplicacao(QObject *AOwner) : QObject(nullptr)
     Q_UNUSED(AOwner);
     JaLogou = false;
     lstServers.Clear();
-    ConsultaPrimeiraLinha = PrimeiraLinhaServidor;
+    ConsultaPrimeiraLinha = [](const QString &sql) {
+        if (!ConsultaPrimeiraLinhaServidor)
+            throw std::runtime_error("Sem conexão com o servidor de aplicação.");
+        return ConsultaPrimeiraLinhaServidor(sql);
+    };
 
 #define OMBRIL_APL_INICIA_Nenhuma(Nome)
 #define OMBRIL_APL_INICIA_Espelha(Nome) Set##Nome(Inicial##Nome());

@@ -261,6 +261,14 @@ private:
 // main window). Deleting the object clears it.
 extern TAplicacao *Aplicacao;
 
+// How a session's parameter look-ups reach the application server when no
+// other ConsultaPrimeiraLinha is given: the connection module, which sits
+// above the session, sets it when it is created (PrimeiraLinhaServidor).
+// Read at every look-up, so a session made before the connection module
+// finds it as well; empty until then, and a look-up then fails as one
+// without a connection does.
+extern TAplicacao::TConsultaPrimeiraLinha ConsultaPrimeiraLinhaServidor;
+
 // The row test of a GER_PROJETOS row: each list column (USUARIO,
 // EMPRESA_REVENDA, TIPO_MARCA, MARCA) that is not blank must hold the
 // session's value as one of its comma-separated items (blanks around an item
