@@ -1,3 +1,4 @@
+#include "LocalTimeZone.h"
 #include "TestRegistry.h"
 
 #include <QApplication>
@@ -20,11 +21,7 @@ std::vector<Registration> &registry()
 // names, -v2, ...).
 int main(int argc, char **argv)
 {
-    // Name the local zone once: with TZ unset the C library reads the zone
-    // file again for every local-time conversion, which dominates decoding
-    // of large data packets.
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    NameLocalTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
