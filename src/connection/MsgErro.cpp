@@ -5,7 +5,7 @@
 #include "TClientDataSet.h"
 #include "TDataSource.h"
 #include "TField.h"
-#include "udmGeral.h"
+#include "TServicosGerais.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -41,8 +41,8 @@ TfrmMsgErro::TfrmMsgErro(QWidget *AOwner)
     btnOK->setObjectName(QStringLiteral("btnOK"));
     pnlRodape->setObjectName(QStringLiteral("pnlRodape"));
     dtsLogErro->setObjectName(QStringLiteral("dtsLogErro"));
-    if (dmGeral)
-        dtsLogErro->SetDataSet(dmGeral->cdsLogErro);
+    if (TServicosGerais::LogErro)
+        dtsLogErro->SetDataSet(TServicosGerais::LogErro());
 
     const int lado = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     imgIcone->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(lado, lado));

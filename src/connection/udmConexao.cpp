@@ -4,11 +4,14 @@
 #include "EConexaoServidor.h"
 #include "EDatabaseError.h"
 #include "EReconcileError.h"
+#include "Exception.h"
 #include "FormatSettings.h"
 #include "JSONParaDataSet.h"
+#include "JulianDay.h"
 #include "KeyList.h"
 #include "MascaraSegredos.h"
 #include "OmbrilSettings.h"
+#include "PrimeiraLinhaServidor.h"
 #include "ReconcileError.h"
 #include "SQLDataSetVorn.h"
 #include "SqlQuote.h"
@@ -44,11 +47,7 @@ TdmConexao *dmConexao = nullptr;
 
 QString TextoDoErro(const std::exception &e)
 {
-    if (const auto *w = dynamic_cast<const EWireError *>(&e))
-        return w->Message();
-    if (const auto *d = dynamic_cast<const EDatabaseError *>(&e))
-        return d->Message();
-    if (const auto *x = dynamic_cast<const TDBXError *>(&e))
+    if (const auto *x = dynamic_cast<const Exception *>(&e))
         return x->Message();
     return QString::fromUtf8(e.what());
 }
@@ -77,8 +76,7 @@ void ExigeIdentificador(const QString &nome)
 // the client's platform counts date-times.
 double ValorDataHora(const QDateTime &dt)
 {
-    static const QDate base(1899, 12, 30);
-    return double(base.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+    return JulianDay::toDayNumber(dt);
 }
 
 // The field's text read as a date or date-time in the year-month-day form
@@ -199,6 +197,7 @@ TdmConexao::TdmConexao(QObject *AOwner) : QObject(AOwner)
     DataModuleCreate();
     if (!dmConexao)
         dmConexao = this;
+    ConsultaPrimeiraLinhaServidor = PrimeiraLinhaServidor;
 }
 
 TdmConexao::~TdmConexao()

@@ -17,6 +17,7 @@
 #include "TDataSnapConnection.h"
 #include "TField.h"
 #include "TMessageCallback.h"
+#include "TServicosGerais.h"
 #include "TSkinController.h"
 #include "TStringList.h"
 #include "TTimer.h"
@@ -135,6 +136,8 @@ TdmGeral::TdmGeral(QObject *AOwner) : QObject(AOwner)
     // as the creating code expects.
     if (!dmGeral)
         dmGeral = this;
+    if (dmGeral == this)
+        OfereceServicosGerais();
     DataModuleCreate(this);
 }
 
@@ -142,8 +145,30 @@ TdmGeral::~TdmGeral()
 {
     // The proxy goes before the module's datasets and the connection.
     xPbGeralSC.reset();
-    if (dmGeral == this)
+    if (dmGeral == this) {
         dmGeral = nullptr;
+        TServicosGerais::BuscaProximoNumero = nullptr;
+        TServicosGerais::BuscaProximoNumeroTran = nullptr;
+        TServicosGerais::DataHoraBD = nullptr;
+        TServicosGerais::LogErro = nullptr;
+    }
+}
+
+// The audit writers and the error window of the connection area reach the
+// module through these: that area sits below this one and includes nothing
+// of it.
+void TdmGeral::OfereceServicosGerais()
+{
+    TServicosGerais::BuscaProximoNumero = [this](int e, int r, const QString &t, const QString &c,
+                                                 int i) {
+        return BuscaProximoNumero(e, r, t, c, i);
+    };
+    TServicosGerais::BuscaProximoNumeroTran = [this](QObject *con, int e, int r, const QString &t,
+                                                     const QString &c, int i) {
+        return BuscaProximoNumeroTran(con, e, r, t, c, i);
+    };
+    TServicosGerais::DataHoraBD = [this](bool banco, bool fuso) { return DataHoraBD(banco, fuso); };
+    TServicosGerais::LogErro = [this] { return cdsLogErro; };
 }
 
 void TdmGeral::DataModuleCreate(QObject *)

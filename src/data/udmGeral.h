@@ -362,6 +362,8 @@ public:
     void SetaLigacaoTelefonica(int DDD, int Numero);
 
 private:
+    // Fills TServicosGerais for the connection area's audit writers.
+    void OfereceServicosGerais();
     // The key fields of a numerator row.
     static QStringList ChaveNumerador();
     // The steps of ConexaoOK after the driver's name.

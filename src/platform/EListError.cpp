@@ -1,9 +1,6 @@
 #include "EListError.h"
 
-EListError::EListError(const QString &message)
-    : std::runtime_error(message.toStdString()), m_message(message)
-{
-}
+EListError::EListError(const QString &message) : Exception(message) {}
 
 EListError EListError::IndexOutOfBounds(qint64 index)
 {

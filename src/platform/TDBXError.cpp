@@ -1,6 +1,3 @@
 #include "TDBXError.h"
 
-TDBXError::TDBXError(const QString &message)
-    : std::runtime_error(message.toStdString()), m_message(message)
-{
-}
+TDBXError::TDBXError(const QString &message) : Exception(message) {}

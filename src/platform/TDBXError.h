@@ -1,20 +1,13 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "Exception.h"
 
 // The error a server-method command raises: the server reported a failure
 // of the method (its text comes back in the answer), or the command was used
 // wrongly (not prepared, a slot read as another kind). Failures of the
 // channel itself stay EWireError.
-class TDBXError : public std::runtime_error
+class TDBXError : public Exception
 {
 public:
     explicit TDBXError(const QString &message);
-
-    const QString &Message() const { return m_message; }
-
-private:
-    QString m_message;
 };

@@ -1,6 +1,7 @@
 #include "ZDUtils01.h"
 
 #include "FormatSettings.h"
+#include "JulianDay.h"
 #include "OmbrilSettings.h"
 
 #include <QByteArray>
@@ -203,7 +204,7 @@ int DLL_Juliano(const QDate &data)
 {
     if (!data.isValid())
         return 0;
-    return int(QDate(1899, 12, 30).daysTo(data));
+    return int(data.toJulianDay() - JulianDay::dayZero().toJulianDay());
 }
 
 QDate DLL_UltimoDiaTdt(const QDate &data)

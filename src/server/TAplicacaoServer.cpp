@@ -1,7 +1,7 @@
 #include "TAplicacaoServer.h"
 
+#include "AssinaturasMetodos.h"
 #include "DataPacketCodec.h"
-#include "MetodosAplicacaoServer.h"
 #include "TDataPacket.h"
 #include "TServerCall.h"
 #include "TServerOptions.h"
@@ -246,21 +246,13 @@ void TAplicacaoServer::RegistraMetodos()
             c.SetResult(ComoValorWire(Valor(nome), tipo));
         });
     };
-#define OMBRIL_APLSRV_TIPO_Texto K::Text
-#define OMBRIL_APLSRV_TIPO_Inteiro K::Int32
-#define OMBRIL_APLSRV_TIPO_Logico K::Boolean
-#define OMBRIL_APLSRV_TIPO_Real K::Double
-#define OMBRIL_APLSRV_TIPO_DataHora K::DateTime
-#define OMBRIL_APLSRV_REGISTRA_Set(Tipo, Nome, Parametro)                                          \
-    setter(QStringLiteral(#Nome), QStringLiteral(#Parametro), OMBRIL_APLSRV_TIPO_##Tipo);
-#define OMBRIL_APLSRV_REGISTRA_Get(Tipo, Nome, Parametro)                                          \
-    getter(QStringLiteral(#Nome), OMBRIL_APLSRV_TIPO_##Tipo);
-#define OMBRIL_APLSRV_REGISTRA(Forma, Tipo, Nome, Parametro)                                       \
-    OMBRIL_APLSRV_REGISTRA_##Forma(Tipo, Nome, Parametro)
-    OMBRIL_METODOS_APLICACAO_SERVER(OMBRIL_APLSRV_REGISTRA)
-#undef OMBRIL_APLSRV_REGISTRA
-#undef OMBRIL_APLSRV_REGISTRA_Get
-#undef OMBRIL_APLSRV_REGISTRA_Set
+    // The table's setters take their one value in; its getters give it back.
+    for (const TAssinaturaMetodo &metodo : AssinaturasAplicacaoServer()) {
+        if (metodo.Resultado)
+            getter(metodo.Nome, *metodo.Resultado);
+        else
+            setter(metodo.Nome, metodo.Parametros.at(0).Nome, metodo.Parametros.at(0).Tipo);
+    }
 
     AddMethod(QStringLiteral("AtualizaVariaveis"),
               {{QStringLiteral("pcdsAtualiza"), K::DataPacket, In}}, K::Boolean,

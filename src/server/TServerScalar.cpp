@@ -63,8 +63,7 @@ double TServerScalar::AsFloat(const QVariant &value)
     case QMetaType::QDateTime: {
         // As a day count, the way a date reads as a number in the client:
         // days since 30/12/1899.
-        const double jd = JulianDay::fromDateTime(value.toDateTime());
-        return jd - JulianDay::fromDate(QDate(1899, 12, 30));
+        return JulianDay::toDayNumber(value.toDateTime());
     }
     default: {
         QString t = value.toString().trimmed();

@@ -11,6 +11,16 @@ void TServerTableModule::Declare(const QString &name, QList<TServerParam> params
                    .arg(ClassName(), name));
 }
 
+void TServerTableModule::DeclaraTabela(const QList<TAssinaturaMetodo> &tabela)
+{
+    for (const TAssinaturaMetodo &metodo : tabela) {
+        QList<TServerParam> params;
+        for (const TAssinaturaParametro &p : metodo.Parametros)
+            params.append(TServerParam{p.Nome, p.Tipo, p.Direcao});
+        Declare(metodo.Nome, std::move(params), metodo.Resultado);
+    }
+}
+
 void TServerTableModule::Serve(const QString &name, std::function<void(TServerCall &)> run)
 {
     const auto it = m_declared.constFind(name);

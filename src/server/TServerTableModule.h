@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TAssinaturaMetodo.h"
 #include "TServerModule.h"
 
 #include <QHash>
@@ -10,7 +11,7 @@
 #include <optional>
 
 // A server class whose methods are declared from the signature table the
-// client's proxy is made from (src/connection/Metodos*Server.h), so that
+// client's proxy is made from (the contract's Metodos*Server.h), so that
 // the two ends cannot disagree on a method's slots. Every declared method
 // starts as a refusal that says it is not available on this server; the
 // class then gives the ones it serves a body with Serve(). A method that
@@ -23,6 +24,8 @@ public:
 protected:
     // Declares a method of the table as not available here.
     void Declare(const QString &name, QList<TServerParam> params, std::optional<TWireKind> result);
+    // Declares every method of a table (AssinaturasMetodos.h) that way.
+    void DeclaraTabela(const QList<TAssinaturaMetodo> &tabela);
     // Gives a declared method its body. Throws std::logic_error for a name
     // the table does not have: the table and the class would disagree.
     void Serve(const QString &name, std::function<void(TServerCall &)> run);
@@ -34,8 +37,3 @@ private:
     };
     QHash<QString, TSignature> m_declared;
 };
-
-// Declares every row of a signature table: use as
-// OMBRIL_METODOS_..._SERVER(OMBRIL_SRV_DECLARA) inside a member function.
-#define OMBRIL_SRV_DECLARA(Nome, Res, seq)                                                         \
-    Declare(QStringLiteral(#Nome), OMBRIL_MS_SRV_PARAMETROS(seq), OMBRIL_MS_SRV_RES_##Res);

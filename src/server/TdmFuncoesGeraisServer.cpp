@@ -1,8 +1,7 @@
 #include "TdmFuncoesGeraisServer.h"
 
+#include "AssinaturasMetodos.h"
 #include "EServerError.h"
-#include "MetodosFuncoesGeraisServer.h"
-#include "MetodosServidor.h"
 #include "SqliteDatabase.h"
 #include "TServerCall.h"
 #include "TServerDesignProvider.h"
@@ -21,7 +20,7 @@ TdmFuncoesGeraisServer::TdmFuncoesGeraisServer(TServerSession &session)
                                           session, provider,
                                           QStringLiteral("sds") + QLatin1String(name), QString()));
     }
-    OMBRIL_METODOS_FUNCOESGERAIS_SERVER(OMBRIL_SRV_DECLARA)
+    DeclaraTabela(AssinaturasFuncoesGeraisServer());
     Serve(QStringLiteral("CriadmServer"), [this](TServerCall &c) {
         QString versao = c.Text(0);
         const bool ok = CriadmServer(versao);

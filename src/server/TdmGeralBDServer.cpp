@@ -1,7 +1,6 @@
 #include "TdmGeralBDServer.h"
 
-#include "MetodosGeralBDServer.h"
-#include "MetodosServidor.h"
+#include "AssinaturasMetodos.h"
 #include "TServerCall.h"
 #include "TServerDesignProvider.h"
 #include "TServerSession.h"
@@ -34,7 +33,7 @@ TdmGeralBDServer::TdmGeralBDServer(TServerSession &session) : TServerTableModule
                                       session, name, QStringLiteral("sds") + QLatin1String(p.Name),
                                       QString::fromUtf8(p.Query)));
     }
-    OMBRIL_METODOS_GERALBD_SERVER(OMBRIL_SRV_DECLARA)
+    DeclaraTabela(AssinaturasGeralBDServer());
     // The module exists from the connection's first call on; creating it
     // starts its datasets closed.
     Serve(QStringLiteral("CriadmServer"), [this](TServerCall &) {

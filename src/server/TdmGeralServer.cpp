@@ -1,9 +1,8 @@
 #include "TdmGeralServer.h"
 
+#include "AssinaturasMetodos.h"
 #include "DataPacketCodec.h"
 #include "EServerError.h"
-#include "MetodosGeralServer.h"
-#include "MetodosServidor.h"
 #include "SqliteDatabase.h"
 #include "TAplicacaoServer.h"
 #include "TNumeradorComDialogo.h"
@@ -99,7 +98,7 @@ TdmGeralServer::TdmGeralServer(TServerSession &session) : TServerTableModule(ses
                                       session, name, QStringLiteral("sds") + QLatin1String(p.Name),
                                       QString::fromUtf8(p.Query)));
     }
-    OMBRIL_METODOS_GERAL_SERVER(OMBRIL_SRV_DECLARA)
+    DeclaraTabela(AssinaturasGeralServer());
     RegisterMethods();
     RegisterSessionValues();
     RegisterServiceMethods();

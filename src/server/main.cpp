@@ -1,5 +1,6 @@
 #include "DescriptorLimit.h"
 #include "EServerError.h"
+#include "LocalTimeZone.h"
 #include "ServerLog.h"
 #include "SqliteDatabase.h"
 #include "TBancoRedirecionador.h"
@@ -48,11 +49,8 @@ int Fail(const QString &text)
 int main(int argc, char **argv)
 {
     // Every date the server reads or writes goes through the C library's
-    // local time. Without TZ the library looks at /etc/localtime again on
-    // every conversion, a file-system call per date value; naming the same
-    // file once lets it keep what it read. An installation's own TZ stays.
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    // local time.
+    NameLocalTimeZone();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ombril-server"));
 

@@ -5,7 +5,6 @@
 #include "FormatSettings.h"
 #include "LocalServidor.h"
 #include "OmbrilSettings.h"
-#include "PrimeiraLinhaServidor.h"
 #include "TClientDataSet.h"
 #include "TextoInteiro.h"
 #include "TextosGrade.h"
@@ -23,31 +22,15 @@
 #include <QStringDecoder>
 
 #include <memory>
+#include <stdexcept>
 
 TAplicacao *Aplicacao = nullptr;
+TAplicacao::TConsultaPrimeiraLinha ConsultaPrimeiraLinhaServidor;
 
 namespace
 {
 
 const QString kErro2001 = QStringLiteral("[Erro 2001] Não foi possível abrir o arquivo [%1].");
-
-QDateTime HojeSemHora()
-{
-    return QDateTime(QDate::currentDate(), QTime(0, 0));
-}
-
-TUsuarioAutenticacaoFederada UsuarioFederadoPadrao()
-{
-    return TUsuarioAutenticacaoFederada{-1, QString(), QString()};
-}
-
-// A date-time session value as the server's copy of the session takes it:
-// the short date, and a blank and the long time when the time of day is not
-// midnight. The zero date-time is the platform's day 0.
-QString DataHoraComoTexto(const QDateTime &valor)
-{
-    return DateTimeToStr(valor.isNull() ? QDateTime(QDate(1899, 12, 30), QTime(0, 0)) : valor);
-}
 
 // Upper case for the letters a to z only, as the configuration's keywords
 // were always compared.
@@ -126,46 +109,25 @@ int PercentualMemoria(const QString &valor)
 } // namespace
 
 // ---- Creation values and plain accessors ------------------------------------
+// Generated from PropriedadesAplicacao.h (TAplicacaoPropriedades.cpp).
 
-#define OMBRIL_APL_DEF_PADRAO_Valor(T, Nome, Padrao)                                               \
-    std::type_identity_t<T> TAplicacao::Inicial##Nome()                                            \
-    {                                                                                              \
-        return Padrao;                                                                             \
-    }
-#define OMBRIL_APL_DEF_PADRAO_Propria(T, Nome, Padrao) OMBRIL_APL_DEF_PADRAO_Valor(T, Nome, Padrao)
-#define OMBRIL_APL_DEF_PADRAO_Lista(T, Nome, Padrao)
-#define OMBRIL_APL_DEF_PADRAO(T, Nome, Padrao, Leitura, Escrita, Metodo)                           \
-    OMBRIL_APL_DEF_PADRAO_##Leitura(T, Nome, Padrao)
-OMBRIL_PROPRIEDADES_APLICACAO(OMBRIL_APL_DEF_PADRAO)
-#undef OMBRIL_APL_DEF_PADRAO
+QDateTime TAplicacao::HojeSemHora()
+{
+    return QDateTime(QDate::currentDate(), QTime(0, 0));
+}
 
-#define OMBRIL_APL_DEF_GUARDA(T, Nome)                                                             \
-    void TAplicacao::Set##Nome(const std::type_identity_t<T> &Value)                               \
-    {                                                                                              \
-        F##Nome = Value;                                                                           \
-    }
-#define OMBRIL_APL_DEF_SET_Espelha(T, Nome, Metodo)                                                \
-    void TAplicacao::Set##Nome(const std::type_identity_t<T> &Value)                               \
-    {                                                                                              \
-        F##Nome = Value;                                                                           \
-        if (Espelhando())                                                                          \
-            xPbAplicacaoSC->Metodo(Value);                                                         \
-    }
-#define OMBRIL_APL_DEF_SET_EspelhaTexto(T, Nome, Metodo)                                           \
-    void TAplicacao::Set##Nome(const std::type_identity_t<T> &Value)                               \
-    {                                                                                              \
-        F##Nome = Value;                                                                           \
-        if (Espelhando())                                                                          \
-            xPbAplicacaoSC->Metodo(DataHoraComoTexto(Value));                                      \
-    }
-#define OMBRIL_APL_DEF_SET_Guarda(T, Nome, Metodo) OMBRIL_APL_DEF_GUARDA(T, Nome)
-#define OMBRIL_APL_DEF_SET_Simples(T, Nome, Metodo) OMBRIL_APL_DEF_GUARDA(T, Nome)
-#define OMBRIL_APL_DEF_SET_Propria(T, Nome, Metodo)
-#define OMBRIL_APL_DEF_SET_Nenhuma(T, Nome, Metodo)
-#define OMBRIL_APL_DEF_SET(T, Nome, Padrao, Leitura, Escrita, Metodo)                              \
-    OMBRIL_APL_DEF_SET_##Escrita(T, Nome, Metodo)
-OMBRIL_PROPRIEDADES_APLICACAO(OMBRIL_APL_DEF_SET)
-#undef OMBRIL_APL_DEF_SET
+TUsuarioAutenticacaoFederada TAplicacao::UsuarioFederadoPadrao()
+{
+    return TUsuarioAutenticacaoFederada{-1, QString(), QString()};
+}
+
+// A date-time session value as the server's copy of the session takes it:
+// the short date, and a blank and the long time when the time of day is not
+// midnight. The zero date-time is the platform's day 0.
+QString TAplicacao::DataHoraComoTexto(const QDateTime &valor)
+{
+    return DateTimeToStr(valor.isNull() ? QDateTime(QDate(1899, 12, 30), QTime(0, 0)) : valor);
+}
 
 bool TAplicacao::Espelhando() const
 {
@@ -238,18 +200,13 @@ TAplicacao::TAplicacao(QObject *AOwner) : QObject(nullptr)
     Q_UNUSED(AOwner);
     JaLogou = false;
     lstServers.Clear();
-    ConsultaPrimeiraLinha = PrimeiraLinhaServidor;
+    ConsultaPrimeiraLinha = [](const QString &sql) {
+        if (!ConsultaPrimeiraLinhaServidor)
+            throw std::runtime_error("Sem conexão com o servidor de aplicação.");
+        return ConsultaPrimeiraLinhaServidor(sql);
+    };
 
-#define OMBRIL_APL_INICIA_Nenhuma(Nome)
-#define OMBRIL_APL_INICIA_Espelha(Nome) Set##Nome(Inicial##Nome());
-#define OMBRIL_APL_INICIA_EspelhaTexto(Nome) Set##Nome(Inicial##Nome());
-#define OMBRIL_APL_INICIA_Guarda(Nome) Set##Nome(Inicial##Nome());
-#define OMBRIL_APL_INICIA_Simples(Nome) Set##Nome(Inicial##Nome());
-#define OMBRIL_APL_INICIA_Propria(Nome) Set##Nome(Inicial##Nome());
-#define OMBRIL_APL_INICIA(T, Nome, Padrao, Leitura, Escrita, Metodo)                               \
-    OMBRIL_APL_INICIA_##Escrita(Nome)
-    OMBRIL_PROPRIEDADES_APLICACAO(OMBRIL_APL_INICIA)
-#undef OMBRIL_APL_INICIA
+    IniciaPropriedades();
 
     JaCriouDM = true;
     CriaPacoteAtualizacao();

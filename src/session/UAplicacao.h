@@ -47,32 +47,9 @@ public:
     TAplicacao &operator=(const TAplicacao &) = delete;
 
     // ---- Properties -----------------------------------------------------
-#define OMBRIL_APL_LEITURA_Valor(T, Nome)                                                          \
-    std::type_identity_t<T> Nome() const                                                           \
-    {                                                                                              \
-        return F##Nome;                                                                            \
-    }
-#define OMBRIL_APL_LEITURA_Propria(T, Nome) std::type_identity_t<T> Nome() const;
-#define OMBRIL_APL_LEITURA_Lista(T, Nome)                                                          \
-    T &Nome()                                                                                      \
-    {                                                                                              \
-        return F##Nome;                                                                            \
-    }                                                                                              \
-    const T &Nome() const                                                                          \
-    {                                                                                              \
-        return F##Nome;                                                                            \
-    }
-#define OMBRIL_APL_ESCRITA_DECL(T, Nome) void Set##Nome(const std::type_identity_t<T> &Value);
-#define OMBRIL_APL_ESCRITA_Espelha(T, Nome) OMBRIL_APL_ESCRITA_DECL(T, Nome)
-#define OMBRIL_APL_ESCRITA_EspelhaTexto(T, Nome) OMBRIL_APL_ESCRITA_DECL(T, Nome)
-#define OMBRIL_APL_ESCRITA_Guarda(T, Nome) OMBRIL_APL_ESCRITA_DECL(T, Nome)
-#define OMBRIL_APL_ESCRITA_Simples(T, Nome) OMBRIL_APL_ESCRITA_DECL(T, Nome)
-#define OMBRIL_APL_ESCRITA_Propria(T, Nome) OMBRIL_APL_ESCRITA_DECL(T, Nome)
-#define OMBRIL_APL_ESCRITA_Nenhuma(T, Nome)
-#define OMBRIL_APL_DECLARA(T, Nome, Padrao, Leitura, Escrita, Metodo)                              \
-    OMBRIL_APL_LEITURA_##Leitura(T, Nome) OMBRIL_APL_ESCRITA_##Escrita(T, Nome)
-    OMBRIL_PROPRIEDADES_APLICACAO(OMBRIL_APL_DECLARA)
-#undef OMBRIL_APL_DECLARA
+    // Generated in the build from PropriedadesAplicacao.h: every property's
+    // getter, setter and creation value (InicialNome).
+#include "TAplicacaoPropriedades.h"
 
     // The menu numbers every user may open, whatever the user's rights.
     TIntList &LstMenuSempreVisivel() { return FLstMenuSempreVisivel; }
@@ -218,13 +195,7 @@ public:
     static inline constexpr int kTempoFormWeb = 90000;
 
     // ---- Creation values ------------------------------------------------------
-#define OMBRIL_APL_PADRAO_Valor(T, Nome) static std::type_identity_t<T> Inicial##Nome();
-#define OMBRIL_APL_PADRAO_Propria(T, Nome) OMBRIL_APL_PADRAO_Valor(T, Nome)
-#define OMBRIL_APL_PADRAO_Lista(T, Nome)
-#define OMBRIL_APL_DECLARA_PADRAO(T, Nome, Padrao, Leitura, Escrita, Metodo)                       \
-    OMBRIL_APL_PADRAO_##Leitura(T, Nome)
-    OMBRIL_PROPRIEDADES_APLICACAO(OMBRIL_APL_DECLARA_PADRAO)
-#undef OMBRIL_APL_DECLARA_PADRAO
+    // InicialNome() of every property is declared with its getter above.
 
     // The database password used until "senhabd.dat" gives another: the
     // setting "BancoDados/SenhaPadrao" of the installation's settings file.
@@ -253,15 +224,28 @@ private:
     void ReportaErroArquivo(const QString &mensagem);
     void LeArquivosAtualizacao();
 
-#define OMBRIL_APL_CAMPO(T, Nome, Padrao, Leitura, Escrita, Metodo)                                \
-    std::type_identity_t<T> F##Nome{};
-    OMBRIL_PROPRIEDADES_APLICACAO(OMBRIL_APL_CAMPO)
-#undef OMBRIL_APL_CAMPO
+    // The creation values that the table names, and the date-time as the
+    // server's copy of the session takes it.
+    static QDateTime HojeSemHora();
+    static TUsuarioAutenticacaoFederada UsuarioFederadoPadrao();
+    static QString DataHoraComoTexto(const QDateTime &valor);
+
+    // Generated from PropriedadesAplicacao.h: the stored values and
+    // IniciaPropriedades.
+#include "TAplicacaoCampos.h"
 };
 
 // The one session object of the program; set by whoever creates it (the
 // main window). Deleting the object clears it.
 extern TAplicacao *Aplicacao;
+
+// How a session's parameter look-ups reach the application server when no
+// other ConsultaPrimeiraLinha is given: the connection module, which sits
+// above the session, sets it when it is created (PrimeiraLinhaServidor).
+// Read at every look-up, so a session made before the connection module
+// finds it as well; empty until then, and a look-up then fails as one
+// without a connection does.
+extern TAplicacao::TConsultaPrimeiraLinha ConsultaPrimeiraLinhaServidor;
 
 // The row test of a GER_PROJETOS row: each list column (USUARIO,
 // EMPRESA_REVENDA, TIPO_MARCA, MARCA) that is not blank must hold the

@@ -7,7 +7,6 @@
 #include "MemoryStatus.h"
 #include "TClientDataSet.h"
 #include "TField.h"
-#include "VariaveisPacoteSessao.h"
 #include "prxOmbril.h"
 
 #include <QCoreApplication>
@@ -97,14 +96,8 @@ void TAplicacao::LancaAtualizacao(const QString &pVariavel, const QString &pTipo
     cdsPbAtualiza->Post();
 }
 
-void TAplicacao::LancaVariaveisSessao()
-{
-#define OMBRIL_APL_LANCA(Tipo, Nome)                                                               \
-    if (!(Nome() == Inicial##Nome()))                                                              \
-        LancaAtualizacao(QStringLiteral(#Nome), QStringLiteral(#Tipo), QVariant::fromValue(Nome()));
-    OMBRIL_VARIAVEIS_PACOTE_SESSAO(OMBRIL_APL_LANCA)
-#undef OMBRIL_APL_LANCA
-}
+// LancaVariaveisSessao is generated from VariaveisPacoteSessao.h
+// (TAplicacaoPropriedades.cpp).
 
 void TAplicacao::AtualizaAplicacaoServer()
 {

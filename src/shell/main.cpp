@@ -1,3 +1,5 @@
+#include "LocalTimeZone.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -5,11 +7,7 @@
 // are not built yet; until they are, the program says so and stops.
 int main(int argc, char **argv)
 {
-    // Name the local zone once: with TZ unset the C library reads the zone
-    // file again for every local-time conversion, which dominates decoding
-    // of large data packets.
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    NameLocalTimeZone();
     QCoreApplication app(argc, argv);
     QTextStream(stderr) << "Vorn DMS Ombril (Troca Número, Série, Contador e Transação da NF)\n"
                         << "Not available yet: the main window, sign-in and the renumbering screen "

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "Exception.h"
 
-#include <stdexcept>
+#include <QString>
 
 // What went wrong on the channel, so that callers can tell a timeout from a
 // peer that went away or a peer that speaks something else.
@@ -22,15 +22,13 @@ enum class TWireErrorKind {
 // The one exception of the wire layer. Channel failures are exceptions (the
 // caller of a server method sees them as such); failures that the server
 // reports in an answer are not, they travel in the answer.
-class EWireError : public std::runtime_error
+class EWireError : public Exception
 {
 public:
     EWireError(TWireErrorKind kind, const QString &message);
 
     TWireErrorKind Kind() const { return m_kind; }
-    QString Message() const { return m_message; }
 
 private:
     TWireErrorKind m_kind;
-    QString m_message;
 };

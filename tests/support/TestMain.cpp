@@ -1,3 +1,4 @@
+#include "LocalTimeZone.h"
 #include "LsanSuppressions.h"
 #include "TestRegistry.h"
 
@@ -28,11 +29,7 @@ extern "C" const char *__lsan_default_suppressions()
 // names, -v2, ...).
 int main(int argc, char **argv)
 {
-    // Name the local zone once: with TZ unset the C library reads the zone
-    // file again for every local-time conversion, which dominates decoding
-    // of large data packets.
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    NameLocalTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));

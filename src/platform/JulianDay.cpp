@@ -5,6 +5,14 @@
 
 #include <cmath>
 
+double JulianDay::toDayNumber(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return 0.0;
+    return double(dt.date().toJulianDay() - dayZero().toJulianDay()) +
+           double(dt.time().msecsSinceStartOfDay()) / MsPerDay;
+}
+
 namespace {
 // QDate::toJulianDay() is the day number of the date's noon; its midnight is
 // half a day earlier.

@@ -3,6 +3,7 @@
 #include "DecimalRound.h"
 #include "EConvertError.h"
 #include "FormatSettings.h"
+#include "JulianDay.h"
 #include "OSHelpers.h"
 #include "TabelasSenhaBD.h"
 #include "ZDUtils01.h"
@@ -34,11 +35,7 @@ bool ehDigitoAscii(QChar c)
 // fraction, the scale the mileage average counts on; an invalid date is 0.
 double diasDesde1899(const QDateTime &data)
 {
-    if (!data.isValid())
-        return 0.0;
-    static const qint64 kEpoca = QDate(1899, 12, 30).toJulianDay();
-    return double(data.date().toJulianDay() - kEpoca) +
-           data.time().msecsSinceStartOfDay() / 86400000.0;
+    return JulianDay::toDayNumber(data);
 }
 
 } // namespace

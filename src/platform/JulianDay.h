@@ -39,4 +39,10 @@ public:
     // Text forms "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS[.fff]" and the ISO "T" form;
     // used for date values that reached a date column as text.
     static std::optional<double> fromIsoText(const QString &text);
+
+    // The client's day numbers, the one place both programs turn a
+    // date-time into one: whole days since 30/12/1899 (day 0) with the time
+    // of day as the fraction. An invalid date-time is day 0.
+    static QDate dayZero() { return QDate(1899, 12, 30); }
+    static double toDayNumber(const QDateTime &dt);
 };

@@ -618,9 +618,7 @@ TAplicacaoServerClient::~TAplicacaoServerClient()
     FAtualizaVariaveisCommand.reset();
     FEncerraPIDCommand.reset();
     FExecutaComandoWinAdmCommand.reset();
-#define OMBRIL_PRX_APL_LIBERA(Forma, Tipo, Nome, Parametro) F##Nome##Command.reset();
-    OMBRIL_METODOS_APLICACAO_SERVER(OMBRIL_PRX_APL_LIBERA)
-#undef OMBRIL_PRX_APL_LIBERA
+    LiberaComandos();
 }
 
 bool TAplicacaoServerClient::AtualizaVariaveis(const TDataPacket &pcdsAtualiza)
@@ -658,80 +656,16 @@ void TAplicacaoServerClient::ExecutaComandoWinAdm(const QString &pComando,
     FExecutaComandoWinAdmCommand->ExecuteUpdate();
 }
 
-// Each setter writes its one value and runs; each getter runs and reads the
+// The setters and getters of the table are generated (prxOmbrilMetodos.cpp):
+// each setter writes its one value and runs; each getter runs and reads the
 // value back, both on the command made at the method's first call.
-#define OMBRIL_PRX_APL_KIND_Texto K::Text
-#define OMBRIL_PRX_APL_KIND_Inteiro K::Int32
-#define OMBRIL_PRX_APL_KIND_Logico K::Boolean
-#define OMBRIL_PRX_APL_KIND_Real K::Double
-#define OMBRIL_PRX_APL_KIND_DataHora K::DateTime
-#define OMBRIL_PRX_APL_ESCREVE_Texto SetWideString
-#define OMBRIL_PRX_APL_ESCREVE_Inteiro SetInt32
-#define OMBRIL_PRX_APL_ESCREVE_Logico SetBoolean
-#define OMBRIL_PRX_APL_ESCREVE_Real SetDouble
-#define OMBRIL_PRX_APL_ESCREVE_DataHora SetDateTime
-#define OMBRIL_PRX_APL_LE_Texto GetWideString
-#define OMBRIL_PRX_APL_LE_Inteiro GetInt32
-#define OMBRIL_PRX_APL_LE_Logico GetBoolean
-#define OMBRIL_PRX_APL_LE_Real GetDouble
-#define OMBRIL_PRX_APL_LE_DataHora GetDateTime
-#define OMBRIL_PRX_APL_DEF_Set(Tipo, Nome, Parametro)                                              \
-    void TAplicacaoServerClient::Nome(OMBRIL_PRX_APL_PARAM_##Tipo Parametro)                       \
-    {                                                                                              \
-        if (!F##Nome##Command)                                                                     \
-            F##Nome##Command = MakeCommand(QStringLiteral("TAplicacaoServer." #Nome),              \
-                                           {In(OMBRIL_PRX_APL_KIND_##Tipo)});                      \
-        F##Nome##Command->Parameters(0)->OMBRIL_PRX_APL_ESCREVE_##Tipo(Parametro);                 \
-        F##Nome##Command->ExecuteUpdate();                                                         \
-    }
-#define OMBRIL_PRX_APL_DEF_Get(Tipo, Nome, Parametro)                                              \
-    OMBRIL_PRX_APL_TIPO_##Tipo TAplicacaoServerClient::Nome()                                      \
-    {                                                                                              \
-        if (!F##Nome##Command)                                                                     \
-            F##Nome##Command = MakeCommand(QStringLiteral("TAplicacaoServer." #Nome),              \
-                                           {Result(OMBRIL_PRX_APL_KIND_##Tipo)});                  \
-        F##Nome##Command->ExecuteUpdate();                                                         \
-        return F##Nome##Command->Parameters(0)->OMBRIL_PRX_APL_LE_##Tipo();                        \
-    }
-#define OMBRIL_PRX_APL_DEF(Forma, Tipo, Nome, Parametro)                                           \
-    OMBRIL_PRX_APL_DEF_##Forma(Tipo, Nome, Parametro)
-OMBRIL_METODOS_APLICACAO_SERVER(OMBRIL_PRX_APL_DEF)
-#undef OMBRIL_PRX_APL_DEF
 
 // ---------------------------------------------------------------------------
 // TdmGeralServerClient, TdmGeralBDServerClient, TdmFuncoesGeraisServerClient
 // ---------------------------------------------------------------------------
 
-namespace
-{
-
-// A data packet argument: an empty one (no fields) travels as null, a null
-// comes back empty.
-void EscrevePacote(TDBXParameter *parameter, const TDataPacket &packet)
-{
-    if (packet.IsEmpty())
-        parameter->SetNull();
-    else
-        parameter->SetDataPacket(DataPacketCodec::Encode(packet));
-}
-
-TDataPacket LePacote(TDBXParameter *parameter)
-{
-    if (parameter->IsNull())
-        return TDataPacket();
-    return DataPacketCodec::Decode(parameter->GetDataPacket());
-}
-
-// A dataset argument travels as its data packet; it stays the caller's.
-void EscreveDataSet(TDBXParameter *parameter, TDataSet *dataSet)
-{
-    if (!dataSet)
-        parameter->SetNull();
-    else
-        EscrevePacote(parameter, dataSet->Data());
-}
-
-} // namespace
+// The methods of the three classes are generated from their tables in the
+// build (prxOmbrilMetodos.cpp).
 
 TdmGeralServerClient::TdmGeralServerClient(TDBXConnection *ADBXConnection)
     : TDSAdminClient(ADBXConnection)
@@ -743,14 +677,12 @@ TdmGeralServerClient::TdmGeralServerClient(TDBXConnection *ADBXConnection, bool 
 {
 }
 
-TdmGeralServerClient::~TdmGeralServerClient(){OMBRIL_METODOS_GERAL_SERVER(OMBRIL_MS_LIBERA_COMANDO)}
+TdmGeralServerClient::~TdmGeralServerClient()
+{
+    LiberaComandos();
+}
 
-#define OMBRIL_PRX_GERAL(Nome, Res, seq)                                                           \
-    OMBRIL_MS_DEFINE_METODO(TdmGeralServerClient, "TdmGeralServer", Nome, Res, seq)
-OMBRIL_METODOS_GERAL_SERVER(OMBRIL_PRX_GERAL)
-#undef OMBRIL_PRX_GERAL
-
-    TdmGeralBDServerClient::TdmGeralBDServerClient(TDBXConnection *ADBXConnection)
+TdmGeralBDServerClient::TdmGeralBDServerClient(TDBXConnection *ADBXConnection)
     : TDSAdminClient(ADBXConnection)
 {
 }
@@ -760,15 +692,12 @@ TdmGeralBDServerClient::TdmGeralBDServerClient(TDBXConnection *ADBXConnection, b
 {
 }
 
-TdmGeralBDServerClient::~TdmGeralBDServerClient(){
-    OMBRIL_METODOS_GERALBD_SERVER(OMBRIL_MS_LIBERA_COMANDO)}
+TdmGeralBDServerClient::~TdmGeralBDServerClient()
+{
+    LiberaComandos();
+}
 
-#define OMBRIL_PRX_GERALBD(Nome, Res, seq)                                                         \
-    OMBRIL_MS_DEFINE_METODO(TdmGeralBDServerClient, "TdmGeralBDServer", Nome, Res, seq)
-OMBRIL_METODOS_GERALBD_SERVER(OMBRIL_PRX_GERALBD)
-#undef OMBRIL_PRX_GERALBD
-
-    TdmFuncoesGeraisServerClient::TdmFuncoesGeraisServerClient(TDBXConnection *ADBXConnection)
+TdmFuncoesGeraisServerClient::TdmFuncoesGeraisServerClient(TDBXConnection *ADBXConnection)
     : TDSAdminClient(ADBXConnection)
 {
 }
@@ -779,10 +708,7 @@ TdmFuncoesGeraisServerClient::TdmFuncoesGeraisServerClient(TDBXConnection *ADBXC
 {
 }
 
-TdmFuncoesGeraisServerClient::~TdmFuncoesGeraisServerClient(){
-    OMBRIL_METODOS_FUNCOESGERAIS_SERVER(OMBRIL_MS_LIBERA_COMANDO)}
-
-#define OMBRIL_PRX_FUNCOES(Nome, Res, seq)                                                         \
-    OMBRIL_MS_DEFINE_METODO(TdmFuncoesGeraisServerClient, "TdmFuncoesGeraisServer", Nome, Res, seq)
-OMBRIL_METODOS_FUNCOESGERAIS_SERVER(OMBRIL_PRX_FUNCOES)
-#undef OMBRIL_PRX_FUNCOES
+TdmFuncoesGeraisServerClient::~TdmFuncoesGeraisServerClient()
+{
+    LiberaComandos();
+}

@@ -19,11 +19,6 @@
 // as its bytes, a callback as a callback value the server may call while
 // the method runs.
 
-#include "MetodosAplicacaoServer.h"
-#include "MetodosFuncoesGeraisServer.h"
-#include "MetodosGeralBDServer.h"
-#include "MetodosGeralServer.h"
-#include "MetodosServidor.h"
 #include "TDSAdminClient.h"
 #include "TDataPacket.h"
 
@@ -196,7 +191,8 @@ private:
 // (one call, one value, nothing back), getters for the values the server
 // fills in (the database user name of the connection, the NF-e settings),
 // and the whole session as one data packet (AtualizaVariaveis). The methods
-// of OMBRIL_METODOS_APLICACAO_SERVER are declared from that table.
+// of the table MetodosAplicacaoServer.h are generated from it in the build
+// (TAplicacaoServerClientMetodos.h, prxOmbrilMetodos.cpp).
 class TAplicacaoServerClient : public TDSAdminClient
 {
 public:
@@ -211,39 +207,21 @@ public:
     void EncerraPID(const QString &pID);
     void ExecutaComandoWinAdm(const QString &pComando, const QString &pParametros);
 
-#define OMBRIL_PRX_APL_TIPO_Texto QString
-#define OMBRIL_PRX_APL_TIPO_Inteiro int
-#define OMBRIL_PRX_APL_TIPO_Logico bool
-#define OMBRIL_PRX_APL_TIPO_Real double
-#define OMBRIL_PRX_APL_TIPO_DataHora QDateTime
-#define OMBRIL_PRX_APL_PARAM_Texto const QString &
-#define OMBRIL_PRX_APL_PARAM_Inteiro int
-#define OMBRIL_PRX_APL_PARAM_Logico bool
-#define OMBRIL_PRX_APL_PARAM_Real double
-#define OMBRIL_PRX_APL_PARAM_DataHora const QDateTime &
-#define OMBRIL_PRX_APL_DECL_Set(Tipo, Nome, Parametro)                                             \
-    void Nome(OMBRIL_PRX_APL_PARAM_##Tipo Parametro);
-#define OMBRIL_PRX_APL_DECL_Get(Tipo, Nome, Parametro) OMBRIL_PRX_APL_TIPO_##Tipo Nome();
-#define OMBRIL_PRX_APL_DECL(Forma, Tipo, Nome, Parametro)                                          \
-    OMBRIL_PRX_APL_DECL_##Forma(Tipo, Nome, Parametro)
-    OMBRIL_METODOS_APLICACAO_SERVER(OMBRIL_PRX_APL_DECL)
-#undef OMBRIL_PRX_APL_DECL
+#include "TAplicacaoServerClientMetodos.h"
 
 private:
     std::unique_ptr<TDBXCommand> FAtualizaVariaveisCommand;
     std::unique_ptr<TDBXCommand> FEncerraPIDCommand;
     std::unique_ptr<TDBXCommand> FExecutaComandoWinAdmCommand;
-#define OMBRIL_PRX_APL_CAMPO(Forma, Tipo, Nome, Parametro)                                         \
-    std::unique_ptr<TDBXCommand> F##Nome##Command;
-    OMBRIL_METODOS_APLICACAO_SERVER(OMBRIL_PRX_APL_CAMPO)
-#undef OMBRIL_PRX_APL_CAMPO
+#include "TAplicacaoServerClientComandos.h"
 };
 
 // ---------------------------------------------------------------------------
 // The general modules' server classes: TdmGeralServer, TdmGeralBDServer and
 // TdmFuncoesGeraisServer. Their methods come from the signature tables
 // (MetodosGeralServer.h, MetodosGeralBDServer.h, MetodosFuncoesGeraisServer.h)
-// that the server declares its methods from too; each is one command made
+// that the server declares its methods from too, generated in the build
+// (<class>Metodos.h, prxOmbrilMetodos.cpp); each is one command made
 // on the method's first call. A dataset argument travels as its data
 // packet and stays the caller's; an object as JSON (null when absent).
 // ---------------------------------------------------------------------------
@@ -258,10 +236,10 @@ public:
     // Frees the commands made so far, in the order the methods are declared.
     ~TdmGeralServerClient() override;
 
-    OMBRIL_METODOS_GERAL_SERVER(OMBRIL_MS_DECLARA_METODO)
+#include "TdmGeralServerClientMetodos.h"
 
 private:
-    OMBRIL_METODOS_GERAL_SERVER(OMBRIL_MS_DECLARA_COMANDO)
+#include "TdmGeralServerClientComandos.h"
 };
 
 // The server module behind the parts data module.
@@ -272,10 +250,10 @@ public:
     TdmGeralBDServerClient(TDBXConnection *ADBXConnection, bool AInstanceOwner);
     ~TdmGeralBDServerClient() override;
 
-    OMBRIL_METODOS_GERALBD_SERVER(OMBRIL_MS_DECLARA_METODO)
+#include "TdmGeralBDServerClientMetodos.h"
 
 private:
-    OMBRIL_METODOS_GERALBD_SERVER(OMBRIL_MS_DECLARA_COMANDO)
+#include "TdmGeralBDServerClientComandos.h"
 };
 
 // The general-function module of the session.
@@ -286,8 +264,8 @@ public:
     TdmFuncoesGeraisServerClient(TDBXConnection *ADBXConnection, bool AInstanceOwner);
     ~TdmFuncoesGeraisServerClient() override;
 
-    OMBRIL_METODOS_FUNCOESGERAIS_SERVER(OMBRIL_MS_DECLARA_METODO)
+#include "TdmFuncoesGeraisServerClientMetodos.h"
 
 private:
-    OMBRIL_METODOS_FUNCOESGERAIS_SERVER(OMBRIL_MS_DECLARA_COMANDO)
+#include "TdmFuncoesGeraisServerClientComandos.h"
 };
