@@ -534,20 +534,24 @@ namespace
 class FastRows
 {
 public:
-    FastRows(const QByteArray &bytes, DataPacketCodec::TDateTimeCache &dates)
-        : m_p(reinterpret_cast<const quint8 *>(bytes.constData())), m_end(m_p + bytes.size()),
+    FastRows(QByteArrayView bytes, DataPacketCodec::TDateTimeCache &dates)
+        : m_p(reinterpret_cast<const quint8 *>(bytes.data())), m_end(m_p + bytes.size()),
           m_dates(dates)
     {
     }
 
+    // An array of rows that ends the bytes; `count` rows (any number when
+    // it is negative).
     bool Read(qint64 count, const std::vector<TValueKind> &kinds,
               std::vector<TDataPacket::Row> &out)
     {
         quint64 n = 0;
-        if (!Head(4, n) || n != quint64(count))
+        // Each row takes at least one byte: a longer count is a lie.
+        if (!Head(4, n) || (count >= 0 && n != quint64(count)) || n > quint64(m_end - m_p))
             return false;
+        out.reserve(out.size() + size_t(n));
         const size_t columns = kinds.size();
-        for (qint64 i = 0; i < count; ++i) {
+        for (quint64 i = 0; i < n; ++i) {
             if (!Head(4, n) || n != columns)
                 return false;
             TDataPacket::Row row;
@@ -621,7 +625,8 @@ private:
         qint64 n = 0;
         switch (kind) {
         case TValueKind::Text:
-            if (!Span(3, data, size))
+            // Bad UTF-8 is for the general reader to refuse.
+            if (!Span(3, data, size) || !QByteArrayView(data, size).isValidUtf8())
                 return false;
             v = QString::fromUtf8(data, size);
             return true;
@@ -771,6 +776,23 @@ TDataPacket DataPacketCodec::Decode(QCborStreamReader &r)
 
 TDataPacket DataPacketCodec::Decode(const QByteArray &bytes)
 {
+    // The rows straight from their bytes when they take the forms a packet
+    // is written in (see FastRows); the general reader when they do not.
+    {
+        QCborStreamReader r(bytes);
+        Reader in(r);
+        TDataPacket p;
+        in.EnterArray(4);
+        ReadHead(in, p);
+        in.Check();
+        if (!p.HasChangeLog) {
+            TDateTimeCache dates;
+            const qsizetype rows = qsizetype(r.currentOffset());
+            if (rows > 0 && rows < bytes.size() &&
+                FastRows(QByteArrayView(bytes).sliced(rows), dates).Read(-1, KindsOf(p), p.Rows))
+                return p;
+        }
+    }
     QCborStreamReader r(bytes);
     TDataPacket p = Decode(r);
     if (r.lastError() != QCborError::NoError)
