@@ -215,12 +215,15 @@ qsizetype ArrayHeadSize(const QByteArray &bytes)
 // newer value takes the place of an older one.
 struct DataPacketCodec::TDateTimeCache {
     static constexpr int Bits = 12;
-    std::vector<qint64> Keys =
-        std::vector<qint64>(size_t(1) << Bits, std::numeric_limits<qint64>::min());
-    std::vector<QDateTime> Values = std::vector<QDateTime>(size_t(1) << Bits);
+    std::vector<qint64> Keys; // made with the first value
+    std::vector<QDateTime> Values;
 
     template <typename TMake> QDateTime Get(qint64 ms, const TMake &make)
     {
+        if (Keys.empty()) {
+            Keys.assign(size_t(1) << Bits, std::numeric_limits<qint64>::min());
+            Values.resize(size_t(1) << Bits);
+        }
         const size_t slot = size_t((quint64(ms) * 0x9E3779B97F4A7C15ull) >> (64 - Bits));
         if (Keys[slot] != ms) {
             Values[slot] = make();
@@ -549,9 +552,12 @@ public:
         // Each row takes at least one byte: a longer count is a lie.
         if (!Head(4, n) || (count >= 0 && n != quint64(count)) || n > quint64(m_end - m_p))
             return false;
-        out.reserve(out.size() + size_t(n));
+        // Reserving for each run would defeat the vector's doubling.
+        if (out.empty())
+            out.reserve(size_t(n));
         const size_t columns = kinds.size();
-        for (quint64 i = 0; i < n; ++i) {
+        const quint64 rows = n;
+        for (quint64 i = 0; i < rows; ++i) {
             if (!Head(4, n) || n != columns)
                 return false;
             TDataPacket::Row row;
@@ -786,7 +792,7 @@ TDataPacket DataPacketCodec::Decode(const QByteArray &bytes)
         ReadHead(in, p);
         in.Check();
         if (!p.HasChangeLog) {
-            TDateTimeCache dates;
+            TDateTimeCache dates; // filled only as date-times are read
             const qsizetype rows = qsizetype(r.currentOffset());
             if (rows > 0 && rows < bytes.size() &&
                 FastRows(QByteArrayView(bytes).sliced(rows), dates).Read(-1, KindsOf(p), p.Rows))
@@ -842,7 +848,6 @@ void DataPacketCodec::TPartReader::Rows(const QByteArray &rows, qint64 count)
     QCborStreamReader r(rows);
     Reader in(r, m_dates.get());
     in.EnterArray(count);
-    m_packet.Rows.reserve(m_packet.Rows.size() + size_t(count));
     for (qint64 i = 0; i < count; ++i)
         m_packet.Rows.push_back(ReadRow(in, m_packet.HasChangeLog, m_kinds));
     in.LeaveArray();
