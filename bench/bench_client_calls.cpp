@@ -7,15 +7,16 @@
 //     stepping the same query in-process with the SQLite C API.
 // The server runs in-process with the filters of its settings (PC1 and
 // zlib). Run by hand:
-//   bench_client_calls [calls] [rows]
+//   bench_client_calls [calls] [rows] [rounds]
 #include "BenchLoopback.h"
 #include "DataPacketCodec.h"
 #include "SqliteDatabase.h"
+#include "TClientDataSet.h"
 #include "TDBXConnection.h"
 #include "TDataSnapConnection.h"
-#include "TClientDataSet.h"
 #include "TOmbrilServer.h"
 #include "TServerOptions.h"
+#include "TServerPacket.h"
 #include "WireFrame.h"
 #include "WireFrameFilter.h"
 #include "WireMessageCodec.h"
@@ -25,6 +26,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -32,8 +34,10 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <malloc.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <future>
 #include <memory>
@@ -125,6 +129,31 @@ double SqliteMillis(const QString &arquivo, int *linhas)
     return ms;
 }
 
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The bytes the allocator has handed out and the resident set, to weigh
+// what a dataset holds.
+struct THeap {
+    qint64 Allocated = 0;
+    qint64 Rss = 0;
+};
+
+THeap Heap()
+{
+    THeap h;
+    h.Allocated = qint64(mallinfo2().uordblks) + qint64(mallinfo2().hblkhd);
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                h.Rss = line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return h;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -136,6 +165,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int calls = argc > 1 ? QByteArray(argv[1]).toInt() : 20000;
     const int rows = argc > 2 ? QByteArray(argv[2]).toInt() : 100000;
+    const int rounds = argc > 3 ? qMax(1, QByteArray(argv[3]).toInt()) : 5;
     QTextStream out(stdout);
 
     QTemporaryDir dir;
@@ -182,46 +212,117 @@ int main(int argc, char **argv)
         << QString::number(proxy / raw, 'f', 2) << "\n";
     out.flush();
 
-    // 2. A large query into a client dataset.
+    // 2. A large query into a client dataset, the median of `rounds` runs
+    // of each (this machine may be shared).
+    std::vector<double> sqliteRuns, retornaRuns;
     int linhasSqlite = 0;
-    const double sqlite = SqliteMillis(options.DatabaseFile, &linhasSqlite);
-    TClientDataSet *cds = nullptr;
-    timer.restart();
-    const bool ok = dm.RetornaDataset(cds, QString::fromLatin1(kConsulta));
-    const double retorna = double(timer.nsecsElapsed()) / 1e6;
-    if (!ok) {
-        out << "RetornaDataset: " << dm.GetMensagemErro() << "\n";
-        return 1;
+    int linhas = 0, colunas = 0;
+    qint64 heapDataset = 0, rssDataset = 0;
+    for (int r = 0; r < rounds; ++r) {
+        sqliteRuns.push_back(SqliteMillis(options.DatabaseFile, &linhasSqlite));
+        const THeap antes = Heap();
+        TClientDataSet *cds = nullptr;
+        timer.restart();
+        const bool ok = dm.RetornaDataset(cds, QString::fromLatin1(kConsulta));
+        retornaRuns.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (!ok) {
+            out << "RetornaDataset: " << dm.GetMensagemErro() << "\n";
+            return 1;
+        }
+        std::unique_ptr<TClientDataSet> dados(cds);
+        const THeap depois = Heap();
+        heapDataset = depois.Allocated - antes.Allocated;
+        rssDataset = depois.Rss - antes.Rss;
+        linhas = dados->RecordCount();
+        colunas = dados->FieldCount();
     }
-    std::unique_ptr<TClientDataSet> dados(cds);
-    out << "RetornaDataset: " << dados->RecordCount() << " rows x " << dados->FieldCount()
-        << " columns in " << QString::number(retorna, 'f', 1) << " ms; SQLite C API "
-        << linhasSqlite << " rows in " << QString::number(sqlite, 'f', 1) << " ms, ratio "
-        << QString::number(retorna / sqlite, 'f', 2) << "\n";
-    dados.reset();
+    const double sqlite = Median(sqliteRuns);
+    const double retorna = Median(retornaRuns);
+    out << "RetornaDataset: " << linhas << " rows x " << colunas << " columns in "
+        << QString::number(retorna, 'f', 1) << " ms; SQLite C API " << linhasSqlite << " rows in "
+        << QString::number(sqlite, 'f', 1) << " ms, ratio "
+        << QString::number(retorna / sqlite, 'f', 2) << " (medians of " << rounds << ")\n";
 
-    // Where the time goes: the provider request alone (the server's query
-    // and packet, the transfer with its filters), the client's decoding of
-    // the packet, and the two loads of the client datasets.
-    TWireProviderRequest pedido;
-    pedido.ServerClass = QStringLiteral("TdmConexaoServer");
-    pedido.ProviderName = QStringLiteral("dspConsulta");
-    pedido.CommandText = QString::fromLatin1(kConsulta);
-    timer.restart();
-    const TWireProviderAnswer resposta = dm.SQLConnection->DBXConnection()->Call(pedido);
-    const double pedidoMs = double(timer.nsecsElapsed()) / 1e6;
-    timer.restart();
-    TDataPacket pacote = DataPacketCodec::Decode(resposta.DataPacket);
-    const double decodeMs = double(timer.nsecsElapsed()) / 1e6;
-    timer.restart();
-    TClientDataSet a, b;
-    a.SetData(std::move(pacote));
-    b.SetData(a.Data());
-    const double cargaMs = double(timer.nsecsElapsed()) / 1e6;
-    out << "  of which: provider request (server and transfer) "
-        << QString::number(pedidoMs, 'f', 1) << " ms for " << resposta.DataPacket.size()
-        << " packet bytes; client decode " << QString::number(decodeMs, 'f', 1)
-        << " ms; dataset loads and copy " << QString::number(cargaMs, 'f', 1) << " ms\n";
+    // Where the time goes, each stage alone: the server's query and packet;
+    // the request with the parts of its packet taken as they come and left
+    // undecoded (the server, the filters and the transfer, overlapped); the
+    // filters on their own, out and back; the client's decoding of the
+    // parts; the loads of the query dataset and of the copy it hands its
+    // rows to.
+    std::vector<double> consultaRuns, pedidoRuns, filtrosSaida, filtrosVolta, decodeRuns, cargaRuns;
+    qsizetype pacoteBytes = 0, quadroBytes = 0;
+    int partes = 0;
+    SqliteDatabase db;
+    db.open(options.DatabaseFile);
+    const TWireFrameFilter filtro(options.Filters);
+    for (int r = 0; r < rounds; ++r) {
+        timer.restart();
+        QByteArray inteiro;
+        TServerPacket::Stream(db, QString::fromLatin1(kConsulta), {}, {}, inteiro);
+        consultaRuns.push_back(double(timer.nsecsElapsed()) / 1e6);
+        pacoteBytes = inteiro.size();
+
+        TWireProviderRequest pedido;
+        pedido.ServerClass = QStringLiteral("TdmConexaoServer");
+        pedido.ProviderName = QStringLiteral("dspConsulta");
+        pedido.CommandText = QString::fromLatin1(kConsulta);
+        std::vector<TWirePacketPart> recebidas;
+        timer.restart();
+        const TWireProviderAnswer resposta = dm.SQLConnection->DBXConnection()->Call(
+            pedido, [&](TWirePacketPart &parte) { recebidas.push_back(std::move(parte)); });
+        pedidoRuns.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (resposta.Failed) {
+            out << resposta.ErrorText << "\n";
+            return 1;
+        }
+        partes = int(recebidas.size());
+
+        std::vector<QByteArray> cargas;
+        for (const TWirePacketPart &parte : recebidas)
+            cargas.push_back(WireMessageCodec::Encode(parte));
+        std::vector<TWireFrame> quadros;
+        timer.restart();
+        for (const QByteArray &carga : cargas)
+            quadros.push_back(filtro.Pack(carga));
+        filtrosSaida.push_back(double(timer.nsecsElapsed()) / 1e6);
+        quadroBytes = 0;
+        for (const TWireFrame &q : quadros)
+            quadroBytes += WireFrameHeaderSize + q.Payload.size();
+        timer.restart();
+        for (const TWireFrame &q : quadros)
+            filtro.Unpack(q);
+        filtrosVolta.push_back(double(timer.nsecsElapsed()) / 1e6);
+
+        timer.restart();
+        DataPacketCodec::TPartReader leitor;
+        for (const TWirePacketPart &parte : recebidas) {
+            if (!parte.Head.isEmpty())
+                leitor.Head(parte.Head);
+            leitor.Rows(parte.Rows, parte.RowCount);
+        }
+        TDataPacket pacote = leitor.Take();
+        decodeRuns.push_back(double(timer.nsecsElapsed()) / 1e6);
+
+        timer.restart();
+        {
+            TClientDataSet a, b;
+            a.SetData(std::move(pacote));
+            b.SetData(a.TakeData());
+        }
+        cargaRuns.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    const auto ms = [&](const std::vector<double> &v) {
+        return QString::number(Median(v), 'f', 1) + QStringLiteral(" ms");
+    };
+    out << "  stages alone: server query and packet " << ms(consultaRuns)
+        << "; request with the parts undecoded (server, filters, transfer) " << ms(pedidoRuns)
+        << " in " << partes << " parts; filters out (deflate, PC1) " << ms(filtrosSaida)
+        << ", back " << ms(filtrosVolta) << "; client decode of the parts " << ms(decodeRuns)
+        << "; dataset loads " << ms(cargaRuns) << "\n";
+    out << "  memory: packet " << pacoteBytes / 1024 << " KiB, " << quadroBytes / 1024
+        << " KiB on the wire; the client's heap for the dataset " << heapDataset / 1024 << " KiB ("
+        << QString::number(double(heapDataset) / double(pacoteBytes), 'f', 1)
+        << "x the packet), resident growth " << rssDataset / 1024 << " KiB\n";
     server.Stop();
     return 0;
 }

@@ -624,9 +624,9 @@ void TdmConexao::AbreConsulta(TClientDataSet *&PfcdsTemp, const QString &sPfComa
         a->SetActive(false);
         a->SetVisible(false);
     }
-    novo->SetData(cdsConsulta->Data());
+    // The rows move over: the query dataset is closed here anyway.
+    novo->SetData(cdsConsulta->TakeData());
     novo->Open();
-    cdsConsulta->Close();
     // Owned by the module from here on; the caller frees it when done.
     novo->setParent(this);
     PfcdsTemp = novo.release();

@@ -682,6 +682,35 @@ TDataPacket TDataSet::Data() const
     return p;
 }
 
+TDataPacket TDataSet::TakeData()
+{
+    TDataPacket p;
+    if (!Active())
+        return p;
+    // A BeforeClose handler may still read the rows: they are copied then.
+    if (BeforeClose) {
+        p = Data();
+        Close();
+        return p;
+    }
+    for (int c = 0; c < m_columns.size(); ++c)
+        p.Fields << PacketField(c);
+    p.HasChangeLog = ChangeCount() > 0;
+    p.Rows.reserve(m_rows.size());
+    for (const auto &r : m_rows) {
+        if (!p.HasChangeLog && r->status == usDeleted)
+            continue;
+        TDataPacket::Row pr;
+        pr.Status = r->status;
+        pr.Values = std::move(r->cur);
+        if (p.HasChangeLog)
+            pr.Original = std::move(r->orig);
+        p.Rows.push_back(std::move(pr));
+    }
+    Close();
+    return p;
+}
+
 void TDataSet::SetData(const TDataPacket &packet)
 {
     TDataPacket copy = packet;

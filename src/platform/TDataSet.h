@@ -125,6 +125,9 @@ public:
     // --- data packet -------------------------------------------------------
     // All stored rows in natural order, with the change log when there is one.
     TDataPacket Data() const;
+    // The same, with the rows moved out rather than copied: the dataset is
+    // closed. For a copy whose source would be closed right after it.
+    TDataPacket TakeData();
     // Replaces the rows (closing and opening the dataset); an empty packet
     // (no fields) just closes it.
     void SetData(const TDataPacket &packet);

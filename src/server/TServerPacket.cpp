@@ -1,5 +1,6 @@
 #include "TServerPacket.h"
 
+#include "DataPacketCodec.h"
 #include "EServerError.h"
 #include "JulianDay.h"
 #include "SqlResult.h"
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -179,6 +181,16 @@ public:
     TCborAppender &operator=(const TCborAppender &) = delete;
 
     void Finish() { m_out.resize(m_size); }
+    qsizetype Size() const { return m_size; }
+    const char *Data() const { return m_out.constData(); }
+    // Keeps only the bytes from `from` on, moved to the front.
+    void KeepFrom(qsizetype from)
+    {
+        const qsizetype rest = m_size - from;
+        if (rest > 0)
+            std::memmove(m_out.data(), m_out.constData() + from, size_t(rest));
+        m_size = rest;
+    }
 
     void Head(quint8 major, quint64 n)
     {
@@ -403,18 +415,43 @@ TDataPacket TServerPacket::FromResult(const SqlResult &result, const QStringList
     return packet;
 }
 
+namespace
+{
+
+QByteArray EncodeHead(const QList<TDataPacket::Field> &fields)
+{
+    TDataPacket p;
+    p.Fields = fields;
+    return DataPacketCodec::EncodeHead(p);
+}
+
+} // namespace
+
 TServerPacket::TStreamResult TServerPacket::Stream(SqliteDatabase &db, const QString &sql,
                                                    const QVariantList &params,
                                                    const QStringList &keyFields, QByteArray &packet)
 {
+    return Stream(db, sql, params, keyFields, packet, nullptr);
+}
+
+TServerPacket::TStreamResult TServerPacket::Stream(SqliteDatabase &db, const QString &sql,
+                                                   const QVariantList &params,
+                                                   const QStringList &keyFields, QByteArray &packet,
+                                                   const TParts *parts)
+{
     SqlResult result;
     QList<TDataPacket::Field> fields;
     std::vector<TFieldPlan> plans;
+    QByteArray head;
     QByteArray rows;
     TCborAppender rowAppender(rows);
     std::unique_ptr<TRowWriter> writer;
     quint64 rowCount = 0;
     bool retry = false;
+    // Rows held that have not gone out in a part, and whether any has.
+    qint64 heldRows = 0;
+    bool sentParts = false;
+    std::exception_ptr sendFailure;
 
     const auto plan = [&] {
         for (const SqlColumn &c : std::as_const(result.columns)) {
@@ -424,6 +461,16 @@ TServerPacket::TStreamResult TServerPacket::Stream(SqliteDatabase &db, const QSt
             fields.append(f);
             plans.push_back(p);
         }
+        head = EncodeHead(fields);
+    };
+    // Sends the first `bytes` bytes of the held rows (`count` rows).
+    const auto sendHeld = [&](qsizetype bytes, qint64 count) {
+        parts->Send(
+            sentParts ? QByteArray() : head, count,
+            DataPacketCodec::EncodeRowRun(count, QByteArrayView(rowAppender.Data(), bytes)));
+        sentParts = true;
+        rowAppender.KeepFrom(bytes);
+        heldRows -= count;
     };
     const bool ok = db.executeEach(sql, params, result, [&](const SqliteRow &row) {
         if (!writer) {
@@ -436,44 +483,78 @@ TServerPacket::TStreamResult TServerPacket::Stream(SqliteDatabase &db, const QSt
             plan();
             writer = std::make_unique<TRowWriter>(rowAppender, plans, fields);
         }
+        const qsizetype rowStart = rowAppender.Size();
         if (!writer->Write(row)) {
             retry = true;
             return false;
         }
         ++rowCount;
+        ++heldRows;
+        if (!parts)
+            return true;
+        // A run never grows past MaxBytes with its head: the row that would
+        // take it over starts the next run (or goes alone when it is the
+        // only one).
+        try {
+            const qsizetype room = parts->MaxBytes - (sentParts ? 0 : head.size());
+            if (rowAppender.Size() > room && heldRows > 1)
+                sendHeld(rowStart, heldRows - 1);
+            if (rowAppender.Size() >= parts->TargetBytes || rowAppender.Size() > room)
+                sendHeld(rowAppender.Size(), heldRows);
+        } catch (...) {
+            sendFailure = std::current_exception();
+            return false;
+        }
         return true;
     });
+    if (sendFailure)
+        std::rethrow_exception(sendFailure);
     if (!ok)
         return TStreamResult::Failed;
     if (retry)
         return TStreamResult::Retry;
+    packet.clear();
+    if (sentParts) {
+        if (heldRows > 0)
+            sendHeld(rowAppender.Size(), heldRows);
+        return TStreamResult::Done;
+    }
     rowAppender.Finish();
     if (!writer)
         plan(); // no row: the columns are as settled as they will be
-
-    QByteArray head;
-    {
-        QCborStreamWriter w(&head);
-        w.append(QLatin1StringView("ODP1"));
-        w.append(quint64(0)); // no change log
-        w.startArray(quint64(fields.size()));
-        for (const TDataPacket::Field &f : std::as_const(fields)) {
-            w.startArray(5);
-            w.append(f.Name);
-            w.append(quint64(f.DataType));
-            w.append(qint64(f.Size));
-            w.append(qint64(f.Precision));
-            w.append(quint64((f.Required ? 1 : 0) | (f.ReadOnly ? 2 : 0) |
-                             (quint64(f.ProviderFlags.toInt()) << 8)));
-            w.endArray();
-        }
-        w.endArray();
-    }
-    packet.clear();
-    packet.reserve(1 + head.size() + 9 + rows.size());
-    packet.append(char(0x84)); // the packet: an array of four
-    packet.append(head);
-    TCborAppender(packet).Array(rowCount);
-    packet.append(rows);
+    packet = DataPacketCodec::Join(head, qint64(rowCount), rows);
     return TStreamResult::Done;
+}
+
+void TServerPacket::SendInParts(const TDataPacket &packet, const TParts &parts)
+{
+    const QByteArray head = DataPacketCodec::EncodeHead(packet);
+    QByteArray rows;
+    qsizetype lastStart = 0;
+    qint64 held = 0;
+    bool first = true;
+    const auto send = [&](qsizetype bytes, qint64 count) {
+        parts.Send(first ? head : QByteArray(), count,
+                   DataPacketCodec::EncodeRowRun(count, QByteArrayView(rows).first(bytes)));
+        first = false;
+        rows.remove(0, bytes);
+        held -= count;
+    };
+    for (size_t i = 0; i < packet.Rows.size(); ++i) {
+        lastStart = rows.size();
+        QByteArray row; // a writer on a byte array writes from its start
+        {
+            QCborStreamWriter w(&row);
+            DataPacketCodec::EncodeRow(w, packet, i);
+        }
+        rows += row;
+        ++held;
+        const qsizetype room = parts.MaxBytes - (first ? head.size() : 0);
+        if (rows.size() > room && held > 1)
+            send(lastStart, held - 1);
+        if (rows.size() >= parts.TargetBytes || rows.size() > room)
+            send(rows.size(), held);
+    }
+    if (held > 0 || first)
+        send(rows.size(), held);
 }

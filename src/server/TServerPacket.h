@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 class SqliteDatabase;
 struct SqlResult;
 
@@ -36,4 +38,26 @@ public:
     enum class TStreamResult { Done, Retry, Failed };
     static TStreamResult Stream(SqliteDatabase &db, const QString &sql, const QVariantList &params,
                                 const QStringList &keyFields, QByteArray &packet);
+
+    // Where the rows of a large packet go while the query still steps.
+    // Send gets the packet's head (see DataPacketCodec) with the first run
+    // of rows and an empty head after; each run holds whole rows and, with
+    // the head, at most MaxBytes bytes unless a single row is larger.
+    // Send may throw (the client gone): the query stops, its statement is
+    // freed and the exception goes on to the caller of Stream.
+    struct TParts {
+        qsizetype TargetBytes = 64 * 1024; // a run is sent once it holds this much
+        qsizetype MaxBytes = 0;
+        std::function<void(const QByteArray &head, qint64 rowCount, const QByteArray &rows)> Send;
+    };
+    // The same with the rows going to `parts` as they are stepped once they
+    // outgrow one run: then `packet` is left empty and every row went out
+    // through parts (a packet that fits one run comes whole in `packet`).
+    // Retry may come after runs went out.
+    static TStreamResult Stream(SqliteDatabase &db, const QString &sql, const QVariantList &params,
+                                const QStringList &keyFields, QByteArray &packet,
+                                const TParts *parts);
+    // A packet already made, sent as runs of rows through `parts`, the
+    // first with the head.
+    static void SendInParts(const TDataPacket &packet, const TParts &parts);
 };

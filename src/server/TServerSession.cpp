@@ -11,6 +11,8 @@
 #include "TServerSqlTrace.h"
 #include "TSessionConfinement.h"
 #include "WireError.h"
+#include "WireFramePacker.h"
+#include "WireMessageCodec.h"
 #include "WireServerConnection.h"
 
 #include <QDeadlineTimer>
@@ -353,6 +355,7 @@ void TServerSession::Dispatch(const TWireMessage &message)
 void TServerSession::SendAnswer(const TWireMessage &answer, qint64 callId, bool isMethod)
 {
     try {
+        FlushPacketParts();
         m_connection->Send(answer);
     } catch (const EWireError &e) {
         if (e.Kind() != TWireErrorKind::Usage)
@@ -365,6 +368,46 @@ void TServerSession::SendAnswer(const TWireMessage &answer, qint64 callId, bool 
         else
             m_connection->Send(TWireProviderAnswer{callId, true, e.Message(), {}, {}, {}});
     }
+}
+
+void TServerSession::SendPacketPart(const TWirePacketPart &part)
+{
+    // A part over the limit is refused here, before anything is written.
+    if (!m_packer)
+        m_packer = std::make_unique<TWireFramePacker>(m_connection->Filter());
+    m_packer->Give(WireMessageCodec::Encode(part));
+    // Write what is ready; wait for the filters only when they fall a few
+    // parts behind, which bounds what the session holds.
+    WriteFrames(m_packer->Take(4));
+}
+
+void TServerSession::WriteFrames(const std::vector<TWireFrame> &frames)
+{
+    try {
+        for (const TWireFrame &frame : frames)
+            m_connection->SendFrame(frame);
+    } catch (const EWireError &) {
+        // A frame half written leaves the stream out of step.
+        m_channelBroken = true;
+        throw;
+    }
+}
+
+void TServerSession::FlushPacketParts()
+{
+    if (!m_packer)
+        return;
+    const std::unique_ptr<TWireFramePacker> packer = std::move(m_packer);
+    WriteFrames(packer->Take(0));
+}
+
+qsizetype TServerSession::PacketPartRoom() const
+{
+    const qint64 limit =
+        m_options.MaxFrameSize > 0 ? m_options.MaxFrameSize : WireDefaultMaxFrameSize;
+    // The message around the rows takes a few dozen bytes, and compression
+    // may add a little to what does not compress.
+    return qsizetype(qMax<qint64>(limit - limit / 64 - 128, 1));
 }
 
 TServerModule *TServerSession::Module(const QString &className, QString &why)
@@ -465,6 +508,10 @@ TWireProviderAnswer TServerSession::RunProvider(const TWireProviderRequest &requ
         answer.CallId = request.CallId;
         return answer;
     } catch (const EServerError &e) {
+        return fail(e.Message());
+    } catch (const EWireError &e) {
+        if (m_channelBroken)
+            throw;
         return fail(e.Message());
     } catch (const std::exception &e) {
         return fail(

@@ -10,14 +10,17 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class SqliteDatabase;
 class TFailedHelloThrottle;
 class TServerModule;
 class TServerModuleRegistry;
 class TServerSqlTrace;
+class TWireFramePacker;
 class TWireMemoryBudget;
 class TWireServerConnection;
+struct TWireFrame;
 
 // One client connection, served on a thread of its own from accept to
 // goodbye: it checks the hello, then answers calls and provider requests in
@@ -76,6 +79,15 @@ public:
     // A line of the server's log, marked with this session.
     void Log(const QString &text) const;
 
+    // A part of the packet of the provider answer being made, sent ahead
+    // of the answer (see TWirePacketPart). Throws EWireError: Usage when
+    // the part is over the frame limit (nothing was sent), Closed when the
+    // client is gone.
+    void SendPacketPart(const TWirePacketPart &part);
+    // The bytes a part's head and rows may take together so that its frame
+    // stays within the frame limit.
+    qsizetype PacketPartRoom() const;
+
 private:
     // The hello, its check and its answer; false when the session ends
     // there.
@@ -91,6 +103,10 @@ private:
     // with `why` filled when the class is unknown or refused here.
     TServerModule *Module(const QString &className, QString &why);
     void SendAnswer(const TWireMessage &answer, qint64 callId, bool isMethod);
+    // Writes the parts still being filtered, before the answer that closes
+    // their run.
+    void FlushPacketParts();
+    void WriteFrames(const std::vector<TWireFrame> &frames);
     void EndModules();
 
     QMutex m_stopMutex; // guards m_connection against Stop() from elsewhere
@@ -106,6 +122,9 @@ private:
     bool m_channelBroken = false;
     std::unique_ptr<SqliteDatabase> m_database;
     std::unique_ptr<TServerSqlTrace> m_trace;
+    // The parts of the answer being made, filtered on a thread of their
+    // own while the query goes on; none between calls.
+    std::unique_ptr<TWireFramePacker> m_packer;
     // Ordered by name so that the end of a session is the same every time.
     std::map<QString, std::unique_ptr<TServerModule>> m_modules;
 };

@@ -25,6 +25,12 @@ void TServerSqlDataSet::CheckClosed() const
 QByteArray TServerSqlDataSet::Open(const QString &commandText,
                                    const QList<TWireProviderParam> &params)
 {
+    return Open(commandText, params, -1);
+}
+
+QByteArray TServerSqlDataSet::Open(const QString &commandText,
+                                   const QList<TWireProviderParam> &params, qint64 callId)
+{
     CheckClosed();
     if (commandText.trimmed().isEmpty())
         throw EServerError(QStringLiteral("%1: nenhum comando SQL informado.").arg(m_name));
@@ -36,8 +42,19 @@ QByteArray TServerSqlDataSet::Open(const QString &commandText,
         m_active = db.lastErrorWasInFetch();
         throw EServerError(db.lastError());
     };
+    bool sentParts = false;
+    TServerPacket::TParts parts;
+    if (callId >= 0) {
+        parts.MaxBytes = m_session.PacketPartRoom();
+        parts.TargetBytes = qMin(parts.TargetBytes, parts.MaxBytes);
+        parts.Send = [&](const QByteArray &head, qint64 rowCount, const QByteArray &rows) {
+            m_session.SendPacketPart(TWirePacketPart{callId, head, rowCount, rows});
+            sentParts = true;
+        };
+    }
     QByteArray packet;
-    switch (TServerPacket::Stream(db, commandText, values, m_keyFields, packet)) {
+    switch (TServerPacket::Stream(db, commandText, values, m_keyFields, packet,
+                                  callId >= 0 ? &parts : nullptr)) {
     case TServerPacket::TStreamResult::Done:
         return packet;
     case TServerPacket::TStreamResult::Failed:
@@ -48,7 +65,14 @@ QByteArray TServerSqlDataSet::Open(const QString &commandText,
     SqlResult result;
     if (!db.execute(commandText, values, &result))
         return failed();
-    return DataPacketCodec::Encode(TServerPacket::FromResult(result, m_keyFields));
+    const TDataPacket typed = TServerPacket::FromResult(result, m_keyFields);
+    packet = DataPacketCodec::Encode(typed);
+    // Rows already sent were typed otherwise: the run starts over.
+    if (callId >= 0 && (sentParts || packet.size() > parts.TargetBytes)) {
+        packet.clear();
+        TServerPacket::SendInParts(typed, parts);
+    }
+    return packet;
 }
 
 void TServerSqlDataSet::Execute(const QString &commandText, const QList<TWireProviderParam> &params)

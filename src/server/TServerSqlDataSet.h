@@ -34,6 +34,12 @@ public:
     // Runs the command with its parameters and answers its rows as an
     // encoded data packet; closed again after a read. Raises EServerError.
     QByteArray Open(const QString &commandText, const QList<TWireProviderParam> &params);
+    // The same for the answer to the call callId, whose rows stream to the
+    // client in parts when they outgrow one (see TWirePacketPart): then the
+    // packet answered is empty. Raises EServerError; EWireError when the
+    // client cannot be reached (the query is stopped and freed first).
+    QByteArray Open(const QString &commandText, const QList<TWireProviderParam> &params,
+                    qint64 callId);
     // Runs a command that gives no rows. Raises EServerError.
     void Execute(const QString &commandText, const QList<TWireProviderParam> &params);
 

@@ -25,7 +25,7 @@ QString TServerSqlProvider::Command(const TWireProviderRequest &request) const
 
 void TServerSqlProvider::GetPacket(const TWireProviderRequest &request, TWireProviderAnswer &answer)
 {
-    answer.DataPacket = m_dataSet.Open(Command(request), request.Params);
+    answer.DataPacket = m_dataSet.Open(Command(request), request.Params, request.CallId);
     answer.Params = request.Params;
 }
 

@@ -68,6 +68,14 @@ TWireProviderAnswer TDBXConnection::Call(TWireProviderRequest request)
     return m_channel->Call(std::move(request));
 }
 
+TWireProviderAnswer TDBXConnection::Call(TWireProviderRequest request,
+                                         const std::function<void(TWirePacketPart &part)> &onPart)
+{
+    if (m_trace)
+        m_trace(TraceTextOfRequest(request));
+    return m_channel->Call(std::move(request), onPart);
+}
+
 // Runs on the thread whose call is waiting; the callback may open a dialog.
 TWireValue TDBXConnection::RunCallback(qint32 callbackId, const TWireValue &argument)
 {

@@ -45,6 +45,10 @@ public:
     // back in the answer.
     TWireMethodAnswer Call(TWireMethodCall call);
     TWireProviderAnswer Call(TWireProviderRequest request);
+    // A provider request whose streamed packet goes to onPart part by part
+    // (see TWireClientChannel).
+    TWireProviderAnswer Call(TWireProviderRequest request,
+                             const std::function<void(TWirePacketPart &part)> &onPart);
 
     // Told a line for each opening, call and provider request (see
     // DBXTraceText); an empty handler traces nothing. An SQL monitor

@@ -148,7 +148,9 @@ bool TDSProviderConnection::Connected() const
     return m_connection && m_connection->Connected();
 }
 
-TWireProviderAnswer TDSProviderConnection::Request(TWireProviderRequest request)
+TWireProviderAnswer
+TDSProviderConnection::Request(TWireProviderRequest request,
+                               const std::function<void(TWirePacketPart &)> *onPart)
 {
     TDBXConnection *dbx = m_connection ? m_connection->DBXConnection() : nullptr;
     if (!dbx)
@@ -156,7 +158,8 @@ TWireProviderAnswer TDSProviderConnection::Request(TWireProviderRequest request)
             QStringLiteral("A conexão com o servidor de aplicação não está aberta (%1).")
                 .arg(objectName()));
     request.ServerClass = m_serverClassName;
-    TWireProviderAnswer answer = dbx->Call(std::move(request));
+    TWireProviderAnswer answer =
+        onPart ? dbx->Call(std::move(request), *onPart) : dbx->Call(std::move(request));
     if (answer.Failed)
         throw EDatabaseError(answer.ErrorText);
     return answer;
@@ -171,8 +174,19 @@ TDataPacket TDSProviderConnection::AS_GetRecords(const QString &providerName,
     if (!commandText.isEmpty())
         r.CommandText = commandText;
     r.Params = WireParams(params);
-    const TWireProviderAnswer answer = Request(std::move(r));
+    // A large packet streams: its rows are decoded part by part while the
+    // server still steps and sends the rest. The rows of a run that ends in
+    // a failure are dropped with the packet.
+    DataPacketCodec::TPartReader parts;
+    const std::function<void(TWirePacketPart &)> onPart = [&](TWirePacketPart &part) {
+        if (!part.Head.isEmpty())
+            parts.Head(part.Head);
+        parts.Rows(part.Rows, part.RowCount);
+    };
+    const TWireProviderAnswer answer = Request(std::move(r), &onPart);
     ReadBack(params, answer.Params);
+    if (parts.Started())
+        return parts.Take();
     return DataPacketCodec::Decode(answer.DataPacket);
 }
 

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 // A client dataset's road to the providers of one server class over the
 // DataSnap connection: a dataset with RemoteServer set to this and a
 // ProviderName opens through the server's provider of that name (its
@@ -41,7 +43,8 @@ public:
     TParams AS_GetParams(const QString &providerName, const QString &commandText) override;
 
 private:
-    TWireProviderAnswer Request(TWireProviderRequest request);
+    TWireProviderAnswer Request(TWireProviderRequest request,
+                                const std::function<void(TWirePacketPart &)> *onPart = nullptr);
 
     QString m_serverClassName;
     QPointer<TDataSnapConnection> m_connection;

@@ -9,6 +9,11 @@
 #include <QCborStreamWriter>
 #include <QDateTime>
 
+#include <cstring>
+
+#include <limits>
+#include <memory>
+
 namespace
 {
 
@@ -128,12 +133,116 @@ void WriteFields(QCborStreamWriter &w, const QList<TDataPacket::Field> &fields)
     w.endArray();
 }
 
+std::vector<TValueKind> KindsOf(const TDataPacket &p)
+{
+    std::vector<TValueKind> kinds(size_t(p.Fields.size()));
+    for (qsizetype c = 0; c < p.Fields.size(); ++c)
+        kinds[size_t(c)] = ValueKindOf(p.Fields[c].DataType);
+    return kinds;
+}
+
+void WriteRow(QCborStreamWriter &w, const TDataPacket &p, const TDataPacket::Row &row,
+              const std::vector<TValueKind> &kinds)
+{
+    const size_t n = kinds.size();
+    if (row.Values.size() != n)
+        throw EDatabaseError(QStringLiteral("Linha com número de valores diferente do de campos"));
+    const bool withOriginal =
+        p.HasChangeLog && (row.Status == usModified || row.Status == usDeleted);
+    if (withOriginal && row.Original.size() != n)
+        throw EDatabaseError(QStringLiteral("Linha alterada sem os valores originais"));
+    if (!p.HasChangeLog) {
+        w.startArray(quint64(n));
+    } else {
+        w.startArray(quint64(1 + n + (withOriginal ? n : 0)));
+        w.append(quint64(row.Status));
+    }
+    for (size_t c = 0; c < n; ++c)
+        WriteStored(w, row.Values[c], kinds[c]);
+    if (withOriginal) {
+        for (size_t c = 0; c < n; ++c)
+            WriteStored(w, row.Original[c], kinds[c]);
+    }
+    w.endArray();
+}
+
+// The head of a CBOR item of major type `major` with argument n, in its
+// shortest form.
+void AppendCborHead(QByteArray &out, quint8 major, quint64 n)
+{
+    const char m = char(major << 5);
+    if (n < 24) {
+        out.append(char(m | char(n)));
+        return;
+    }
+    int bytes = 8;
+    char info = 27;
+    if (n <= 0xff) {
+        bytes = 1;
+        info = 24;
+    } else if (n <= 0xffff) {
+        bytes = 2;
+        info = 25;
+    } else if (n <= 0xffffffffu) {
+        bytes = 4;
+        info = 26;
+    }
+    out.append(char(m | info));
+    for (int i = bytes - 1; i >= 0; --i)
+        out.append(char((n >> (8 * i)) & 0xff));
+}
+
+// The length of the head of a definite-length array at the start of
+// `bytes`; anything else is refused.
+qsizetype ArrayHeadSize(const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || (quint8(bytes[0]) >> 5) != 4)
+        Invalid("lista esperada");
+    const int info = quint8(bytes[0]) & 31;
+    const qsizetype size = info < 24 ? 1 : info <= 27 ? 1 + (1 << (info - 24)) : -1;
+    if (size < 0 || size > bytes.size())
+        Invalid("lista esperada");
+    return size;
+}
+
 // --- reading ------------------------------------------------------------------
+
+} // namespace
+
+// Local date-times cost a time-zone lookup each to build, and a column of
+// them mostly repeats a few values (the days of a period): a decoding keeps
+// the ones it built, by their wall-clock milliseconds, in a table where a
+// newer value takes the place of an older one.
+struct DataPacketCodec::TDateTimeCache {
+    static constexpr int Bits = 12;
+    std::vector<qint64> Keys; // made with the first value
+    std::vector<QDateTime> Values;
+
+    template <typename TMake> QDateTime Get(qint64 ms, const TMake &make)
+    {
+        if (Keys.empty()) {
+            Keys.assign(size_t(1) << Bits, std::numeric_limits<qint64>::min());
+            Values.resize(size_t(1) << Bits);
+        }
+        const size_t slot = size_t((quint64(ms) * 0x9E3779B97F4A7C15ull) >> (64 - Bits));
+        if (Keys[slot] != ms) {
+            Values[slot] = make();
+            Keys[slot] = ms;
+        }
+        return Values[slot];
+    }
+};
+
+namespace
+{
 
 class Reader
 {
 public:
-    explicit Reader(QCborStreamReader &r) : m_r(r) {}
+    explicit Reader(QCborStreamReader &r, DataPacketCodec::TDateTimeCache *dates = nullptr)
+        : m_r(r), m_dates(dates)
+    {
+    }
 
     void Check()
     {
@@ -337,7 +446,14 @@ public:
             const QDate date = QDate::fromJulianDay(day + kEpochJulianDay);
             if (!date.isValid())
                 Invalid("data fora do intervalo");
-            return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(rest)));
+            const auto make = [&] {
+                return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(rest)));
+            };
+            if (!m_dates) {
+                m_ownDates = std::make_unique<DataPacketCodec::TDateTimeCache>();
+                m_dates = m_ownDates.get();
+            }
+            return m_dates->Get(ms, make);
         }
         case TValueKind::Bytes:
             return Bytes();
@@ -378,6 +494,8 @@ public:
     }
 
     QCborStreamReader &m_r;
+    DataPacketCodec::TDateTimeCache *m_dates;
+    std::unique_ptr<DataPacketCodec::TDateTimeCache> m_ownDates;
 };
 
 } // namespace
@@ -386,37 +504,14 @@ public:
 
 void DataPacketCodec::Encode(QCborStreamWriter &w, const TDataPacket &p)
 {
-    const int n = int(p.Fields.size());
-    std::vector<TValueKind> kinds(static_cast<size_t>(n));
-    for (int c = 0; c < n; ++c)
-        kinds[size_t(c)] = ValueKindOf(p.Fields[c].DataType);
+    const std::vector<TValueKind> kinds = KindsOf(p);
     w.startArray(4);
     w.append(kPacketMagic);
     w.append(quint64(p.HasChangeLog ? 1 : 0));
     WriteFields(w, p.Fields);
     w.startArray(quint64(p.Rows.size()));
-    for (const auto &row : p.Rows) {
-        if (row.Values.size() != size_t(n))
-            throw EDatabaseError(
-                QStringLiteral("Linha com número de valores diferente do de campos"));
-        const bool withOriginal =
-            p.HasChangeLog && (row.Status == usModified || row.Status == usDeleted);
-        if (withOriginal && row.Original.size() != size_t(n))
-            throw EDatabaseError(QStringLiteral("Linha alterada sem os valores originais"));
-        if (!p.HasChangeLog) {
-            w.startArray(quint64(n));
-        } else {
-            w.startArray(quint64(1 + n + (withOriginal ? n : 0)));
-            w.append(quint64(row.Status));
-        }
-        for (int c = 0; c < n; ++c)
-            WriteStored(w, row.Values[size_t(c)], kinds[size_t(c)]);
-        if (withOriginal) {
-            for (int c = 0; c < n; ++c)
-                WriteStored(w, row.Original[size_t(c)], kinds[size_t(c)]);
-        }
-        w.endArray();
-    }
+    for (const auto &row : p.Rows)
+        WriteRow(w, p, row, kinds);
     w.endArray();
     w.endArray();
 }
@@ -429,11 +524,204 @@ QByteArray DataPacketCodec::Encode(const TDataPacket &packet)
     return bytes;
 }
 
-TDataPacket DataPacketCodec::Decode(QCborStreamReader &r)
+namespace
 {
-    Reader in(r);
-    TDataPacket p;
-    in.EnterArray(4);
+
+// Rows of a streamed run read straight from their bytes: the few forms the
+// server writes (definite lengths, shortest heads, doubles in 64 bits,
+// decimals with a 64-bit mantissa). A general CBOR reader costs several
+// times more per value, and a large answer is mostly values. Anything else
+// -- a form this reader does not take, or bytes that are not valid -- makes
+// it give up (false); the run is then read again by the general reader,
+// which takes every valid form and says what is wrong with the rest.
+class FastRows
+{
+public:
+    FastRows(QByteArrayView bytes, DataPacketCodec::TDateTimeCache &dates)
+        : m_p(reinterpret_cast<const quint8 *>(bytes.data())), m_end(m_p + bytes.size()),
+          m_dates(dates)
+    {
+    }
+
+    // An array of rows that ends the bytes; `count` rows (any number when
+    // it is negative).
+    bool Read(qint64 count, const std::vector<TValueKind> &kinds,
+              std::vector<TDataPacket::Row> &out)
+    {
+        quint64 n = 0;
+        // Each row takes at least one byte: a longer count is a lie.
+        if (!Head(4, n) || (count >= 0 && n != quint64(count)) || n > quint64(m_end - m_p))
+            return false;
+        // Reserving for each run would defeat the vector's doubling.
+        if (out.empty())
+            out.reserve(size_t(n));
+        const size_t columns = kinds.size();
+        const quint64 rows = n;
+        for (quint64 i = 0; i < rows; ++i) {
+            if (!Head(4, n) || n != columns)
+                return false;
+            TDataPacket::Row row;
+            row.Values.resize(columns);
+            for (size_t c = 0; c < columns; ++c)
+                if (!Value(kinds[c], row.Values[c]))
+                    return false;
+            out.push_back(std::move(row));
+        }
+        return m_p == m_end;
+    }
+
+private:
+    // The head of an item of `major` type with its argument.
+    bool Head(int major, quint64 &n)
+    {
+        if (m_p == m_end || (*m_p >> 5) != major)
+            return false;
+        return Argument(n);
+    }
+    bool Argument(quint64 &n)
+    {
+        const int info = *m_p++ & 31;
+        if (info < 24) {
+            n = quint64(info);
+            return true;
+        }
+        if (info > 27)
+            return false;
+        const int bytes = 1 << (info - 24);
+        if (m_end - m_p < bytes)
+            return false;
+        n = 0;
+        for (int i = 0; i < bytes; ++i)
+            n = (n << 8) | m_p[i];
+        m_p += bytes;
+        return true;
+    }
+    bool Integer(qint64 &v)
+    {
+        if (m_p == m_end)
+            return false;
+        const int major = *m_p >> 5;
+        quint64 n = 0;
+        if (major > 1 || !Argument(n) || n > quint64(std::numeric_limits<qint64>::max()))
+            return false;
+        v = major == 0 ? qint64(n) : -qint64(n) - 1;
+        return true;
+    }
+    bool Span(int major, const char *&data, qsizetype &size)
+    {
+        quint64 n = 0;
+        if (!Head(major, n) || n > quint64(m_end - m_p))
+            return false;
+        data = reinterpret_cast<const char *>(m_p);
+        size = qsizetype(n);
+        m_p += n;
+        return true;
+    }
+
+    bool Value(TValueKind kind, QVariant &v)
+    {
+        if (m_p == m_end)
+            return false;
+        if (*m_p == 0xf6) { // null
+            ++m_p;
+            return true;
+        }
+        const char *data = nullptr;
+        qsizetype size = 0;
+        qint64 n = 0;
+        switch (kind) {
+        case TValueKind::Text:
+            // Bad UTF-8 is for the general reader to refuse.
+            if (!Span(3, data, size) || !QByteArrayView(data, size).isValidUtf8())
+                return false;
+            v = QString::fromUtf8(data, size);
+            return true;
+        case TValueKind::Int32:
+            if (!Integer(n) || n < std::numeric_limits<int>::min() ||
+                n > std::numeric_limits<int>::max())
+                return false;
+            v = int(n);
+            return true;
+        case TValueKind::Int64:
+            if (!Integer(n))
+                return false;
+            v = qlonglong(n);
+            return true;
+        case TValueKind::Boolean:
+            if (*m_p != 0xf4 && *m_p != 0xf5)
+                return false;
+            v = *m_p++ == 0xf5;
+            return true;
+        case TValueKind::Float: {
+            if (*m_p != 0xfb || m_end - m_p < 9)
+                return false;
+            quint64 bits = 0;
+            for (int i = 1; i <= 8; ++i)
+                bits = (bits << 8) | m_p[i];
+            m_p += 9;
+            double d;
+            std::memcpy(&d, &bits, sizeof d);
+            v = d;
+            return true;
+        }
+        case TValueKind::Bcd: {
+            quint64 tag = 0, two = 0;
+            qint64 exp = 0, mantissa = 0;
+            if (!Head(6, tag) || tag != 4 || !Head(4, two) || two != 2 || !Integer(exp) ||
+                exp > 0 || exp < -TBcd::MaxDigits || !Integer(mantissa))
+                return false;
+            v = QVariant::fromValue(TBcd::FromMantissa(mantissa, int(-exp)));
+            return true;
+        }
+        case TValueKind::Date: {
+            if (!Integer(n))
+                return false;
+            const QDate date = QDate::fromJulianDay(n + kEpochJulianDay);
+            if (!date.isValid())
+                return false;
+            v = date;
+            return true;
+        }
+        case TValueKind::Time:
+            if (!Integer(n) || n < 0 || n >= kMsPerDay)
+                return false;
+            v = QTime::fromMSecsSinceStartOfDay(int(n));
+            return true;
+        case TValueKind::DateTime: {
+            if (!Integer(n))
+                return false;
+            qint64 day = n / kMsPerDay;
+            qint64 rest = n % kMsPerDay;
+            if (rest < 0) {
+                rest += kMsPerDay;
+                --day;
+            }
+            const QDate date = QDate::fromJulianDay(day + kEpochJulianDay);
+            if (!date.isValid())
+                return false;
+            v = m_dates.Get(
+                n, [&] { return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(rest))); });
+            return true;
+        }
+        case TValueKind::Bytes:
+            if (!Span(2, data, size))
+                return false;
+            v = QByteArray(data, size);
+            return true;
+        case TValueKind::None:
+            break;
+        }
+        return false;
+    }
+
+    const quint8 *m_p;
+    const quint8 *m_end;
+    DataPacketCodec::TDateTimeCache &m_dates;
+};
+
+// The items of a packet before its rows: the mark, the flags and the fields.
+void ReadHead(Reader &in, TDataPacket &p)
+{
     if (in.Text() != kPacketMagic)
         Invalid("marca de pacote desconhecida");
     const qint64 flags = in.Integer();
@@ -441,40 +729,51 @@ TDataPacket DataPacketCodec::Decode(QCborStreamReader &r)
         Invalid("opções de pacote desconhecidas");
     p.HasChangeLog = flags & 1;
     p.Fields = in.Fields();
-    const int n = int(p.Fields.size());
-    std::vector<TValueKind> kinds(static_cast<size_t>(n));
-    for (int c = 0; c < n; ++c)
-        kinds[size_t(c)] = ValueKindOf(p.Fields[c].DataType);
+}
 
+TDataPacket::Row ReadRow(Reader &in, bool hasChangeLog, const std::vector<TValueKind> &kinds)
+{
+    const qint64 n = qint64(kinds.size());
+    TDataPacket::Row row;
+    if (!hasChangeLog) {
+        in.EnterArray(n);
+    } else {
+        const qint64 len = in.EnterArray();
+        const qint64 status = in.Integer();
+        if (status < usUnmodified || status > usDeleted)
+            Invalid("situação de linha desconhecida");
+        row.Status = TUpdateStatus(status);
+        const bool withOriginal = row.Status == usModified || row.Status == usDeleted;
+        if (len != 1 + n + (withOriginal ? n : 0))
+            Invalid("linha com número de valores diferente do de campos");
+    }
+    row.Values.reserve(size_t(n));
+    for (const TValueKind kind : kinds)
+        row.Values.push_back(in.Value(kind));
+    if (hasChangeLog && (row.Status == usModified || row.Status == usDeleted)) {
+        row.Original.reserve(size_t(n));
+        for (const TValueKind kind : kinds)
+            row.Original.push_back(in.Value(kind));
+    }
+    in.LeaveArray();
+    return row;
+}
+
+} // namespace
+
+TDataPacket DataPacketCodec::Decode(QCborStreamReader &r)
+{
+    Reader in(r);
+    TDataPacket p;
+    in.EnterArray(4);
+    ReadHead(in, p);
+    const std::vector<TValueKind> kinds = KindsOf(p);
     const qint64 rows = in.EnterArray();
     // The declared count is not trusted for allocation: reserve a bounded
     // amount and let the vector grow with the rows actually read.
     p.Rows.reserve(size_t(std::min<qint64>(rows, 65536)));
-    for (qint64 i = 0; i < rows; ++i) {
-        TDataPacket::Row row;
-        if (!p.HasChangeLog) {
-            in.EnterArray(n);
-        } else {
-            const qint64 len = in.EnterArray();
-            const qint64 status = in.Integer();
-            if (status < usUnmodified || status > usDeleted)
-                Invalid("situação de linha desconhecida");
-            row.Status = TUpdateStatus(status);
-            const bool withOriginal = row.Status == usModified || row.Status == usDeleted;
-            if (len != 1 + n + (withOriginal ? n : 0))
-                Invalid("linha com número de valores diferente do de campos");
-        }
-        row.Values.reserve(size_t(n));
-        for (int c = 0; c < n; ++c)
-            row.Values.push_back(in.Value(kinds[size_t(c)]));
-        if (p.HasChangeLog && (row.Status == usModified || row.Status == usDeleted)) {
-            row.Original.reserve(size_t(n));
-            for (int c = 0; c < n; ++c)
-                row.Original.push_back(in.Value(kinds[size_t(c)]));
-        }
-        in.LeaveArray();
-        p.Rows.push_back(std::move(row));
-    }
+    for (qint64 i = 0; i < rows; ++i)
+        p.Rows.push_back(ReadRow(in, p.HasChangeLog, kinds));
     in.LeaveArray();
     in.LeaveArray();
     in.Check();
@@ -483,6 +782,23 @@ TDataPacket DataPacketCodec::Decode(QCborStreamReader &r)
 
 TDataPacket DataPacketCodec::Decode(const QByteArray &bytes)
 {
+    // The rows straight from their bytes when they take the forms a packet
+    // is written in (see FastRows); the general reader when they do not.
+    {
+        QCborStreamReader r(bytes);
+        Reader in(r);
+        TDataPacket p;
+        in.EnterArray(4);
+        ReadHead(in, p);
+        in.Check();
+        if (!p.HasChangeLog) {
+            TDateTimeCache dates; // filled only as date-times are read
+            const qsizetype rows = qsizetype(r.currentOffset());
+            if (rows > 0 && rows < bytes.size() &&
+                FastRows(QByteArrayView(bytes).sliced(rows), dates).Read(-1, KindsOf(p), p.Rows))
+                return p;
+        }
+    }
     QCborStreamReader r(bytes);
     TDataPacket p = Decode(r);
     if (r.lastError() != QCborError::NoError)
@@ -490,6 +806,105 @@ TDataPacket DataPacketCodec::Decode(const QByteArray &bytes)
     if (r.currentOffset() != bytes.size())
         Invalid("bytes a mais depois do pacote");
     return p;
+}
+
+// --- packets in parts -------------------------------------------------------------
+
+DataPacketCodec::TPartReader::TPartReader() = default;
+DataPacketCodec::TPartReader::~TPartReader() = default;
+
+void DataPacketCodec::TPartReader::Head(const QByteArray &head)
+{
+    QCborStreamReader r(head);
+    Reader in(r);
+    TDataPacket p;
+    in.EnterArray(3);
+    ReadHead(in, p);
+    in.LeaveArray();
+    in.Check();
+    if (r.currentOffset() != head.size())
+        Invalid("bytes a mais depois da cabeça do pacote");
+    m_packet = std::move(p);
+    m_kinds = KindsOf(m_packet);
+    m_started = true;
+    if (!m_dates)
+        m_dates = std::make_unique<TDateTimeCache>();
+}
+
+void DataPacketCodec::TPartReader::Rows(const QByteArray &rows, qint64 count)
+{
+    if (!m_started)
+        Invalid("linhas antes da cabeça do pacote");
+    // Every row takes at least one byte: a larger count is refused before
+    // anything is reserved for it.
+    if (count < 0 || count > rows.size())
+        Invalid("contagem de linhas impossível");
+    if (!m_packet.HasChangeLog) {
+        const size_t before = m_packet.Rows.size();
+        if (FastRows(rows, *m_dates).Read(count, m_kinds, m_packet.Rows))
+            return;
+        m_packet.Rows.resize(before);
+    }
+    QCborStreamReader r(rows);
+    Reader in(r, m_dates.get());
+    in.EnterArray(count);
+    for (qint64 i = 0; i < count; ++i)
+        m_packet.Rows.push_back(ReadRow(in, m_packet.HasChangeLog, m_kinds));
+    in.LeaveArray();
+    in.Check();
+    if (r.currentOffset() != rows.size())
+        Invalid("bytes a mais depois das linhas");
+}
+
+TDataPacket DataPacketCodec::TPartReader::Take()
+{
+    m_started = false;
+    return std::move(m_packet);
+}
+
+QByteArray DataPacketCodec::EncodeHead(const TDataPacket &packet)
+{
+    QByteArray bytes;
+    QCborStreamWriter w(&bytes);
+    w.startArray(3);
+    w.append(kPacketMagic);
+    w.append(quint64(packet.HasChangeLog ? 1 : 0));
+    WriteFields(w, packet.Fields);
+    w.endArray();
+    return bytes;
+}
+
+void DataPacketCodec::EncodeRow(QCborStreamWriter &w, const TDataPacket &packet, size_t row)
+{
+    WriteRow(w, packet, packet.Rows[row], KindsOf(packet));
+}
+
+QByteArray DataPacketCodec::EncodeRowRun(qint64 count, QByteArrayView encodedRows)
+{
+    QByteArray run;
+    run.reserve(9 + encodedRows.size());
+    AppendCborHead(run, 4, quint64(count));
+    run.append(encodedRows);
+    return run;
+}
+
+QByteArrayView DataPacketCodec::RowRunItems(const QByteArray &run)
+{
+    const qsizetype skip = ArrayHeadSize(run);
+    return QByteArrayView(run).sliced(skip);
+}
+
+QByteArray DataPacketCodec::Join(const QByteArray &head, qint64 rowCount, QByteArrayView rows)
+{
+    // The head's own array of three becomes the packet's array of four.
+    const qsizetype skip = ArrayHeadSize(head);
+    QByteArray packet;
+    packet.reserve(1 + head.size() + 9 + rows.size());
+    AppendCborHead(packet, 4, 4);
+    packet.append(QByteArrayView(head).sliced(skip));
+    AppendCborHead(packet, 4, quint64(rowCount));
+    packet.append(rows);
+    return packet;
 }
 
 // --- apply results --------------------------------------------------------------

@@ -6,6 +6,9 @@
 
 #include <QByteArray>
 
+#include <memory>
+#include <vector>
+
 class QCborStreamReader;
 class QCborStreamWriter;
 
@@ -29,6 +32,10 @@ class QCborStreamWriter;
 // time zone); binary kinds byte strings. Where "no value" differs from null
 // (current values of an apply error), it is CBOR undefined.
 //
+// A packet in parts (a large one as it streams over the wire): the head is
+// array(3) [ "ODP1", flags, fields ] and each run of rows array(n) of rows;
+// Join() makes the whole packet of a head and all its rows.
+//
 // Apply result: array(4) [ "OAR1", error count, aborted, errors ], an error
 // being array(5) [ row, code, message, context, current values or null ]
 // with values typed by the delta's fields.
@@ -47,6 +54,43 @@ public:
     static TDataPacket Decode(const QByteArray &bytes);
     // Reads one packet at the reader's position and moves past it.
     static TDataPacket Decode(QCborStreamReader &reader);
+
+    static QByteArray EncodeHead(const TDataPacket &packet);
+    static void EncodeRow(QCborStreamWriter &writer, const TDataPacket &packet, size_t row);
+    // A run of `count` rows already encoded back to back.
+    static QByteArray EncodeRowRun(qint64 count, QByteArrayView encodedRows);
+    // The encoded rows of a run, without the run's own array head.
+    static QByteArrayView RowRunItems(const QByteArray &run);
+    // The packet of a head and all its rows, encoded back to back.
+    static QByteArray Join(const QByteArray &head, qint64 rowCount, QByteArrayView rows);
+
+    struct TDateTimeCache;
+    // Decodes a packet that comes in parts, part by part as they arrive,
+    // keeping what the parts share (the fields, the date-times built).
+    class TPartReader
+    {
+    public:
+        TPartReader();
+        ~TPartReader();
+        TPartReader(const TPartReader &) = delete;
+        TPartReader &operator=(const TPartReader &) = delete;
+
+        // A head opens the packet, or opens it again: rows read before it
+        // are dropped.
+        void Head(const QByteArray &head);
+        // Appends `count` rows, typed by the head's fields; the bytes must
+        // hold exactly those rows.
+        void Rows(const QByteArray &rows, qint64 count);
+        bool Started() const { return m_started; }
+        // The packet read so far; the reader starts over.
+        TDataPacket Take();
+
+    private:
+        TDataPacket m_packet;
+        std::vector<TValueKind> m_kinds;
+        std::unique_ptr<TDateTimeCache> m_dates;
+        bool m_started = false;
+    };
 
     static QByteArray EncodeApplyResult(const TApplyResult &result,
                                         const QList<TDataPacket::Field> &fields);

@@ -1,9 +1,13 @@
 #include "WireClientChannel.h"
 
+#include "DataPacketCodec.h"
 #include "WireError.h"
 #include "WireSocketIO.h"
 
 #include <QTcpSocket>
+
+#include <exception>
+#include <type_traits>
 
 namespace
 {
@@ -139,14 +143,41 @@ TWireMethodAnswer TWireClientChannel::Call(TWireMethodCall call)
 
 TWireProviderAnswer TWireClientChannel::Call(TWireProviderRequest request)
 {
+    // The parts put together as they come: the packet of a streamed answer
+    // is the same as the one a single frame would have carried.
+    QByteArray head;
+    qint64 rowCount = 0;
+    QByteArray rows;
+    const TPartHandler join = [&](TWirePacketPart &part) {
+        if (!part.Head.isEmpty()) {
+            head = std::move(part.Head);
+            rowCount = 0;
+            rows.clear();
+        }
+        rowCount += part.RowCount;
+        rows += DataPacketCodec::RowRunItems(part.Rows);
+    };
+    TWireProviderAnswer answer = Call(std::move(request), join);
+    if (!head.isEmpty() && !answer.Failed)
+        answer.DataPacket = DataPacketCodec::Join(head, rowCount, rows);
+    return answer;
+}
+
+TWireProviderAnswer TWireClientChannel::Call(TWireProviderRequest request,
+                                             const TPartHandler &onPart)
+{
     CheckCanCall();
     request.CallId = ++m_lastCallId;
-    return Exchange<TWireProviderAnswer>(request, request.CallId);
+    return Exchange<TWireProviderAnswer>(request, request.CallId, &onPart);
 }
 
 template <typename TAnswer>
-TAnswer TWireClientChannel::Exchange(const TWireMessage &request, qint64 callId)
+TAnswer TWireClientChannel::Exchange(const TWireMessage &request, qint64 callId,
+                                     const TPartHandler *onPart)
 {
+    // A failure of the part handler, kept until the run of parts is over.
+    std::exception_ptr partFailure;
+    bool streamed = false;
     try {
         // A message over the frame limit is refused before anything is
         // written (Usage): the channel stays usable.
@@ -162,7 +193,32 @@ TAnswer TWireClientChannel::Exchange(const TWireMessage &request, qint64 callId)
                                                     "chamada %2.")
                                          .arg(answer->CallId)
                                          .arg(callId));
+                if constexpr (std::is_same_v<TAnswer, TWireProviderAnswer>) {
+                    if (streamed && !answer->DataPacket.isEmpty())
+                        throw EWireError(TWireErrorKind::Protocol,
+                                         QStringLiteral("Resposta com pacote depois das partes "
+                                                        "do pacote."));
+                }
+                if (partFailure)
+                    std::rethrow_exception(partFailure);
                 return std::move(*answer);
+            }
+            if (auto *part = std::get_if<TWirePacketPart>(&message)) {
+                if (!onPart || part->CallId != callId || (!streamed && part->Head.isEmpty()))
+                    throw EWireError(TWireErrorKind::Protocol,
+                                     QStringLiteral("Parte de pacote fora de lugar (chamada %1) "
+                                                    "à espera da chamada %2.")
+                                         .arg(part->CallId)
+                                         .arg(callId));
+                streamed = true;
+                if (!partFailure) {
+                    try {
+                        (*onPart)(*part);
+                    } catch (...) {
+                        partFailure = std::current_exception();
+                    }
+                }
+                continue;
             }
             if (const auto *callback = std::get_if<TWireCallbackRequest>(&message)) {
                 if (callback->CallId != callId)

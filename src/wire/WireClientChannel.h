@@ -58,12 +58,24 @@ public:
 
     void SetCallbackHandler(TCallbackHandler handler) { m_callbackHandler = std::move(handler); }
 
-    // The channel numbers the call itself (CallId is overwritten).
+    // Runs on each part of a packet that streams ahead of a provider
+    // answer (see TWirePacketPart), in order, as it arrives.
+    using TPartHandler = std::function<void(TWirePacketPart &part)>;
+
+    // The channel numbers the call itself (CallId is overwritten). A packet
+    // that streams comes back whole in the answer.
     TWireMethodAnswer Call(TWireMethodCall call);
     TWireProviderAnswer Call(TWireProviderRequest request);
+    // The same, with the parts of a streamed packet handed to onPart as
+    // they arrive; the answer then comes without the packet. An exception
+    // onPart throws is kept while the rest of the run is read and skipped,
+    // so that the channel stays in step, and then thrown.
+    TWireProviderAnswer Call(TWireProviderRequest request, const TPartHandler &onPart);
 
 private:
-    template <typename TAnswer> TAnswer Exchange(const TWireMessage &request, qint64 callId);
+    template <typename TAnswer>
+    TAnswer Exchange(const TWireMessage &request, qint64 callId,
+                     const TPartHandler *onPart = nullptr);
     void AnswerCallback(const TWireCallbackRequest &request);
     [[noreturn]] void Drop(const EWireError &error);
     QDeadlineTimer Deadline() const;

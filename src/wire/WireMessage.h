@@ -133,9 +133,28 @@ struct TWireClose {
     bool operator==(const TWireClose &) const = default;
 };
 
+// A large packet of rows travels ahead of its provider answer as a run of
+// parts, so that the server sends rows while it still steps the query and
+// the client decodes them as they arrive; each part is one frame, within
+// the frame limit. The answer that closes the run carries no packet of its
+// own; a failed answer closes it too and the rows that came are dropped.
+//
+// Head: the packet's items before its rows (see DataPacketCodec, the
+// packet's "head"); set in the first part of a run only. A later part with
+// a head starts the packet over: the server found a value its first
+// typing of the columns did not cover and sends the rows again, typed by
+// their values. Rows: RowCount encoded rows, back to back.
+struct TWirePacketPart {
+    qint64 CallId = 0;
+    QByteArray Head;
+    qint64 RowCount = 0;
+    QByteArray Rows;
+    bool operator==(const TWirePacketPart &) const = default;
+};
+
 using TWireMessage = std::variant<TWireHello, TWireHelloAnswer, TWireMethodCall, TWireMethodAnswer,
                                   TWireCallbackRequest, TWireCallbackAnswer, TWireProviderRequest,
-                                  TWireProviderAnswer, TWireClose>;
+                                  TWireProviderAnswer, TWireClose, TWirePacketPart>;
 
 // A short name of the message's kind, for error texts and logs.
 QString WireMessageName(const TWireMessage &message);

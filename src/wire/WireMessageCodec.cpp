@@ -23,9 +23,10 @@ enum MessageKind : quint8 {
     mkCallbackAnswer,
     mkProviderRequest,
     mkProviderAnswer,
-    mkClose
+    mkClose,
+    mkPacketPart
 };
-static_assert(mkClose + 1 == std::variant_size_v<TWireMessage>);
+static_assert(mkPacketPart + 1 == std::variant_size_v<TWireMessage>);
 
 // Date-times travel as their own calendar date and time of day with their
 // time spec, so a value comes back as it was written, with no shift between
@@ -249,6 +250,15 @@ struct TEncoder {
     {
         Head(mkClose, 1);
         o.Text(m.Reason);
+        o.End();
+    }
+    void operator()(const TWirePacketPart &m)
+    {
+        Head(mkPacketPart, 4);
+        o.Int(m.CallId);
+        o.Bytes(m.Head);
+        o.Int(m.RowCount);
+        o.Bytes(m.Rows);
         o.End();
     }
 };
@@ -489,7 +499,7 @@ public:
             Fail(QStringLiteral("marca do protocolo ausente (chave PC1 diferente ou outro "
                                 "protocolo)"));
         r.next();
-        const auto kind = MessageKind(Int("tipo da mensagem", mkHello, mkClose));
+        const auto kind = MessageKind(Int("tipo da mensagem", mkHello, mkPacketPart));
         const qsizetype fields = n - 2;
         auto expect = [&](qsizetype count) {
             if (fields != count)
@@ -614,6 +624,17 @@ public:
         case mkClose: {
             expect(1);
             result = TWireClose{Text("motivo do encerramento")};
+            break;
+        }
+        case mkPacketPart: {
+            expect(4);
+            TWirePacketPart m;
+            m.CallId = Int64("número da chamada");
+            m.Head = Bytes("cabeça do pacote");
+            // Each encoded row takes at least one byte.
+            m.RowCount = Int("linhas da parte", 0, size);
+            m.Rows = Bytes("linhas do pacote");
+            result = std::move(m);
             break;
         }
         }

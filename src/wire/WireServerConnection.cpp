@@ -195,3 +195,13 @@ TWireValue TWireServerConnection::CallBack(qint64 callId, qint32 callbackId,
                                     "chamada.")
                          .arg(WireMessageName(*message)));
 }
+
+TWireFrameFilter TWireServerConnection::Filter() const
+{
+    return TWireFrameFilter(m_io->Filters(), m_io->MaxFrameSize());
+}
+
+void TWireServerConnection::SendFrame(const TWireFrame &frame)
+{
+    m_io->WriteFrame(frame, QDeadlineTimer(QDeadlineTimer::Forever));
+}

@@ -2,6 +2,7 @@
 
 #include "WireFilterSettings.h"
 #include "WireFrame.h"
+#include "WireFrameFilter.h"
 #include "WireMessage.h"
 
 #include <QMutex>
@@ -99,6 +100,11 @@ public:
     bool StopRequested() const { return m_stop.load(); }
 
     void Close();
+
+    // The filters of this connection, and the writing of a frame they
+    // already made (see TWireFramePacker). SendFrame throws as Send does.
+    TWireFrameFilter Filter() const;
+    void SendFrame(const TWireFrame &frame);
 
 private:
     std::optional<TWireMessage> ReadSliced(int timeoutMs);

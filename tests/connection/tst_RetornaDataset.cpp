@@ -33,6 +33,10 @@ END;
 CREATE TABLE T_DOC (ID NUMBER(5) NOT NULL PRIMARY KEY, DOC VARCHAR2(100));
 INSERT INTO T_DOC VALUES (1, '{"a":1}');
 INSERT INTO T_DOC VALUES (2, '{"a":');
+CREATE TABLE T_GRANDE (ID NUMBER(9) NOT NULL PRIMARY KEY, NOME VARCHAR2(40), DOC VARCHAR2(20));
+WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 20000)
+INSERT INTO T_GRANDE
+SELECT I, 'CLIENTE ' || I, CASE WHEN I = 15000 THEN '{"a":' ELSE '{"a":1}' END FROM N;
 )";
 
 // A row that fails while the server reads it, leaving the server's query
@@ -220,6 +224,33 @@ private slots:
         QCOMPARE(cds->RecordCount(), 3);
         QVERIFY(cds->FieldByName("ID")->ProviderFlags() & pfInKey); // the key was sent again
         QVERIFY(!dm->cdsConsulta->Active());
+    }
+
+    // 20,000 rows come in many parts, decoded as they arrive: every row, in
+    // order; a row that fails after parts went out (bad JSON on ID 15,000)
+    // fails the whole query rather than giving the rows before it.
+    void largeAnswerInParts()
+    {
+        TClientDataSet *cds = nullptr;
+        QVERIFY2(dm->RetornaDataset(cds, "select ID, NOME from T_GRANDE order by ID"),
+                 qPrintable(dm->GetMensagemErro()));
+        std::unique_ptr<TClientDataSet> dados(cds);
+        QCOMPARE(cds->RecordCount(), 20000);
+        QVERIFY(!dm->cdsConsulta->Active());
+        int esperado = 1;
+        for (cds->First(); !cds->Eof(); cds->Next(), ++esperado) {
+            if (cds->FieldByName("ID")->AsInteger() != esperado ||
+                cds->FieldByName("NOME")->AsString() != QStringLiteral("CLIENTE %1").arg(esperado))
+                QFAIL(qPrintable(QStringLiteral("linha %1 fora de ordem ou errada").arg(esperado)));
+        }
+        QCOMPARE(esperado, 20001);
+
+        cds = nullptr;
+        QVERIFY(!dm->RetornaDataset(
+            cds, "select ID, NOME from T_GRANDE where json(DOC) is not null order by ID"));
+        QVERIFY(!cds);
+        QVERIFY2(dm->GetMensagemErro().contains(QLatin1String("JSON"), Qt::CaseInsensitive),
+                 qPrintable(dm->GetMensagemErro()));
     }
 
     void tableDatasetFreedByItsCallerLeavesTheModule()

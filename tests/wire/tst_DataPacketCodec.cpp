@@ -141,6 +141,62 @@ private slots:
         p.Rows.push_back(withNull);
         const QByteArray bytes = DataPacketCodec::Encode(p);
         ComparePackets(DataPacketCodec::Decode(bytes), p);
+        QVERIFY(!QTest::currentTestFailed());
+
+        // The same packet in parts, as a large one streams: a run per row,
+        // and the whole packet put together from them.
+        DataPacketCodec::TPartReader reader;
+        reader.Head(DataPacketCodec::EncodeHead(p));
+        QByteArray all;
+        for (size_t r = 0; r < p.Rows.size(); ++r) {
+            QByteArray row;
+            {
+                QCborStreamWriter w(&row);
+                DataPacketCodec::EncodeRow(w, p, r);
+            }
+            all += row;
+            reader.Rows(DataPacketCodec::EncodeRowRun(1, row), 1);
+        }
+        ComparePackets(reader.Take(), p);
+        QVERIFY(!QTest::currentTestFailed());
+        ComparePackets(DataPacketCodec::Decode(DataPacketCodec::Join(DataPacketCodec::EncodeHead(p),
+                                                                     qint64(p.Rows.size()), all)),
+                       p);
+    }
+
+    // A run of rows must hold exactly the rows it announces, after a head.
+    void partsRefused_data()
+    {
+        QTest::addColumn<bool>("head");
+        QTest::addColumn<QByteArray>("run");
+        QTest::addColumn<qint64>("count");
+        // Rows of the one integer field of WithRows(): [7], [8].
+        const QByteArray two = QByteArray::fromHex("82810781"
+                                                   "08");
+        QTest::newRow("rows before the head") << false << two << qint64(2);
+        QTest::newRow("fewer rows than announced") << true << two << qint64(3);
+        QTest::newRow("more rows than announced") << true << two << qint64(1);
+        QTest::newRow("bytes after the rows") << true << two + QByteArray(1, '\x01') << qint64(2);
+        QTest::newRow("a row of two values")
+            << true << QByteArray::fromHex("81820708") << qint64(1);
+        QTest::newRow("a text in the integer field")
+            << true << QByteArray::fromHex("81816161") << qint64(1);
+        QTest::newRow("a count no run could hold") << true << two << qint64(1000);
+    }
+    void partsRefused()
+    {
+        QFETCH(bool, head);
+        QFETCH(QByteArray, run);
+        QFETCH(qint64, count);
+        DataPacketCodec::TPartReader reader;
+        if (head) {
+            const TDataPacket fields = DataPacketCodec::Decode(WithRows([](QCborStreamWriter &w) {
+                w.startArray(0);
+                w.endArray();
+            }));
+            reader.Head(DataPacketCodec::EncodeHead(fields));
+        }
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, reader.Rows(run, count));
     }
 
     void changeLogThroughTheDataSet()

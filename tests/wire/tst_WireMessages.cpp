@@ -288,6 +288,10 @@ private slots:
         failed.ErrorText = "Provedor desconhecido";
         QTest::newRow("provider failure") << TWireMessage(failed);
         QTest::newRow("close") << TWireMessage(TWireClose{"fim"});
+        QTest::newRow("first packet part")
+            << TWireMessage(TWirePacketPart{13, QByteArray(40, 'h'), 3, QByteArray(3000, 'r')});
+        QTest::newRow("later packet part")
+            << TWireMessage(TWirePacketPart{13, QByteArray(), 1, QByteArray(1, '\x80')});
     }
     void everyMessageKindRoundTrips()
     {
