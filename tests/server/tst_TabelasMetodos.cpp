@@ -1,11 +1,6 @@
-#include "MetodosAplicacaoServer.h"
-#include "MetodosFuncoesGeraisServer.h"
-#include "MetodosGeralBDServer.h"
-#include "MetodosGeralServer.h"
-#include "MetodosServidor.h"
+#include "AssinaturasMetodos.h"
 #include "ServerCalls.h"
 #include "TDemoData.h"
-#include "TServerMethod.h"
 #include "TestRegistry.h"
 
 #include <QDateTime>
@@ -15,29 +10,15 @@
 namespace
 {
 
-struct TLinha {
-    QString Metodo;
-    QList<TServerParam> Parametros;
-};
-
-#define OMBRIL_TESTE_LINHA(Nome, Res, seq)                                                         \
-    TLinha{QStringLiteral(#Nome), OMBRIL_MS_SRV_PARAMETROS(seq)},
-#define OMBRIL_TESTE_APLSRV_Set(Tipo, Nome)                                                        \
-    TLinha{QStringLiteral(#Nome),                                                                  \
-           {TServerParam{QStringLiteral("fValor"), OMBRIL_MS_K_##Tipo, TWireDirection::In}}},
-#define OMBRIL_TESTE_APLSRV_Get(Tipo, Nome) TLinha{QStringLiteral(#Nome), {}},
-#define OMBRIL_TESTE_APLSRV(Forma, Tipo, Nome, Parametro) OMBRIL_TESTE_APLSRV_##Forma(Tipo, Nome)
-
-// Every row of every method table, by server class.
-const QList<QPair<QString, QList<TLinha>>> &Tabelas()
+// Every row of every method table, by server class, as the build's
+// generator reads the tables.
+const QList<QPair<QString, QList<TAssinaturaMetodo>>> &Tabelas()
 {
-    static const QList<QPair<QString, QList<TLinha>>> tabelas{
-        {QStringLiteral("TdmGeralServer"), {OMBRIL_METODOS_GERAL_SERVER(OMBRIL_TESTE_LINHA)}},
-        {QStringLiteral("TdmGeralBDServer"), {OMBRIL_METODOS_GERALBD_SERVER(OMBRIL_TESTE_LINHA)}},
-        {QStringLiteral("TdmFuncoesGeraisServer"),
-         {OMBRIL_METODOS_FUNCOESGERAIS_SERVER(OMBRIL_TESTE_LINHA)}},
-        {QStringLiteral("TAplicacaoServer"),
-         {OMBRIL_METODOS_APLICACAO_SERVER(OMBRIL_TESTE_APLSRV)}},
+    static const QList<QPair<QString, QList<TAssinaturaMetodo>>> tabelas{
+        {QStringLiteral("TdmGeralServer"), AssinaturasGeralServer()},
+        {QStringLiteral("TdmGeralBDServer"), AssinaturasGeralBDServer()},
+        {QStringLiteral("TdmFuncoesGeraisServer"), AssinaturasFuncoesGeraisServer()},
+        {QStringLiteral("TAplicacaoServer"), AssinaturasAplicacaoServer()},
     };
     return tabelas;
 }
@@ -78,8 +59,8 @@ const QSet<QString> &Servidos()
             s.insert(u"TdmGeralServer.Set"_qs + QLatin1String(valor));
         }
         // The server's copy of the session serves all of its table.
-        for (const TLinha &l : Tabelas().last().second)
-            s.insert(u"TAplicacaoServer."_qs + l.Metodo);
+        for (const TAssinaturaMetodo &m : Tabelas().last().second)
+            s.insert(u"TAplicacaoServer."_qs + m.Nome);
         return s;
     }();
     return servidos;
@@ -131,13 +112,13 @@ private slots:
         QSet<QString> vistos;
         int recusados = 0;
         for (const auto &[classe, linhas] : Tabelas()) {
-            for (const TLinha &l : linhas) {
-                const QString nome = classe + u'.' + l.Metodo;
+            for (const TAssinaturaMetodo &m : linhas) {
+                const QString nome = classe + u'.' + m.Nome;
                 vistos.insert(nome);
                 TWireMethodCall chamada;
                 chamada.Method = nome;
-                for (const TServerParam &p : l.Parametros)
-                    chamada.Params.append(TWireParam{p.Direction, ValorSimples(p.Kind)});
+                for (const TAssinaturaParametro &p : m.Parametros)
+                    chamada.Params.append(TWireParam{p.Direcao, ValorSimples(p.Tipo)});
                 const TWireMethodAnswer resposta = canal->Call(chamada);
                 const QString recusa =
                     nome + QStringLiteral(" não está disponível neste servidor de aplicação.");
