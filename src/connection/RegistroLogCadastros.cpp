@@ -26,9 +26,10 @@ bool TRegistroLogCadastros::GravaCabecalho()
     // Audit records are numbered for the whole installation (company 1,
     // dealership 1), whatever company the change belongs to.
     const bool dentro = dmConexao->EmTransacao();
-    FNumero = dentro ? TServicosGerais::BuscaProximoNumeroTran(
-                                   dmConexao->SQLConnection, 1, 1, kTabelaNumerador, kCampoNumerador, 1)
-                     : TServicosGerais::BuscaProximoNumero(1, 1, kTabelaNumerador, kCampoNumerador, 1);
+    FNumero = dentro
+                  ? TServicosGerais::BuscaProximoNumeroTran(dmConexao->SQLConnection, 1, 1,
+                                                            kTabelaNumerador, kCampoNumerador, 1)
+                  : TServicosGerais::BuscaProximoNumero(1, 1, kTabelaNumerador, kCampoNumerador, 1);
     const QDateTime quando = TServicosGerais::DataHoraBD(false, true);
     // Outside the session's transaction the record gets one of its own, opened
     // only now: the numbering may ask the user (another station holding the

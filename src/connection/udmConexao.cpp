@@ -585,8 +585,8 @@ void TdmConexao::SQLMonitor1LogTrace(TSQLMonitor *Sender)
         }
     // No secret value (the shared list of secret names) reaches the list or
     // the file.
-    lista[ultima] =
-        DateTimeToStr(QDateTime::currentDateTime()) + QStringLiteral(" -  ") + MascaraSegredos(linha);
+    lista[ultima] = DateTimeToStr(QDateTime::currentDateTime()) + QStringLiteral(" -  ") +
+                    MascaraSegredos(linha);
 
     QSaveFile arquivo(ArquivoMonitor());
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))

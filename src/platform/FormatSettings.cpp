@@ -3,18 +3,22 @@
 #include <QLocale>
 #include <QStringList>
 
-namespace {
+namespace
+{
 
-const char *const kMonthsLong[] = {"janeiro", "fevereiro", "março",    "abril",
-                                   "maio",    "junho",     "julho",    "agosto",
-                                   "setembro", "outubro",  "novembro", "dezembro"};
+const char *const kMonthsLong[] = {"janeiro",  "fevereiro", "março",    "abril",
+                                   "maio",     "junho",     "julho",    "agosto",
+                                   "setembro", "outubro",   "novembro", "dezembro"};
 const char *const kMonthsShort[] = {"jan", "fev", "mar", "abr", "mai", "jun",
                                     "jul", "ago", "set", "out", "nov", "dez"};
 const char *const kDaysLong[] = {"segunda-feira", "terça-feira", "quarta-feira", "quinta-feira",
                                  "sexta-feira",   "sábado",      "domingo"};
 const char *const kDaysShort[] = {"seg", "ter", "qua", "qui", "sex", "sáb", "dom"};
 
-QString pad(int v, int width) { return QString::number(v).rightJustified(width, u'0'); }
+QString pad(int v, int width)
+{
+    return QString::number(v).rightJustified(width, u'0');
+}
 
 } // namespace
 
@@ -24,7 +28,10 @@ TFormatSettings &FormatSettings()
     return fs;
 }
 
-void ResetFormatSettings() { FormatSettings() = TFormatSettings(); }
+void ResetFormatSettings()
+{
+    FormatSettings() = TFormatSettings();
+}
 
 QString FormatDateTime(const QString &format, const QDateTime &value, const TFormatSettings &fs)
 {
@@ -166,9 +173,8 @@ QDate StrToDateDef(const QString &text, const TFormatSettings &fs)
     // Field order follows the short date format: the order in which d, m
     // and y first appear in it.
     const QString f = fs.ShortDateFormat.toLower();
-    QList<QPair<int, QChar>> order = {{int(f.indexOf(u'd')), u'd'},
-                                      {int(f.indexOf(u'm')), u'm'},
-                                      {int(f.indexOf(u'y')), u'y'}};
+    QList<QPair<int, QChar>> order = {
+        {int(f.indexOf(u'd')), u'd'}, {int(f.indexOf(u'm')), u'm'}, {int(f.indexOf(u'y')), u'y'}};
     std::sort(order.begin(), order.end());
     int day = 0, month = 0, year = 0;
     for (int k = 0; k < 3; ++k) {

@@ -13,7 +13,8 @@ double JulianDay::toDayNumber(const QDateTime &dt)
            double(dt.time().msecsSinceStartOfDay()) / MsPerDay;
 }
 
-namespace {
+namespace
+{
 // QDate::toJulianDay() is the day number of the date's noon; its midnight is
 // half a day earlier.
 constexpr qint64 HalfDayMs = JulianDay::MsPerDay / 2;

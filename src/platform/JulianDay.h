@@ -19,7 +19,8 @@
 // DATE is. QDateTime values made here are local times with those fields; a
 // time that does not exist locally (inside a daylight-saving gap) becomes the
 // first local time after the gap, on the same date.
-class JulianDay {
+class JulianDay
+{
 public:
     static constexpr qint64 MsPerDay = 86400000;
 

@@ -1,6 +1,7 @@
 #include "OracleCalendar.h"
 
-namespace {
+namespace
+{
 
 enum class Unit {
     Year,

@@ -10,7 +10,8 @@
 // ADD_MONTHS, LAST_DAY, MONTHS_BETWEEN and TRUNC/ROUND of a date by a format
 // unit. Each keeps the rules of the dialect, which differ from plain
 // calendar arithmetic at month ends (see the functions).
-class OracleCalendar {
+class OracleCalendar
+{
 public:
     // Moves by whole months. From the last day of a month, or when the day
     // does not exist in the target month, the result is the target month's

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 enum class El {
     YYYY,
@@ -248,7 +249,8 @@ std::optional<QString> OracleDateFormat::format(const JulianDay::Fields &value,
     return out;
 }
 
-namespace {
+namespace
+{
 
 struct Reader {
     const QString &text;

@@ -17,7 +17,8 @@
 // and FX; punctuation and "quoted text" are copied. A model element written
 // with a capital and a small letter ("Mon") gives a capitalised name, all
 // small letters a small name.
-class OracleDateFormat {
+class OracleDateFormat
+{
 public:
     // The model used where the statement gives none (TO_CHAR(date), a date
     // concatenated with text, TO_DATE(text)).

@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 using Kind = OracleDialect::Kind;
 
@@ -384,7 +385,8 @@ struct QueryInfo {
     bool complete = false;
 };
 
-class Translator {
+class Translator
+{
 public:
     explicit Translator(const OracleDialect::Catalog &catalog) : m_catalog(catalog) {}
 

@@ -29,7 +29,8 @@
 // The same type reading gives the result columns of a query their names (in
 // upper case, as the dialect names them) and tells which ones are dates, also
 // for expressions such as SYSDATE + 1 or MAX(DTA_VALIDADE).
-class OracleDialect {
+class OracleDialect
+{
 public:
     struct CatalogColumn {
         QString name;

@@ -11,7 +11,8 @@
 #include <cmath>
 #include <optional>
 
-namespace {
+namespace
+{
 
 using Clock = OracleFunctions::Clock;
 

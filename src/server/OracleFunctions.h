@@ -17,7 +17,8 @@ struct sqlite3;
 // The dialect holds no empty text: these functions read '' as null and give
 // null where they would give ''. Dates are REAL Julian days (JulianDay);
 // a date argument given as ISO text is read too.
-class OracleFunctions {
+class OracleFunctions
+{
 public:
     // SYSDATE and SYSTIMESTAMP give the start of the running statement, so
     // that every row of one statement sees the same time; TO_DATE takes the

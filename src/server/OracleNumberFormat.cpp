@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // The double rounded to 15 significant decimal digits: what the value "means"
 // when it came from decimal input.
@@ -64,7 +65,8 @@ QString OracleNumberFormat::toText(double v)
     return s;
 }
 
-namespace {
+namespace
+{
 
 struct NumberModel {
     bool fill = false;

@@ -10,7 +10,8 @@
 // decimal it stands for, so ROUND(2.675, 2) is 2.68 (halves away from zero),
 // as it is on a database with decimal numbers, and not 2.67 as the binary
 // value 2.67499999... would give.
-class OracleNumberFormat {
+class OracleNumberFormat
+{
 public:
     // The text of a number without a model: no exponent, no trailing zeros,
     // no zero before the decimal point (0.5 gives ".5", 10.0 gives "10").

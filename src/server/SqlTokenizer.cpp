@@ -6,7 +6,8 @@ QString SqlToken::stringValue() const
     return inner.replace(QStringLiteral("''"), QStringLiteral("'"));
 }
 
-namespace {
+namespace
+{
 
 bool isNameStart(QChar c)
 {

@@ -38,7 +38,8 @@ struct SqlToken {
     QString stringValue() const;
 };
 
-class SqlTokenizer {
+class SqlTokenizer
+{
 public:
     // Always ends with one End token. An unterminated quote or comment runs to
     // the end of the text as one token; the database then reports it.

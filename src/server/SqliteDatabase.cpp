@@ -8,8 +8,8 @@
 #include "TMigracoes.h"
 
 #include <QDate>
-#include <QDeadlineTimer>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 
 #include <sqlite3.h>
@@ -19,7 +19,8 @@
 #include <set>
 #include <utility>
 
-namespace {
+namespace
+{
 
 struct StatementDeleter {
     void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
@@ -163,12 +164,12 @@ bool SqliteDatabase::open(const QString &path, const Options &options)
     m_lastErrorCode = 0;
     const QByteArray file = path.toUtf8();
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(
-        file.constData(), &db,
-        // One thread at a time per object: the connection needs no lock of
-        // its own, which every column read would otherwise take.
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX,
-        nullptr);
+    const int rc = sqlite3_open_v2(file.constData(), &db,
+                                   // One thread at a time per object: the connection needs no lock
+                                   // of its own, which every column read would otherwise take.
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                                       SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
     if (rc != SQLITE_OK) {
         const QString why = db ? fromUtf8(sqlite3_errmsg(db)) : fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
@@ -282,8 +283,7 @@ bool SqliteDatabase::execute(const QString &sql, const QVariantList &params, Sql
     return run(sql, params, result, m_options.oracleDialect);
 }
 
-bool SqliteDatabase::executeEach(const QString &sql, const QVariantList &params,
-                                 SqlResult &result,
+bool SqliteDatabase::executeEach(const QString &sql, const QVariantList &params, SqlResult &result,
                                  const std::function<bool(const SqliteRow &row)> &onRow)
 {
     m_eachRow = &onRow;

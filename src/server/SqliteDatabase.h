@@ -37,7 +37,8 @@ class TMigracoes;
 // bound as QDateTime or QDate are stored the same way.
 //
 // One thread at a time per object.
-class SqliteDatabase {
+class SqliteDatabase
+{
 public:
     struct Options {
         int busyTimeoutMs = 5000;

@@ -52,8 +52,14 @@ public:
 #include "TAplicacaoPropriedades.h"
 
     // The menu numbers every user may open, whatever the user's rights.
-    TIntList &LstMenuSempreVisivel() { return FLstMenuSempreVisivel; }
-    const TIntList &LstMenuSempreVisivel() const { return FLstMenuSempreVisivel; }
+    TIntList &LstMenuSempreVisivel()
+    {
+        return FLstMenuSempreVisivel;
+    }
+    const TIntList &LstMenuSempreVisivel() const
+    {
+        return FLstMenuSempreVisivel;
+    }
 
     // ---- Public fields ----------------------------------------------------
     // The user has signed in: from then on mirrored writes reach the server.

@@ -847,10 +847,9 @@ bool TSuperRttiContext::LeObjeto(QMetaType tipo, const QJsonValue &obj, QVariant
     }
 
     const TDonoTemporario dono(FDonoLeitura, alvo);
-    return LeCampos(alvo->metaObject(), PrimeiroCampo(alvo->metaObject()), obj.toObject(),
-                    [alvo](const QMetaProperty &campo, const QVariant &lido) {
-                        campo.write(alvo, lido);
-                    });
+    return LeCampos(
+        alvo->metaObject(), PrimeiroCampo(alvo->metaObject()), obj.toObject(),
+        [alvo](const QMetaProperty &campo, const QVariant &lido) { campo.write(alvo, lido); });
 }
 
 // Reads the fields of one object or record from its JSON members, in field

@@ -123,7 +123,7 @@ QString MontaSQLChaveComposta(const QString &PLista, const QString &PCampos,
                               const QString &SeparadorCampos, const QString &SeparadorRegistros,
                               const QString &PFormato);
 
-#include "TrevaskUtilsGerais.h"
 #include "ConverteSQLBanco.h"
 #include "TIntList.h"
 #include "TStringLista.h"
+#include "TrevaskUtilsGerais.h"

@@ -16,7 +16,8 @@ TPC1Cipher::TPC1Cipher(const QByteArray &key)
         m_key[i] = quint16((bytes[2 * i] << 8) | bytes[2 * i + 1]);
 }
 
-namespace {
+namespace
+{
 
 // One pass over the data with the whole cipher state in locals: writing
 // through a char pointer may alias any member, so a loop over members

@@ -4,7 +4,8 @@
 
 #include <QTest>
 
-class TestFormatSettings : public QObject {
+class TestFormatSettings : public QObject
+{
     Q_OBJECT
 private slots:
     void formatDateTime_data()
@@ -14,7 +15,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QDateTime v(QDate(2024, 2, 9), QTime(7, 5, 3, 42));
         QTest::newRow("short date") << "dd/mm/yyyy" << v << "09/02/2024";
-        QTest::newRow("log stamp") << "yyyy/mm/dd - HH:nn:ss:zzz" << v << "2024/02/09 - 07:05:03:042";
+        QTest::newRow("log stamp")
+            << "yyyy/mm/dd - HH:nn:ss:zzz" << v << "2024/02/09 - 07:05:03:042";
         QTest::newRow("rotation stamp") << "yyyymmddHHnnsszzz" << v << "20240209070503042";
         QTest::newRow("minutes after hour") << "HH:mm:ss" << v << "07:05:03";
         QTest::newRow("unpadded") << "d/m/yy h:n:s" << v << "9/2/24 7:5:3";

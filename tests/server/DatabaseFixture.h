@@ -9,7 +9,8 @@
 
 // A fresh database file per test in its own temporary folder, opened with
 // the schema and the dialect layer, as the server opens one per session.
-class DatabaseFixture {
+class DatabaseFixture
+{
 public:
     QString file() const { return m_dir.filePath(QStringLiteral("ombril.db")); }
 

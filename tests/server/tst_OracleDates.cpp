@@ -7,7 +7,8 @@
 
 #include <ctime>
 
-namespace {
+namespace
+{
 
 QDateTime dt(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
 {
@@ -27,7 +28,8 @@ QString litDay(const QString &date)
 } // namespace
 
 // The stored form of dates and its conversions.
-class TestJulianDay : public QObject {
+class TestJulianDay : public QObject
+{
     Q_OBJECT
 private slots:
     void roundTrip_data()
@@ -122,7 +124,8 @@ private slots:
 
 // Dates in the database: literals, comparisons with DATE columns,
 // arithmetic, and values that come back typed as date-times.
-class TestOracleDates : public QObject {
+class TestOracleDates : public QObject
+{
     Q_OBJECT
     DatabaseFixture m_fixture;
     std::unique_ptr<SqliteDatabase> m_db;

@@ -8,7 +8,8 @@
 // in quotes and comments stays as written, empty text is null, result
 // columns are named as the dialect names them, and the catalog views answer
 // the client's catalog queries.
-class TestOracleDialect : public QObject {
+class TestOracleDialect : public QObject
+{
     Q_OBJECT
     DatabaseFixture m_fixture;
     std::unique_ptr<SqliteDatabase> m_db;

@@ -4,7 +4,8 @@
 #include <QDateTime>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 QDateTime dt(int y, int m, int d, int h = 0, int mi = 0, int s = 0)
 {
@@ -31,7 +32,8 @@ QString litDay(const QString &date)
 
 // Each function of the dialect, run on a real database file, against values
 // worked out by hand from the dialect's rules.
-class TestOracleFunctions : public QObject {
+class TestOracleFunctions : public QObject
+{
     Q_OBJECT
     DatabaseFixture m_fixture;
     std::unique_ptr<SqliteDatabase> m_db;

@@ -7,7 +7,8 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const QString InsertHeader = QStringLiteral(
     "insert into FAT_MOVIMENTO_CAPA (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL, "
@@ -24,7 +25,8 @@ qint64 count(SqliteDatabase &db, const QString &table)
 // transactions, the busy timeout, parameters and result metadata.
 Q_DECLARE_METATYPE(SqlType)
 
-class TestSqliteDatabase : public QObject {
+class TestSqliteDatabase : public QObject
+{
     Q_OBJECT
 private slots:
     void newFileGetsTheSchema()
@@ -370,7 +372,6 @@ private slots:
         QCOMPARE(r.rows.value(0), (QVariantList{qint64(0), QVariant()}));
     }
 };
-
 
 OMBRIL_TEST(TestSqliteDatabase)
 #include "tst_SqliteDatabase.moc"

@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
-namespace ombriltest {
+namespace ombriltest
+{
 std::vector<Registration> &registry()
 {
     static std::vector<Registration> r;

@@ -8,7 +8,8 @@
 
 // Each area has one test executable; its test classes register themselves
 // here at static-initialisation time and TestMain runs them all in turn.
-namespace ombriltest {
+namespace ombriltest
+{
 
 struct Registration {
     const char *name;
