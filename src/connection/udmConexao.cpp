@@ -45,13 +45,6 @@
 
 TdmConexao *dmConexao = nullptr;
 
-QString TextoDoErro(const std::exception &e)
-{
-    if (const auto *x = dynamic_cast<const Exception *>(&e))
-        return x->Message();
-    return QString::fromUtf8(e.what());
-}
-
 namespace
 {
 
@@ -585,8 +578,8 @@ void TdmConexao::SQLMonitor1LogTrace(TSQLMonitor *Sender)
         }
     // No secret value (the shared list of secret names) reaches the list or
     // the file.
-    lista[ultima] =
-        DateTimeToStr(QDateTime::currentDateTime()) + QStringLiteral(" -  ") + MascaraSegredos(linha);
+    lista[ultima] = DateTimeToStr(QDateTime::currentDateTime()) + QStringLiteral(" -  ") +
+                    MascaraSegredos(linha);
 
     QSaveFile arquivo(ArquivoMonitor());
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
