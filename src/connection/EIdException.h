@@ -1,20 +1,11 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "Exception.h"
 
 // A failure of the HTTP client: no connection, a time-out, a refused
 // certificate, or anything else that left no usable answer.
-class EIdException : public std::runtime_error
+class EIdException : public Exception
 {
 public:
-    explicit EIdException(const QString &mensagem)
-        : std::runtime_error(mensagem.toStdString()), FMensagem(mensagem)
-    {
-    }
-    QString Message() const { return FMensagem; }
-
-private:
-    QString FMensagem;
+    explicit EIdException(const QString &mensagem) : Exception(mensagem) {}
 };

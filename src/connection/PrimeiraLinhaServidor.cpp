@@ -2,17 +2,17 @@
 
 #include "DBTypes.h"
 #include "EDatabaseError.h"
+#include "Exception.h"
 #include "TClientDataSet.h"
 #include "TField.h"
 #include "udmConexao.h"
 
 #include <memory>
-#include <stdexcept>
 
 std::optional<QVariantMap> PrimeiraLinhaServidor(const QString &sql)
 {
     if (!dmConexao)
-        throw std::runtime_error("Sem conexão com o servidor de aplicação.");
+        throw Exception(QStringLiteral("Sem conexão com o servidor de aplicação."));
     TClientDataSet *cds = nullptr;
     if (!dmConexao->RetornaDataset(cds, sql))
         throw EDatabaseError(dmConexao->GetMensagemErro());

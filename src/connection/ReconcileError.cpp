@@ -1,7 +1,7 @@
 #include "ReconcileError.h"
 
-#include "EDatabaseError.h"
 #include "EReconcileError.h"
+#include "Exception.h"
 #include "TDataSet.h"
 #include "TField.h"
 #include "ValueConv.h"
@@ -56,10 +56,8 @@ QString ValorTexto(const TField *field, const QVariant &value)
     // The dialog reports an error; a value it cannot show must not hide it.
     try {
         return ValueConv::ToText(value);
-    } catch (const EDatabaseError &e) {
-        return e.Message();
     } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
+        return TextoDoErro(e);
     }
 }
 

@@ -45,13 +45,6 @@
 
 TdmConexao *dmConexao = nullptr;
 
-QString TextoDoErro(const std::exception &e)
-{
-    if (const auto *x = dynamic_cast<const Exception *>(&e))
-        return x->Message();
-    return QString::fromUtf8(e.what());
-}
-
 namespace
 {
 

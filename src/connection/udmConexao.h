@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QString>
 
-#include <exception>
 #include <memory>
 
 class EReconcileError;
@@ -248,8 +247,5 @@ private:
     TDSProviderConnection *NovoProvedor(const QString &nome, const QString &classe);
     void VinculaDataSets();
 };
-
-// The text of an error as the user should see it.
-QString TextoDoErro(const std::exception &e);
 
 extern TdmConexao *dmConexao;

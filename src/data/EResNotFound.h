@@ -1,20 +1,10 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "Exception.h"
 
 // Raised when a resource the program asks for by name is not there.
-class EResNotFound : public std::runtime_error
+class EResNotFound : public Exception
 {
 public:
-    explicit EResNotFound(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-
-    const QString &Message() const { return m_message; }
-
-private:
-    QString m_message;
+    explicit EResNotFound(const QString &message) : Exception(message) {}
 };

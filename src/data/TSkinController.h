@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Exception.h"
+
 #include <QObject>
 #include <QString>
-
-#include <stdexcept>
 
 class QIODevice;
 
@@ -48,15 +48,8 @@ private:
 };
 
 // A skin package that cannot be loaded.
-class ESkinLoadError : public std::runtime_error
+class ESkinLoadError : public Exception
 {
 public:
-    explicit ESkinLoadError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-    const QString &Message() const { return m_message; }
-
-private:
-    QString m_message;
+    explicit ESkinLoadError(const QString &message) : Exception(message) {}
 };

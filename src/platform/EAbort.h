@@ -1,14 +1,14 @@
 #pragma once
 
-#include <stdexcept>
+#include "Exception.h"
 
 // The silent exception: it ends what is being done (a post that a
 // before-post handler refuses, say) without a message; whoever catches
 // exceptions to show them lets this one pass unshown.
-class EAbort : public std::runtime_error
+class EAbort : public Exception
 {
 public:
-    EAbort() : std::runtime_error("Operation aborted") {}
+    EAbort() : Exception(QStringLiteral("Operation aborted")) {}
 };
 
 // Raises EAbort.

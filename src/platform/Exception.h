@@ -21,3 +21,12 @@ public:
 private:
     QString m_message;
 };
+
+// The text of an error as the user should see it: Message() of the
+// program's own exceptions, what() of any other.
+inline QString TextoDoErro(const std::exception &e)
+{
+    if (const auto *x = dynamic_cast<const Exception *>(&e))
+        return x->Message();
+    return QString::fromUtf8(e.what());
+}

@@ -1,6 +1,3 @@
 #include "EServerError.h"
 
-EServerError::EServerError(const QString &message)
-    : std::runtime_error(message.toStdString()), m_message(message)
-{
-}
+EServerError::EServerError(const QString &message) : Exception(message) {}

@@ -14,20 +14,10 @@ struct TLinhaTexto {
     const char *portugues;
 };
 
-#define OMBRIL_TEXTO_GRADE_LINHA(Id, Ingles, Portugues)                                            \
-    TLinhaTexto{TTextoGrade::Id, Ingles, Portugues},
-constexpr TLinhaTexto kFiltro[] = {OMBRIL_TEXTOS_GRADE_FILTRO(OMBRIL_TEXTO_GRADE_LINHA)};
-constexpr TLinhaTexto kConstrutor[] = {
-    OMBRIL_TEXTOS_GRADE_CONSTRUTOR_FILTRO(OMBRIL_TEXTO_GRADE_LINHA)};
-constexpr TLinhaTexto kGrade[] = {OMBRIL_TEXTOS_GRADE_GRADE(OMBRIL_TEXTO_GRADE_LINHA)};
-constexpr TLinhaTexto kImpressao[] = {OMBRIL_TEXTOS_GRADE_IMPRESSAO(OMBRIL_TEXTO_GRADE_LINHA)};
-constexpr TLinhaTexto kData[] = {OMBRIL_TEXTOS_GRADE_DATA(OMBRIL_TEXTO_GRADE_LINHA)};
-constexpr TLinhaTexto kMenuEdicao[] = {OMBRIL_TEXTOS_GRADE_MENU_EDICAO(OMBRIL_TEXTO_GRADE_LINHA)};
-#undef OMBRIL_TEXTO_GRADE_LINHA
-
-#define OMBRIL_TEXTO_GRADE_INGLES(Id, Ingles, Portugues) Ingles,
-constexpr const char *kIngles[] = {OMBRIL_TEXTOS_GRADE(OMBRIL_TEXTO_GRADE_INGLES)};
-#undef OMBRIL_TEXTO_GRADE_INGLES
+// kFiltro, kConstrutor, kGrade, kImpressao, kData and kMenuEdicao (each
+// group's rows in the order they are applied) and kIngles (the English
+// default of every id), written from TabelaTextosGrade.h.
+#include "TextosGradeLinhas.h"
 
 QHash<int, QString> &Substituicoes()
 {

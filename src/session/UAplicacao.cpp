@@ -2,6 +2,7 @@
 
 #include "CacheParametros.h"
 #include "EInOutError.h"
+#include "Exception.h"
 #include "FormatSettings.h"
 #include "LocalServidor.h"
 #include "OmbrilSettings.h"
@@ -22,7 +23,6 @@
 #include <QStringDecoder>
 
 #include <memory>
-#include <stdexcept>
 
 TAplicacao *Aplicacao = nullptr;
 TAplicacao::TConsultaPrimeiraLinha ConsultaPrimeiraLinhaServidor;
@@ -202,7 +202,7 @@ TAplicacao::TAplicacao(QObject *AOwner) : QObject(nullptr)
     lstServers.Clear();
     ConsultaPrimeiraLinha = [](const QString &sql) {
         if (!ConsultaPrimeiraLinhaServidor)
-            throw std::runtime_error("Sem conexão com o servidor de aplicação.");
+            throw Exception(QStringLiteral("Sem conexão com o servidor de aplicação."));
         return ConsultaPrimeiraLinhaServidor(sql);
     };
 

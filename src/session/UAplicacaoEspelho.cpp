@@ -3,6 +3,7 @@
 #include "UAplicacao.h"
 
 #include "EConvertError.h"
+#include "Exception.h"
 #include "FormatSettings.h"
 #include "MemoryStatus.h"
 #include "TClientDataSet.h"
@@ -11,8 +12,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-
-#include <stdexcept>
 
 namespace
 {
@@ -124,7 +123,7 @@ void TAplicacao::AtualizaAplicacaoServer()
 void TAplicacao::EnviaAtualizacoes()
 {
     if (!xPbAplicacaoSC)
-        throw std::runtime_error("Sem conexão com o servidor de aplicação.");
+        throw Exception(QStringLiteral("Sem conexão com o servidor de aplicação."));
     xPbAplicacaoSC->AtualizaVariaveis(cdsPbAtualiza->Data());
     cdsPbAtualiza->EmptyDataSet();
 }

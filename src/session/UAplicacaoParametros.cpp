@@ -4,13 +4,13 @@
 
 #include "CacheParametros.h"
 #include "EConvertError.h"
+#include "Exception.h"
 #include "SqlQuote.h"
 #include "TextoInteiro.h"
 
 #include <QStringList>
 
 #include <cmath>
-#include <stdexcept>
 
 namespace
 {
@@ -84,7 +84,7 @@ bool LinhaProjetoLiberada(const QString &usuarios, const QString &empresasRevend
 std::optional<QVariantMap> TAplicacao::Consulta(const QString &sql) const
 {
     if (!ConsultaPrimeiraLinha)
-        throw std::runtime_error("Sem conexão com o servidor de aplicação.");
+        throw Exception(QStringLiteral("Sem conexão com o servidor de aplicação."));
     return ConsultaPrimeiraLinha(sql);
 }
 

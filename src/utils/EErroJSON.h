@@ -1,20 +1,11 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "Exception.h"
 
 // JSON that does not have the shape a reader needs (not an array where rows
 // are expected, a required member missing).
-class EErroJSON : public std::runtime_error
+class EErroJSON : public Exception
 {
 public:
-    explicit EErroJSON(const QString &mensagem)
-        : std::runtime_error(mensagem.toStdString()), FMensagem(mensagem)
-    {
-    }
-    QString Message() const { return FMensagem; }
-
-private:
-    QString FMensagem;
+    explicit EErroJSON(const QString &mensagem) : Exception(mensagem) {}
 };

@@ -1,6 +1,7 @@
 #include "WireClientChannel.h"
 
 #include "DataPacketCodec.h"
+#include "Exception.h"
 #include "WireError.h"
 #include "WireSocketIO.h"
 
@@ -259,12 +260,9 @@ void TWireClientChannel::AnswerCallback(const TWireCallbackRequest &request)
         TDepthGuard guard(m_callbackDepth);
         try {
             answer.Value = m_callbackHandler(request.CallbackId, request.Argument);
-        } catch (const EWireError &e) {
-            answer.Failed = true;
-            answer.ErrorText = e.Message();
         } catch (const std::exception &e) {
             answer.Failed = true;
-            answer.ErrorText = QString::fromUtf8(e.what());
+            answer.ErrorText = TextoDoErro(e);
         } catch (...) {
             answer.Failed = true;
             answer.ErrorText = QStringLiteral("Erro desconhecido no retorno de chamada.");

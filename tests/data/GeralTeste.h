@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Exception.h"
 #include "ServerFixture.h"
 #include "SqliteDatabase.h"
 #include "TMessageDialog.h"

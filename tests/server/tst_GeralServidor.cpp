@@ -1,4 +1,5 @@
 #include "DataPacketCodec.h"
+#include "Exception.h"
 #include "FormatSettings.h"
 #include "ServerCalls.h"
 #include "ServerFixture.h"

@@ -1,3 +1,4 @@
+#include "Exception.h"
 #include "FormatSettings.h"
 #include "ServerCalls.h"
 #include "ServerFixture.h"
