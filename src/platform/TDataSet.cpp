@@ -660,11 +660,11 @@ TDataPacket::Field TDataSet::PacketField(int column) const
     return pf;
 }
 
-TDataPacket TDataSet::Data() const
+// The packet of the stored rows; `take` moves their values out instead of
+// copying them (the caller closes the dataset right after).
+TDataPacket TDataSet::BuildPacket(bool take)
 {
     TDataPacket p;
-    if (!Active())
-        return p;
     for (int c = 0; c < m_columns.size(); ++c)
         p.Fields << PacketField(c);
     p.HasChangeLog = ChangeCount() > 0;
@@ -674,39 +674,28 @@ TDataPacket TDataSet::Data() const
             continue;
         TDataPacket::Row pr;
         pr.Status = r->status;
-        pr.Values = r->cur;
+        pr.Values = take ? std::move(r->cur) : r->cur;
         if (p.HasChangeLog)
-            pr.Original = r->orig;
+            pr.Original = take ? std::move(r->orig) : r->orig;
         p.Rows.push_back(std::move(pr));
     }
     return p;
 }
 
+TDataPacket TDataSet::Data() const
+{
+    if (!Active())
+        return TDataPacket();
+    // Copying leaves the rows as they are.
+    return const_cast<TDataSet *>(this)->BuildPacket(false);
+}
+
 TDataPacket TDataSet::TakeData()
 {
-    TDataPacket p;
     if (!Active())
-        return p;
+        return TDataPacket();
     // A BeforeClose handler may still read the rows: they are copied then.
-    if (BeforeClose) {
-        p = Data();
-        Close();
-        return p;
-    }
-    for (int c = 0; c < m_columns.size(); ++c)
-        p.Fields << PacketField(c);
-    p.HasChangeLog = ChangeCount() > 0;
-    p.Rows.reserve(m_rows.size());
-    for (const auto &r : m_rows) {
-        if (!p.HasChangeLog && r->status == usDeleted)
-            continue;
-        TDataPacket::Row pr;
-        pr.Status = r->status;
-        pr.Values = std::move(r->cur);
-        if (p.HasChangeLog)
-            pr.Original = std::move(r->orig);
-        p.Rows.push_back(std::move(pr));
-    }
+    TDataPacket p = BuildPacket(!BeforeClose);
     Close();
     return p;
 }

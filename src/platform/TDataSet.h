@@ -228,6 +228,7 @@ protected:
     void ResyncAfterRowChanges(TBookmark keep);
     void RecalcRow(Row *row);
     TDataPacket::Field PacketField(int column) const;
+    TDataPacket BuildPacket(bool take);
 
 private:
     friend class TField;
