@@ -325,22 +325,12 @@ bool isDayName(const QString &word)
     return false;
 }
 
-} // namespace
+// What the text gave; what it does not reach keeps these defaults.
+struct ReadFields {
+    explicit ReadFields(const QDate &today) : year(today.year()), month(today.month()) {}
 
-std::optional<JulianDay::Fields> OracleDateFormat::parse(const QString &text, const QString &model,
-                                                         const QDate &today, QString *error)
-{
-    const auto elements = compile(model, error);
-    if (!elements)
-        return std::nullopt;
-    const auto mismatch = [&]() {
-        *error =
-            QStringLiteral("o texto '%1' não corresponde ao formato de data '%2'").arg(text, model);
-        return std::nullopt;
-    };
-
-    int year = today.year();
-    int month = today.month();
+    int year;
+    int month;
     int day = 1;
     std::optional<int> dayOfYear;
     std::optional<qint64> julian;
@@ -350,9 +340,154 @@ std::optional<JulianDay::Fields> OracleDateFormat::parse(const QString &text, co
     int minute = 0;
     int second = 0;
     std::optional<int> secondsOfDay;
+};
 
+bool mismatch(const QString &text, const QString &model, QString *error)
+{
+    *error =
+        QStringLiteral("o texto '%1' não corresponde ao formato de data '%2'").arg(text, model);
+    return false;
+}
+
+// Reads one element of the model at the reader's place into `f`; false,
+// with the reason in `error`, when the text does not fit it.
+bool readElement(const Element &e, Reader &r, const QDate &today, const QString &model,
+                 ReadFields &f, QString *error)
+{
+    const QString &text = r.text;
+    std::optional<int> v;
+    int count = 0;
+    switch (e.kind) {
+    case El::Literal:
+        if (!r.take(e.text))
+            return mismatch(text, model, error);
+        break;
+    case El::YYYY:
+        if (!(v = r.digits(4)))
+            return mismatch(text, model, error);
+        f.year = *v;
+        break;
+    case El::RRRR:
+        if (!(v = r.digits(4, &count)))
+            return mismatch(text, model, error);
+        f.year = count <= 2 ? yearByRRRule(*v, today.year()) : *v;
+        break;
+    case El::YYY:
+        if (!(v = r.digits(3)))
+            return mismatch(text, model, error);
+        f.year = today.year() / 1000 * 1000 + *v;
+        break;
+    case El::YY:
+        if (!(v = r.digits(2)))
+            return mismatch(text, model, error);
+        f.year = today.year() / 100 * 100 + *v;
+        break;
+    case El::RR:
+        if (!(v = r.digits(2)))
+            return mismatch(text, model, error);
+        f.year = yearByRRRule(*v, today.year());
+        break;
+    case El::Y:
+        if (!(v = r.digits(1)))
+            return mismatch(text, model, error);
+        f.year = today.year() / 10 * 10 + *v;
+        break;
+    case El::MM:
+        if (!(v = r.digits(2)))
+            return mismatch(text, model, error);
+        f.month = *v;
+        break;
+    case El::MON:
+    case El::MONTH: {
+        const auto m = monthByName(r.letters());
+        if (!m) {
+            *error = QStringLiteral("mês inválido em '%1'").arg(text);
+            return false;
+        }
+        f.month = *m;
+        break;
+    }
+    case El::DD:
+        if (!(v = r.digits(2)))
+            return mismatch(text, model, error);
+        f.day = *v;
+        break;
+    case El::DDD:
+        if (!(v = r.digits(3)))
+            return mismatch(text, model, error);
+        f.dayOfYear = *v;
+        break;
+    case El::D:
+        if (!(v = r.digits(1)) || *v < 1 || *v > 7)
+            return mismatch(text, model, error);
+        break;
+    case El::DY:
+    case El::DAY:
+        if (!isDayName(r.letters()))
+            return mismatch(text, model, error);
+        break;
+    case El::HH:
+    case El::HH12:
+        if (!(v = r.digits(2)))
+            return mismatch(text, model, error);
+        f.hour12 = *v;
+        break;
+    case El::HH24:
+        if (!(v = r.digits(2)))
+            return mismatch(text, model, error);
+        f.hour24 = *v;
+        break;
+    case El::MI:
+        if (!(v = r.digits(2)))
+            return mismatch(text, model, error);
+        f.minute = *v;
+        break;
+    case El::SS:
+        if (!(v = r.digits(2)))
+            return mismatch(text, model, error);
+        f.second = *v;
+        break;
+    case El::SSSSS:
+        if (!(v = r.digits(5)))
+            return mismatch(text, model, error);
+        f.secondsOfDay = *v;
+        break;
+    case El::AM:
+    case El::PM:
+    case El::AMDOT:
+    case El::PMDOT:
+        if (r.take(QStringLiteral("A.M.")) || r.take(QStringLiteral("AM")))
+            f.pm = false;
+        else if (r.take(QStringLiteral("P.M.")) || r.take(QStringLiteral("PM")))
+            f.pm = true;
+        else
+            return mismatch(text, model, error);
+        break;
+    case El::J:
+        if (!(v = r.digits(7)))
+            return mismatch(text, model, error);
+        f.julian = *v;
+        break;
+    case El::Q:
+    case El::WW:
+    case El::IW:
+    case El::W:
+        *error = QStringLiteral("o elemento '%1' não pode ser usado para ler uma data").arg(e.text);
+        return false;
+    case El::FM:
+    case El::FX:
+        break;
+    }
+    return true;
+}
+
+// Walks the model over the text. The text may end early; text left over
+// after the model is an error.
+bool readText(const std::vector<Element> &elements, const QString &text, const QString &model,
+              const QDate &today, ReadFields &f, QString *error)
+{
     Reader r{text};
-    for (const Element &e : *elements) {
+    for (const Element &e : elements) {
         if (e.kind == El::FM || e.kind == El::FX)
             continue;
         if (e.kind == El::Literal && e.punctuation) {
@@ -364,201 +499,112 @@ std::optional<JulianDay::Fields> OracleDateFormat::parse(const QString &text, co
         r.skipSpaces();
         if (r.atEnd())
             break; // the rest of the model keeps its defaults
-        std::optional<int> v;
-        int count = 0;
-        switch (e.kind) {
-        case El::Literal:
-            if (!r.take(e.text))
-                return mismatch();
-            break;
-        case El::YYYY:
-            if (!(v = r.digits(4)))
-                return mismatch();
-            year = *v;
-            break;
-        case El::RRRR:
-            if (!(v = r.digits(4, &count)))
-                return mismatch();
-            year = count <= 2 ? yearByRRRule(*v, today.year()) : *v;
-            break;
-        case El::YYY:
-            if (!(v = r.digits(3)))
-                return mismatch();
-            year = today.year() / 1000 * 1000 + *v;
-            break;
-        case El::YY:
-            if (!(v = r.digits(2)))
-                return mismatch();
-            year = today.year() / 100 * 100 + *v;
-            break;
-        case El::RR:
-            if (!(v = r.digits(2)))
-                return mismatch();
-            year = yearByRRRule(*v, today.year());
-            break;
-        case El::Y:
-            if (!(v = r.digits(1)))
-                return mismatch();
-            year = today.year() / 10 * 10 + *v;
-            break;
-        case El::MM:
-            if (!(v = r.digits(2)))
-                return mismatch();
-            month = *v;
-            break;
-        case El::MON:
-        case El::MONTH: {
-            const auto m = monthByName(r.letters());
-            if (!m) {
-                *error = QStringLiteral("mês inválido em '%1'").arg(text);
-                return std::nullopt;
-            }
-            month = *m;
-            break;
-        }
-        case El::DD:
-            if (!(v = r.digits(2)))
-                return mismatch();
-            day = *v;
-            break;
-        case El::DDD:
-            if (!(v = r.digits(3)))
-                return mismatch();
-            dayOfYear = *v;
-            break;
-        case El::D:
-            if (!(v = r.digits(1)) || *v < 1 || *v > 7)
-                return mismatch();
-            break;
-        case El::DY:
-        case El::DAY:
-            if (!isDayName(r.letters()))
-                return mismatch();
-            break;
-        case El::HH:
-        case El::HH12:
-            if (!(v = r.digits(2)))
-                return mismatch();
-            hour12 = *v;
-            break;
-        case El::HH24:
-            if (!(v = r.digits(2)))
-                return mismatch();
-            hour24 = *v;
-            break;
-        case El::MI:
-            if (!(v = r.digits(2)))
-                return mismatch();
-            minute = *v;
-            break;
-        case El::SS:
-            if (!(v = r.digits(2)))
-                return mismatch();
-            second = *v;
-            break;
-        case El::SSSSS:
-            if (!(v = r.digits(5)))
-                return mismatch();
-            secondsOfDay = *v;
-            break;
-        case El::AM:
-        case El::PM:
-        case El::AMDOT:
-        case El::PMDOT:
-            if (r.take(QStringLiteral("A.M.")) || r.take(QStringLiteral("AM")))
-                pm = false;
-            else if (r.take(QStringLiteral("P.M.")) || r.take(QStringLiteral("PM")))
-                pm = true;
-            else
-                return mismatch();
-            break;
-        case El::J:
-            if (!(v = r.digits(7)))
-                return mismatch();
-            julian = *v;
-            break;
-        case El::Q:
-        case El::WW:
-        case El::IW:
-        case El::W:
-            *error =
-                QStringLiteral("o elemento '%1' não pode ser usado para ler uma data").arg(e.text);
-            return std::nullopt;
-        case El::FM:
-        case El::FX:
-            break;
-        }
+        if (!readElement(e, r, today, model, f, error))
+            return false;
     }
     r.skipSpaces();
     if (!r.atEnd()) {
         *error = QStringLiteral("o formato de data '%1' termina antes de ler todo o texto '%2'")
                      .arg(model, text);
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
 
+// The date the fields name: by Julian day, by day of the year, or by month
+// and day, in that order of precedence.
+std::optional<QDate> dateOf(const ReadFields &f, const QString &text, QString *error)
+{
     QDate date;
-    if (julian) {
-        date = QDate::fromJulianDay(*julian);
+    if (f.julian) {
+        date = QDate::fromJulianDay(*f.julian);
     } else {
-        if (year < 1 || year > 9999) {
+        if (f.year < 1 || f.year > 9999) {
             *error = QStringLiteral("ano fora do intervalo de 1 a 9999 em '%1'").arg(text);
             return std::nullopt;
         }
-        if (dayOfYear) {
-            const QDate first(year, 1, 1);
-            if (*dayOfYear < 1 || *dayOfYear > first.daysInYear()) {
+        if (f.dayOfYear) {
+            const QDate first(f.year, 1, 1);
+            if (*f.dayOfYear < 1 || *f.dayOfYear > first.daysInYear()) {
                 *error = QStringLiteral("dia do ano inválido em '%1'").arg(text);
                 return std::nullopt;
             }
-            date = first.addDays(*dayOfYear - 1);
+            date = first.addDays(*f.dayOfYear - 1);
         } else {
-            if (month < 1 || month > 12) {
+            if (f.month < 1 || f.month > 12) {
                 *error = QStringLiteral("mês inválido em '%1'").arg(text);
                 return std::nullopt;
             }
-            const QDate first(year, month, 1);
-            if (day < 1 || day > first.daysInMonth()) {
+            const QDate first(f.year, f.month, 1);
+            if (f.day < 1 || f.day > first.daysInMonth()) {
                 *error =
                     QStringLiteral("dia do mês deve estar entre 1 e o último dia do mês em '%1'")
                         .arg(text);
                 return std::nullopt;
             }
-            date = QDate(year, month, day);
+            date = QDate(f.year, f.month, f.day);
         }
     }
     if (!date.isValid()) {
         *error = QStringLiteral("data inválida em '%1'").arg(text);
         return std::nullopt;
     }
+    return date;
+}
 
-    int hour = hour24;
-    if (hour12) {
-        if (*hour12 < 1 || *hour12 > 12) {
+// The seconds since midnight the fields name. A 12-hour clock takes its
+// half from AM/PM (AM when the text has neither); seconds of the day, when
+// given, win over hours, minutes and seconds, which are still checked.
+std::optional<qint64> secondsOf(const ReadFields &f, const QString &text, QString *error)
+{
+    int hour = f.hour24;
+    if (f.hour12) {
+        if (*f.hour12 < 1 || *f.hour12 > 12) {
             *error = QStringLiteral("hora deve estar entre 1 e 12 em '%1'").arg(text);
             return std::nullopt;
         }
-        hour = *hour12 % 12 + (pm.value_or(false) ? 12 : 0);
+        hour = *f.hour12 % 12 + (f.pm.value_or(false) ? 12 : 0);
     }
     if (hour > 23) {
         *error = QStringLiteral("hora deve estar entre 0 e 23 em '%1'").arg(text);
         return std::nullopt;
     }
-    if (minute > 59) {
+    if (f.minute > 59) {
         *error = QStringLiteral("minutos devem estar entre 0 e 59 em '%1'").arg(text);
         return std::nullopt;
     }
-    if (second > 59) {
+    if (f.second > 59) {
         *error = QStringLiteral("segundos devem estar entre 0 e 59 em '%1'").arg(text);
         return std::nullopt;
     }
-    qint64 secs = (hour * 60 + minute) * 60 + second;
-    if (secondsOfDay) {
-        if (*secondsOfDay > 86399) {
+    qint64 secs = (hour * 60 + f.minute) * 60 + f.second;
+    if (f.secondsOfDay) {
+        if (*f.secondsOfDay > 86399) {
             *error =
                 QStringLiteral("segundos do dia devem estar entre 0 e 86399 em '%1'").arg(text);
             return std::nullopt;
         }
-        secs = *secondsOfDay;
+        secs = *f.secondsOfDay;
     }
-    return JulianDay::Fields{date, secs * 1000};
+    return secs;
+}
+
+} // namespace
+
+std::optional<JulianDay::Fields> OracleDateFormat::parse(const QString &text, const QString &model,
+                                                         const QDate &today, QString *error)
+{
+    const auto elements = compile(model, error);
+    if (!elements)
+        return std::nullopt;
+    ReadFields fields(today);
+    if (!readText(*elements, text, model, today, fields, error))
+        return std::nullopt;
+    const auto date = dateOf(fields, text, error);
+    if (!date)
+        return std::nullopt;
+    const auto secs = secondsOf(fields, text, error);
+    if (!secs)
+        return std::nullopt;
+    return JulianDay::Fields{*date, *secs * 1000};
 }
