@@ -113,6 +113,183 @@ QVariant readValue(sqlite3_stmt *s, int i, SqlType type, bool typed)
     return {};
 }
 
+// The dialect layer's view of the catalog: a table's columns and declared
+// types, or nothing for a table the file does not have.
+OracleDialect::Catalog tableCatalog(sqlite3 *db)
+{
+    return [db](const QString &table) -> std::optional<std::vector<OracleDialect::CatalogColumn>> {
+        sqlite3_stmt *raw = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info(?1)", -1, &raw,
+                               nullptr) != SQLITE_OK)
+            return std::nullopt;
+        Statement s(raw);
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(raw, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        std::vector<OracleDialect::CatalogColumn> columns;
+        while (sqlite3_step(raw) == SQLITE_ROW)
+            columns.push_back({textColumn(raw, 0), textColumn(raw, 1)});
+        if (columns.empty())
+            return std::nullopt;
+        return columns;
+    };
+}
+
+// Binds one parameter by its value's type; dates go in as Julian day
+// numbers, as the file stores them.
+int bindValue(sqlite3_stmt *raw, int at, const QVariant &v, bool dialect)
+{
+    if (!v.isValid() || v.isNull())
+        return sqlite3_bind_null(raw, at);
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(raw, at, v.toBool() ? 1 : 0);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(raw, at, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(raw, at, v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob64(raw, at, b.constData(), sqlite3_uint64(b.size()),
+                                   SQLITE_TRANSIENT);
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.isValid() ? sqlite3_bind_double(raw, at, JulianDay::fromDateTime(dt))
+                            : sqlite3_bind_null(raw, at);
+    }
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        return d.isValid() ? sqlite3_bind_double(raw, at, JulianDay::fromDate(d))
+                           : sqlite3_bind_null(raw, at);
+    }
+    default: {
+        const QString s = v.toString();
+        if (dialect && s.isEmpty())
+            return sqlite3_bind_null(raw, at); // no empty text in the dialect
+        const QByteArray b = s.toUtf8();
+        return sqlite3_bind_text64(raw, at, b.constData(), sqlite3_uint64(b.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    }
+}
+
+// How each result column's values are read: by the type its declaration or
+// the dialect gives (`typed`), or as they come, to be settled once all rows
+// are in.
+struct ColumnTyping {
+    std::vector<bool> typed;
+    std::vector<OracleDialect::Kind> hints;
+};
+
+// NOT NULL and primary key of a column that comes straight from a table.
+void readColumnConstraints(sqlite3 *db, sqlite3_stmt *raw, int i, SqlColumn &c)
+{
+    if (c.table.isEmpty() || c.origin.isEmpty())
+        return;
+    const QByteArray dbName = QByteArray(sqlite3_column_database_name(raw, i));
+    const QByteArray table = c.table.toUtf8();
+    const QByteArray origin = c.origin.toUtf8();
+    int notNull = 0;
+    int primaryKey = 0;
+    if (sqlite3_table_column_metadata(db, dbName.constData(), table.constData(), origin.constData(),
+                                      nullptr, nullptr, &notNull, &primaryKey,
+                                      nullptr) == SQLITE_OK) {
+        c.notNull = notNull != 0;
+        c.primaryKey = primaryKey != 0;
+    }
+}
+
+// Fills `result`'s columns (when a result is wanted) and says how their
+// values are to be read. The dialect's names and kinds are used when it
+// knew every column.
+ColumnTyping describeColumns(sqlite3 *db, sqlite3_stmt *raw,
+                             const OracleDialect::Translation &translation, bool dialect,
+                             SqlResult *result)
+{
+    const int count = sqlite3_column_count(raw);
+    const bool hinted =
+        dialect && translation.columnsKnown && int(translation.columns.size()) == count;
+    ColumnTyping typing{
+        std::vector<bool>(size_t(count), true),
+        std::vector<OracleDialect::Kind>(size_t(count), OracleDialect::Kind::Unknown)};
+    if (!result)
+        return typing;
+    for (int i = 0; i < count; ++i) {
+        SqlColumn c;
+        c.name = hinted ? translation.columns[size_t(i)].name
+                        : (dialect ? fromUtf8(sqlite3_column_name(raw, i)).toUpper()
+                                   : fromUtf8(sqlite3_column_name(raw, i)));
+        c.declaredType = fromUtf8(sqlite3_column_decltype(raw, i));
+        c.table = fromUtf8(sqlite3_column_table_name(raw, i));
+        c.origin = fromUtf8(sqlite3_column_origin_name(raw, i));
+        if (hinted)
+            typing.hints[size_t(i)] = translation.columns[size_t(i)].kind;
+        if (!c.declaredType.isEmpty()) {
+            c.type = SqliteDatabase::typeOfDeclared(c.declaredType, &c.size, &c.scale);
+        } else if (typing.hints[size_t(i)] == OracleDialect::Kind::DateTime) {
+            c.type = SqlType::DateTime;
+        } else {
+            typing.typed[size_t(i)] = false; // settled from the values
+        }
+        readColumnConstraints(db, raw, i, c);
+        result->columns.append(c);
+    }
+    return typing;
+}
+
+// The one type an expression column's values share: Integer or Real when
+// they are all numbers, Blob when all bytes, Text otherwise. A column
+// without values is Real when the dialect saw a number in it.
+SqlType typeFromValues(const SqlResult &result, int i, OracleDialect::Kind hint)
+{
+    std::set<int> seen;
+    for (const QVariantList &row : result.rows) {
+        const QVariant &v = row.at(i);
+        if (v.isValid())
+            seen.insert(v.typeId());
+    }
+    if (seen.empty())
+        return hint == OracleDialect::Kind::Number ? SqlType::Real : SqlType::Text;
+    if (seen == std::set<int>{QMetaType::LongLong})
+        return SqlType::Integer;
+    if (seen == std::set<int>{QMetaType::Double} ||
+        seen == std::set<int>{QMetaType::LongLong, QMetaType::Double})
+        return SqlType::Real;
+    if (seen == std::set<int>{QMetaType::QByteArray})
+        return SqlType::Blob;
+    return SqlType::Text;
+}
+
+// Expression columns: one type for the whole column, from the values.
+void settleExpressionColumns(SqlResult &result, const ColumnTyping &typing)
+{
+    for (int i = 0; i < int(typing.typed.size()); ++i) {
+        if (typing.typed[size_t(i)])
+            continue;
+        const SqlType t = typeFromValues(result, i, typing.hints[size_t(i)]);
+        result.columns[i].type = t;
+        for (QVariantList &row : result.rows) {
+            QVariant &v = row[i];
+            if (!v.isValid())
+                continue;
+            if (t == SqlType::Real && v.typeId() == QMetaType::LongLong)
+                v = v.toDouble();
+            else if (t == SqlType::Text && v.typeId() == QMetaType::LongLong)
+                v = QString::number(v.toLongLong());
+            else if (t == SqlType::Text && v.typeId() == QMetaType::Double)
+                v = OracleNumberFormat::toText(v.toDouble());
+        }
+    }
+}
+
 } // namespace
 
 SqliteDatabase::SqliteDatabase() : m_clock(std::make_unique<OracleFunctions::Clock>()) {}
@@ -311,6 +488,49 @@ bool SqliteDatabase::executeScript(const QString &sql)
     return true;
 }
 
+bool SqliteDatabase::bindParameters(sqlite3_stmt *stmt, const QVariantList &params, bool dialect)
+{
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (params.size() != expected)
+        return fail(QStringLiteral("A instrução espera %1 parâmetro(s), mas %2 foram informados.")
+                        .arg(expected)
+                        .arg(params.size()));
+    for (int i = 0; i < expected; ++i) {
+        const int brc = bindValue(stmt, i + 1, params.at(i), dialect);
+        if (brc != SQLITE_OK)
+            return failFromDatabase(brc);
+    }
+    return true;
+}
+
+bool SqliteDatabase::stepRows(sqlite3_stmt *stmt, SqlResult *result, const std::vector<bool> &typed)
+{
+    const int count = int(typed.size());
+    int rc;
+    m_clock->statementStart = QDateTime::currentDateTime();
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (m_eachRow) {
+            if (!(*m_eachRow)(SqliteRow(stmt))) {
+                rc = SQLITE_DONE;
+                break;
+            }
+            continue;
+        }
+        if (!result)
+            continue;
+        QVariantList row;
+        row.reserve(count);
+        for (int i = 0; i < count; ++i)
+            row.append(readValue(stmt, i, result->columns[i].type, typed[size_t(i)]));
+        result->rows.append(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        m_failedInFetch = true;
+        return failFromDatabase(rc);
+    }
+    return true;
+}
+
 bool SqliteDatabase::run(const QString &sql, const QVariantList &params, SqlResult *result,
                          bool dialect)
 {
@@ -322,33 +542,12 @@ bool SqliteDatabase::run(const QString &sql, const QVariantList &params, SqlResu
         return fail(QStringLiteral("O banco de dados não está aberto."));
 
     OracleDialect::Translation translation;
-    QString text = sql;
-    if (dialect) {
-        sqlite3 *db = m_db;
-        const OracleDialect::Catalog catalog =
-            [db](const QString &table) -> std::optional<std::vector<OracleDialect::CatalogColumn>> {
-            sqlite3_stmt *raw = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info(?1)", -1, &raw,
-                                   nullptr) != SQLITE_OK)
-                return std::nullopt;
-            Statement s(raw);
-            const QByteArray name = table.toUtf8();
-            sqlite3_bind_text(raw, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-            std::vector<OracleDialect::CatalogColumn> columns;
-            while (sqlite3_step(raw) == SQLITE_ROW)
-                columns.push_back({textColumn(raw, 0), textColumn(raw, 1)});
-            if (columns.empty())
-                return std::nullopt;
-            return columns;
-        };
-        translation = OracleDialect::translate(sql, catalog);
-        text = translation.sql;
-    }
-
-    const QByteArray utf8 = text.toUtf8();
+    if (dialect)
+        translation = OracleDialect::translate(sql, tableCatalog(m_db));
+    const QByteArray utf8 = (dialect ? translation.sql : sql).toUtf8();
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &raw, &tail);
+    const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &raw, &tail);
     Statement stmt(raw);
     if (rc != SQLITE_OK)
         return failFromDatabase(rc);
@@ -357,169 +556,13 @@ bool SqliteDatabase::run(const QString &sql, const QVariantList &params, SqlResu
     if (!onlySeparators(tail))
         return fail(QStringLiteral("Apenas uma instrução SQL pode ser executada por vez."));
 
-    const int expected = sqlite3_bind_parameter_count(raw);
-    if (params.size() != expected)
-        return fail(QStringLiteral("A instrução espera %1 parâmetro(s), mas %2 foram informados.")
-                        .arg(expected)
-                        .arg(params.size()));
-    for (int i = 0; i < expected; ++i) {
-        const QVariant &v = params.at(i);
-        const int at = i + 1;
-        int brc = SQLITE_OK;
-        if (!v.isValid() || v.isNull()) {
-            brc = sqlite3_bind_null(raw, at);
-        } else {
-            switch (v.typeId()) {
-            case QMetaType::Bool:
-                brc = sqlite3_bind_int64(raw, at, v.toBool() ? 1 : 0);
-                break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::Long:
-            case QMetaType::LongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::ULong:
-            case QMetaType::ULongLong:
-                brc = sqlite3_bind_int64(raw, at, v.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                brc = sqlite3_bind_double(raw, at, v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
-                brc = sqlite3_bind_blob64(raw, at, b.constData(), sqlite3_uint64(b.size()),
-                                          SQLITE_TRANSIENT);
-                break;
-            }
-            case QMetaType::QDateTime: {
-                const QDateTime dt = v.toDateTime();
-                brc = dt.isValid() ? sqlite3_bind_double(raw, at, JulianDay::fromDateTime(dt))
-                                   : sqlite3_bind_null(raw, at);
-                break;
-            }
-            case QMetaType::QDate: {
-                const QDate d = v.toDate();
-                brc = d.isValid() ? sqlite3_bind_double(raw, at, JulianDay::fromDate(d))
-                                  : sqlite3_bind_null(raw, at);
-                break;
-            }
-            default: {
-                const QString s = v.toString();
-                if (dialect && s.isEmpty()) {
-                    brc = sqlite3_bind_null(raw, at); // no empty text in the dialect
-                } else {
-                    const QByteArray b = s.toUtf8();
-                    brc = sqlite3_bind_text64(raw, at, b.constData(), sqlite3_uint64(b.size()),
-                                              SQLITE_TRANSIENT, SQLITE_UTF8);
-                }
-                break;
-            }
-            }
-        }
-        if (brc != SQLITE_OK)
-            return failFromDatabase(brc);
-    }
-
-    const int count = sqlite3_column_count(raw);
-    const bool hinted =
-        dialect && translation.columnsKnown && int(translation.columns.size()) == count;
-    std::vector<bool> typed(size_t(count), true);
-    std::vector<OracleDialect::Kind> hints(size_t(count), OracleDialect::Kind::Unknown);
+    if (!bindParameters(raw, params, dialect))
+        return false;
+    const ColumnTyping typing = describeColumns(m_db, raw, translation, dialect, result);
+    if (!stepRows(raw, result, typing.typed))
+        return false;
     if (result) {
-        for (int i = 0; i < count; ++i) {
-            SqlColumn c;
-            c.name = hinted ? translation.columns[size_t(i)].name
-                            : (dialect ? fromUtf8(sqlite3_column_name(raw, i)).toUpper()
-                                       : fromUtf8(sqlite3_column_name(raw, i)));
-            c.declaredType = fromUtf8(sqlite3_column_decltype(raw, i));
-            c.table = fromUtf8(sqlite3_column_table_name(raw, i));
-            c.origin = fromUtf8(sqlite3_column_origin_name(raw, i));
-            if (hinted)
-                hints[size_t(i)] = translation.columns[size_t(i)].kind;
-            if (!c.declaredType.isEmpty()) {
-                c.type = typeOfDeclared(c.declaredType, &c.size, &c.scale);
-            } else if (hints[size_t(i)] == OracleDialect::Kind::DateTime) {
-                c.type = SqlType::DateTime;
-            } else {
-                typed[size_t(i)] = false; // settled from the values below
-            }
-            if (!c.table.isEmpty() && !c.origin.isEmpty()) {
-                const QByteArray dbName = QByteArray(sqlite3_column_database_name(raw, i));
-                const QByteArray table = c.table.toUtf8();
-                const QByteArray origin = c.origin.toUtf8();
-                int notNull = 0;
-                int primaryKey = 0;
-                if (sqlite3_table_column_metadata(m_db, dbName.constData(), table.constData(),
-                                                  origin.constData(), nullptr, nullptr, &notNull,
-                                                  &primaryKey, nullptr) == SQLITE_OK) {
-                    c.notNull = notNull != 0;
-                    c.primaryKey = primaryKey != 0;
-                }
-            }
-            result->columns.append(c);
-        }
-    }
-
-    m_clock->statementStart = QDateTime::currentDateTime();
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        if (m_eachRow) {
-            if (!(*m_eachRow)(SqliteRow(raw))) {
-                rc = SQLITE_DONE;
-                break;
-            }
-            continue;
-        }
-        if (!result)
-            continue;
-        QVariantList row;
-        row.reserve(count);
-        for (int i = 0; i < count; ++i)
-            row.append(readValue(raw, i, result->columns[i].type, typed[size_t(i)]));
-        result->rows.append(std::move(row));
-    }
-    if (rc != SQLITE_DONE) {
-        m_failedInFetch = true;
-        return failFromDatabase(rc);
-    }
-
-    if (result) {
-        // Expression columns: one type for the whole column, from the values.
-        for (int i = 0; i < count; ++i) {
-            if (typed[size_t(i)])
-                continue;
-            std::set<int> seen;
-            for (const QVariantList &row : std::as_const(result->rows)) {
-                const QVariant &v = row.at(i);
-                if (v.isValid())
-                    seen.insert(v.typeId());
-            }
-            SqlType t = SqlType::Text;
-            if (seen.empty()) {
-                if (hints[size_t(i)] == OracleDialect::Kind::Number)
-                    t = SqlType::Real;
-            } else if (seen == std::set<int>{QMetaType::LongLong}) {
-                t = SqlType::Integer;
-            } else if (seen == std::set<int>{QMetaType::Double} ||
-                       seen == std::set<int>{QMetaType::LongLong, QMetaType::Double}) {
-                t = SqlType::Real;
-            } else if (seen == std::set<int>{QMetaType::QByteArray}) {
-                t = SqlType::Blob;
-            }
-            result->columns[i].type = t;
-            for (QVariantList &row : result->rows) {
-                QVariant &v = row[i];
-                if (!v.isValid())
-                    continue;
-                if (t == SqlType::Real && v.typeId() == QMetaType::LongLong)
-                    v = v.toDouble();
-                else if (t == SqlType::Text && v.typeId() == QMetaType::LongLong)
-                    v = QString::number(v.toLongLong());
-                else if (t == SqlType::Text && v.typeId() == QMetaType::Double)
-                    v = OracleNumberFormat::toText(v.toDouble());
-            }
-        }
+        settleExpressionColumns(*result, typing);
         if (!sqlite3_stmt_readonly(raw))
             result->rowsAffected = sqlite3_changes64(m_db);
         result->lastInsertId = sqlite3_last_insert_rowid(m_db);

@@ -8,8 +8,10 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 class SqliteRow;
 class TMigracoes;
 
@@ -112,6 +114,10 @@ public:
 
 private:
     bool run(const QString &sql, const QVariantList &params, SqlResult *result, bool dialect);
+    // The steps of run(): binding the parameters and stepping the rows, each
+    // false with the reason kept when it fails.
+    bool bindParameters(sqlite3_stmt *stmt, const QVariantList &params, bool dialect);
+    bool stepRows(sqlite3_stmt *stmt, SqlResult *result, const std::vector<bool> &typed);
     bool ensureSchema();
     bool fail(const QString &message, int code = -1);
     bool failFromDatabase(int code, const QString &context = QString());
