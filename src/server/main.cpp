@@ -44,6 +44,190 @@ int Fail(const QString &text)
     return 1;
 }
 
+// The command line's options; the rest of the settings come from
+// "ombril.conf".
+struct TCommandLine {
+    TCommandLine()
+    {
+        parser.setApplicationDescription(QStringLiteral(
+            "Servidor de aplicação do Ombril: atende o programa cliente sobre um banco "
+            "SQLite. Chave PC1, usuário e senha de autenticação, tempo de espera de "
+            "bloqueio e tamanho máximo de quadro vêm de \"ombril.conf\" ao lado do "
+            "programa."));
+        parser.addHelpOption();
+        parser.addOptions({database, port, listen, demo, redirector, redirectorAddress});
+    }
+
+    QCommandLineParser parser;
+    const QCommandLineOption database{QStringLiteral("database"),
+                                      QStringLiteral("Arquivo do banco (criado quando novo)."),
+                                      QStringLiteral("arquivo")};
+    const QCommandLineOption port{QStringLiteral("port"), QStringLiteral("Porta TCP."),
+                                  QStringLiteral("porta")};
+    const QCommandLineOption listen{QStringLiteral("listen"),
+                                    QStringLiteral("Endereço de escuta (padrão 127.0.0.1)."),
+                                    QStringLiteral("endereço"), QStringLiteral("127.0.0.1")};
+    const QCommandLineOption demo{
+        QStringLiteral("demo"),
+        QStringLiteral("Preenche dados de demonstração num banco sem notas (usuários ADMIN, "
+                       "FATURISTA e GERENTE, senha %1).")
+            .arg(QLatin1String(TDemoData::SenhaDemo))};
+    const QCommandLineOption redirector{
+        QStringLiteral("redirector"),
+        QStringLiteral("Atende como serviço de redirecionamento: o banco guarda só a lista dos "
+                       "servidores de aplicação registrados.")};
+    const QCommandLineOption redirectorAddress{
+        QStringLiteral("redirector-address"),
+        QStringLiteral("Registra este servidor de aplicação no serviço de redirecionamento "
+                       "desse endereço."),
+        QStringLiteral("host:porta")};
+};
+
+// What the server is started as: an application server (registered with a
+// redirection service when `redirectorHost` is set) or the service itself.
+struct TStartOptions {
+    TServerOptions server;
+    bool redirector = false;
+    QString redirectorHost;
+    quint16 redirectorPort = 0;
+};
+
+// Reads the command line over the settings file; false with the reason in
+// `error` when the two cannot be used together.
+bool ReadOptions(const TCommandLine &cl, TStartOptions &start, QString *error)
+{
+    const QCommandLineParser &parser = cl.parser;
+    if (!parser.isSet(cl.database) || !parser.isSet(cl.port)) {
+        *error = QStringLiteral("informe --database e --port (veja --help).");
+        return false;
+    }
+    start.redirector = parser.isSet(cl.redirector);
+    if (start.redirector && (parser.isSet(cl.demo) || parser.isSet(cl.redirectorAddress))) {
+        *error = QStringLiteral("--redirector não se combina com --demo nem com "
+                                "--redirector-address.");
+        return false;
+    }
+    if (parser.isSet(cl.redirectorAddress) &&
+        !SeparaEnderecoServidor(parser.value(cl.redirectorAddress), start.redirectorHost,
+                                start.redirectorPort)) {
+        *error = QStringLiteral("endereço do serviço de redirecionamento inválido: %1")
+                     .arg(parser.value(cl.redirectorAddress));
+        return false;
+    }
+
+    TServerOptions &options = start.server;
+    try {
+        options = TServerOptions::FromSettings();
+    } catch (const EWireError &e) {
+        *error = QStringLiteral("configuração inválida: %1").arg(e.Message());
+        return false;
+    }
+    options.DatabaseFile = parser.value(cl.database);
+    bool ok = false;
+    const uint port = parser.value(cl.port).toUInt(&ok);
+    if (!ok || port > 65535) {
+        *error = QStringLiteral("porta inválida: %1").arg(parser.value(cl.port));
+        return false;
+    }
+    options.Port = quint16(port);
+    if (!options.ListenAddress.setAddress(parser.value(cl.listen))) {
+        *error = QStringLiteral("endereço de escuta inválido: %1").arg(parser.value(cl.listen));
+        return false;
+    }
+    options.Demo = parser.isSet(cl.demo);
+    return true;
+}
+
+// Opens the database file before the first client, so that a file that
+// cannot be used is told at once. An application server's file gets its
+// schema (and the demonstration data when asked); the redirection
+// service's file holds its server list only.
+bool PrepareDatabase(const TStartOptions &start, QString *error)
+{
+    const TServerOptions &options = start.server;
+    if (start.redirector) {
+        try {
+            TBancoRedirecionador banco(options.DatabaseFile, options.BusyTimeoutMs);
+        } catch (const EServerError &e) {
+            *error = e.Message();
+            return false;
+        }
+        return true;
+    }
+    SqliteDatabase db;
+    SqliteDatabase::Options o;
+    o.busyTimeoutMs = options.BusyTimeoutMs;
+    if (!db.open(options.DatabaseFile, o)) {
+        *error = db.lastError();
+        return false;
+    }
+    if (options.Demo) {
+        QString demoError;
+        if (!TDemoData::Fill(db, &demoError)) {
+            *error = QStringLiteral("dados de demonstração: %1").arg(demoError);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Routes SIGTERM and SIGINT to the end of the event loop; null when the
+// socket pair cannot be made.
+std::unique_ptr<QSocketNotifier> QuitOnSignals(QCoreApplication &app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+        return nullptr;
+    auto notifier = std::make_unique<QSocketNotifier>(g_signalPipe[1], QSocketNotifier::Read);
+    QSocketNotifier *n = notifier.get();
+    QObject::connect(n, &QSocketNotifier::activated, &app, [n, &app] {
+        n->setEnabled(false);
+        char b = 0;
+        [[maybe_unused]] const ssize_t r = ::read(g_signalPipe[1], &b, 1);
+        ServerLog(QStringLiteral("sinal de término recebido."));
+        app.quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    return notifier;
+}
+
+// The modules the server offers: the redirection service's, or an
+// application server's, which answers the service's state queries when it
+// registers with one.
+TServerModuleRegistry Modules(const TStartOptions &start)
+{
+    TServerModuleRegistry registry =
+        start.redirector ? ServicoRedirecionamento() : TServerModuleRegistry::ApplicationServer();
+    if (!start.redirectorHost.isEmpty())
+        registry.Add(QStringLiteral("TEstadoServidor"), true,
+                     [](TServerSession &s) { return std::make_unique<TEstadoServidor>(s); });
+    return registry;
+}
+
+// Registers the serving server with the redirection service; a service not
+// reached yet is tried again by `novaTentativa` until it answers.
+std::unique_ptr<TRegistroRedirecionador> Register(const TStartOptions &start, quint16 serverPort,
+                                                  QTimer &novaTentativa, QCoreApplication &app)
+{
+    auto registro = std::make_unique<TRegistroRedirecionador>(
+        start.redirectorHost, start.redirectorPort,
+        TRegistroRedirecionador::HostAnunciado(start.server.ListenAddress), serverPort,
+        start.server);
+    TRegistroRedirecionador *r = registro.get();
+    novaTentativa.setInterval(TRegistroRedirecionador::EsperaMs);
+    QObject::connect(&novaTentativa, &QTimer::timeout, &app, [r, &novaTentativa] {
+        if (r->Registra())
+            novaTentativa.stop();
+    });
+    if (!r->Registra())
+        novaTentativa.start();
+    return registro;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -54,139 +238,30 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ombril-server"));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Servidor de aplicação do Ombril: atende o programa cliente sobre um banco "
-                       "SQLite. Chave PC1, usuário e senha de autenticação, tempo de espera de "
-                       "bloqueio e tamanho máximo de quadro vêm de \"ombril.conf\" ao lado do "
-                       "programa."));
-    parser.addHelpOption();
-    const QCommandLineOption databaseOption(
-        QStringLiteral("database"), QStringLiteral("Arquivo do banco (criado quando novo)."),
-        QStringLiteral("arquivo"));
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Porta TCP."),
-                                        QStringLiteral("porta"));
-    const QCommandLineOption listenOption(QStringLiteral("listen"),
-                                          QStringLiteral("Endereço de escuta (padrão 127.0.0.1)."),
-                                          QStringLiteral("endereço"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption demoOption(
-        QStringLiteral("demo"),
-        QStringLiteral("Preenche dados de demonstração num banco sem notas (usuários ADMIN, "
-                       "FATURISTA e GERENTE, senha %1).")
-            .arg(QLatin1String(TDemoData::SenhaDemo)));
-    const QCommandLineOption redirectorOption(
-        QStringLiteral("redirector"),
-        QStringLiteral("Atende como serviço de redirecionamento: o banco guarda só a lista dos "
-                       "servidores de aplicação registrados."));
-    const QCommandLineOption redirectorAddressOption(
-        QStringLiteral("redirector-address"),
-        QStringLiteral("Registra este servidor de aplicação no serviço de redirecionamento "
-                       "desse endereço."),
-        QStringLiteral("host:porta"));
-    parser.addOptions({databaseOption, portOption, listenOption, demoOption, redirectorOption,
-                       redirectorAddressOption});
-    parser.process(app);
+    TCommandLine commandLine;
+    commandLine.parser.process(app);
+    TStartOptions start;
+    QString error;
+    if (!ReadOptions(commandLine, start, &error) || !PrepareDatabase(start, &error))
+        return Fail(error);
 
-    if (!parser.isSet(databaseOption) || !parser.isSet(portOption))
-        return Fail(QStringLiteral("informe --database e --port (veja --help)."));
-    const bool redirector = parser.isSet(redirectorOption);
-    if (redirector && (parser.isSet(demoOption) || parser.isSet(redirectorAddressOption)))
-        return Fail(QStringLiteral("--redirector não se combina com --demo nem com "
-                                   "--redirector-address."));
-    QString redirectorHost;
-    quint16 redirectorPort = 0;
-    if (parser.isSet(redirectorAddressOption) &&
-        !SeparaEnderecoServidor(parser.value(redirectorAddressOption), redirectorHost,
-                                redirectorPort))
-        return Fail(QStringLiteral("endereço do serviço de redirecionamento inválido: %1")
-                        .arg(parser.value(redirectorAddressOption)));
-
-    TServerOptions options;
-    try {
-        options = TServerOptions::FromSettings();
-    } catch (const EWireError &e) {
-        return Fail(QStringLiteral("configuração inválida: %1").arg(e.Message()));
-    }
-    options.DatabaseFile = parser.value(databaseOption);
-    bool ok = false;
-    const uint port = parser.value(portOption).toUInt(&ok);
-    if (!ok || port > 65535)
-        return Fail(QStringLiteral("porta inválida: %1").arg(parser.value(portOption)));
-    options.Port = quint16(port);
-    if (!options.ListenAddress.setAddress(parser.value(listenOption)))
-        return Fail(
-            QStringLiteral("endereço de escuta inválido: %1").arg(parser.value(listenOption)));
-    options.Demo = parser.isSet(demoOption);
-
-    if (redirector) {
-        // The service's file holds its server list only.
-        try {
-            TBancoRedirecionador banco(options.DatabaseFile, options.BusyTimeoutMs);
-        } catch (const EServerError &e) {
-            return Fail(e.Message());
-        }
-    } else {
-        // Creates the schema in a new file, and says at once when the file
-        // cannot be used, rather than at the first client.
-        SqliteDatabase db;
-        SqliteDatabase::Options o;
-        o.busyTimeoutMs = options.BusyTimeoutMs;
-        if (!db.open(options.DatabaseFile, o))
-            return Fail(db.lastError());
-        if (options.Demo) {
-            QString error;
-            if (!TDemoData::Fill(db, &error))
-                return Fail(QStringLiteral("dados de demonstração: %1").arg(error));
-        }
-    }
-
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+    const std::unique_ptr<QSocketNotifier> signalNotifier = QuitOnSignals(app);
+    if (!signalNotifier)
         return Fail(QStringLiteral("não foi possível preparar o tratamento de sinais."));
-    QSocketNotifier notifier(g_signalPipe[1], QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
-        notifier.setEnabled(false);
-        char b = 0;
-        [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[1], &b, 1);
-        ServerLog(QStringLiteral("sinal de término recebido."));
-        app.quit();
-    });
-    struct sigaction action = {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
 
     // Before the first connection: the connection limit is worked out
     // from the descriptors the process may open.
     ServerLog(RaiseDescriptorLimit());
 
-    TServerModuleRegistry registry =
-        redirector ? ServicoRedirecionamento() : TServerModuleRegistry::ApplicationServer();
-    if (!redirectorHost.isEmpty())
-        registry.Add(QStringLiteral("TEstadoServidor"), true,
-                     [](TServerSession &s) { return std::make_unique<TEstadoServidor>(s); });
-    TOmbrilServer server(options, std::move(registry));
-    QString error;
+    TOmbrilServer server(start.server, Modules(start));
     if (!server.Start(&error))
         return Fail(error);
 
-    // Registered once it serves; a service not reached yet is tried again
-    // until it answers.
+    // Registered once it serves.
     std::unique_ptr<TRegistroRedirecionador> registro;
     QTimer novaTentativa;
-    if (!redirectorHost.isEmpty()) {
-        registro = std::make_unique<TRegistroRedirecionador>(
-            redirectorHost, redirectorPort,
-            TRegistroRedirecionador::HostAnunciado(options.ListenAddress), server.Port(), options);
-        novaTentativa.setInterval(TRegistroRedirecionador::EsperaMs);
-        QObject::connect(&novaTentativa, &QTimer::timeout, &app, [&] {
-            if (registro->Registra())
-                novaTentativa.stop();
-        });
-        if (!registro->Registra())
-            novaTentativa.start();
-    }
+    if (!start.redirectorHost.isEmpty())
+        registro = Register(start, server.Port(), novaTentativa, app);
 
     const int rc = app.exec();
     novaTentativa.stop();
