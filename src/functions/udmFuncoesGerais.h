@@ -109,9 +109,9 @@ public:
     bool GravaArquivoDanfe(const QString &PArquivoOrigem, int PCliente, const QString &Pnota,
                            const QString &PSerie);
     // Hands a file of the image folder to the desktop. True for an empty
-    // name (nothing to show); false when the folder is not set, the file is
-    // missing, the name leaves the folder, or the file is no plain
-    // non-executable file.
+    // name (nothing to show) and when the desktop took the file; false when
+    // the folder is not set, the file is missing, the name leaves the
+    // folder, or the file is no plain non-executable file.
     bool VisualizaArquivoDanfe(const QString &PNomeArquivo);
     // True, after warning the user, when pCampo holds pCaracter; an empty
     // pCaracter is never found.
