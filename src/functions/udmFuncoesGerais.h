@@ -99,6 +99,49 @@ public:
     void VerificaTablespaces();
     void VerificaCertificados();
 
+    // ---- Invoice images, forbidden texts, ICMS exemption reasons ---------------------
+    // (udmFuncoesGeraisDanfe.cpp)
+    // Keeps a copy of PArquivoOrigem in the dealership's image folder as
+    // <document><sep><note><sep><series><sep>Danfe<extension>, replacing an
+    // older copy; the name is left in sPbNomeArquivo. False when the folder
+    // is not set (after telling the user), the source is missing, the name
+    // would leave the folder, or the copy fails.
+    bool GravaArquivoDanfe(const QString &PArquivoOrigem, int PCliente, const QString &Pnota,
+                           const QString &PSerie);
+    // Hands a file of the image folder to the desktop. True for an empty
+    // name (nothing to show) and when the desktop took the file; false when
+    // the folder is not set, the file is missing, the name leaves the
+    // folder, or the file is no plain non-executable file.
+    bool VisualizaArquivoDanfe(const QString &PNomeArquivo);
+    // True, after warning the user, when pCampo holds pCaracter; an empty
+    // pCaracter is never found.
+    static bool ProcuraStringEmString(const QString &pCampo, const QString &pCaracter);
+    // True when the exemption reason is accepted for every ICMS CST of
+    // sPCST that restricts reasons (20, 30, 40, 70); otherwise false with
+    // the reason and the accepted ones told in sPErro.
+    static bool VerificaMotivoDesoneracaoPorCST(const QString &sPCST,
+                                                const QString &sPMotivoDesoneracao,
+                                                QString &sPErro);
+
+    // ---- Dealer numbers and document formats (udmFuncoesGeraisFormatos.cpp) ----------
+    // Empty when valid.
+    static QString ValidarFormatoAnoMes(const QString &sPfAnoMes);
+    // The problems found, each on its own line after a LF and followed by
+    // sMsg; empty when none.
+    static QString ValidarNumeroDN(const QString &sNumeroDN, const QString &sDigitoDN,
+                                   const QString &sMarca, bool bExibeMensagem, const QString &sMsg);
+    static QString FormataNumeroDN(const QString &sPvNumeroDN, const QString &sPvDigitoDN,
+                                   bool bFormata);
+    // Raises EConvertError for a number that is no integer.
+    static QString ExtraiDigito7DoNumeroDN(const QString &sPfNumeroDN);
+    static QString IncluiDigito7NoNumeroDN(const QString &sPfNumeroDN, const QString &sPfTabela);
+    static QString FormataCNPJCPF(const QString &sPfCNPJCPF);
+    static QString RetiraZeros(const QString &Codigo);
+    static QString RetiraBarras(const QString &Codigo);
+    static QString RetiraEspacos(const QString &Codigo);
+    static QString RetiraPontos(const QString &Codigo);
+    static QString Retiratraco(const QString &Codigo);
+
 private:
     void CriaProxy();
     // The user's group, as the server knows it.
@@ -108,6 +151,15 @@ private:
     QString FRevendaA = QStringLiteral("-1");
     bool FApenasConfirmaMultiSelecaoRegistros = false;
     QString FTextoJanela;
+
+    // The image folder and name separator of the signed-in dealership;
+    // false, after telling the user, when no folder is set.
+    bool LeParametrosImagem();
+    // The customer's document number, 14 digits, zero-padded.
+    QString DocumentoCliente(int PCliente);
+    QString dir_imagem_nota_fiscal;
+    QString separador;
+    QString Cliente;
 };
 
 // The module's one instance, set by its creation and cleared by its end.

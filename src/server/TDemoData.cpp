@@ -1,4 +1,5 @@
 #include "TDemoData.h"
+#include "TDemoDataPessoas.h"
 
 #include "EServerError.h"
 #include "ESqliteError.h"
@@ -273,6 +274,7 @@ bool TDemoData::Fill(TSqliteDatabase &db, QString *error)
         if (r.Rows.value(0).value(0).toLongLong() == 0) {
             TFiller f(db);
             FillAll(f);
+            FillDemoPessoas(db);
         }
         db.ExecuteNative(QStringLiteral("COMMIT"));
         return true;

@@ -1,5 +1,6 @@
 #include "DatabaseFixture.h"
 #include "SqlFailure.h"
+#include "TMigracoes.h"
 #include "TestRegistry.h"
 
 #include <QDeadlineTimer>
@@ -58,10 +59,16 @@ private slots:
         DatabaseFixture f;
         auto db = f.open();
         QVERIFY(db->IsOpen());
-        QCOMPARE(db->SchemaVersion(), 2);
-        const TSqlResult v =
-            query(*db, u"select VERSAO, ATUALIZADO from GER_DBVERSAO order by VERSAO"_qs);
-        QCOMPARE(v.Rows, (QList<QVariantList>{{u"1"_qs, u"S"_qs}, {u"2"_qs, u"S"_qs}}));
+        const int final = TMigracoes::DoServidor().VersaoFinal();
+        QVERIFY(final >= 2);
+        QCOMPARE(db->SchemaVersion(), final);
+        const TSqlResult v = query(
+            *db,
+            u"select VERSAO, ATUALIZADO from GER_DBVERSAO order by cast(VERSAO as integer)"_qs);
+        QList<QVariantList> versoes;
+        for (int n = 1; n <= final; ++n)
+            versoes.append({QString::number(n), u"S"_qs});
+        QCOMPARE(v.Rows, versoes);
         QCOMPARE(query(*db, u"select PROXIMO_NUMERO from GER_NUMERADOR where TABELA = "
                             "'GER_LOG_CADASTROS' and NUMERADOR = 'LOG_CADASTROS'"_qs)
                      .Rows.size(),
@@ -97,7 +104,7 @@ private slots:
             t.join();
         for (const auto &s : sessions)
             QVERIFY2(s->IsOpen(), qPrintable(f.openFailure()));
-        QCOMPARE(count(*sessions[0], u"GER_DBVERSAO"_qs), 2);
+        QCOMPARE(count(*sessions[0], u"GER_DBVERSAO"_qs), TMigracoes::DoServidor().VersaoFinal());
         QCOMPARE(count(*sessions[3], u"GER_NUMERADOR"_qs), 1);
     }
 
@@ -110,7 +117,7 @@ private slots:
         }
         auto db = f.open();
         QCOMPARE(count(*db, u"FAT_MOVIMENTO_CAPA"_qs), 1);
-        QCOMPARE(count(*db, u"GER_DBVERSAO"_qs), 2);
+        QCOMPARE(count(*db, u"GER_DBVERSAO"_qs), TMigracoes::DoServidor().VersaoFinal());
         QCOMPARE(count(*db, u"GER_NUMERADOR"_qs), 1);
     }
 

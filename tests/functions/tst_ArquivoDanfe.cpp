@@ -1,0 +1,277 @@
+#include "FuncoesTeste.h"
+
+#include "SqlQuote.h"
+#include "TFileOpenerService.h"
+#include "TestRegistry.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Copies of invoices' printed forms kept in the dealership's image folder,
+// and opening them, against a real server: dealership 1 has the folder,
+// dealership 2 has none.
+
+namespace
+{
+
+bool Escreve(const QString &caminho, const QByteArray &conteudo)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size();
+}
+
+QByteArray Conteudo(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+// Every file and folder under `raiz`, as paths relative to it.
+QSet<QString> Arvore(const QString &raiz)
+{
+    QSet<QString> nomes;
+    QDirIterator it(raiz, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        nomes << QDir(raiz).relativeFilePath(it.next());
+    return nomes;
+}
+
+} // namespace
+
+class TestArquivoDanfe : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TFuncoesTeste> t;
+    std::unique_ptr<QTemporaryDir> raiz;
+    QString imagens, origem;
+    QStringList abertos;
+    std::unique_ptr<TFileOpenerService::ScopedOpener> abridor;
+
+    TdmFuncoesGerais &f() { return *t->funcoes; }
+
+    // The server with the two dealerships and three customers (a person, a
+    // company, one with neither document); the session in dealership 1.
+    bool Inicia()
+    {
+        const QString seed =
+            QStringLiteral(
+                "INSERT INTO GER_EMPRESA (EMPRESA, NOME) VALUES (1, 'Matriz');"
+                "INSERT INTO GER_REVENDA (EMPRESA, REVENDA, DIR_IMAGEM_NOTA_FISCAL, "
+                "SEPARADOR_IMAGEM) VALUES (1, 1, %1, '_');"
+                "INSERT INTO GER_REVENDA (EMPRESA, REVENDA, SEPARADOR_IMAGEM) VALUES (1, 2, '_');"
+                "INSERT INTO FAT_PESSOA_FISICA (CLIENTE, CPF) VALUES (501, 12345678909);"
+                "INSERT INTO FAT_PESSOA_JURIDICA (CLIENTE, CGC, INSCRICAO_ESTADUAL) "
+                "VALUES (502, 11444777000161, '0960012345');"
+                "INSERT INTO FAT_PESSOA_FISICA (CLIENTE) VALUES (503);")
+                .arg(QuotedStr(imagens + u'/'));
+        if (!t->Inicia(seed))
+            return false;
+        t->CriaModulos();
+        t->aplicacao->SetEmpresa(1);
+        t->aplicacao->SetRevenda(1);
+        return true;
+    }
+
+private slots:
+    void init()
+    {
+        raiz = std::make_unique<QTemporaryDir>();
+        QVERIFY(raiz->isValid());
+        QVERIFY(QDir(raiz->path()).mkpath(QStringLiteral("imagens")));
+        QVERIFY(QDir(raiz->path()).mkpath(QStringLiteral("origem")));
+        imagens = raiz->filePath(QStringLiteral("imagens"));
+        origem = raiz->filePath(QStringLiteral("origem"));
+        abertos.clear();
+        abridor = std::make_unique<TFileOpenerService::ScopedOpener>([this](const QString &p) {
+            abertos << p;
+            return true;
+        });
+        t = std::make_unique<TFuncoesTeste>();
+        QVERIFY(Inicia());
+    }
+    void cleanup()
+    {
+        t.reset();
+        abridor.reset();
+        raiz.reset();
+    }
+
+    void theCopyIsKeptUnderTheCustomersDocument_data()
+    {
+        QTest::addColumn<int>("cliente");
+        QTest::addColumn<QString>("nota");
+        QTest::addColumn<QString>("serie");
+        QTest::addColumn<QString>("fonte");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("person") << 501 << "1001"
+                                << "1"
+                                << "nota.pdf"
+                                << "00012345678909_1001_1_Danfe.pdf";
+        QTest::newRow("company") << 502 << "77"
+                                 << "U"
+                                 << "nota.fiscal.PDF"
+                                 << "11444777000161_77_U_Danfe.PDF";
+        QTest::newRow("neither document") << 503 << "5"
+                                          << "2"
+                                          << "nota.xml"
+                                          << "00000000000000_5_2_Danfe.xml";
+        QTest::newRow("no such customer") << 999 << "5"
+                                          << "2"
+                                          << "nota.pdf"
+                                          << "00000000000000_5_2_Danfe.pdf";
+        QTest::newRow("no extension") << 501 << "5"
+                                      << "2"
+                                      << "nota"
+                                      << "00012345678909_5_2_Danfe";
+    }
+    void theCopyIsKeptUnderTheCustomersDocument()
+    {
+        QFETCH(int, cliente);
+        QFETCH(QString, nota);
+        QFETCH(QString, serie);
+        QFETCH(QString, fonte);
+        QFETCH(QString, nome);
+        const QString arquivo = origem + u'/' + fonte;
+        QVERIFY(Escreve(arquivo, "novo"));
+        // An older copy is replaced.
+        QVERIFY(Escreve(imagens + u'/' + nome, "velho"));
+        QVERIFY(f().GravaArquivoDanfe(arquivo, cliente, nota, serie));
+        QCOMPARE(f().sPbNomeArquivo, nome);
+        QCOMPARE(Conteudo(imagens + u'/' + nome), QByteArray("novo"));
+        QCOMPARE(Conteudo(arquivo), QByteArray("novo"));
+        QCOMPARE(QDir(imagens).entryList(QDir::Files), QStringList{nome});
+        QCOMPARE(t->dialogos.size(), 0);
+    }
+
+    void anUnknownCustomerNeverTakesTheLastOnesDocument()
+    {
+        const QString arquivo = origem + QStringLiteral("/nota.pdf");
+        QVERIFY(Escreve(arquivo, "nota"));
+        QVERIFY(f().GravaArquivoDanfe(arquivo, 501, "1", "1"));
+        QCOMPARE(f().sPbNomeArquivo, QStringLiteral("00012345678909_1_1_Danfe.pdf"));
+        QVERIFY(f().GravaArquivoDanfe(arquivo, 999, "1", "1"));
+        QCOMPARE(f().sPbNomeArquivo, QStringLiteral("00000000000000_1_1_Danfe.pdf"));
+    }
+
+    void aMissingSourceWritesNothing()
+    {
+        QVERIFY(!f().GravaArquivoDanfe(origem + QStringLiteral("/falta.pdf"), 501, "1", "1"));
+        QCOMPARE(f().sPbNomeArquivo, QStringLiteral("00012345678909_1_1_Danfe.pdf"));
+        QVERIFY(QDir(imagens).isEmpty());
+        // A folder is no source either.
+        QVERIFY(!f().GravaArquivoDanfe(origem, 501, "1", "1"));
+        QVERIFY(QDir(imagens).isEmpty());
+    }
+
+    void theKeptCopyAsItsOwnSourceStays()
+    {
+        const QString nome = QStringLiteral("00012345678909_1_1_Danfe.pdf");
+        QVERIFY(Escreve(imagens + u'/' + nome, "unica"));
+        QVERIFY(f().GravaArquivoDanfe(imagens + u'/' + nome, 501, "1", "1"));
+        QCOMPARE(Conteudo(imagens + u'/' + nome), QByteArray("unica"));
+        // The same file reached through another spelling of its path.
+        QVERIFY(
+            f().GravaArquivoDanfe(origem + QStringLiteral("/../imagens/") + nome, 501, "1", "1"));
+        QCOMPARE(Conteudo(imagens + u'/' + nome), QByteArray("unica"));
+    }
+
+    void namesThatLeaveTheFolderAreRefused_data()
+    {
+        QTest::addColumn<QString>("nota");
+        QTest::addColumn<QString>("serie");
+        QTest::newRow("parent in the number") << "/../../origem/x"
+                                              << "1";
+        QTest::newRow("slash in the series") << "1"
+                                             << "1/../../x";
+        QTest::newRow("backslash") << "..\\x"
+                                   << "1";
+        QTest::newRow("parent alone") << "1"
+                                      << "..";
+    }
+    void namesThatLeaveTheFolderAreRefused()
+    {
+        QFETCH(QString, nota);
+        QFETCH(QString, serie);
+        const QString arquivo = origem + QStringLiteral("/nota.pdf");
+        QVERIFY(Escreve(arquivo, "nota"));
+        // A folder named like the start of the file name, so that a name
+        // with parent steps would really resolve outside the image folder.
+        QVERIFY(QDir(imagens).mkdir(QStringLiteral("00012345678909_")));
+        QVERIFY(QDir(imagens).mkdir(QStringLiteral("00012345678909_1_1")));
+        const QSet<QString> antes = Arvore(raiz->path());
+        QVERIFY(!f().GravaArquivoDanfe(arquivo, 501, nota, serie));
+        QCOMPARE(Arvore(raiz->path()), antes);
+        QCOMPARE(Conteudo(arquivo), QByteArray("nota"));
+    }
+
+    void withoutAFolderTheUserIsTold_data()
+    {
+        QTest::addColumn<bool>("grava");
+        QTest::newRow("keeping") << true;
+        QTest::newRow("opening") << false;
+    }
+    void withoutAFolderTheUserIsTold()
+    {
+        QFETCH(bool, grava);
+        const QString arquivo = origem + QStringLiteral("/nota.pdf");
+        QVERIFY(Escreve(arquivo, "nota"));
+        t->aplicacao->SetRevenda(2);
+        QVERIFY(grava ? !f().GravaArquivoDanfe(arquivo, 501, "1", "1")
+                      : !f().VisualizaArquivoDanfe(QStringLiteral("nota.pdf")));
+        QCOMPARE(t->dialogos.size(), 1);
+        QCOMPARE(t->dialogos.first().Kind, mtInformation);
+        QCOMPARE(t->dialogos.first().Text,
+                 QStringLiteral("Parâmetros de visualização de imagens incorretos."));
+        QVERIFY(abertos.isEmpty());
+        QVERIFY(QDir(imagens).isEmpty());
+    }
+
+    void opening_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("resultado");
+        QTest::addColumn<bool>("aberto");
+        QTest::newRow("plain file") << "nota.pdf" << true << true;
+        QTest::newRow("missing file") << "falta.pdf" << false << false;
+        QTest::newRow("executable file") << "programa.sh" << false << false;
+        QTest::newRow("a folder") << "pasta" << false << false;
+        QTest::newRow("link that leads out") << "atalho.pdf" << false << false;
+        QTest::newRow("parent step") << "../origem/fora.pdf" << false << false;
+        QTest::newRow("backslash") << "..\\origem\\fora.pdf" << false << false;
+    }
+    void opening()
+    {
+        QFETCH(QString, nome);
+        QFETCH(bool, resultado);
+        QFETCH(bool, aberto);
+        QVERIFY(Escreve(imagens + QStringLiteral("/nota.pdf"), "nota"));
+        QVERIFY(Escreve(imagens + QStringLiteral("/programa.sh"), "#!/bin/sh\n"));
+        QVERIFY(QFile::setPermissions(imagens + QStringLiteral("/programa.sh"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner));
+        QVERIFY(QDir(imagens).mkdir(QStringLiteral("pasta")));
+        QVERIFY(Escreve(origem + QStringLiteral("/fora.pdf"), "fora"));
+        QVERIFY(QFile::link(origem + QStringLiteral("/fora.pdf"),
+                            imagens + QStringLiteral("/atalho.pdf")));
+        QCOMPARE(f().VisualizaArquivoDanfe(nome), resultado);
+        QCOMPARE(abertos, aberto ? QStringList{imagens + u'/' + nome} : QStringList());
+        QCOMPARE(t->dialogos.size(), 0);
+    }
+
+    void anEmptyNameOpensNothing()
+    {
+        // Not even the folder is read: a dealership without one says nothing.
+        t->aplicacao->SetRevenda(2);
+        QVERIFY(f().VisualizaArquivoDanfe(QString()));
+        QVERIFY(abertos.isEmpty());
+        QCOMPARE(t->dialogos.size(), 0);
+    }
+};
+
+OMBRIL_TEST(TestArquivoDanfe)
+#include "tst_ArquivoDanfe.moc"
