@@ -100,12 +100,16 @@ int main(int argc, char **argv)
         tamanhoSuave = saida.size();
     });
 
+    // Each result's width is kept, so that no step can be left out.
+    int largura = 0;
     const QImage decodificada = Decodifica(fonte);
-    const double decodifica = Melhor([&] { Decodifica(fonte); });
-    const double soLanczos =
-        Melhor([&] { TLanczosResampler::Redimensiona(decodificada, QSize(800, 600)); });
-    const double soSuave = Melhor(
-        [&] { decodificada.scaled(800, 600, Qt::IgnoreAspectRatio, Qt::SmoothTransformation); });
+    const double decodifica = Melhor([&] { largura += Decodifica(fonte).width(); });
+    const double soLanczos = Melhor(
+        [&] { largura += TLanczosResampler::Redimensiona(decodificada, QSize(800, 600)).width(); });
+    const double soSuave = Melhor([&] {
+        largura +=
+            decodificada.scaled(800, 600, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).width();
+    });
 
     std::printf("decode alone:                     %8.1f ms\n", decodifica);
     std::printf("resample alone, Lanczos:          %8.1f ms\n", soLanczos);
@@ -115,5 +119,5 @@ int main(int argc, char **argv)
     std::printf("pipeline, smooth scaling:         %8.1f ms (%lld bytes)\n", suave,
                 static_cast<long long>(tamanhoSuave));
     std::printf("ratio, Lanczos / smooth (aim <= 3): %.2f\n", lanczos / suave);
-    return 0;
+    return largura > 0 ? 0 : 1;
 }
