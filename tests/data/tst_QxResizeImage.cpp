@@ -299,12 +299,13 @@ private slots:
         for (int y = 0; y < r.height(); ++y)
             for (int x = 0; x < r.width(); ++x) {
                 const QRgb p = r.pixel(x, y);
-                const QString onde = QStringLiteral("%1,%2 %3").arg(x).arg(y).arg(Cor(p));
-                QVERIFY2((qGray(p) > 128) == desenho.contains(x, y), qPrintable(onde));
+                bool certo = (qGray(p) > 128) == desenho.contains(x, y);
                 if (dentro.contains(x, y))
-                    QVERIFY2(Perto(p, claro, kTolerancia), qPrintable(onde));
+                    certo = certo && Perto(p, claro, kTolerancia);
                 else if (!fora.contains(x, y))
-                    QVERIFY2(Perto(p, fundo, kTolerancia), qPrintable(onde));
+                    certo = certo && Perto(p, fundo, kTolerancia);
+                if (!certo)
+                    QFAIL(qPrintable(QStringLiteral("%1,%2 %3").arg(x).arg(y).arg(Cor(p))));
             }
     }
 
