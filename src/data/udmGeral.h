@@ -295,6 +295,17 @@ public:
         return sPvSkinList.get();
     }
 
+    // ---- Pictures (udmGeralImagem.cpp) ------------------------------------------
+    // Reduces the JPEG file CaminhoArquivo to a frame of largura by altura
+    // on black and stores it, as a JPEG, in the blob field NomeCampo of
+    // cds's current record, which is put into edit and left there for the
+    // caller to post. Nothing for a dataset without records; "Arquivo não
+    // encontrado." for a missing file. A file that does not decode as JPEG
+    // raises EInvalidGraphic, the record left in edit and the field as it
+    // was; so does a frame without pixels, which raises nothing.
+    void ReduzImagemJPG(const QString &CaminhoArquivo, int altura, int largura, TClientDataSet *cds,
+                        const QString &NomeCampo);
+
     // ---- Rights --------------------------------------------------------------------
     bool PermissaoMenu(int TagMenu);
     bool PermissaoMenu(int TagMenu, int empresa, int revenda);
