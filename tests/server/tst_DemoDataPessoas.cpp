@@ -1,7 +1,7 @@
 #include "ServerCalls.h"
 #include "ServerFixture.h"
-#include "TSqliteDatabase.h"
 #include "TDemoData.h"
+#include "TSqliteDatabase.h"
 #include "TestRegistry.h"
 
 #include <QTest>
