@@ -43,7 +43,16 @@ void TDBEdit::SetMaxLength(int length)
 {
     m_maxLength = length;
     m_fieldMaxLength = false;
+    // A new limit leaves the text and its selection as they are (QLineEdit
+    // would write the text again, dropping the selection).
+    const int inicio = selectionStart();
+    const int tamanho = int(selectedText().size());
+    const int cursor = cursorPosition();
     setMaxLength(length > 0 ? length : 32767);
+    if (inicio >= 0)
+        setSelection(inicio, tamanho);
+    else
+        setCursorPosition(cursor);
 }
 
 void TDBEdit::DoEnter()
@@ -107,8 +116,8 @@ void TDBEdit::focusOutEvent(QFocusEvent *event)
 void TDBEdit::keyPressEvent(QKeyEvent *event)
 {
     bool pass = false;
+    int key = event->key();
     GuardEvent([&] {
-        int key = event->key();
         KeyDown(key, event->modifiers());
         if (key == 0)
             return;
@@ -119,7 +128,7 @@ void TDBEdit::keyPressEvent(QKeyEvent *event)
             }
             return;
         }
-        const QString typed = event->text();
+        const QString typed = key == event->key() ? event->text() : QString();
         const bool printable = !typed.isEmpty() && typed[0].isPrint();
         if (printable && m_link.Field() && !IsValidChar(typed[0]))
             return;
@@ -130,10 +139,17 @@ void TDBEdit::keyPressEvent(QKeyEvent *event)
             return;
         pass = true;
     });
-    if (pass)
-        GuardEvent([&] { QLineEdit::keyPressEvent(event); });
-    else
+    if (!pass) {
         event->accept();
+        return;
+    }
+    if (key == event->key()) {
+        GuardEvent([&] { QLineEdit::keyPressEvent(event); });
+        return;
+    }
+    // KeyDown turned the key into another one (Backspace into Delete, say).
+    QKeyEvent other(QEvent::KeyPress, key, event->modifiers());
+    GuardEvent([&] { QLineEdit::keyPressEvent(&other); });
 }
 
 void TDBEdit::keyReleaseEvent(QKeyEvent *event)
