@@ -1,5 +1,9 @@
 #include "TApplication.h"
 
+#include "EAbort.h"
+#include "Exception.h"
+#include "TMessageDialog.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -17,4 +21,34 @@ void TApplication::Terminate()
     // starts, the start-up sees Terminated().
     if (auto *app = QCoreApplication::instance(); app && QThread::currentThread()->loopLevel() > 0)
         QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+QString TApplication::Title() const
+{
+    return m_title.isEmpty() ? QCoreApplication::applicationName() : m_title;
+}
+
+void TApplication::HandleException(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const EAbort &) {
+        // ends the work without a word
+    } catch (const std::exception &e) {
+        ShowException(TextoDoErro(e));
+    } catch (...) {
+        ShowException(QStringLiteral("Erro desconhecido"));
+    }
+}
+
+void TApplication::ShowException(const QString &message)
+{
+    QString text = message;
+    if (!text.isEmpty() && text.back() > u'.')
+        text += u'.';
+    TMessageDialog dialog = CreateMessageDialog(text, mtError, mbOK);
+    const QString title = Title();
+    if (!title.isEmpty())
+        dialog.Caption = title;
+    dialog.ShowModal();
 }

@@ -999,10 +999,18 @@ void TDataSet::DiscardBuffer()
     m_modified = false;
 }
 
+void TDataSet::UpdateRecord()
+{
+    CheckActive();
+    if (m_state == dsEdit || m_state == dsInsert)
+        emit UpdatingRecord();
+}
+
 void TDataSet::CheckBrowseMode()
 {
     CheckActive();
     if (m_state == dsEdit || m_state == dsInsert) {
+        UpdateRecord();
         if (m_modified)
             Post();
         else
@@ -1109,6 +1117,7 @@ void TDataSet::Post()
     CheckActive();
     if (m_state != dsEdit && m_state != dsInsert)
         return;
+    UpdateRecord();
     Fire(BeforePost);
     if (m_state != dsEdit && m_state != dsInsert)
         return; // the handler cancelled

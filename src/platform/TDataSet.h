@@ -103,6 +103,10 @@ public:
     void Delete();
     // Posts a modified edit buffer, cancels an untouched one.
     void CheckBrowseMode();
+    // Asks the controls bound to the record being edited to write what the
+    // user typed into their fields (UpdatingRecord). Post and CheckBrowseMode
+    // do it first, so a value still in a control is never lost.
+    void UpdateRecord();
     bool Modified() const { return m_modified; }
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
@@ -189,6 +193,8 @@ signals:
     // The current record moved or its values changed.
     void RecordChanged();
     void StateChanged();
+    // Emitted by UpdateRecord while in edit or insert state.
+    void UpdatingRecord();
 
 protected:
     struct Row {

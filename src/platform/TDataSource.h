@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DBTypes.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -17,6 +19,15 @@ public:
 
     TDataSet *DataSet() const;
     void SetDataSet(TDataSet *dataSet);
+
+    // The dataset's state; dsInactive without one.
+    TDataSetState State() const;
+    // Puts the dataset into edit state unless it is in edit or insert.
+    void Edit();
+
+signals:
+    // Another dataset (or none) now stands behind this source.
+    void DataSetReplaced();
 
 private:
     QPointer<TDataSet> m_dataSet;

@@ -1,5 +1,7 @@
 #include "TField.h"
 
+#include "FormatFloat.h"
+#include "FormatSettings.h"
 #include "TDataSet.h"
 #include "ValueConv.h"
 #include "Variants.h"
@@ -189,6 +191,25 @@ void TField::SetAsString(const QString &value)
         return;
     }
     SetValue(value);
+}
+
+QString TField::DisplayText() const
+{
+    if (m_displayFormat.isEmpty() || IsNull())
+        return AsString();
+    switch (m_valueKind) {
+    case TValueKind::Int32:
+    case TValueKind::Int64:
+    case TValueKind::Float:
+    case TValueKind::Bcd:
+        return FormatFloat(m_displayFormat, AsFloat());
+    case TValueKind::Date:
+    case TValueKind::Time:
+    case TValueKind::DateTime:
+        return FormatDateTime(m_displayFormat, AsDateTime());
+    default:
+        return AsString();
+    }
 }
 
 int TField::AsInteger() const

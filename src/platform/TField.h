@@ -95,7 +95,10 @@ public:
     void SetAsString(const QString &value);
     QString Text() const { return AsString(); }
     void SetText(const QString &value) { SetAsString(value); }
-    QString DisplayText() const { return AsString(); }
+    // The text a control shows while it is not being edited: the value under
+    // DisplayFormat when one is set (FormatFloat for numbers, FormatDateTime
+    // for dates and times), else the same text as AsString; "" for null.
+    QString DisplayText() const;
     int AsInteger() const;
     void SetAsInteger(int value);
     qint64 AsLargeInt() const;

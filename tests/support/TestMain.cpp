@@ -1,8 +1,8 @@
 #include "LocalTimeZone.h"
 #include "LsanSuppressions.h"
+#include "TGuardedApplication.h"
 #include "TestRegistry.h"
 
-#include <QApplication>
 #include <QLocale>
 #include <QTest>
 
@@ -34,7 +34,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    QApplication app(argc, argv);
+    TGuardedApplication app(argc, argv);
 
     const char *only = nullptr;
     std::vector<char *> args;
