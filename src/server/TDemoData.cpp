@@ -271,6 +271,7 @@ bool TDemoData::Fill(SqliteDatabase &db, QString *error)
         if (r.rows.value(0).value(0).toLongLong() == 0) {
             TFiller f(db);
             FillAll(f);
+            TDemoData::FillLogin(db, [&f](const QString &t, const TRow &r) { f.Insert(t, r); });
         }
         if (!db.executeNative(QStringLiteral("COMMIT")))
             throw EServerError(db.lastError());
