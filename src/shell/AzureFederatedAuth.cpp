@@ -174,17 +174,19 @@ QString TAzureFederatedAuth::GetAccessToken(const QString &AuthCode)
     TCustomIdHTTP http;
     http.ConnectTimeout = 30000;
     http.ContentType = QStringLiteral("application/x-www-form-urlencoded");
-    QUrlQuery form;
+    // The fields in the platform's order, each value percent-encoded.
+    QByteArray form;
     const auto campo = [&form](const char *nome, const QString &valor) {
-        form.addQueryItem(QLatin1String(nome), QString::fromLatin1(QUrl::toPercentEncoding(valor)));
+        if (!form.isEmpty())
+            form += '&';
+        form += QByteArray(nome) + '=' + QUrl::toPercentEncoding(valor);
     };
     campo("client_id", FClientId);
     campo("scope", FScope);
     campo("code", AuthCode);
     campo("redirect_uri", FRedirectUri);
     campo("grant_type", QStringLiteral("authorization_code"));
-    const QByteArray resposta =
-        http.Post(FTokenEndpoint, form.toString(QUrl::FullyEncoded).toLatin1());
+    const QByteArray resposta = http.Post(FTokenEndpoint, form);
     const QJsonObject objeto = QJsonDocument::fromJson(resposta).object();
     if (!objeto.contains(QStringLiteral("access_token")))
         throw Exception(QStringLiteral("Value '%1' not found").arg(QStringLiteral("access_token")));

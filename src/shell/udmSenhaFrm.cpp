@@ -56,6 +56,10 @@ std::unique_ptr<TPreparaSenhaResposta> TdmSenhaFrm::PreparaSenha()
         "select USUARIO, SENHA, DTA_ULT_TROCA_SENHA from GER_USUARIO where USUARIO >= 0 "
         "order by NOME"));
     cds->Open();
+    // The server never sends a stored password, so the column arrives
+    // without its declared size; the cipher form of a new one must fit.
+    if (TField *senha = cds->FindField(QStringLiteral("SENHA")); senha && senha->Size() < 200)
+        senha->SetSize(200);
     return resposta;
 }
 

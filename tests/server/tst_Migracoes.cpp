@@ -209,14 +209,13 @@ private slots:
         const TConteudo depois = ConteudoDoArquivo(antigo.file());
 
         // Every row kept; the version table gains the later steps only.
-        // Columns a later step adds come after the old ones, so each row
-        // is compared on the columns it had.
+        // Columns that later steps add come after the old ones.
         for (auto it = antes.Linhas.cbegin(); it != antes.Linhas.cend(); ++it) {
             if (it.key() == u"GER_DBVERSAO")
                 continue;
-            QList<QVariantList> mantidas;
-            for (const QVariantList &linha : depois.Linhas.value(it.key()))
-                mantidas.append(linha.mid(0, it.value().value(0).size()));
+            QList<QVariantList> mantidas = depois.Linhas.value(it.key());
+            for (QVariantList &linha : mantidas)
+                linha = linha.mid(0, it.value().value(0).size());
             QCOMPARE(mantidas, it.value());
         }
         const QList<QVariantList> versoes = depois.Linhas.value(u"GER_DBVERSAO"_qs);
