@@ -130,6 +130,10 @@
     M(ValidaSenhaUsuario, Logico,                                                                  \
       (In, Inteiro, PUsuario)                                                                      \
       (In, Texto, PSenha))                                                                         \
+    M(VerificaUltimasSenhas, Logico,                                                               \
+      (In, Inteiro, pfUsuario)                                                                     \
+      (In, Inteiro, pfNroSenhas)                                                                   \
+      (In, Texto, pfNovaSenha))                                                                    \
     M(BuscaGerenteUsuario, Inteiro,                                                                \
       (In, Inteiro, PUsuario))                                                                     \
     M(BuscaUsuarioResgate, Inteiro,                                                                \

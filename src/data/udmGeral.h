@@ -13,6 +13,7 @@
 #include <memory>
 
 class EReconcileError;
+class QIODevice;
 class QJsonObject;
 class TClientDataSet;
 class TDBXCallback;
@@ -312,6 +313,40 @@ public:
     bool PermissaoFuncao(int PUsuario, int PFuncao);
     bool ValidaFuncao(int piEmpresa, int piRevenda, int piUsuario, int piFuncao);
 
+    // ---- Sign-in services (udmGeralEntrada.cpp) ----------------------------------
+    // Whether the database is the production one: BASE_PRODUCAO of company
+    // 1 against the cipher form of "DATABASE-ORACLEUSER" (upper case); an
+    // empty stamp is written with it and counts as production.
+    bool EhBaseDeProducao();
+    // One JSON exchange with the suite's web API; the reply text (empty
+    // when PMemoryRetorno takes it). HTTP failures raise. Request and reply
+    // go to the server's monitor when it is on, except for authentication
+    // routes, whose bodies (tokens, passwords) are never written anywhere.
+    QString RequisicaoJSON(const QString &PUrl, const QString &PTipo, const QString &PCorpo,
+                           bool PAjustaCodificacao, bool PAutenticaVornDMS,
+                           QIODevice *PMemoryRetorno = nullptr);
+    // A reply sent as a JSON string, unquoted, with "\r\n" made real.
+    static QString TrataRetornoVornDMS(const QString &PRetorno);
+    // Asked of the server, which holds the history: false when the new
+    // password (cipher form) is one of the user's last pfNroSenhas.
+    bool VerificaUltimasSenhas(int pfUsuario, int pfNroSenhas, const QString &pfNovaSenha);
+    // Records a password (cipher form) in the user's history; a failed
+    // insert is not reported.
+    void GravaHistoricoSenha(int pfUsuario, const QString &pfSenha);
+    // Right after sign-in: opens the web application of the session's
+    // system when the dealership runs it on the web; true when opened.
+    bool AbrirWebControleMenus();
+    // GER_CONTROLE_MENU holds the menu for the session's company and
+    // dealership.
+    bool MenuControlado(int menu);
+    // Opens the web front end on a route, signed in with a token of the
+    // session's company, dealership and login. The token travels on the
+    // browser's command line, so it never carries the password.
+    void AbreMenuWeb(const QString &sPfMenu, const QStringList &sPfParametros);
+    // The token of AbreMenuWeb for a JSON text: its UTF-8 bytes in base64,
+    // in lines of 76 characters joined by CR LF.
+    static QString CodificaToken(const QString &json);
+
     // ---- Forwarders to the server module -----------------------------------------
     void SetsdsMenuAfterOpen(bool pbNulo);
     // Then applies the user's skin.
@@ -389,6 +424,8 @@ private:
     void NovoCampo(TDataSet *MDataSet, const QString &Nome, const QString &Rotulo, TFieldType tipo,
                    int tamanho, TFieldKind kind);
 
+    // The web application of the next launch; empty: the principal one.
+    QString sPvAplicacaoWeb;
     int iPvUsuarioMenu = -1;
     int iPvUsuarioFuncao = -1;
     int iPvUsuarioAnt = -1;

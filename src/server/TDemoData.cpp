@@ -275,6 +275,7 @@ bool TDemoData::Fill(TSqliteDatabase &db, QString *error)
             TFiller f(db);
             FillAll(f);
             FillDemoPessoas(db);
+            TDemoData::FillLogin(db, [&f](const QString &t, const TRow &r) { f.Insert(t, r); });
         }
         db.ExecuteNative(QStringLiteral("COMMIT"));
         return true;

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
+
+#include <functional>
 
 class TSqliteDatabase;
 
@@ -22,4 +27,13 @@ public:
     // False with the reason in `error` when a write fails (nothing is
     // written then).
     static bool Fill(TSqliteDatabase &db, QString *error = nullptr);
+
+    // One row of a table, column by column; written only into the columns
+    // the schema has (see above).
+    using TInsere =
+        std::function<void(const QString &tabela, const QList<QPair<QString, QVariant>> &linha)>;
+    // Users in every state the sign-in checks, the password policy and the
+    // stock closing the processing date is checked against
+    // (TDemoDataLogin.cpp). Raises ESqliteError when a write fails.
+    static void FillLogin(TSqliteDatabase &db, const TInsere &insere);
 };

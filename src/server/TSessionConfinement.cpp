@@ -2,6 +2,8 @@
 
 #include "TSqliteDatabase.h"
 
+#include <QByteArray>
+
 #include <sqlite3.h>
 
 namespace
@@ -86,9 +88,23 @@ QString Refusal(int action, const char *arg1, const char *arg2)
     }
 }
 
+thread_local int tlLeiturasSenha = 0;
+
+// A stored password column, read outside the server's own checks.
+bool ColunaDeSenha(int action, const char *tabela, const char *coluna)
+{
+    if (action != SQLITE_READ || !tabela || !coluna || TLeituraSenhas::Ativa())
+        return false;
+    if (qstricmp(coluna, "SENHA") != 0)
+        return false;
+    return qstricmp(tabela, "GER_USUARIO") == 0 || qstricmp(tabela, "GER_USUARIO_HISTORICO") == 0;
+}
+
 int Authorize(void *data, int action, const char *arg1, const char *arg2, const char *,
               const char *)
 {
+    if (ColunaDeSenha(action, arg1, arg2))
+        return SQLITE_IGNORE;
     const QString why = Refusal(action, arg1, arg2);
     if (why.isEmpty())
         return SQLITE_OK;
@@ -122,4 +138,19 @@ bool TSessionConfinement::Apply(TSqliteDatabase &db, QString *error)
     if (sqlite3_set_authorizer(handle, Authorize, &db) != SQLITE_OK)
         return fail("autorizador");
     return true;
+}
+
+TLeituraSenhas::TLeituraSenhas()
+{
+    ++tlLeiturasSenha;
+}
+
+TLeituraSenhas::~TLeituraSenhas()
+{
+    --tlLeiturasSenha;
+}
+
+bool TLeituraSenhas::Ativa()
+{
+    return tlLeiturasSenha > 0;
 }

@@ -17,10 +17,29 @@ class TSqliteDatabase;
 //   statement can write the schema tables directly or corrupt the file.
 // A refused statement fails before it runs, with a text that says what was
 // refused; the session and its transaction go on.
+//
+// Stored passwords never leave the server: a client's statement that reads
+// SENHA of GER_USUARIO or GER_USUARIO_HISTORICO gets null in its place
+// (also in a WHERE clause, so a client cannot probe the cipher text either).
+// Only the server's own password checks read them, inside a
+// TLeituraSenhas scope.
 class TSessionConfinement
 {
 public:
     // False, with the reason in `error`, when the connection could not be
     // confined; the caller must not use it then.
     static bool Apply(TSqliteDatabase &db, QString *error = nullptr);
+};
+
+// While one lives on a thread, that thread's statements read the stored
+// passwords. A session's statements run on its own thread, so the scope
+// never reaches another session's statements.
+class TLeituraSenhas
+{
+public:
+    TLeituraSenhas();
+    ~TLeituraSenhas();
+    TLeituraSenhas(const TLeituraSenhas &) = delete;
+    TLeituraSenhas &operator=(const TLeituraSenhas &) = delete;
+    static bool Ativa();
 };

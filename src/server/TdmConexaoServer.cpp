@@ -122,7 +122,17 @@ TServerSqlDataSet *TdmConexaoServer::DataSetByName(const QString &name)
     return nullptr;
 }
 
-TdmConexaoServer::~TdmConexaoServer() = default;
+// The user's session row goes with the connection, however the program
+// ended: a crashed or killed program leaves no open session behind to
+// refuse the user's next sign-in.
+TdmConexaoServer::~TdmConexaoServer()
+{
+    try {
+        RemoveSessaoAtiva();
+    } catch (const std::exception &) {
+        // The database is gone or locked; the row's validity runs out.
+    }
+}
 
 void TdmConexaoServer::RegisterMethods()
 {

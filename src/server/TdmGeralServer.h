@@ -88,6 +88,15 @@ public:
     void SetsdsMenuAfterOpen(bool pbNulo);
     // True when the user holds the function; user 0 holds every function.
     bool PermissaoFuncao(qint32 PUsuario, qint32 PFuncao);
+    // Whether the typed password is the user's: the stored cipher form is
+    // compared here and never leaves the server. Without a password
+    // strength criterion (CRITERIO_SEGURANCA_SENHA of company 1,
+    // dealership 1) the comparison ignores case. A user without a stored
+    // password, or whose stored text does not decipher, has none to match.
+    bool ValidaSenhaUsuario(qint32 PUsuario, const QString &PSenha);
+    // False when the new password (cipher form) equals one of the user's
+    // pfNroSenhas newest history rows.
+    bool VerificaUltimasSenhas(qint32 pfUsuario, qint32 pfNroSenhas, const QString &pfNovaSenha);
     // The salesman of a user in a company and dealership (0 when none), with
     // the user's department there in Departamento (0 when none).
     qint32 BuscaVendedorPorUsuario(qint32 Empresa, qint32 Revenda, qint32 Usuario,

@@ -188,6 +188,44 @@ public:
     // EConvertError when the server's answer is no date and time.
     QDateTime DataHora(bool DataBanco, bool FusoHorario);
 
+    // ---- Sign-in look-ups (UAplicacaoEntrada.cpp) -----------------------------
+    // Failures are reported by one rule: nothing when !bLcExibeMsg; else a
+    // line in "logeis.txt" when OcultoEIS; else the text in pMensagem when
+    // pVornDMS (a web caller); else a message box.
+    //
+    // The user's working company and dealership (Empresa, Revenda, the
+    // cash desk and printer of the user's row there). A company and
+    // dealership given by the caller are taken only when the user has a
+    // row for them; the default row (PADRAO "S"), else the first, otherwise.
+    bool BuscaRevendaPadraoUsuario(const QString &EmpresaAutomatico,
+                                   const QString &RevendaAutomatico, bool bLcExibeMsg);
+    bool BuscaRevendaPadraoUsuarioWeb(const QString &EmpresaAutomatico,
+                                      const QString &RevendaAutomatico, bool bLcExibeMsg,
+                                      bool pVornDMS, QString &pMensagem);
+    // Loads the working company's and dealership's data and checks the
+    // processing date (function 247 and the stock closing period).
+    bool BuscaDadosRevenda(bool bLcExibeMsg);
+    bool BuscaDadosRevendaWeb(bool bLcExibeMsg, bool pVornDMS, QString &pMensagem);
+    // The user of a federated sign-in, found by e-mail (ignoring case).
+    // Passwd stays empty: stored passwords never leave the server.
+    bool BuscaUsuarioAutenticacaoFederada(const QString &email);
+    // Reads the federated sign-in settings; always true.
+    bool VersaoBDValida();
+    void LeParametrosAutenticacaoFederada();
+    // The periodic password change: asks the user when the password has
+    // expired or expires within the warning days; true when asked.
+    bool VerificaTrocaSenha();
+    // The database server's date, no time of day.
+    QDateTime DataServidor();
+    // Stock closing date and the several-taxations flag of the dealership.
+    void VerificaDataEncerramento();
+    bool VerificaFordSEIS();
+    // A date's year and month as YYYYMM.
+    static int PeriodoDe(const QDate &data);
+    // The processing month against the closing month and the server's
+    // month (steps of the dealership load); also sets DataDB.
+    bool ValidaDataProcessamento(int horasDif, QDate &dataServidor);
+
     // ---- Web message relay --------------------------------------------------
     // Relays a record selection (pParametrosSelRegistro: the request, a
     // TPropriedadesSelResgistro) to the web client and waits for its answer;
@@ -228,6 +266,9 @@ private:
     // Reports a configuration file error: a line in "logeis.txt" when the
     // program runs hidden, else an error box.
     void ReportaErroArquivo(const QString &mensagem);
+    // The failure rule of the sign-in look-ups (see above).
+    void ReportaFalhaEntrada(const QString &texto, TMsgDlgType tipo, bool bLcExibeMsg,
+                             bool pVornDMS, QString &pMensagem);
     void LeArquivosAtualizacao();
 
     // The creation values that the table names, and the date-time as the

@@ -100,11 +100,10 @@ private slots:
 
     void forwardersOfMethodsNotServedRaiseTheServersText()
     {
-        const QString texto = ErroDe([&] { g().ValidaSenhaUsuario(1, QStringLiteral("x")); });
-        QVERIFY2(texto.contains(QStringLiteral("TdmGeralServer.ValidaSenhaUsuario")) &&
+        const QString texto = ErroDe([&] { g().BuscaGerenteUsuario(1); });
+        QVERIFY2(texto.contains(QStringLiteral("TdmGeralServer.BuscaGerenteUsuario")) &&
                      texto.contains(QStringLiteral("não está disponível")),
                  qPrintable(texto));
-        QVERIFY(!ErroDe([&] { g().BuscaGerenteUsuario(1); }).isEmpty());
         QVERIFY(!ErroDe([&] { g().AchouSchemaNfe(); }).isEmpty());
         // The module goes on working.
         QCOMPARE(g().MonitorAtivo(), false);

@@ -76,13 +76,22 @@ private slots:
                  QVariant(qint64(3)));
         QCOMPARE(DbValue(*db, QStringLiteral("select UF from GER_REVENDA where EMPRESA = 2")),
                  QVariant(QStringLiteral("PR")));
-        // A required column the demo does not know gets a plain value.
+        // A required column the demo does not know gets a plain value (the
+        // head office's password policy is the demo's own).
         QCOMPARE(DbValue(*db, QStringLiteral("select count(*) from GER_REVENDA where "
                                              "TROCA_SENHA_PERIODICA = 'N'")),
-                 QVariant(qint64(3)));
+                 QVariant(qint64(2)));
+        QCOMPARE(DbValue(*db, QStringLiteral("select TROCA_SENHA_PERIODICA from GER_REVENDA "
+                                             "where EMPRESA = 1 and REVENDA = 1")),
+                 QVariant(QStringLiteral("S")));
+        // The three everyday users, beside those of the sign-in's states.
         QCOMPARE(DbValue(*db, QStringLiteral("select count(*) from GER_USUARIO where ATIVO = 'S' "
-                                             "and BLOQUEADO = 'N' and DTA_CADASTRO is not null")),
+                                             "and BLOQUEADO = 'N' and DTA_CADASTRO is not null "
+                                             "and USUARIO < 10")),
                  QVariant(qint64(3)));
+        QCOMPARE(DbValue(*db, QStringLiteral("select count(*) from GER_USUARIO where "
+                                             "DTA_CADASTRO is not null")),
+                 QVariant(qint64(10)));
         // Passwords are stored in the client's cipher form.
         QCOMPARE(DLL_DeCript(DbValue(*db, QStringLiteral("select SENHA from GER_USUARIO where "
                                                          "USUARIO = 1"))

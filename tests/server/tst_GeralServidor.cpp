@@ -642,8 +642,8 @@ private slots:
                          texto.contains(QStringLiteral("não está disponível neste servidor")),
                      qPrintable(texto));
         };
-        confere(Erro([&] { s->geral->ValidaSenhaUsuario(7, "x"); }),
-                QStringLiteral("TdmGeralServer.ValidaSenhaUsuario"));
+        confere(Erro([&] { s->geral->BuscaGerenteUsuario(7); }),
+                QStringLiteral("TdmGeralServer.BuscaGerenteUsuario"));
         confere(Erro([&] { s->geral->AchouSchemaNfe(); }),
                 QStringLiteral("TdmGeralServer.AchouSchemaNfe"));
         confere(Erro([&] { s->geral->SetaConexao(nullptr); }),

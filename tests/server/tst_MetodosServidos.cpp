@@ -91,7 +91,7 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<int>("inteiro");
-        QTest::newRow("a count") << "select count(*) from GER_USUARIO"
+        QTest::newRow("a count") << "select count(*) from GER_USUARIO where USUARIO < 10"
                                  << "3" << 3;
         QTest::newRow("the first column of the first row")
             << "select USUARIO, LOGIN from GER_USUARIO where GERENTE = 'S' order by USUARIO desc"
@@ -307,7 +307,8 @@ private slots:
         QVERIFY(conexao->IniciaTransacao());
         QVERIFY(funcoes->ExecutaDML(nullptr, u"delete from GER_FUNCAO_USUARIO"_qs));
         QVERIFY(conexao->RollbackTransacao());
-        QCOMPARE(Valor(u"select count(*) from GER_FUNCAO_USUARIO"_qs), QVariant(qint64(3)));
+        QCOMPARE(Valor(u"select count(*) from GER_FUNCAO_USUARIO where FUNCAO <> 247"_qs),
+                 QVariant(qint64(3)));
     }
 };
 

@@ -1,0 +1,33 @@
+#include "Calendario.h"
+
+#include <QCalendarWidget>
+#include <QVBoxLayout>
+
+TDropDown::TDropDown(QWidget *AOwner) : QWidget(AOwner, Qt::Popup | Qt::FramelessWindowHint)
+{
+    setWindowTitle(QStringLiteral("Selecione uma data"));
+    setStyleSheet(QStringLiteral("TDropDown { background: black; }"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    Calendario = new QCalendarWidget(this);
+    Calendario->setObjectName(QStringLiteral("Calendario"));
+    layout->addWidget(Calendario);
+    // A double click (or Enter) on a day closes the popup, which hands
+    // the day over; the title band does not emit this.
+    connect(Calendario, &QCalendarWidget::activated, this, [this] { close(); });
+}
+
+void TDropDown::Mostra(int X, int Y, const QDate &Data)
+{
+    Calendario->setSelectedDate(Data.isValid() ? Data : QDate::currentDate());
+    move(X, Y);
+    show();
+    adjustSize();
+}
+
+void TDropDown::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (OnFechaPopup)
+        OnFechaPopup(this, Calendario->selectedDate());
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDate>
+#include <QWidget>
+
+#include <functional>
+
+class QLineEdit;
+class QToolButton;
+class TDropDown;
+
+// A date-only edit with a drop-down month calendar. The inner edit does the
+// typing under the mask dd/mm/yyyy; the picker turns the text into a whole
+// day and back. An invalid QDate stands for "no date".
+class TDatePicker : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TDatePicker(QWidget *AOwner = nullptr);
+    ~TDatePicker() override;
+
+    QDate Date() const { return FDate; }
+    // Shows the day as "dd/mm/yyyy" (empty for no date), which raises
+    // OnChange through the edit.
+    void SetDate(const QDate &Value);
+    void Clear() { SetDate(QDate()); }
+    // "dd/mm/yyyy" of Date, empty without one.
+    QString Text() const;
+    // Empty clears; a date text sets Date; the text is shown either way.
+    void SetText(const QString &Value);
+    // The inner edit's raw text, literals and blanks included.
+    QString EditText() const;
+    void SetEditText(const QString &Value);
+    bool IsDroppedDown() const { return FDroppedDown; }
+
+    // The typed text to Date: empty or blank mask clears; an unreadable
+    // text goes through OnDateConvertError and, unless that asks to raise
+    // (EConvertError, Date cleared), keeps the previous date and shows it.
+    // Notify raises OnChange.
+    void ValidaData(bool Notify);
+    // The popup's notification: takes the day and puts the focus back.
+    void FechaPopup(QObject *Sender, const QDate &Data);
+
+    std::function<void(QObject *Sender)> OnChange;
+    std::function<void(QObject *Sender)> OnClick;
+    // Key down in the inner edit (after Enter has validated the text).
+    std::function<void(QObject *Sender, int Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
+    std::function<void(QObject *Sender, const QString &DateString, QDate &Date,
+                       bool &RaiseException)>
+        OnDateConvertError;
+    // Leaving the control; validates the text unless a form replaces it.
+    std::function<void(QObject *Sender)> OnExit;
+
+    QLineEdit *Edit() const { return FEdit; }
+    QToolButton *Botao() const { return FBotao; }
+    TDropDown *Popup() const { return FPopup; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Raises OnChange.
+    virtual void Change();
+
+private:
+    void BotaoClick();
+
+    QLineEdit *FEdit = nullptr;
+    QToolButton *FBotao = nullptr;
+    TDropDown *FPopup = nullptr;
+    QDate FDate;
+    bool FDroppedDown = false;
+};

@@ -1,0 +1,55 @@
+#include "TNavegador.h"
+
+#include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace
+{
+
+TNavegador *gNavegador = nullptr;
+
+} // namespace
+
+bool TNavegador::EnderecoPermitido(const QString &endereco)
+{
+    const QUrl url(endereco, QUrl::StrictMode);
+    const QString esquema = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (esquema == u"http" || esquema == u"https");
+}
+
+bool TNavegador::Abre(const QString &programa, const QString &endereco,
+                      const QStringList &argumentos)
+{
+    if (!EnderecoPermitido(endereco))
+        return false;
+    return Inicia(programa, endereco, argumentos);
+}
+
+bool TNavegador::Inicia(const QString &programa, const QString &endereco,
+                        const QStringList &argumentos)
+{
+    // The browser the suite names is looked up on the path, also without
+    // the ".exe" of its Windows name; when it is not installed the
+    // desktop's own browser opens the address.
+    QString caminho = QStandardPaths::findExecutable(programa);
+    if (caminho.isEmpty() && programa.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+        caminho = QStandardPaths::findExecutable(programa.chopped(4));
+    if (!caminho.isEmpty())
+        return QProcess::startDetached(caminho, argumentos);
+    return QDesktopServices::openUrl(QUrl(endereco));
+}
+
+TNavegador &TNavegador::Atual()
+{
+    static TNavegador sistema;
+    return gNavegador ? *gNavegador : sistema;
+}
+
+TNavegador *TNavegador::Instala(TNavegador *navegador)
+{
+    TNavegador *anterior = gNavegador;
+    gNavegador = navegador;
+    return anterior;
+}

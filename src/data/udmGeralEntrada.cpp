@@ -1,0 +1,206 @@
+// The general data module's services of the sign-in and the password
+// change: the production stamp, the web API's JSON exchange, the password
+// history, and the web front end opened right after sign-in.
+#include "Exception.h"
+#include "SqlQuote.h"
+#include "TClientDataSet.h"
+#include "TField.h"
+#include "TNavegador.h"
+#include "TParam.h"
+#include "TParams.h"
+#include "TrevaskUtils.h"
+#include "UAplicacao.h"
+#include "WebApiCliente.h"
+#include "prxOmbril.h"
+#include "udmConexao.h"
+#include "udmGeral.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <memory>
+
+namespace
+{
+
+// Routes whose bodies carry a token or a password: neither the request nor
+// the reply of these is written to the monitor.
+bool RotaDeAutenticacao(const QString &url)
+{
+    return url.contains(QLatin1String("Token"), Qt::CaseInsensitive) ||
+           url.contains(QLatin1String("Autentic"), Qt::CaseInsensitive) ||
+           url.contains(QLatin1String("Login"), Qt::CaseInsensitive);
+}
+
+struct TAplicacaoWeb {
+    const char *Sistema;
+    int Menu;
+    const char *Aplicacao;
+};
+
+const TAplicacaoWeb kAplicacoesWeb[] = {
+    {"FO", 70000, "VornDMSOficina"},
+    {"VEP", 80000, "VornDMSVendasPecas"},
+    {"FAA", 90000, "VornDMSVeiculos"},
+};
+
+// A text as a JSON string literal.
+QString TextoJson(const QString &texto)
+{
+    const QByteArray arranjo = QJsonDocument(QJsonArray{texto}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(arranjo.mid(1, arranjo.size() - 2));
+}
+
+} // namespace
+
+bool TdmGeral::EhBaseDeProducao()
+{
+    const QString marca =
+        Cript((Aplicacao->DataBase() + QStringLiteral("-") + Aplicacao->UsuarioOracle()).toUpper());
+    TClientDataSet *cds = nullptr;
+    if (!dmConexao->RetornaDataset(cds,
+                                   QStringLiteral("select * from GER_EMPRESA where EMPRESA = 1"),
+                                   QStringLiteral("GER_EMPRESA"), QStringLiteral("EMPRESA")))
+        throw Exception(dmConexao->GetMensagemErro());
+    const std::unique_ptr<TClientDataSet> dados(cds);
+    TField *campo = dados->FieldByName(QStringLiteral("BASE_PRODUCAO"));
+    if (!campo->AsString().isEmpty())
+        return campo->AsString() == marca;
+    dados->Edit();
+    campo->SetAsString(marca);
+    dados->Post();
+    if (!dmConexao->ApplyUpdatesMem(dados.get(), QStringLiteral("GER_EMPRESA"), 0,
+                                    QStringLiteral("EMPRESA")))
+        throw Exception(dmConexao->GetMensagemErro());
+    return true;
+}
+
+QString TdmGeral::RequisicaoJSON(const QString &PUrl, const QString &PTipo, const QString &PCorpo,
+                                 bool PAjustaCodificacao, bool PAutenticaVornDMS,
+                                 QIODevice *PMemoryRetorno)
+{
+    const bool monitor = MonitorAtivo() && !RotaDeAutenticacao(PUrl);
+    if (monitor) {
+        RegistraMonitor(PTipo + QStringLiteral(" - ") + PUrl);
+        if (!PCorpo.isEmpty())
+            RegistraMonitor(QStringLiteral("Request: ") + PCorpo);
+    }
+    QString resposta;
+    if (PAutenticaVornDMS) {
+        // The password is the one typed at sign-in: stored passwords never
+        // leave the server, so an empty one stays empty and the web API
+        // refuses the token.
+        const QString base = Aplicacao->APIVornDMS();
+        const QString rota = QString(PUrl).remove(base + QStringLiteral("/"));
+        RequisicaoAutenticada(base, rota, PTipo, resposta, PMemoryRetorno, Aplicacao->Usuario(),
+                              Aplicacao->sPbSenhaUsuario(), Aplicacao->LoginUsuario(), PCorpo);
+    } else {
+        RequisicaoHTTP(PUrl, PTipo, PCorpo, resposta, PMemoryRetorno,
+                       QStringLiteral("application/json"), PAjustaCodificacao);
+    }
+    if (monitor && !resposta.isEmpty())
+        RegistraMonitor(QStringLiteral("Response: ") + resposta);
+    return resposta;
+}
+
+QString TdmGeral::TrataRetornoVornDMS(const QString &PRetorno)
+{
+    QString texto = PRetorno;
+    if (texto.size() >= 2 && texto.startsWith(QLatin1Char('"')) && texto.endsWith(QLatin1Char('"')))
+        texto = texto.mid(1, texto.size() - 2);
+    return texto.replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n"));
+}
+
+bool TdmGeral::VerificaUltimasSenhas(int pfUsuario, int pfNroSenhas, const QString &pfNovaSenha)
+{
+    return xPbGeralSC->VerificaUltimasSenhas(pfUsuario, pfNroSenhas, pfNovaSenha);
+}
+
+void TdmGeral::GravaHistoricoSenha(int pfUsuario, const QString &pfSenha)
+{
+    const QString data = DataHoraPSql(Aplicacao->BancoDados(), Aplicacao->DataHora(false, true));
+    dmConexao->ExecutaDML(
+        QStringLiteral("insert into GER_USUARIO_HISTORICO (USUARIO, DTA_SENHA, SENHA) values (") +
+        QString::number(pfUsuario) + QStringLiteral(",") + data + QStringLiteral(",") +
+        QuotedStr(pfSenha) + QStringLiteral(")"));
+}
+
+bool TdmGeral::MenuControlado(int menu)
+{
+    cdsAux->Close();
+    cdsAux->SetCommandText(
+        QStringLiteral("select MENU from GER_CONTROLE_MENU where MENU = ") + QString::number(menu) +
+        QStringLiteral(" and EMPRESA = ") + QString::number(Aplicacao->Empresa()) +
+        QStringLiteral(" and REVENDA = ") + QString::number(Aplicacao->Revenda()));
+    cdsAux->Open();
+    const bool achou = !cdsAux->IsEmpty();
+    cdsAux->Close();
+    return achou;
+}
+
+bool TdmGeral::AbrirWebControleMenus()
+{
+    try {
+        const QString sistema = Aplicacao->Sistema();
+        for (const TAplicacaoWeb &a : kAplicacoesWeb) {
+            if (sistema != QLatin1String(a.Sistema))
+                continue;
+            if (!MenuControlado(a.Menu))
+                return false;
+            sPvAplicacaoWeb = QLatin1String(a.Aplicacao);
+            AbreMenuWeb(QString(), {});
+            return true;
+        }
+        return false;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+QString TdmGeral::CodificaToken(const QString &json)
+{
+    const QString base64 = QString::fromLatin1(json.toUtf8().toBase64());
+    QStringList linhas;
+    for (qsizetype i = 0; i < base64.size(); i += 76)
+        linhas << base64.mid(i, 76);
+    return linhas.join(QStringLiteral("\r\n"));
+}
+
+void TdmGeral::AbreMenuWeb(const QString &sPfMenu, const QStringList &sPfParametros)
+{
+    const QString programa = Aplicacao->NavegadorPadrao().isEmpty() ? QStringLiteral("chrome.exe")
+                                                                    : Aplicacao->NavegadorPadrao();
+    QString endereco = Aplicacao->URLVornDMS();
+    if (!sPvAplicacaoWeb.isEmpty() && sPvAplicacaoWeb != u"VornDMSPrincipal")
+        endereco.replace(QStringLiteral("VornDMSPrincipal"), sPvAplicacaoWeb);
+
+    // The member order of the payload is the web front end's.
+    QJsonObject usuario;
+    usuario.insert(QStringLiteral("login"), Aplicacao->LoginUsuario());
+    usuario.insert(QStringLiteral("senha"), QString());
+    const QString json =
+        QStringLiteral("{\"empresa\":%1,\"revenda\":%2,\"user\":%3,\"pathFrontend\":%4,"
+                       "\"data\":null}")
+            .arg(Aplicacao->Empresa())
+            .arg(Aplicacao->Revenda())
+            .arg(QString::fromUtf8(QJsonDocument(usuario).toJson(QJsonDocument::Compact)),
+                 TextoJson(sPfMenu));
+    QString alvo = endereco + QStringLiteral("/#/externallogin?token=") + CodificaToken(json);
+    if (!sPfParametros.isEmpty()) {
+        QString lista;
+        if (sPfParametros.size() == 1) {
+            lista = sPfParametros.first();
+        } else {
+            QStringList itens;
+            for (const QString &p : sPfParametros)
+                if (!p.isEmpty())
+                    itens << QLatin1Char('"') + p + QLatin1Char('"');
+            lista = itens.join(QLatin1Char(','));
+        }
+        alvo += QStringLiteral("&urlParams=") +
+                CodificaToken(QLatin1Char('[') + lista + QLatin1Char(']'));
+    }
+    // A browser that cannot be started is not reported.
+    TNavegador::Atual().Abre(programa, endereco, {QStringLiteral("--app=") + alvo});
+}

@@ -1,0 +1,103 @@
+#include "Calendario.h"
+#include "DatePicker.h"
+#include "EConvertError.h"
+#include "TestRegistry.h"
+
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+// The date picker as a user types and picks in it.
+
+class TestDatePicker : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aNewPickerShowsToday()
+    {
+        TDatePicker p;
+        QCOMPARE(p.Date(), QDate::currentDate());
+        QCOMPARE(p.Text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(p.EditText(), p.Text());
+    }
+
+    void typedTextBecomesTheDateOnEnter_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QDate>("data");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("a date") << "05032024" << QDate(2024, 3, 5) << "05/03/2024";
+        QTest::newRow("nothing typed") << "" << QDate() << "  /  /    ";
+        // Not a date: the previous one stays and shows again.
+        QTest::newRow("31 February") << "31022024" << QDate(2020, 1, 2) << "02/01/2020";
+    }
+
+    void typedTextBecomesTheDateOnEnter()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QDate, data);
+        QFETCH(QString, mostrado);
+        TDatePicker p;
+        p.SetDate(QDate(2020, 1, 2));
+        int mudancas = 0;
+        p.OnChange = [&](QObject *) { ++mudancas; };
+        QList<int> teclas;
+        p.OnKeyDown = [&](QObject *s, int k, Qt::KeyboardModifiers) {
+            QCOMPARE(s, &p);
+            teclas << k;
+        };
+        p.Edit()->clear();
+        p.Edit()->setCursorPosition(0);
+        QTest::keyClicks(p.Edit(), digitado);
+        mudancas = 0;
+        teclas.clear();
+        QTest::keyClick(p.Edit(), Qt::Key_Return);
+        QCOMPARE(p.Date(), data);
+        QCOMPARE(p.EditText(), mostrado);
+        QVERIFY(mudancas >= 1);
+        QCOMPARE(teclas, QList<int>{Qt::Key_Return});
+    }
+
+    void aConversionHandlerMayRaise()
+    {
+        TDatePicker p;
+        p.OnDateConvertError = [](QObject *, const QString &texto, QDate &, bool &levanta) {
+            QCOMPARE(texto, QStringLiteral("99/99/2024"));
+            levanta = true;
+        };
+        p.SetEditText(QStringLiteral("99992024"));
+        QVERIFY_THROWS_EXCEPTION(EConvertError, p.ValidaData(true));
+        QCOMPARE(p.Date(), QDate());
+    }
+
+    void thePopupHandsItsDayToThePicker()
+    {
+        TDatePicker p;
+        p.SetDate(QDate());
+        p.show();
+        p.Botao()->click();
+        QVERIFY(p.IsDroppedDown());
+        QVERIFY(p.Popup()->isVisible());
+        // No date: the calendar opens on today.
+        QCOMPARE(p.Popup()->Calendario->selectedDate(), QDate::currentDate());
+        p.Popup()->Calendario->setSelectedDate(QDate(2024, 6, 10));
+        // Leaving the popup (a click elsewhere) takes the day shown.
+        p.Popup()->close();
+        QVERIFY(!p.IsDroppedDown());
+        QCOMPARE(p.Date(), QDate(2024, 6, 10));
+        QCOMPARE(p.EditText(), QStringLiteral("10/06/2024"));
+    }
+
+    void aDoubleClickInTheEditGivesToday()
+    {
+        TDatePicker p;
+        p.SetDate(QDate(2001, 1, 1));
+        QTest::mouseDClick(p.Edit(), Qt::LeftButton);
+        QCOMPARE(p.Date(), QDate::currentDate());
+    }
+};
+
+OMBRIL_TEST(TestDatePicker)
+#include "tst_DatePicker.moc"

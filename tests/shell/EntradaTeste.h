@@ -1,0 +1,133 @@
+#pragma once
+
+#include "../functions/FuncoesTeste.h"
+#include "Login.h"
+#include "MntSenha.h"
+#include "TClientDataSet.h"
+#include "TField.h"
+#include "ZDUtils01.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+// The password every seeded user has, and its cipher form as stored.
+inline const QString kSenhaTeste = QStringLiteral("Segredo1");
+
+// The rows every sign-in test starts from: two companies, three
+// dealerships (the head office with a 30-day password change warned 5 days
+// before and a first-access change), the stock closed at the end of last
+// month, and one user per state the sign-in checks.
+inline QString SementeEntrada()
+{
+    const QDate hoje = QDate::currentDate();
+    const QString fimMesAnterior =
+        QDate(hoje.year(), hoje.month(), 1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString cifra = DLL_Cript(kSenhaTeste);
+    const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return QStringLiteral(R"(
+INSERT INTO GER_EMPRESA (EMPRESA, NOME) VALUES (1, 'Matriz'), (2, 'Outra');
+INSERT INTO GER_REVENDA (EMPRESA, REVENDA, RAZAO_SOCIAL, NOME_FANTASIA, TROCA_SENHA_PERIODICA,
+  QTDE_DIAS_TROCA_SENHA, QTDE_DIAS_AVISA_TROCA, TROCA_SENHA_USR_NOVO)
+  VALUES (1, 1, 'Matriz SA', 'Matriz', 'S', 30, 5, 'S'), (1, 2, 'Filial SA', 'Filial', 'N', NULL, NULL, 'N'),
+         (2, 1, 'Outra SA', 'Outra', 'N', NULL, NULL, 'N');
+INSERT INTO PEC_PARAMETRO (EMPRESA, REVENDA, DATA_ENCERRAMENTO)
+  SELECT EMPRESA, REVENDA, julianday('%1') FROM GER_REVENDA;
+INSERT INTO GER_USUARIO (USUARIO, LOGIN, NOME, SENHA, ATIVO, BLOQUEADO, STATUS, DTA_ULT_TROCA_SENHA,
+  ALTERA_SENHA_PRIMEIRO_ACESSO, UTILIZAR_SESSAO_UNICA, IP) VALUES
+  (7, 'ANA', 'Ana', '%2', 'S', 'N', 'A', julianday('now', 'localtime', 'start of day'), 'N', 'N', NULL),
+  (8, 'BLOQ', 'Bloqueada', '%2', 'S', 'S', 'A', julianday('now', 'localtime', 'start of day'), 'N', 'N', NULL),
+  (9, 'INAT', 'Inativa', '%2', 'N', 'N', 'A', julianday('now', 'localtime', 'start of day'), 'N', 'N', NULL),
+  (10, 'VENCIDA', 'Vencida', '%2', 'S', 'N', 'A', julianday('now', 'localtime', 'start of day', '-40 days'), 'N', 'N', NULL),
+  (11, 'NOVO', 'Novo', '%2', 'S', 'N', 'A', julianday('now', 'localtime', 'start of day'), 'S', 'N', NULL),
+  (12, 'UNICA', 'Unica', '%2', 'S', 'N', 'A', julianday('now', 'localtime', 'start of day'), 'N', 'S', '10.0.0.9'),
+  (13, 'SEMREV', 'Sem revenda', '%2', 'S', 'N', 'A', julianday('now', 'localtime', 'start of day'), 'N', 'N', NULL);
+INSERT INTO GER_USUARIO_REVENDA (EMPRESA, REVENDA, USUARIO, PADRAO) VALUES
+  (1, 1, 7, 'S'), (1, 2, 7, 'N'), (1, 1, 8, 'S'), (1, 1, 9, 'S'), (1, 1, 10, 'S'), (1, 1, 11, 'S'),
+  (1, 1, 12, 'S');
+INSERT INTO GER_SESSAO_USUARIO (USUARIO, EMPRESA, REVENDA, NOME_APLICATIVO, DTA_VALIDADE, ACERTA_ESTOQUE)
+  VALUES (12, 1, 1, '%3', julianday('now', 'localtime', '+1 day'), 'N');
+)")
+        .arg(fimMesAnterior, cifra, programa);
+}
+
+// The program's general modules against a real server holding the seeded
+// rows, the sign-in window over them, and a working folder of its own (the
+// automatic sign-in writes "logombril.txt" there).
+struct TEntradaTeste : TFuncoesTeste {
+    std::unique_ptr<TfrmLogin> login;
+    QTemporaryDir pasta;
+    QString pastaAnterior;
+    // The password-change windows that opened, closed as soon as seen.
+    int janelasTrocaSenha = 0;
+    QTimer fechaTrocaSenha;
+
+    bool Prepara(const QString &extra = QString())
+    {
+        pastaAnterior = QDir::currentPath();
+        QDir::setCurrent(pasta.path());
+        if (!Inicia(SementeEntrada() + extra))
+            return false;
+        CriaModulos();
+        login = std::make_unique<TfrmLogin>();
+        QObject::connect(&fechaTrocaSenha, &QTimer::timeout, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *troca = qobject_cast<TfrmMntSenha *>(w); troca && troca->isVisible()) {
+                    ++janelasTrocaSenha;
+                    troca->reject();
+                }
+        });
+        fechaTrocaSenha.start(20);
+        return true;
+    }
+
+    // The sign-in as a user does it: the window shows, the login and the
+    // password are typed and Enter pressed; a window still open after a
+    // refusal is cancelled.
+    bool EntraDigitando(const QString &usuario, const QString &senha)
+    {
+        QTimer::singleShot(0, login.get(), [this, usuario, senha] {
+            QTest::keyClicks(login->edtUsuario, usuario);
+            QTest::keyClicks(login->edtSenha, senha);
+            QTest::keyClick(login->edtSenha, Qt::Key_Return);
+            if (login->isVisible())
+                login->reject();
+        });
+        return login->LogaUsuario({}, {}, {}, {}, {}, {});
+    }
+
+    QStringList Textos() const
+    {
+        QStringList t;
+        for (const TMessageDialog &d : dialogos)
+            t << d.Text;
+        return t;
+    }
+
+    QString LogAutomatico() const
+    {
+        QFile f(QDir(pasta.path()).filePath(QStringLiteral("logombril.txt")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    int SessoesAbertas(int usuario) const
+    {
+        return Valor(QStringLiteral("select count(*) from GER_SESSAO_USUARIO where USUARIO = %1")
+                         .arg(usuario))
+            .toInt();
+    }
+
+    ~TEntradaTeste() override
+    {
+        fechaTrocaSenha.stop();
+        login.reset();
+        if (!pastaAnterior.isEmpty())
+            QDir::setCurrent(pastaAnterior);
+    }
+};

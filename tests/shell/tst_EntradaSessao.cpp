@@ -1,0 +1,128 @@
+#include "EntradaTeste.h"
+
+#include "TestRegistry.h"
+
+#include <QTest>
+
+// The session's sign-in look-ups against the server: the processing month
+// against the stock closing and the server's month, and the periodic
+// password change's boundary.
+
+class TestEntradaSessao : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TEntradaTeste> t;
+
+private slots:
+    void init()
+    {
+        t = std::make_unique<TEntradaTeste>();
+        QVERIFY(t->Prepara());
+        Aplicacao->SetBancoDados(QStringLiteral("ORACLE"));
+    }
+    void cleanup() { t.reset(); }
+
+    // Months are counted from the server's current month M (the server
+    // runs on this machine's clock).
+    void theProcessingMonthLiesBetweenClosingAndServer_data()
+    {
+        QTest::addColumn<int>("encerramento");
+        QTest::addColumn<int>("processamento");
+        QTest::addColumn<bool>("valida");
+        QTest::newRow("closed last month, this month") << -1 << 0 << true;
+        QTest::newRow("closed this month, this month") << 0 << 0 << true;
+        QTest::newRow("closed two months ago, this month") << -2 << 0 << false;
+        QTest::newRow("closed last month, next month") << -1 << 1 << false;
+        QTest::newRow("closed last month, last month") << -1 << -1 << false;
+        QTest::newRow("closed last month, two months ago") << -1 << -2 << false;
+    }
+
+    void theProcessingMonthLiesBetweenClosingAndServer()
+    {
+        QFETCH(int, encerramento);
+        QFETCH(int, processamento);
+        QFETCH(bool, valida);
+        const QDate hoje = QDate::currentDate();
+        const QDate inicio(hoje.year(), hoje.month(), 1);
+        // The 15th of each month: inside it whatever its length.
+        Aplicacao->SetDataEncerramento(QDateTime(inicio.addMonths(encerramento).addDays(14), {}));
+        Aplicacao->SetDataProcessamento(
+            QDateTime(inicio.addMonths(processamento).addDays(14), QTime(0, 0)));
+        QDate servidor;
+        QCOMPARE(Aplicacao->ValidaDataProcessamento(0, servidor), valida);
+        QCOMPARE(servidor, hoje);
+    }
+
+    void theSystemsWithoutStockPassTheCheck()
+    {
+        const QDate inicio(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+        Aplicacao->SetDataEncerramento(QDateTime(inicio.addMonths(-3), QTime(0, 0)));
+        Aplicacao->SetSistema(QStringLiteral("NFE"));
+        QDate servidor;
+        QVERIFY(Aplicacao->ValidaDataProcessamento(0, servidor));
+    }
+
+    // The head office changes every 30 days and warns 5 days before.
+    void thePasswordExpiryBoundary_data()
+    {
+        QTest::addColumn<int>("diasDesdeTroca");
+        QTest::addColumn<QString>("pergunta");
+        QTest::addColumn<bool>("expirada");
+        QTest::newRow("changed today") << 0 << QString() << false;
+        QTest::newRow("6 days left") << 24 << QString() << false;
+        QTest::newRow("5 days left")
+            << 25 << QStringLiteral("Sua Senha expira em [5] dias.\r\nDeseja alterá-la agora?")
+            << false;
+        QTest::newRow("1 day left")
+            << 29 << QStringLiteral("Sua Senha expira em [1] dias.\r\nDeseja alterá-la agora?")
+            << false;
+        QTest::newRow("the last day")
+            << 30 << QStringLiteral("Sua Senha expirou.\r\nDeseja alterá-la agora?") << true;
+        QTest::newRow("long past") << 90
+                                   << QStringLiteral("Sua Senha expirou.\r\nDeseja alterá-la "
+                                                     "agora?")
+                                   << true;
+    }
+
+    void thePasswordExpiryBoundary()
+    {
+        QFETCH(int, diasDesdeTroca);
+        QFETCH(QString, pergunta);
+        QFETCH(bool, expirada);
+        Aplicacao->SetDtaUltTrocaSenha(
+            QDateTime(QDate::currentDate().addDays(-diasDesdeTroca), QTime(0, 0)));
+        t->resposta = mrYes;
+        QCOMPARE(Aplicacao->VerificaTrocaSenha(), !pergunta.isEmpty());
+        QCOMPARE(t->Textos(), pergunta.isEmpty() ? QStringList() : QStringList(pergunta));
+        QCOMPARE(Aplicacao->UsuarioSenhaExpirada(), expirada);
+        QCOMPARE(Aplicacao->UsuarioTrocaSenha(), !pergunta.isEmpty());
+        // No is the question's default answer.
+        if (!t->dialogos.isEmpty()) {
+            const TMessageDialogButton *nao = t->dialogos.first().FindButton(QStringLiteral("No"));
+            QVERIFY(nao && nao->Default);
+        }
+    }
+
+    void noLastChangeAsksNothing()
+    {
+        Aplicacao->SetDtaUltTrocaSenha(QDateTime());
+        QVERIFY(!Aplicacao->VerificaTrocaSenha());
+        QCOMPARE(t->Textos(), QStringList());
+    }
+
+    void theUserOfAFederatedSignInIsFoundByEmail()
+    {
+        QVERIFY(t->servidor->Seed(
+            QStringLiteral("UPDATE GER_USUARIO SET EMAIL = 'Ana@Exemplo.com' WHERE USUARIO = 7;")));
+        QVERIFY(Aplicacao->BuscaUsuarioAutenticacaoFederada(QStringLiteral("ana@exemplo.COM")));
+        QCOMPARE(Aplicacao->UsuarioAutenticacaoFederada().Usuario, 7);
+        QCOMPARE(Aplicacao->UsuarioAutenticacaoFederada().Login, QStringLiteral("ANA"));
+        QCOMPARE(Aplicacao->UsuarioAutenticacaoFederada().Passwd, QString());
+        QVERIFY(
+            !Aplicacao->BuscaUsuarioAutenticacaoFederada(QStringLiteral("o'brien@exemplo.com")));
+        QCOMPARE(Aplicacao->UsuarioAutenticacaoFederada().Usuario, -1);
+    }
+};
+
+OMBRIL_TEST(TestEntradaSessao)
+#include "tst_EntradaSessao.moc"
