@@ -2,12 +2,13 @@
 #include "EConexaoServidor.h"
 #include "OmbrilSettings.h"
 #include "SettingsGuard.h"
-#include "SqlResult.h"
+#include "SqlFailure.h"
 #include "TBancoRedirecionador.h"
 #include "TDBXCommand.h"
 #include "TDBXConnection.h"
 #include "TDBXError.h"
 #include "TDataSnapConnection.h"
+#include "TSqlResult.h"
 #include "TestRegistry.h"
 #include "UAplicacao.h"
 #include "WireConnectionDefaults.h"
@@ -129,7 +130,7 @@ class TestRedirecionador : public QObject
     void Executa(const QString &sql)
     {
         auto banco = BancoRedirecionador();
-        QVERIFY2(banco->Banco().execute(sql), qPrintable(banco->Banco().lastError()));
+        VERIFY_SQL(banco->Banco().Execute(sql));
     }
 
     // Waits until `n` servers of the list are active.
