@@ -11,6 +11,7 @@
 #include "BenchLoopback.h"
 #include "DataPacketCodec.h"
 #include "ESqliteError.h"
+#include "Exception.h"
 #include "TClientDataSet.h"
 #include "TDBXConnection.h"
 #include "TDataSnapConnection.h"
@@ -18,6 +19,7 @@
 #include "TServerOptions.h"
 #include "TServerPacket.h"
 #include "TSqliteDatabase.h"
+#include "UAplicacao.h"
 #include "WireFrame.h"
 #include "WireFrameFilter.h"
 #include "WireMessageCodec.h"
@@ -190,12 +192,19 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // Connected as the program connects: the session names the server and
+    // AtribuiConexao opens the connection and the database.
+    TAplicacao sessao;
+    Aplicacao = &sessao;
+    sessao.SetBancoDados(QStringLiteral("DATASNAP"));
+    sessao.SetRedirecionador(QStringLiteral("N"));
+    sessao.SetDataBase(QStringLiteral("127.0.0.1"));
+    sessao.SetPorta(QString::number(server.Port()));
     TdmConexao dm;
-    dm.ConectaServidor(QStringLiteral("127.0.0.1"), QString::number(server.Port()));
-    dm.xPbConexaoSC->CriadmServer();
-    QString banco, driver, base, espelho;
-    if (!dm.ConectaBanco(true, banco, driver, base, espelho)) {
-        out << "ConectaBanco: " << dm.GetMensagemErro() << "\n";
+    try {
+        dm.AtribuiConexao();
+    } catch (const std::exception &e) {
+        out << "AtribuiConexao: " << TextoDoErro(e) << "\n";
         return 1;
     }
 

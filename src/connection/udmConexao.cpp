@@ -286,28 +286,6 @@ void TdmConexao::AdicionaIdentificacao(TStringList &p) const
     p.Add(QStringLiteral("client_program=") + kPrograma);
 }
 
-void TdmConexao::ConectaServidor(const QString &pHost, const QString &pPorta)
-{
-    SQLConnection->Close();
-    sPvComputerName = ComputerName().left(kTamanhoNome);
-    sPvUserName = LoginUserName().left(kTamanhoNome);
-    if (sPvUserName.isEmpty())
-        sPvUserName = QStringLiteral("Usuário desconhecido");
-    SQLConnection->SetDriverName(kDataSnap);
-    SQLConnection->SetConnectionName(QStringLiteral("DATASNAPCONNECTION"));
-    TStringList &p = SQLConnection->Params();
-    ParametrosBasicos(p, pHost, pPorta);
-    p.Add(QStringLiteral("BufferKBSize=32"));
-    p.Add(QStringLiteral("ConnectTimeout=60000"));
-    p.Add(QStringLiteral("DSAuthenticationUser=") + UsuarioAutenticacaoConfigurado());
-    p.Add(QStringLiteral("DSAuthenticationPassword=") + SenhaAutenticacaoConfigurada());
-    AdicionaIdentificacao(p);
-    p.Add(QStringLiteral("util_redireciona=Não"));
-    SQLConnection->Open();
-    CriaProxy();
-    CriaProxyAplicacao();
-}
-
 void TdmConexao::AtribuiConexao()
 {
     if (SQLConnection->Connected())
@@ -515,12 +493,6 @@ TdmConexaoServerClient &TdmConexao::Proxy() const
 void TdmConexao::CriaProxy()
 {
     xPbConexaoSC = std::make_unique<TdmConexaoServerClient>(SQLConnection->DBXConnection());
-}
-
-void TdmConexao::CriaProxyAplicacao()
-{
-    if (Aplicacao && dmConexao == this)
-        Aplicacao->CriaProxy(SQLConnection->DBXConnection());
 }
 
 bool TdmConexao::ConectaBanco(bool bPfConecta, QString &pBancoDados, QString &pDriverBanco,

@@ -105,17 +105,8 @@ public:
     // the setting "Conexao/EsperaRedirecionamentoMs", 10000 ms by default.
     static int EsperaRedirecionamentoMs();
 
-    // Opens the connection straight to the application server at pHost:pPorta
-    // with the connection parameters the program sends (transport filters,
-    // authentication pair, the "client_" identification pairs,
-    // "util_redireciona=Não") and makes the proxy. Raises on failure.
-    void ConectaServidor(const QString &pHost, const QString &pPorta);
     // Creates xPbConexaoSC on the open connection.
     void CriaProxy();
-    // Has the session object (Aplicacao) create its own proxy on the open
-    // connection. Only the program's module (dmConexao) does so, so that
-    // another connection never takes the session's proxy away from it.
-    void CriaProxyAplicacao();
     bool ConectaBanco(bool bPfConecta, QString &pBancoDados, QString &pDriverBanco,
                       QString &pDataBase, QString &pEspelhado);
 

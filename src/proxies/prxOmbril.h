@@ -39,148 +39,28 @@ class TSQLDataSet;
 // ---------------------------------------------------------------------------
 // TdmConexaoServer: the session's connection module on the server.
 // ---------------------------------------------------------------------------
+
+// Statements, transactions, scalar queries, the session's error text, the
+// user's session row and the SQL monitor. Its methods come from the table
+// MetodosConexaoServer.h, generated in the build
+// (TdmConexaoServerClientMetodos.h, prxOmbrilMetodos.cpp). The module's
+// published event handlers and its provider interface are in the table
+// too; nothing in the client calls them through the proxy (datasets reach
+// providers through their provider connection). ExecutaDMLParam's dataset
+// travels as JSON and comes back as a new one, which sdsPfDataset then
+// points to; the one passed in stays the caller's.
 class TdmConexaoServerClient : public TDSAdminClient
 {
 public:
     explicit TdmConexaoServerClient(TDBXConnection *ADBXConnection);
     TdmConexaoServerClient(TDBXConnection *ADBXConnection, bool AInstanceOwner);
+    // Frees the commands made so far, in the order the methods are declared.
     ~TdmConexaoServerClient() override;
 
-    // Published event handlers of the server module; nothing in the client
-    // calls them.
-    void DSServerModuleCreate(QObject *Sender);
-    void sdsPadraoBeforeOpen(TDataSet *DataSet);
-    void DSServerModuleDestroy(QObject *Sender);
-    void dspGravaRegistroGetTableName(QObject *Sender, TDataSet *DataSet, QString &TableName);
-    void tmrSessoesTimer(QObject *Sender);
-    void SQLConnection1BeforeDisconnect(QObject *Sender);
-    void SQLConnectionAfterConnect(QObject *Sender);
-    void sdsPadraoAfterOpen(TDataSet *DataSet);
-    void sdsConsultaAfterOpen(TDataSet *DataSet);
-    void sdsAgendaAfterOpen(TDataSet *DataSet);
-    void dspExecutaDMLParamDSAfterExecute(QObject *Sender, TDataPacket &OwnerData);
-    void cdsPadraoAfterPost(TDataSet *DataSet);
-    void cdsPadraoAfterCancel(TDataSet *DataSet);
-    void cdsPadraoAfterDelete(TDataSet *DataSet);
-    void tmrMemoriaTimer(QObject *Sender);
-
-    // The server methods.
-    void RemoveListaConexao(int iPfConexao);
-    TSQLConnection *SQLConnection();
-    QString AtribuiConexao();
-    bool ConectaBanco(bool bPfConecta, QString &pBancoDados, QString &pDriverBanco,
-                      QString &pDataBase, QString &pEspelhado);
-    void HabilitaMonitor(bool pAtivar);
-    bool MostraMonitor(const QString &pID, QIODevice *&pFileStr);
-    void SetaConexao(QObject *apl);
-    bool EmTransacao();
-    void SetMensagemErro(const QString &sPfMensagemErro);
-    void IncluiSessaoUsuario(int Usuario, const QString &pExeName);
-    void RemoveSessaoAtiva();
-    double RetornaIDSessaoUsuario();
-    bool ExecutaDML(const QString &sPfComando, bool pClonaConexao);
-    // The dataset travels as JSON and comes back as a new one, which
-    // sdsPfDataset then points to; the one passed in stays the caller's.
-    bool ExecutaDMLParam(TSQLDataSet *&sdsPfDataset);
-    QString ExecutaSQLString(const QString &sPfComando);
-    int ExecutaSQLInteger(const QString &sPfComando);
-    double ExecutaSQLFloat(const QString &sPfComando);
-    bool IniciaTransacao();
-    bool ComitaTransacao();
-    bool RollbackTransacao();
-    QString GetMensagemErro();
-    void VerificaAtividadeCliente();
-    void CriadmServer();
-    void FechaSds(const QString &pNomeSds);
-    bool ApplyUpdatesMem(const TDataPacket &pDelta, const QString &pTabela, int pMaxErro,
-                         const QString &pChave);
-    QString RetornaIDBD();
-    void SetChaveSdsConsulta(const QString &pChave);
-    double RetornaIDGeralBD();
-    bool ExecutaDireto(const QString &sPfComando);
-    void GravaBanco(const QString &pJson);
-
-    // The provider interface every server module publishes; nothing in the
-    // client calls it through the proxy (datasets reach providers through
-    // their provider connection).
-    TDataPacket AS_ApplyUpdates(const QString &ProviderName, const TDataPacket &Delta,
-                                int MaxErrors, int &ErrorCount, TDataPacket &OwnerData);
-    TDataPacket AS_GetRecords(const QString &ProviderName, int Count, int &RecsOut, int Options,
-                              const QString &CommandText, TDataPacket &Params,
-                              TDataPacket &OwnerData);
-    TDataPacket AS_DataRequest(const QString &ProviderName, const TDataPacket &Data);
-    TDataPacket AS_GetProviderNames();
-    TDataPacket AS_GetParams(const QString &ProviderName, TDataPacket &OwnerData);
-    TDataPacket AS_RowRequest(const QString &ProviderName, const TDataPacket &Row, int RequestType,
-                              TDataPacket &OwnerData);
-    void AS_Execute(const QString &ProviderName, const QString &CommandText, TDataPacket &Params,
-                    TDataPacket &OwnerData);
+#include "TdmConexaoServerClientMetodos.h"
 
 private:
-    // An empty packet (no fields) travels as null, a null comes back empty.
-    static void WritePacket(TDBXParameter *parameter, const TDataPacket &packet);
-    static TDataPacket ReadPacket(TDBXParameter *parameter);
-    // A dataset argument travels as its data packet; it stays the caller's.
-    static void WriteDataSet(TDBXParameter *parameter, TDataSet *dataSet);
-    // The many handlers that take one object or one dataset and return
-    // nothing share these two steps.
-    void CallWithObject(std::unique_ptr<TDBXCommand> &command, const QString &text,
-                        QObject *Sender);
-    void CallWithDataSet(std::unique_ptr<TDBXCommand> &command, const QString &text,
-                         TDataSet *DataSet);
-
-    std::unique_ptr<TDBXCommand> FDSServerModuleCreateCommand;
-    std::unique_ptr<TDBXCommand> FsdsPadraoBeforeOpenCommand;
-    std::unique_ptr<TDBXCommand> FDSServerModuleDestroyCommand;
-    std::unique_ptr<TDBXCommand> FdspGravaRegistroGetTableNameCommand;
-    std::unique_ptr<TDBXCommand> FtmrSessoesTimerCommand;
-    std::unique_ptr<TDBXCommand> FSQLConnection1BeforeDisconnectCommand;
-    std::unique_ptr<TDBXCommand> FSQLConnectionAfterConnectCommand;
-    std::unique_ptr<TDBXCommand> FsdsPadraoAfterOpenCommand;
-    std::unique_ptr<TDBXCommand> FsdsConsultaAfterOpenCommand;
-    std::unique_ptr<TDBXCommand> FsdsAgendaAfterOpenCommand;
-    std::unique_ptr<TDBXCommand> FdspExecutaDMLParamDSAfterExecuteCommand;
-    std::unique_ptr<TDBXCommand> FcdsPadraoAfterPostCommand;
-    std::unique_ptr<TDBXCommand> FcdsPadraoAfterCancelCommand;
-    std::unique_ptr<TDBXCommand> FcdsPadraoAfterDeleteCommand;
-    std::unique_ptr<TDBXCommand> FtmrMemoriaTimerCommand;
-    std::unique_ptr<TDBXCommand> FRemoveListaConexaoCommand;
-    std::unique_ptr<TDBXCommand> FSQLConnectionCommand;
-    std::unique_ptr<TDBXCommand> FAtribuiConexaoCommand;
-    std::unique_ptr<TDBXCommand> FConectaBancoCommand;
-    std::unique_ptr<TDBXCommand> FHabilitaMonitorCommand;
-    std::unique_ptr<TDBXCommand> FMostraMonitorCommand;
-    std::unique_ptr<TDBXCommand> FSetaConexaoCommand;
-    std::unique_ptr<TDBXCommand> FEmTransacaoCommand;
-    std::unique_ptr<TDBXCommand> FSetMensagemErroCommand;
-    std::unique_ptr<TDBXCommand> FIncluiSessaoUsuarioCommand;
-    std::unique_ptr<TDBXCommand> FRemoveSessaoAtivaCommand;
-    std::unique_ptr<TDBXCommand> FRetornaIDSessaoUsuarioCommand;
-    std::unique_ptr<TDBXCommand> FExecutaDMLCommand;
-    std::unique_ptr<TDBXCommand> FExecutaDMLParamCommand;
-    std::unique_ptr<TDBXCommand> FExecutaSQLStringCommand;
-    std::unique_ptr<TDBXCommand> FExecutaSQLIntegerCommand;
-    std::unique_ptr<TDBXCommand> FExecutaSQLFloatCommand;
-    std::unique_ptr<TDBXCommand> FIniciaTransacaoCommand;
-    std::unique_ptr<TDBXCommand> FComitaTransacaoCommand;
-    std::unique_ptr<TDBXCommand> FRollbackTransacaoCommand;
-    std::unique_ptr<TDBXCommand> FGetMensagemErroCommand;
-    std::unique_ptr<TDBXCommand> FVerificaAtividadeClienteCommand;
-    std::unique_ptr<TDBXCommand> FCriadmServerCommand;
-    std::unique_ptr<TDBXCommand> FFechaSdsCommand;
-    std::unique_ptr<TDBXCommand> FApplyUpdatesMemCommand;
-    std::unique_ptr<TDBXCommand> FRetornaIDBDCommand;
-    std::unique_ptr<TDBXCommand> FSetChaveSdsConsultaCommand;
-    std::unique_ptr<TDBXCommand> FRetornaIDGeralBDCommand;
-    std::unique_ptr<TDBXCommand> FExecutaDiretoCommand;
-    std::unique_ptr<TDBXCommand> FGravaBancoCommand;
-    std::unique_ptr<TDBXCommand> FAS_ApplyUpdatesCommand;
-    std::unique_ptr<TDBXCommand> FAS_GetRecordsCommand;
-    std::unique_ptr<TDBXCommand> FAS_DataRequestCommand;
-    std::unique_ptr<TDBXCommand> FAS_GetProviderNamesCommand;
-    std::unique_ptr<TDBXCommand> FAS_GetParamsCommand;
-    std::unique_ptr<TDBXCommand> FAS_RowRequestCommand;
-    std::unique_ptr<TDBXCommand> FAS_ExecuteCommand;
+#include "TdmConexaoServerClientComandos.h"
 };
 
 // ---------------------------------------------------------------------------

@@ -13,7 +13,10 @@ TServerCall::TServerCall(const TWireMethodCall &call, const TServerMethod &metho
             m_slots.append(TWireValue());
             break;
         case TWireDirection::Var:
-            m_slots.append(call.Params[i].Value);
+            // A refused method does not check its slots, so the call may
+            // bring fewer than it declares.
+            m_slots.append(i < call.Params.size() ? call.Params[i].Value
+                                                  : TWireValue::EmptyOf(method.Params[i].Kind));
             break;
         case TWireDirection::Out:
             m_slots.append(TWireValue::EmptyOf(method.Params[i].Kind));

@@ -21,12 +21,24 @@ void TServerTableModule::DeclaraTabela(const QList<TAssinaturaMetodo> &tabela)
     }
 }
 
-void TServerTableModule::Serve(const QString &name, std::function<void(TServerCall &)> run)
+const TServerTableModule::TSignature &TServerTableModule::Declarado(const QString &name) const
 {
     const auto it = m_declared.constFind(name);
     if (it == m_declared.constEnd())
         throw std::logic_error(QStringLiteral("%1.%2 não está na tabela de métodos.")
                                    .arg(ClassName(), name)
                                    .toStdString());
-    AddMethod(name, it->Params, it->Result, std::move(run));
+    return *it;
+}
+
+void TServerTableModule::Serve(const QString &name, std::function<void(TServerCall &)> run)
+{
+    const TSignature &s = Declarado(name);
+    AddMethod(name, s.Params, s.Result, std::move(run));
+}
+
+void TServerTableModule::Recusa(const QString &name, const QString &why)
+{
+    const TSignature &s = Declarado(name);
+    AddRefusal(name, s.Params, s.Result, why);
 }

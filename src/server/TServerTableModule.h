@@ -29,11 +29,16 @@ protected:
     // Gives a declared method its body. Throws std::logic_error for a name
     // the table does not have: the table and the class would disagree.
     void Serve(const QString &name, std::function<void(TServerCall &)> run);
+    // Keeps a declared method refused, with a reason of its own. Throws
+    // std::logic_error for a name the table does not have.
+    void Recusa(const QString &name, const QString &why);
 
 private:
     struct TSignature {
         QList<TServerParam> Params;
         std::optional<TWireKind> Result;
     };
+    const TSignature &Declarado(const QString &name) const;
+
     QHash<QString, TSignature> m_declared;
 };

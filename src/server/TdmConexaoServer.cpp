@@ -1,5 +1,6 @@
 #include "TdmConexaoServer.h"
 
+#include "AssinaturasMetodos.h"
 #include "DataPacketCodec.h"
 #include "EDatabaseError.h"
 #include "EServerError.h"
@@ -32,14 +33,6 @@
 
 namespace
 {
-
-using K = TWireKind;
-constexpr auto In = TWireDirection::In;
-constexpr auto Var = TWireDirection::Var;
-constexpr auto Out = TWireDirection::Out;
-
-const QString kNaoDisponivel =
-    QStringLiteral("%1 não está disponível neste servidor de aplicação.");
 
 // A text of the JSON message read as a date: "yyyy-MM-dd", with a time
 // after a blank or a "T"; the message's own format, whatever the server's
@@ -97,7 +90,7 @@ QVariant JsonColumnValue(const QJsonValue &v, const TCatalogColumn &column)
 
 } // namespace
 
-TdmConexaoServer::TdmConexaoServer(TServerSession &session) : TServerModule(session)
+TdmConexaoServer::TdmConexaoServer(TServerSession &session) : TServerTableModule(session)
 {
     for (const char *name : {"Consulta", "Aux", "Transacao", "ExecutaDMLParamDS"}) {
         const QString provider = QStringLiteral("dsp") + QLatin1String(name);
@@ -105,6 +98,7 @@ TdmConexaoServer::TdmConexaoServer(TServerSession &session) : TServerModule(sess
                             std::make_unique<TServerSqlProvider>(
                                 session, provider, QStringLiteral("sds") + QLatin1String(name)));
     }
+    DeclaraTabela(AssinaturasConexaoServer());
     RegisterMethods();
 }
 
@@ -136,9 +130,6 @@ TdmConexaoServer::~TdmConexaoServer()
 
 void TdmConexaoServer::RegisterMethods()
 {
-    const auto refuse = [this](const QString &name) {
-        AddRefusal(name, {}, std::nullopt, kNaoDisponivel.arg(ClassName() + u'.' + name));
-    };
     // Handlers of the module's own events run inside the server, never at
     // a client's request.
     for (const char *handler :
@@ -147,120 +138,89 @@ void TdmConexaoServer::RegisterMethods()
           "SQLConnectionAfterConnect", "sdsPadraoAfterOpen", "sdsConsultaAfterOpen",
           "sdsAgendaAfterOpen", "dspExecutaDMLParamDSAfterExecute", "cdsPadraoAfterPost",
           "cdsPadraoAfterCancel", "cdsPadraoAfterDelete", "tmrMemoriaTimer"})
-        AddRefusal(QLatin1String(handler), {}, std::nullopt,
-                   QStringLiteral("%1.%2 é um tratador de evento interno do servidor e não pode "
-                                  "ser chamado pelo cliente.")
-                       .arg(ClassName(), QLatin1String(handler)));
+        Recusa(QLatin1String(handler),
+               QStringLiteral("%1.%2 é um tratador de evento interno do servidor e não pode "
+                              "ser chamado pelo cliente.")
+                   .arg(ClassName(), QLatin1String(handler)));
     // The provider interface is reached by provider requests, not calls.
     for (const char *as : {"AS_ApplyUpdates", "AS_GetRecords", "AS_DataRequest",
                            "AS_GetProviderNames", "AS_GetParams", "AS_RowRequest", "AS_Execute"})
-        AddRefusal(QLatin1String(as), {}, std::nullopt,
-                   QStringLiteral("%1.%2 não é chamado como método: os provedores deste servidor "
-                                  "atendem as requisições de provedor.")
-                       .arg(ClassName(), QLatin1String(as)));
-    // A connection object or a component cannot cross to a client, and the
+        Recusa(QLatin1String(as),
+               QStringLiteral("%1.%2 não é chamado como método: os provedores deste servidor "
+                              "atendem as requisições de provedor.")
+                   .arg(ClassName(), QLatin1String(as)));
+    // RemoveListaConexao, SQLConnection, SetaConexao, RetornaIDBD and
+    // RetornaIDGeralBD stay refused as the table declared them: a
+    // connection object or a component cannot cross to a client, and the
     // connection list and database identifiers belong to the production
     // server's administration.
-    refuse(QStringLiteral("RemoveListaConexao"));
-    refuse(QStringLiteral("SQLConnection"));
-    refuse(QStringLiteral("SetaConexao"));
-    refuse(QStringLiteral("RetornaIDBD"));
-    refuse(QStringLiteral("RetornaIDGeralBD"));
 
-    AddMethod(QStringLiteral("AtribuiConexao"), {}, K::Text,
-              [this](TServerCall &c) { c.SetResult(TWireValue::FromText(AtribuiConexao())); });
-    AddMethod(QStringLiteral("ConectaBanco"),
-              {{QStringLiteral("bPfConecta"), K::Boolean, In},
-               {QStringLiteral("pBancoDados"), K::Text, Var},
-               {QStringLiteral("pDriverBanco"), K::Text, Var},
-               {QStringLiteral("pDataBase"), K::Text, Var},
-               {QStringLiteral("pEspelhado"), K::Text, Var}},
-              K::Boolean, [this](TServerCall &c) {
-                  QString banco = c.Text(1), driver = c.Text(2), base = c.Text(3),
-                          espelho = c.Text(4);
-                  const bool ok = ConectaBanco(c.Boolean(0), banco, driver, base, espelho);
-                  c.SetSlot(1, TWireValue::FromText(banco));
-                  c.SetSlot(2, TWireValue::FromText(driver));
-                  c.SetSlot(3, TWireValue::FromText(base));
-                  c.SetSlot(4, TWireValue::FromText(espelho));
-                  c.SetResult(TWireValue::FromBoolean(ok));
-              });
-    AddMethod(QStringLiteral("HabilitaMonitor"), {{QStringLiteral("pAtivar"), K::Boolean, In}},
-              std::nullopt, [this](TServerCall &c) { HabilitaMonitor(c.Boolean(0)); });
-    AddMethod(QStringLiteral("MostraMonitor"),
-              {{QStringLiteral("pID"), K::Text, In}, {QStringLiteral("pFileStr"), K::Stream, Out}},
-              K::Boolean, [this](TServerCall &c) {
-                  c.SetSlot(1, TWireValue::FromStream(MostraMonitor(c.Text(0))));
-                  c.SetResult(TWireValue::FromBoolean(true));
-              });
-    AddMethod(QStringLiteral("EmTransacao"), {}, K::Boolean,
-              [this](TServerCall &c) { c.SetResult(TWireValue::FromBoolean(EmTransacao())); });
-    AddMethod(QStringLiteral("SetMensagemErro"), {{QStringLiteral("sPfMensagemErro"), K::Text, In}},
-              std::nullopt, [this](TServerCall &c) { SetMensagemErro(c.Text(0)); });
-    AddMethod(
-        QStringLiteral("IncluiSessaoUsuario"),
-        {{QStringLiteral("Usuario"), K::Int32, In}, {QStringLiteral("pExeName"), K::Text, In}},
-        std::nullopt, [this](TServerCall &c) { IncluiSessaoUsuario(c.Int32(0), c.Text(1)); });
-    AddMethod(QStringLiteral("RemoveSessaoAtiva"), {}, std::nullopt,
-              [this](TServerCall &) { RemoveSessaoAtiva(); });
-    AddMethod(QStringLiteral("RetornaIDSessaoUsuario"), {}, K::Double, [this](TServerCall &c) {
+    Serve(QStringLiteral("AtribuiConexao"),
+          [this](TServerCall &c) { c.SetResult(TWireValue::FromText(AtribuiConexao())); });
+    Serve(QStringLiteral("ConectaBanco"), [this](TServerCall &c) {
+        QString banco = c.Text(1), driver = c.Text(2), base = c.Text(3), espelho = c.Text(4);
+        const bool ok = ConectaBanco(c.Boolean(0), banco, driver, base, espelho);
+        c.SetSlot(1, TWireValue::FromText(banco));
+        c.SetSlot(2, TWireValue::FromText(driver));
+        c.SetSlot(3, TWireValue::FromText(base));
+        c.SetSlot(4, TWireValue::FromText(espelho));
+        c.SetResult(TWireValue::FromBoolean(ok));
+    });
+    Serve(QStringLiteral("HabilitaMonitor"),
+          [this](TServerCall &c) { HabilitaMonitor(c.Boolean(0)); });
+    Serve(QStringLiteral("MostraMonitor"), [this](TServerCall &c) {
+        c.SetSlot(1, TWireValue::FromStream(MostraMonitor(c.Text(0))));
+        c.SetResult(TWireValue::FromBoolean(true));
+    });
+    Serve(QStringLiteral("EmTransacao"),
+          [this](TServerCall &c) { c.SetResult(TWireValue::FromBoolean(EmTransacao())); });
+    Serve(QStringLiteral("SetMensagemErro"),
+          [this](TServerCall &c) { SetMensagemErro(c.Text(0)); });
+    Serve(QStringLiteral("IncluiSessaoUsuario"),
+          [this](TServerCall &c) { IncluiSessaoUsuario(c.Int32(0), c.Text(1)); });
+    Serve(QStringLiteral("RemoveSessaoAtiva"), [this](TServerCall &) { RemoveSessaoAtiva(); });
+    Serve(QStringLiteral("RetornaIDSessaoUsuario"), [this](TServerCall &c) {
         c.SetResult(TWireValue::FromDouble(RetornaIDSessaoUsuario()));
     });
-    AddMethod(QStringLiteral("ExecutaDML"),
-              {{QStringLiteral("sPfComando"), K::Text, In},
-               {QStringLiteral("pClonaConexao"), K::Boolean, In}},
-              K::Boolean, [this](TServerCall &c) {
-                  c.SetResult(TWireValue::FromBoolean(ExecutaDML(c.Text(0), c.Boolean(1))));
-              });
-    AddMethod(
-        QStringLiteral("ExecutaSQLString"), {{QStringLiteral("sPfComando"), K::Text, In}}, K::Text,
-        [this](TServerCall &c) { c.SetResult(TWireValue::FromText(ExecutaSQLString(c.Text(0)))); });
-    AddMethod(QStringLiteral("ExecutaSQLInteger"), {{QStringLiteral("sPfComando"), K::Text, In}},
-              K::Int32, [this](TServerCall &c) {
-                  c.SetResult(TWireValue::FromInt32(ExecutaSQLInteger(c.Text(0))));
-              });
-    AddMethod(QStringLiteral("ExecutaSQLFloat"), {{QStringLiteral("sPfComando"), K::Text, In}},
-              K::Double, [this](TServerCall &c) {
-                  c.SetResult(TWireValue::FromDouble(ExecutaSQLFloat(c.Text(0))));
-              });
-    AddMethod(QStringLiteral("IniciaTransacao"), {}, K::Boolean,
-              [this](TServerCall &c) { c.SetResult(TWireValue::FromBoolean(IniciaTransacao())); });
-    AddMethod(QStringLiteral("ComitaTransacao"), {}, K::Boolean,
-              [this](TServerCall &c) { c.SetResult(TWireValue::FromBoolean(ComitaTransacao())); });
-    AddMethod(QStringLiteral("RollbackTransacao"), {}, K::Boolean, [this](TServerCall &c) {
-        c.SetResult(TWireValue::FromBoolean(RollbackTransacao()));
+    Serve(QStringLiteral("ExecutaDML"), [this](TServerCall &c) {
+        c.SetResult(TWireValue::FromBoolean(ExecutaDML(c.Text(0), c.Boolean(1))));
     });
-    AddMethod(QStringLiteral("GetMensagemErro"), {}, K::Text,
-              [this](TServerCall &c) { c.SetResult(TWireValue::FromText(GetMensagemErro())); });
-    AddMethod(QStringLiteral("VerificaAtividadeCliente"), {}, std::nullopt,
-              [this](TServerCall &) { VerificaAtividadeCliente(); });
-    AddMethod(QStringLiteral("CriadmServer"), {}, std::nullopt,
-              [this](TServerCall &) { CriadmServer(); });
-    AddMethod(
-        QStringLiteral("ExecutaDireto"), {{QStringLiteral("sPfComando"), K::Text, In}}, K::Boolean,
-        [this](TServerCall &c) { c.SetResult(TWireValue::FromBoolean(ExecutaDireto(c.Text(0)))); });
-    AddMethod(QStringLiteral("GravaBanco"), {{QStringLiteral("pJson"), K::Text, In}}, std::nullopt,
-              [this](TServerCall &c) { GravaBanco(c.Text(0)); });
-    AddMethod(QStringLiteral("FechaSds"), {{QStringLiteral("pNomeSds"), K::Text, In}}, std::nullopt,
-              [this](TServerCall &c) { FechaSds(c.Text(0)); });
-    AddMethod(QStringLiteral("SetChaveSdsConsulta"), {{QStringLiteral("pChave"), K::Text, In}},
-              std::nullopt, [this](TServerCall &c) { SetChaveSdsConsulta(c.Text(0)); });
-    AddMethod(QStringLiteral("ApplyUpdatesMem"),
-              {{QStringLiteral("pDelta"), K::DataPacket, In},
-               {QStringLiteral("pTabela"), K::Text, In},
-               {QStringLiteral("pMaxErro"), K::Int32, In},
-               {QStringLiteral("pChave"), K::Text, In}},
-              K::Boolean, [this](TServerCall &c) {
-                  c.SetResult(TWireValue::FromBoolean(
-                      ApplyUpdatesMem(c.DataPacket(0), c.Text(1), c.Int32(2), c.Text(3))));
-              });
-    AddMethod(QStringLiteral("ExecutaDMLParam"),
-              {{QStringLiteral("sdsPfDataset"), K::JsonValue, Var}}, K::Boolean,
-              [this](TServerCall &c) {
-                  // The dataset goes back as it came: the statement has no
-                  // output parameters to fill.
-                  c.SetResult(TWireValue::FromBoolean(ExecutaDMLParam(c.Json(0))));
-              });
+    Serve(QStringLiteral("ExecutaSQLString"), [this](TServerCall &c) {
+        c.SetResult(TWireValue::FromText(ExecutaSQLString(c.Text(0))));
+    });
+    Serve(QStringLiteral("ExecutaSQLInteger"), [this](TServerCall &c) {
+        c.SetResult(TWireValue::FromInt32(ExecutaSQLInteger(c.Text(0))));
+    });
+    Serve(QStringLiteral("ExecutaSQLFloat"), [this](TServerCall &c) {
+        c.SetResult(TWireValue::FromDouble(ExecutaSQLFloat(c.Text(0))));
+    });
+    Serve(QStringLiteral("IniciaTransacao"),
+          [this](TServerCall &c) { c.SetResult(TWireValue::FromBoolean(IniciaTransacao())); });
+    Serve(QStringLiteral("ComitaTransacao"),
+          [this](TServerCall &c) { c.SetResult(TWireValue::FromBoolean(ComitaTransacao())); });
+    Serve(QStringLiteral("RollbackTransacao"),
+          [this](TServerCall &c) { c.SetResult(TWireValue::FromBoolean(RollbackTransacao())); });
+    Serve(QStringLiteral("GetMensagemErro"),
+          [this](TServerCall &c) { c.SetResult(TWireValue::FromText(GetMensagemErro())); });
+    Serve(QStringLiteral("VerificaAtividadeCliente"),
+          [this](TServerCall &) { VerificaAtividadeCliente(); });
+    Serve(QStringLiteral("CriadmServer"), [this](TServerCall &) { CriadmServer(); });
+    Serve(QStringLiteral("ExecutaDireto"), [this](TServerCall &c) {
+        c.SetResult(TWireValue::FromBoolean(ExecutaDireto(c.Text(0))));
+    });
+    Serve(QStringLiteral("GravaBanco"), [this](TServerCall &c) { GravaBanco(c.Text(0)); });
+    Serve(QStringLiteral("FechaSds"), [this](TServerCall &c) { FechaSds(c.Text(0)); });
+    Serve(QStringLiteral("SetChaveSdsConsulta"),
+          [this](TServerCall &c) { SetChaveSdsConsulta(c.Text(0)); });
+    Serve(QStringLiteral("ApplyUpdatesMem"), [this](TServerCall &c) {
+        c.SetResult(TWireValue::FromBoolean(
+            ApplyUpdatesMem(c.DataPacket(0), c.Text(1), c.Int32(2), c.Text(3))));
+    });
+    Serve(QStringLiteral("ExecutaDMLParam"), [this](TServerCall &c) {
+        // The dataset goes back as it came: the statement has no output
+        // parameters to fill.
+        c.SetResult(TWireValue::FromBoolean(ExecutaDMLParam(c.Json(0))));
+    });
 }
 
 bool TdmConexaoServer::Falha(const QString &texto)

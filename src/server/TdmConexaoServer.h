@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TServerModule.h"
+#include "TServerTableModule.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,8 +22,9 @@ struct TSqlResult;
 //
 // Operations that answer a Boolean keep the reason of a false answer for
 // GetMensagemErro, as the client expects; the others report a failure as
-// the call's error, which the client raises.
-class TdmConexaoServer : public TServerModule
+// the call's error, which the client raises. Its methods are declared from
+// the table the client's proxy is made from (MetodosConexaoServer.h).
+class TdmConexaoServer : public TServerTableModule
 {
 public:
     explicit TdmConexaoServer(TServerSession &session);
@@ -69,6 +70,8 @@ public:
     TServerSqlDataSet *DataSetByName(const QString &name);
 
 private:
+    // Serves the methods of the table this server answers; the event
+    // handlers and the provider interface are refused with their reason.
     void RegisterMethods();
     // Keeps the text for GetMensagemErro and answers false.
     bool Falha(const QString &texto);

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "TDBXError.h"
 #include "TDBXParameter.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <memory>
 
-class QObject;
 class TDBXCommand;
 class TDBXConnection;
 class TJSONMarshal;
@@ -54,6 +55,17 @@ protected:
     // An object result or var slot read back: nullptr for a null, else a
     // new object (kept by the command in owner mode).
     QObject *ReadObject(TDBXCommand *command, TDBXParameter *parameter);
+    // The same, for a slot that must hold a T: an object of another class
+    // raises TDBXError(`notT`) rather than reaching the caller as a null.
+    template <class T>
+    T *ReadObjectAs(TDBXCommand *command, TDBXParameter *parameter, const QString &notT)
+    {
+        QObject *object = ReadObject(command, parameter);
+        T *typed = qobject_cast<T *>(object);
+        if (object && !typed)
+            throw TDBXError(notT);
+        return typed;
+    }
 
     TDBXConnection *FDBXConnection;
     bool FInstanceOwner;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "AplicacaoGuard.h"
+#include "ConexaoPrograma.h"
+#include "Exception.h"
 #include "ServerFixture.h"
 #include "UAplicacao.h"
 #include "prxOmbril.h"
@@ -8,6 +11,7 @@
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 // The client's connection module on a real application server: the server
 // runs in-process on loopback over a fresh database holding the test's
@@ -17,7 +21,11 @@
 struct TConexaoTeste {
     std::unique_ptr<TServerFixture> servidor;
     std::unique_ptr<TAplicacao> aplicacao;
+    std::unique_ptr<TAplicacaoGuard> guarda;
     std::unique_ptr<TdmConexao> conexao;
+    // The session objects of the other sessions NovaConexao made, kept until
+    // the fixture ends (after the connections made on them).
+    std::vector<std::unique_ptr<TAplicacao>> outrasSessoes;
 
     // False (with a test failure message) when anything does not start.
     bool Inicia(const QString &seed)
@@ -26,26 +34,19 @@ struct TConexaoTeste {
         if (!servidor->Seed(seed) || !servidor->Start())
             return false;
         aplicacao = std::make_unique<TAplicacao>();
-        Aplicacao = aplicacao.get();
-        conexao = NovaConexao(&banco);
-        aplicacao->SetBancoDados(banco);
+        guarda = std::make_unique<TAplicacaoGuard>(aplicacao.get());
+        conexao = Conecta(*aplicacao);
+        banco = aplicacao->BancoDados();
         return conexao != nullptr;
     }
 
-    // Another session of the same program on the same server.
-    // Another session of the same program on the same server; nullptr
-    // when the server does not open its database.
-    std::unique_ptr<TdmConexao> NovaConexao(QString *pBancoDados = nullptr) const
+    // Another session of the same program on the same server, with a
+    // session object of its own; nullptr (with a warning) when it cannot
+    // connect or the server does not open its database.
+    std::unique_ptr<TdmConexao> NovaConexao()
     {
-        auto c = std::make_unique<TdmConexao>();
-        c->ConectaServidor(QStringLiteral("127.0.0.1"), QString::number(servidor->Port()));
-        c->xPbConexaoSC->CriadmServer();
-        QString banco, driver, base, espelho;
-        if (!c->ConectaBanco(true, banco, driver, base, espelho))
-            return nullptr;
-        if (pBancoDados)
-            *pBancoDados = banco;
-        return c;
+        outrasSessoes.push_back(std::make_unique<TAplicacao>());
+        return Conecta(*outrasSessoes.back());
     }
 
     QString banco;
@@ -53,9 +54,22 @@ struct TConexaoTeste {
     ~TConexaoTeste()
     {
         conexao.reset();
-        if (Aplicacao == aplicacao.get())
-            Aplicacao = nullptr;
+        guarda.reset();
         aplicacao.reset();
+        outrasSessoes.clear();
         servidor.reset();
+    }
+
+private:
+    std::unique_ptr<TdmConexao> Conecta(TAplicacao &sessao) const
+    {
+        auto c = std::make_unique<TdmConexao>();
+        try {
+            ConectaComoPrograma(*c, sessao, servidor->Port());
+        } catch (const std::exception &e) {
+            qWarning("AtribuiConexao: %s", qPrintable(TextoDoErro(e)));
+            return nullptr;
+        }
+        return c;
     }
 };

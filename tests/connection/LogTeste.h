@@ -35,7 +35,7 @@ struct TLogTeste : TGeralTeste {
                 !servidor->Start())
                 return false;
             aplicacao = std::make_unique<TAplicacao>();
-            Aplicacao = aplicacao.get();
+            guarda = std::make_unique<TAplicacaoGuard>(aplicacao.get());
             conexao = std::make_unique<TdmConexao>();
             if (!Conecta())
                 return false;

@@ -1,3 +1,4 @@
+#include "ConexaoPrograma.h"
 #include "ServerLog.h"
 #include "TDBXCommand.h"
 #include "TDBXConnection.h"
@@ -92,6 +93,7 @@ class TestConectaCallbackServidor : public QObject
 
     QTemporaryDir m_dir;
     std::unique_ptr<TOmbrilServer> m_servidor;
+    std::unique_ptr<TAplicacao> m_aplicacao;
     std::unique_ptr<TdmConexao> m_dm;
     QMutex m_logMutex;
     QStringList m_log;
@@ -166,8 +168,9 @@ private slots:
         QString erro;
         QVERIFY2(m_servidor->Start(&erro), qPrintable(erro));
 
+        m_aplicacao = std::make_unique<TAplicacao>();
         m_dm = std::make_unique<TdmConexao>();
-        m_dm->ConectaServidor(QStringLiteral("127.0.0.1"), QString::number(m_servidor->Port()));
+        ConectaComoPrograma(*m_dm, *m_aplicacao, m_servidor->Port());
         // As the general data module does once the connection is complete.
         TMessageCallback::CreateCallback();
         m_dm->tmrDatasnap->SetEnabled(true);
@@ -177,6 +180,7 @@ private slots:
     {
         CallbackMensagemUtils.reset();
         m_dm.reset();
+        m_aplicacao.reset();
         if (m_servidor)
             m_servidor->Stop();
         SetServerLogSink({});

@@ -1,3 +1,4 @@
+#include "AplicacaoGuard.h"
 #include "EConexaoServidor.h"
 #include "EDatabaseError.h"
 #include "SQLDataSetVorn.h"
@@ -31,6 +32,7 @@ class TestConectaModulo : public QObject
     Q_OBJECT
 
     std::unique_ptr<TAplicacao> m_aplicacao;
+    std::unique_ptr<TAplicacaoGuard> m_guarda;
 
     // A port on loopback where nothing listens.
     static quint16 PortaFechada()
@@ -46,11 +48,11 @@ private slots:
     void init()
     {
         m_aplicacao = std::make_unique<TAplicacao>();
-        Aplicacao = m_aplicacao.get();
+        m_guarda = std::make_unique<TAplicacaoGuard>(m_aplicacao.get());
     }
     void cleanup()
     {
-        Aplicacao = nullptr;
+        m_guarda.reset();
         m_aplicacao.reset();
     }
 

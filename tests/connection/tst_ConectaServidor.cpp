@@ -1,3 +1,4 @@
+#include "AplicacaoGuard.h"
 #include "EConexaoServidor.h"
 #include "ServerFixture.h"
 #include "TDataSnapConnection.h"
@@ -30,6 +31,7 @@ class TestConectaServidor : public QObject
 
     std::unique_ptr<TServerFixture> m_servidor;
     std::unique_ptr<TAplicacao> m_aplicacao;
+    std::unique_ptr<TAplicacaoGuard> m_guarda;
 
     void ConfiguraSessao(const QString &bancoDados = QStringLiteral("DATASNAP"))
     {
@@ -54,11 +56,11 @@ private slots:
         m_servidor = std::make_unique<TServerFixture>();
         QVERIFY(m_servidor->Valid());
         m_aplicacao = std::make_unique<TAplicacao>();
-        Aplicacao = m_aplicacao.get();
+        m_guarda = std::make_unique<TAplicacaoGuard>(m_aplicacao.get());
     }
     void cleanup()
     {
-        Aplicacao = nullptr;
+        m_guarda.reset();
         m_aplicacao.reset();
         m_servidor.reset();
     }
@@ -203,8 +205,9 @@ private slots:
     void keepAliveReachesTheServer()
     {
         QVERIFY(m_servidor->Start());
+        ConfiguraSessao();
         TdmConexao dm;
-        dm.ConectaServidor(QStringLiteral("127.0.0.1"), QString::number(m_servidor->Port()));
+        dm.AtribuiConexao();
         dm.SQLMonitor1->SetActive(true);
         // As the general data module switches it on, ticking fast here.
         dm.tmrDatasnap->SetInterval(10);
@@ -234,8 +237,9 @@ private slots:
         QFETCH(QString, banco);
         QFETCH(bool, envia);
         QVERIFY(m_servidor->Start());
+        ConfiguraSessao();
         TdmConexao dm;
-        dm.ConectaServidor(QStringLiteral("127.0.0.1"), QString::number(m_servidor->Port()));
+        dm.AtribuiConexao();
         Aplicacao->SetBancoDados(banco);
         dm.SQLMonitor1->SetActive(true);
         dm.SQLConnection->Close();
@@ -258,9 +262,10 @@ private slots:
         const QString arquivo = TdmConexao::ArquivoMonitor();
         QFile::remove(arquivo);
         {
+            ConfiguraSessao();
             TdmConexao dm;
             dm.SQLMonitor1->SetActive(true);
-            dm.ConectaServidor(QStringLiteral("127.0.0.1"), QString::number(m_servidor->Port()));
+            dm.AtribuiConexao();
             QVERIFY(dm.ExecutaDML(QStringLiteral(
                 "insert into SENHAS_TESTE (USUARIO, SENHA) values (1, 'segredo-um')")));
             QVERIFY(dm.ExecutaDML(QStringLiteral(
@@ -331,9 +336,10 @@ private slots:
         QFile::remove(arquivo);
         const QString valor = QStringLiteral("valor-") + setter;
         {
+            ConfiguraSessao();
             TdmConexao dm;
             dm.SQLMonitor1->SetActive(true);
-            dm.ConectaServidor(QStringLiteral("127.0.0.1"), QString::number(m_servidor->Port()));
+            dm.AtribuiConexao();
             TAplicacaoServerClient proxy(dm.SQLConnection->DBXConnection());
             (proxy.*setters.value(setter))(valor);
             dm.SQLMonitor1->SetActive(false);

@@ -2,6 +2,7 @@
 #include "EErroJSON.h"
 #include "FormatSettings.h"
 #include "JSONParaDataSet.h"
+#include "SettingsGuard.h"
 #include "SuperRttiContext.h"
 #include "TClientDataSet.h"
 #include "TField.h"
@@ -14,6 +15,7 @@
 
 #include <ctime>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -106,10 +108,14 @@ class TestDataSetJson : public QObject
     Q_OBJECT
     std::unique_ptr<TFusoDoTeste> fuso;
 
+    // The format settings a test changes go back when it ends.
+    std::optional<TSettingsGuard> configuracoes;
+
 private slots:
     void initTestCase() { fuso = std::make_unique<TFusoDoTeste>("BRT3"); }
     void cleanupTestCase() { fuso.reset(); }
-    void init() { ResetFormatSettings(); }
+    void init() { configuracoes.emplace(); }
+    void cleanup() { configuracoes.reset(); }
 
     void dataParaJson()
     {

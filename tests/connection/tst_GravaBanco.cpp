@@ -2,6 +2,7 @@
 #include "EDatabaseError.h"
 #include "FormatSettings.h"
 #include "SQLDataSetVorn.h"
+#include "SettingsGuard.h"
 #include "TBcd.h"
 #include "TClientDataSet.h"
 #include "TDSProviderConnection.h"
@@ -10,6 +11,8 @@
 #include "TestRegistry.h"
 
 #include <QTest>
+
+#include <optional>
 
 // Rows written from a table-change message, a column filled from a query,
 // statements with typed parameters, and the provider connection those go
@@ -60,10 +63,13 @@ class TestGravaBanco : public QObject
     }
     QString Texto(const QString &sql) { return dm->ExecutaSQLString(sql); }
 
+    // The format settings a test changes go back when it ends.
+    std::optional<TSettingsGuard> configuracoes;
+
 private slots:
     void init()
     {
-        ResetFormatSettings();
+        configuracoes.emplace();
         t = std::make_unique<TConexaoTeste>();
         QVERIFY(t->Inicia(QString::fromUtf8(kSeed)));
         dm = t->conexao.get();
@@ -72,6 +78,7 @@ private slots:
     {
         dm = nullptr;
         t.reset();
+        configuracoes.reset();
     }
 
     void gravaBancoCopiesFieldsByName()

@@ -3,6 +3,7 @@
 #include "JanelasErroTeste.h"
 #include "LogTeste.h"
 #include "MsgErro.h"
+#include "SettingsGuard.h"
 #include "TClientDataSet.h"
 #include "TDataSource.h"
 #include "TestRegistry.h"
@@ -13,6 +14,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <optional>
+
 // The error window "Aviso de Erro": what it shows and the GER_LOG_ERRO row it
 // writes through the general data module's error-log dataset on a real
 // server.
@@ -22,14 +25,21 @@ class TestMsgErro : public QObject
     Q_OBJECT
     std::unique_ptr<TLogTeste> t;
 
+    // The format settings a test changes go back when it ends.
+    std::optional<TSettingsGuard> configuracoes;
+
 private slots:
     void init()
     {
-        ResetFormatSettings();
+        configuracoes.emplace();
         t = std::make_unique<TLogTeste>();
         QVERIFY(t->IniciaLog());
     }
-    void cleanup() { t.reset(); }
+    void cleanup()
+    {
+        t.reset();
+        configuracoes.reset();
+    }
 
     void aFixedDialogWithItsTexts()
     {

@@ -2,6 +2,7 @@
 #include "EReconcileError.h"
 #include "FormatSettings.h"
 #include "ReconcileError.h"
+#include "SettingsGuard.h"
 #include "TClientDataSet.h"
 #include "TDataSetProvider.h"
 #include "TField.h"
@@ -26,6 +27,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 
 namespace
 {
@@ -235,8 +237,12 @@ void Prepara(Module &m, Cenario cenario)
 class TestReconcileError : public QObject
 {
     Q_OBJECT
+    // The format settings a test changes go back when it ends.
+    std::optional<TSettingsGuard> configuracoes;
+
 private slots:
-    void init() { ResetFormatSettings(); }
+    void init() { configuracoes.emplace(); }
+    void cleanup() { configuracoes.reset(); }
 
     void columnsByKindOfChange_data()
     {

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -160,13 +161,17 @@ class TestGravaLog : public QObject
         QVERIFY(writeAll(path, content));
     }
 
+    // The format settings a test changes go back when it ends.
+    std::optional<TSettingsGuard> configuracoes;
+
 private slots:
     void init()
     {
-        ResetFormatSettings();
+        configuracoes.emplace();
         tmp = std::make_unique<QTemporaryDir>();
         QVERIFY(tmp->isValid());
     }
+    void cleanup() { configuracoes.reset(); }
 
     void writesStampedLine()
     {

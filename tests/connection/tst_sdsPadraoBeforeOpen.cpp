@@ -1,3 +1,4 @@
+#include "AplicacaoGuard.h"
 #include "TField.h"
 #include "TSQLDataSet.h"
 #include "TSQLiteConnection.h"
@@ -25,20 +26,21 @@ class TestsdsPadraoBeforeOpen : public QObject
 {
     Q_OBJECT
     std::unique_ptr<TAplicacao> m_aplicacao;
+    std::unique_ptr<TAplicacaoGuard> m_guarda;
     std::unique_ptr<TdmConexao> m_dm;
 
 private slots:
     void init()
     {
         m_aplicacao = std::make_unique<TAplicacao>();
-        Aplicacao = m_aplicacao.get();
+        m_guarda = std::make_unique<TAplicacaoGuard>(m_aplicacao.get());
         m_aplicacao->SetRevenda(1);
         m_dm = std::make_unique<TdmConexao>();
     }
     void cleanup()
     {
         m_dm.reset();
-        Aplicacao = nullptr;
+        m_guarda.reset();
         m_aplicacao.reset();
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AplicacaoGuard.h"
+#include "ConexaoPrograma.h"
 #include "Exception.h"
 #include "ServerFixture.h"
 #include "SqlFailure.h"
@@ -27,6 +29,7 @@
 struct TGeralTeste {
     std::unique_ptr<TServerFixture> servidor;
     std::unique_ptr<TAplicacao> aplicacao;
+    std::unique_ptr<TAplicacaoGuard> guarda;
     std::unique_ptr<TdmConexao> conexao;
     std::unique_ptr<TdmGeral> geral;
     std::unique_ptr<TdmGeralBD> geralBD;
@@ -50,21 +53,21 @@ struct TGeralTeste {
             !servidor->Start())
             return false;
         aplicacao = std::make_unique<TAplicacao>();
-        Aplicacao = aplicacao.get();
+        guarda = std::make_unique<TAplicacaoGuard>(aplicacao.get());
         conexao = std::make_unique<TdmConexao>();
         return Conecta();
     }
 
+    // The connection module connected as the program connects; false
+    // (with a warning) when it fails.
     bool Conecta()
     {
-        conexao->ConectaServidor(QStringLiteral("127.0.0.1"), QString::number(servidor->Port()));
-        conexao->xPbConexaoSC->CriadmServer();
-        QString banco, driver, base, espelho;
-        if (!conexao->ConectaBanco(true, banco, driver, base, espelho)) {
-            qWarning("ConectaBanco: %s", qPrintable(conexao->GetMensagemErro()));
+        try {
+            ConectaComoPrograma(*conexao, *aplicacao, servidor->Port());
+        } catch (const std::exception &e) {
+            qWarning("AtribuiConexao: %s", qPrintable(TextoDoErro(e)));
             return false;
         }
-        aplicacao->SetBancoDados(banco);
         return true;
     }
 
@@ -95,8 +98,7 @@ struct TGeralTeste {
         geralBD.reset();
         geral.reset();
         conexao.reset();
-        if (Aplicacao == aplicacao.get())
-            Aplicacao = nullptr;
+        guarda.reset();
         aplicacao.reset();
         servidor.reset();
     }

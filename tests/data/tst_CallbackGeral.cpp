@@ -1,8 +1,10 @@
 #include "../connection/JanelasErroTeste.h"
 #include "../connection/LogTeste.h"
+#include "ConexaoPrograma.h"
 #include "EConvertError.h"
 #include "FormatSettings.h"
 #include "MessageCallbackGeral.h"
+#include "SettingsGuard.h"
 #include "TDataSnapConnection.h"
 #include "TInputBoxService.h"
 #include "TTimer.h"
@@ -13,6 +15,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+
+#include <optional>
 
 // The general data module's server callback: dialog requests, error reports
 // and their display and log, and the pause of the application's timers.
@@ -51,10 +55,13 @@ class TestCallbackGeral : public QObject
     TTimer *ligado = nullptr;
     TTimer *desligado = nullptr;
 
+    // The format settings a test changes go back when it ends.
+    std::optional<TSettingsGuard> configuracoes;
+
 private slots:
     void init()
     {
-        ResetFormatSettings();
+        configuracoes.emplace();
         t = std::make_unique<TLogTeste>();
         QVERIFY(t->IniciaLog());
         form = std::make_unique<QObject>();
@@ -68,6 +75,7 @@ private slots:
     {
         form.reset();
         t.reset();
+        configuracoes.reset();
     }
 
     void theCallbackIsMadeWhenTheConnectionIsFinished()
@@ -306,6 +314,8 @@ class TestCallbackGeralServidor : public QObject
 {
     Q_OBJECT
     std::unique_ptr<TLogTeste> t;
+    // The other station's session object and connection module.
+    std::unique_ptr<TAplicacao> outraSessao;
     std::unique_ptr<TdmConexao> outra;
 
     static constexpr const char *kSeed = R"(
@@ -326,11 +336,9 @@ BEGIN SELECT RAISE(ABORT, 'numerador recusado pelo banco'); END;
     // Another station's session holding the database's write lock.
     void OutraEstacaoBloqueia()
     {
+        outraSessao = std::make_unique<TAplicacao>();
         outra = std::make_unique<TdmConexao>();
-        outra->ConectaServidor(QStringLiteral("127.0.0.1"), QString::number(t->servidor->Port()));
-        outra->xPbConexaoSC->CriadmServer();
-        QString banco, driver, base, espelho;
-        QVERIFY(outra->ConectaBanco(true, banco, driver, base, espelho));
+        ConectaComoPrograma(*outra, *outraSessao, t->servidor->Port());
         QVERIFY(outra->IniciaTransacao());
     }
 
@@ -343,6 +351,7 @@ private slots:
     void cleanup()
     {
         outra.reset();
+        outraSessao.reset();
         t.reset();
     }
 

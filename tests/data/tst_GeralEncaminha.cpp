@@ -1,5 +1,6 @@
 #include "DialogResponder.h"
 #include "GeralTeste.h"
+#include "SettingsGuard.h"
 
 #include "FormatSettings.h"
 #include "ListaBibliotecas.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 // The general data module's forwarders and shared dataset handlers against
 // a real server, and the client's part of the libraries list.
@@ -58,15 +61,22 @@ class TestGeralEncaminha : public QObject
         g().cdsAux->Open();
     }
 
+    // The format settings a test changes go back when it ends.
+    std::optional<TSettingsGuard> configuracoes;
+
 private slots:
     void init()
     {
-        ResetFormatSettings();
+        configuracoes.emplace();
         t = std::make_unique<TGeralTeste>();
         QVERIFY(t->Inicia(QString::fromUtf8(kSeed)));
         t->CriaModulos();
     }
-    void cleanup() { t.reset(); }
+    void cleanup()
+    {
+        t.reset();
+        configuracoes.reset();
+    }
 
     void sessionValuesAreReadFromTheServerEveryTime()
     {

@@ -1,4 +1,5 @@
 #include "GeralTeste.h"
+#include "SettingsGuard.h"
 
 #include "EAbort.h"
 #include "EConvertError.h"
@@ -11,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QTest>
+
+#include <optional>
 
 // Record numbers, the database's date and time, the dealership's folder and
 // the numerator's maintenance rule of the general data module, on a real
@@ -59,15 +62,22 @@ class TestGeralNumeracao : public QObject
 
     TdmGeral &g() { return *t->geral; }
 
+    // The format settings a test changes go back when it ends.
+    std::optional<TSettingsGuard> configuracoes;
+
 private slots:
     void init()
     {
-        ResetFormatSettings();
+        configuracoes.emplace();
         t = std::make_unique<TGeralTeste>();
         QVERIFY(t->Inicia(QString::fromUtf8(kSeed)));
         t->CriaModulos();
     }
-    void cleanup() { t.reset(); }
+    void cleanup()
+    {
+        t.reset();
+        configuracoes.reset();
+    }
 
     void theAuditNumeratorIsOneForEveryCompany()
     {

@@ -1,5 +1,6 @@
 #include "EDatabaseError.h"
 #include "FormatSettings.h"
+#include "SettingsGuard.h"
 #include "TDataSet.h"
 #include "TField.h"
 #include "TestRegistry.h"
@@ -8,6 +9,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -93,8 +95,12 @@ int CurrentId(TDataSet *ds)
 class TestDataSetSearch : public QObject
 {
     Q_OBJECT
+    // The format settings a test changes go back when it ends.
+    std::optional<TSettingsGuard> configuracoes;
+
 private slots:
-    void init() { ResetFormatSettings(); }
+    void init() { configuracoes.emplace(); }
+    void cleanup() { configuracoes.reset(); }
 
     void filters_data()
     {

@@ -1,8 +1,10 @@
+#include "ConexaoPrograma.h"
 #include "DataPacketCodec.h"
 #include "Exception.h"
 #include "FormatSettings.h"
 #include "ServerCalls.h"
 #include "ServerFixture.h"
+#include "SettingsGuard.h"
 #include "TClientDataSet.h"
 #include "TDBXError.h"
 #include "TDataSnapConnection.h"
@@ -21,6 +23,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 // The general modules of the application server (TdmGeralServer,
 // TdmGeralBDServer, TdmFuncoesGeraisServer) reached through the client's
@@ -80,9 +83,11 @@ INSERT INTO T_MOV_IMP VALUES (70, 2, 1);
 INSERT INTO T_MOV_IMP VALUES (12, 1, 2);
 )";
 
-// A client session of its own on the server: the connection module
-// connected, and the proxies of the three general modules on it.
+// A client session of its own on the server: its session object, the
+// connection module connected as the program connects, and the proxies of
+// the three general modules on it.
 struct TSessao {
+    std::unique_ptr<TAplicacao> aplicacao;
     std::unique_ptr<TdmConexao> conexao;
     std::unique_ptr<TdmGeralServerClient> geral;
     std::unique_ptr<TdmGeralBDServerClient> geralBD;
@@ -90,8 +95,9 @@ struct TSessao {
 
     explicit TSessao(const TServerFixture &servidor)
     {
+        aplicacao = std::make_unique<TAplicacao>();
         conexao = std::make_unique<TdmConexao>();
-        conexao->ConectaServidor(QStringLiteral("127.0.0.1"), QString::number(servidor.Port()));
+        ConectaComoPrograma(*conexao, *aplicacao, servidor.Port());
         TDBXConnection *dbx = conexao->SQLConnection->DBXConnection();
         geral = std::make_unique<TdmGeralServerClient>(dbx);
         geralBD = std::make_unique<TdmGeralBDServerClient>(dbx);
@@ -103,6 +109,7 @@ struct TSessao {
         geralBD.reset();
         funcoes.reset();
         conexao.reset();
+        aplicacao.reset();
     }
 };
 
@@ -146,12 +153,16 @@ class TestGeralServidor : public QObject
         return DbValue(*db, sql);
     }
 
+    // The format settings a test changes go back when it ends.
+    std::optional<TSettingsGuard> configuracoes;
+
 private slots:
-    void init() { ResetFormatSettings(); }
+    void init() { configuracoes.emplace(); }
     void cleanup()
     {
         s.reset();
         servidor.reset();
+        configuracoes.reset();
     }
 
     // ---- Creation and the version rule -------------------------------------

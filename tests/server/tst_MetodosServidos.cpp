@@ -1,7 +1,9 @@
+#include "ConexaoPrograma.h"
 #include "Exception.h"
 #include "FormatSettings.h"
 #include "ServerCalls.h"
 #include "ServerFixture.h"
+#include "SettingsGuard.h"
 #include "SqlFailure.h"
 #include "TDataSnapConnection.h"
 #include "TDemoData.h"
@@ -18,6 +20,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 // The methods of the general modules that the server answers from the
 // database, called through the client's proxies on the demo database: its
@@ -45,6 +48,7 @@ class TestMetodosServidos : public QObject
 {
     Q_OBJECT
     std::unique_ptr<TServerFixture> servidor;
+    std::unique_ptr<TAplicacao> aplicacao;
     std::unique_ptr<TdmConexao> conexao;
     std::unique_ptr<TdmGeralServerClient> geral;
     std::unique_ptr<TdmFuncoesGeraisServerClient> funcoes;
@@ -55,10 +59,13 @@ class TestMetodosServidos : public QObject
         return DbValue(*db, sql);
     }
 
+    // The format settings a test changes go back when it ends.
+    std::optional<TSettingsGuard> configuracoes;
+
 private slots:
     void init()
     {
-        ResetFormatSettings();
+        configuracoes.emplace();
         servidor = std::make_unique<TServerFixture>();
         {
             auto db = servidor->OpenDatabase();
@@ -66,12 +73,11 @@ private slots:
             QVERIFY2(TDemoData::Fill(*db, &erro), qPrintable(erro));
         }
         QVERIFY(servidor->Start());
-        conexao = std::make_unique<TdmConexao>();
-        conexao->ConectaServidor(QStringLiteral("127.0.0.1"), QString::number(servidor->Port()));
         // As the client starts: the connection module opens the database
         // before any other module is made.
-        QString banco, driver, nomeBanco, espelho;
-        QVERIFY(conexao->ConectaBanco(true, banco, driver, nomeBanco, espelho));
+        aplicacao = std::make_unique<TAplicacao>();
+        conexao = std::make_unique<TdmConexao>();
+        ConectaComoPrograma(*conexao, *aplicacao, servidor->Port());
         TDBXConnection *dbx = conexao->SQLConnection->DBXConnection();
         geral = std::make_unique<TdmGeralServerClient>(dbx);
         funcoes = std::make_unique<TdmFuncoesGeraisServerClient>(dbx);
@@ -81,7 +87,9 @@ private slots:
         geral.reset();
         funcoes.reset();
         conexao.reset();
+        aplicacao.reset();
         servidor.reset();
+        configuracoes.reset();
     }
 
     // ---- TdmGeralServer ------------------------------------------------------

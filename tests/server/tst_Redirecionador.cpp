@@ -1,3 +1,4 @@
+#include "AplicacaoGuard.h"
 #include "EConexaoServidor.h"
 #include "OmbrilSettings.h"
 #include "SettingsGuard.h"
@@ -115,6 +116,7 @@ class TestRedirecionador : public QObject
     std::unique_ptr<TProcessoServidor> m_a;
     std::unique_ptr<TProcessoServidor> m_b;
     std::unique_ptr<TAplicacao> m_aplicacao;
+    std::unique_ptr<TAplicacaoGuard> m_guarda;
     int m_espera = 30;
 
     QString Arquivo(const QString &nome) const { return m_dir->filePath(nome); }
@@ -167,7 +169,7 @@ class TestRedirecionador : public QObject
     void ConfiguraSessao()
     {
         m_aplicacao = std::make_unique<TAplicacao>();
-        Aplicacao = m_aplicacao.get();
+        m_guarda = std::make_unique<TAplicacaoGuard>(m_aplicacao.get());
         Aplicacao->SetBancoDados(QStringLiteral("DATASNAP"));
         Aplicacao->SetRedirecionador(QStringLiteral("S"));
         Aplicacao->SetDataBase(QStringLiteral("127.0.0.1"));
@@ -214,7 +216,7 @@ private slots:
 
     void cleanup()
     {
-        Aplicacao = nullptr;
+        m_guarda.reset();
         m_aplicacao.reset();
         m_a.reset();
         m_b.reset();

@@ -4,6 +4,7 @@
 #include "ServerCalls.h"
 #include "ServerFixture.h"
 #include "ServerPeer.h"
+#include "SettingsGuard.h"
 #include "TestRegistry.h"
 #include "WireConnectionDefaults.h"
 #include "WireError.h"
@@ -150,9 +151,9 @@ private slots:
                    "LimiteEnvioParadoSegundos=0\nKeepAliveSegundos=0\n"
                    "EsperaApresentacaoFalhaMs=250\nEsperaApresentacaoFalhaMaximaMs=4000\n");
         conf.close();
+        const TSettingsGuard guarda;
         SetOmbrilSettingsFile(file);
         const TServerOptions o = TServerOptions::FromSettings();
-        SetOmbrilSettingsFile(QString());
         QCOMPARE(o.MaxConnections, 250);
         QCOMPARE(o.HelloFrameSize, 16 * 1024);
         QCOMPARE(o.FrameMemoryBudget, 64 * MB);

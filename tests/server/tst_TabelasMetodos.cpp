@@ -19,6 +19,9 @@ const QList<QPair<QString, QList<TAssinaturaMetodo>>> &Tabelas()
         {QStringLiteral("TdmGeralBDServer"), AssinaturasGeralBDServer()},
         {QStringLiteral("TdmFuncoesGeraisServer"), AssinaturasFuncoesGeraisServer()},
         {QStringLiteral("TAplicacaoServer"), AssinaturasAplicacaoServer()},
+        // Last: its ConectaBanco with plain arguments closes the session's
+        // database.
+        {QStringLiteral("TdmConexaoServer"), AssinaturasConexaoServer()},
     };
     return tabelas;
 }
@@ -52,6 +55,33 @@ const QSet<QString> &Servidos()
             u"TdmFuncoesGeraisServer.BuscaDescricaoFuncao"_qs,
             u"TdmFuncoesGeraisServer.BuscaMenuLiberado"_qs,
             u"TdmFuncoesGeraisServer.BuscaGrupo"_qs};
+        // The connection module's.
+        for (const char *metodo : {"AtribuiConexao",
+                                   "ConectaBanco",
+                                   "HabilitaMonitor",
+                                   "MostraMonitor",
+                                   "EmTransacao",
+                                   "SetMensagemErro",
+                                   "IncluiSessaoUsuario",
+                                   "RemoveSessaoAtiva",
+                                   "RetornaIDSessaoUsuario",
+                                   "ExecutaDML",
+                                   "ExecutaDMLParam",
+                                   "ExecutaSQLString",
+                                   "ExecutaSQLInteger",
+                                   "ExecutaSQLFloat",
+                                   "IniciaTransacao",
+                                   "ComitaTransacao",
+                                   "RollbackTransacao",
+                                   "GetMensagemErro",
+                                   "VerificaAtividadeCliente",
+                                   "CriadmServer",
+                                   "FechaSds",
+                                   "ApplyUpdatesMem",
+                                   "SetChaveSdsConsulta",
+                                   "ExecutaDireto",
+                                   "GravaBanco"})
+            s.insert(u"TdmConexaoServer."_qs + QLatin1String(metodo));
         // The session values kept on the server.
         for (const char *valor :
              {"AtendeLigacao", "bPbFormularioEhNFe", "DDDLigacaoTelefonica", "NroLigacaoTelefonica",
@@ -60,7 +90,7 @@ const QSet<QString> &Servidos()
             s.insert(u"TdmGeralServer.Set"_qs + QLatin1String(valor));
         }
         // The server's copy of the session serves all of its table.
-        for (const TAssinaturaMetodo &m : Tabelas().last().second)
+        for (const TAssinaturaMetodo &m : AssinaturasAplicacaoServer())
             s.insert(u"TAplicacaoServer."_qs + m.Nome);
         return s;
     }();
@@ -86,6 +116,39 @@ TWireValue ValorSimples(TWireKind kind)
     default:
         return TWireValue();
     }
+}
+
+// Why a method that is not served is refused: the connection module's
+// event handlers and provider interface say so; every other one is not
+// available on this server.
+QString Recusa(const QString &nome)
+{
+    static const QSet<QString> tratadores{u"DSServerModuleCreate"_qs,
+                                          u"sdsPadraoBeforeOpen"_qs,
+                                          u"DSServerModuleDestroy"_qs,
+                                          u"dspGravaRegistroGetTableName"_qs,
+                                          u"tmrSessoesTimer"_qs,
+                                          u"SQLConnection1BeforeDisconnect"_qs,
+                                          u"SQLConnectionAfterConnect"_qs,
+                                          u"sdsPadraoAfterOpen"_qs,
+                                          u"sdsConsultaAfterOpen"_qs,
+                                          u"sdsAgendaAfterOpen"_qs,
+                                          u"dspExecutaDMLParamDSAfterExecute"_qs,
+                                          u"cdsPadraoAfterPost"_qs,
+                                          u"cdsPadraoAfterCancel"_qs,
+                                          u"cdsPadraoAfterDelete"_qs,
+                                          u"tmrMemoriaTimer"_qs};
+    static const QSet<QString> provedor{
+        u"AS_ApplyUpdates"_qs, u"AS_GetRecords"_qs, u"AS_DataRequest"_qs, u"AS_GetProviderNames"_qs,
+        u"AS_GetParams"_qs,    u"AS_RowRequest"_qs, u"AS_Execute"_qs};
+    const QString metodo = nome.section(u'.', 1);
+    if (nome.startsWith(u"TdmConexaoServer.") && tratadores.contains(metodo))
+        return nome + u" é um tratador de evento interno do servidor e não pode ser chamado "
+                      u"pelo cliente."_qs;
+    if (nome.startsWith(u"TdmConexaoServer.") && provedor.contains(metodo))
+        return nome + u" não é chamado como método: os provedores deste servidor atendem as "
+                      u"requisições de provedor."_qs;
+    return nome + u" não está disponível neste servidor de aplicação."_qs;
 }
 
 } // namespace
@@ -121,8 +184,7 @@ private slots:
                 for (const TAssinaturaParametro &p : m.Parametros)
                     chamada.Params.append(TWireParam{p.Direcao, ValorSimples(p.Tipo)});
                 const TWireMethodAnswer resposta = canal->Call(chamada);
-                const QString recusa =
-                    nome + QStringLiteral(" não está disponível neste servidor de aplicação.");
+                const QString recusa = Recusa(nome);
                 if (Servidos().contains(nome)) {
                     QVERIFY2(!resposta.Failed || resposta.ErrorText != recusa, qPrintable(nome));
                     if (classe == u"TAplicacaoServer")

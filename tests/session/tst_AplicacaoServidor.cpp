@@ -1,3 +1,5 @@
+#include "AplicacaoGuard.h"
+#include "ConexaoPrograma.h"
 #include "DataPacketCodec.h"
 #include "EConvertError.h"
 #include "EDatabaseError.h"
@@ -5,6 +7,7 @@
 #include "MetodosAplicacaoServer.h"
 #include "ServerFixture.h"
 #include "SessaoTeste.h"
+#include "SettingsGuard.h"
 #include "TAplicacaoServer.h"
 #include "TClientDataSet.h"
 #include "TDBXError.h"
@@ -25,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace sessaoteste;
@@ -208,37 +212,53 @@ class TestAplicacaoServidor : public QObject
     Observador observador;
     std::unique_ptr<TServerFixture> servidor;
     std::unique_ptr<TAplicacao> aplicacao;
+    std::unique_ptr<TAplicacaoGuard> guarda;
     std::unique_ptr<TdmConexao> conexao;
+    // The session objects of the other sessions a test opens.
+    std::vector<std::unique_ptr<TAplicacao>> outrasSessoes;
 
     TAplicacaoServerClient &Proxy() { return *aplicacao->xPbAplicacaoSC; }
 
-    // A connection module connected to the server with its database open;
-    // the first one made is the program's (dmConexao).
-    std::unique_ptr<TdmConexao> Conecta()
+    // A connection module of session `sessao` connected to the server as
+    // the program connects, with its database open; the first one made is
+    // the program's (dmConexao). Null (with a warning) when it fails.
+    std::unique_ptr<TdmConexao> Conecta(TAplicacao &sessao)
     {
         auto c = std::make_unique<TdmConexao>();
-        c->ConectaServidor(QStringLiteral("127.0.0.1"), QString::number(servidor->Port()));
-        c->xPbConexaoSC->CriadmServer();
-        QString banco, driver, base, espelho;
-        if (!c->ConectaBanco(true, banco, driver, base, espelho))
+        try {
+            ConectaComoPrograma(*c, sessao, servidor->Port());
+        } catch (const std::exception &e) {
+            qWarning("AtribuiConexao: %s", qPrintable(TextoDoErro(e)));
             return nullptr;
+        }
         return c;
+    }
+    // Another session of the program on the same server.
+    std::unique_ptr<TdmConexao> OutraSessao()
+    {
+        outrasSessoes.push_back(std::make_unique<TAplicacao>());
+        return Conecta(*outrasSessoes.back());
     }
 
     // Client first, then its connection, then the server.
     void Desmonta()
     {
+        guarda.reset();
         aplicacao.reset();
+        outrasSessoes.clear();
         conexao.reset();
         servidor.reset();
         ambiente.reset();
     }
 
+    // The format settings a test changes go back when it ends.
+    std::optional<TSettingsGuard> configuracoes;
+
 private slots:
     void init()
     {
+        configuracoes.emplace();
         Desmonta(); // what a failed init() left behind
-        ResetFormatSettings();
         ambiente = std::make_unique<AmbienteSessao>();
         observador.Limpa();
         servidor = std::make_unique<TServerFixture>();
@@ -250,31 +270,31 @@ private slots:
             "insert into REN_PARAMETRO values (1, 3, 'N', 0, 'outra');")));
         QVERIFY(servidor->Start(RegistroVigiado(observador)));
         aplicacao = std::make_unique<TAplicacao>();
-        Aplicacao = aplicacao.get();
-        conexao = Conecta();
+        guarda = std::make_unique<TAplicacaoGuard>(aplicacao.get());
+        conexao = Conecta(*aplicacao);
         QVERIFY(conexao);
         QCOMPARE(dmConexao, conexao.get());
         QVERIFY(aplicacao->xPbAplicacaoSC);
+        // Connecting asked the server for its database user; the tests
+        // watch their own calls from here.
+        QCOMPARE(aplicacao->UsuarioOracle(), QStringLiteral("DMS_OMBRIL"));
+        observador.Limpa();
     }
     void cleanup()
     {
         Desmonta();
         QCOMPARE(observador.Instancias(), 0);
+        configuracoes.reset();
     }
 
     // Connecting gives the session its proxy on the program's connection;
-    // the server answers its database user; another connection module
-    // leaves the session's proxy alone.
+    // the server answers its database user.
     void conexaoDaOProxyDaSessao()
     {
-        TAplicacaoServerClient *proxy = aplicacao->xPbAplicacaoSC.get();
+        QCOMPARE(aplicacao->xPbAplicacaoSC->DBXConnection(),
+                 conexao->SQLConnection->DBXConnection());
         QCOMPARE(Proxy().GetUsuarioOracle(), QStringLiteral("DMS_OMBRIL"));
         QCOMPARE(observador.Metodos(), QStringList{"GetUsuarioOracle"});
-
-        const std::unique_ptr<TdmConexao> outra = Conecta();
-        QVERIFY(outra);
-        QCOMPARE(aplicacao->xPbAplicacaoSC.get(), proxy);
-        QCOMPARE(dmConexao, conexao.get());
     }
 
     // Without a configured database user the server answers the name the
@@ -300,7 +320,8 @@ private slots:
         aplicacao->SetDataProcessamento(QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
         aplicacao->SetDirArquivosExportacao(QStringLiteral("/exp"));
         QCOMPARE(observador.Metodos(), QStringList());
-        QCOMPARE(observador.Instancias(), 0); // the server's copy was never even asked for
+        // The one copy the connection made when it asked for the database user.
+        QCOMPARE(observador.Instancias(), 1);
         QCOMPARE(Proxy().GetEmpresa(), 0);
 
         aplicacao->JaLogou = true;
@@ -560,7 +581,7 @@ private slots:
     // Each connection has its own copy of the session.
     void copiaPorConexao()
     {
-        const std::unique_ptr<TdmConexao> outra = Conecta();
+        const std::unique_ptr<TdmConexao> outra = OutraSessao();
         QVERIFY(outra);
         TAplicacaoServerClient outroProxy(outra->SQLConnection->DBXConnection());
         aplicacao->JaLogou = true;

@@ -1,8 +1,10 @@
+#include "AplicacaoGuard.h"
 #include "DataPacketCodec.h"
 #include "EConvertError.h"
 #include "FormatSettings.h"
 #include "ServidorEspelhoTeste.h"
 #include "SessaoTeste.h"
+#include "SettingsGuard.h"
 #include "TClientDataSet.h"
 #include "TDBXConnection.h"
 #include "TDBXError.h"
@@ -18,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace sessaoteste;
 
@@ -86,6 +89,7 @@ class TestEspelhoSessao : public QObject
     std::unique_ptr<ServidorEspelhoTeste> servidor;
     std::unique_ptr<TDBXConnection> conexao;
     std::unique_ptr<TAplicacao> aplicacao;
+    std::unique_ptr<TAplicacaoGuard> guarda;
 
     // The rows of the one AtualizaVariaveis call received.
     QList<LinhaPacote> PacoteEnviado(int chamada = 0)
@@ -100,23 +104,28 @@ class TestEspelhoSessao : public QObject
             DataPacketCodec::Decode(atualiza.at(chamada).Params.at(0).Value.AsDataPacket()));
     }
 
+    // The format settings a test changes go back when it ends.
+    std::optional<TSettingsGuard> configuracoes;
+
 private slots:
     void init()
     {
-        ResetFormatSettings();
+        configuracoes.emplace();
         ambiente = std::make_unique<AmbienteSessao>();
         servidor = std::make_unique<ServidorEspelhoTeste>();
         conexao = servidor->Conecta();
         aplicacao = std::make_unique<TAplicacao>();
-        Aplicacao = aplicacao.get();
+        guarda = std::make_unique<TAplicacaoGuard>(aplicacao.get());
         aplicacao->CriaProxy(conexao.get());
     }
     void cleanup()
     {
+        guarda.reset();
         aplicacao.reset();
         conexao.reset();
         servidor.reset();
         ambiente.reset();
+        configuracoes.reset();
     }
 
     void antesDoLoginNadaVaiAoServidor()

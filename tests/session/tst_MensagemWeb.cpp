@@ -1,3 +1,4 @@
+#include "AplicacaoGuard.h"
 #include "MessageDialogTypes.h"
 #include "SessaoTeste.h"
 #include "TMensagemWebConfirmacao.h"
@@ -62,16 +63,18 @@ class TestMensagemWeb : public QObject
 
     std::unique_ptr<AmbienteSessao> ambiente;
     std::unique_ptr<TAplicacao> aplicacao;
+    std::unique_ptr<TAplicacaoGuard> guarda;
 
 private slots:
     void init()
     {
         ambiente = std::make_unique<AmbienteSessao>();
         aplicacao = std::make_unique<TAplicacao>();
-        Aplicacao = aplicacao.get();
+        guarda = std::make_unique<TAplicacaoGuard>(aplicacao.get());
     }
     void cleanup()
     {
+        guarda.reset();
         aplicacao.reset();
         ambiente.reset();
     }

@@ -1,3 +1,4 @@
+#include "AplicacaoGuard.h"
 #include "SessaoTeste.h"
 #include "TestRegistry.h"
 #include "UAplicacao.h"
@@ -5,6 +6,9 @@
 
 #include <QSet>
 #include <QTest>
+
+#include <iterator>
+#include <utility>
 
 using namespace sessaoteste;
 
@@ -22,6 +26,87 @@ struct TLinhaTabela {
     TLinhaTabela{#Nome, #Leitura, #Escrita, #Metodo},
 const TLinhaTabela kTabela[] = {OMBRIL_PROPRIEDADES_APLICACAO(OMBRIL_TESTE_LINHA)};
 #undef OMBRIL_TESTE_LINHA
+
+// Written by hand, property by property: how writing each property that
+// does not simply mirror behaves. Stored only, never mirrored (LiberadoGWM
+// among them: the server's copy of the session has no setter for it, so it
+// reaches the server only in the sign-in packet):
+const char *const kGuarda[] = {
+    "TempoLock",
+    "AbrirMenusWebNoDesktop",
+    "MostrarParametrosHPE",
+    "MostrarParametrosToyota",
+    "MostrarParametrosKarvel",
+    "MostrarAGCO",
+    "NomeLogXMLPPSo",
+    "LogMinutos",
+    "PosicaoForm",
+    "FecharAposExecucao",
+    "Caixa",
+    "bPbEhPafECF",
+    "bPbUsaTEF",
+    "bPbUsouUsaComprovanteNaoFiscalVinculado",
+    "bPbInformaMotivoRenegociacao",
+    "bPbInformalOTE",
+    "bPbDedicado",
+    "bPbDedicadoSW",
+    "bPbDiscado",
+    "bPbConsultaCheque",
+    "Host",
+    "PosicaoPorta",
+    "UrlMidClient",
+    "ModuloDanfe",
+    "bPbEmiteNFCeContingencia",
+    "AutenticaVornDMS",
+    "URL_API_VORN",
+    "Bitributacao",
+    "DownloadDocCnpjRevenda",
+    "UtilizaAutenticacaoFederada",
+    "UsuarioAutenticacaoFederada",
+    "Tenand_id",
+    "Application_id",
+    "scopo",
+    "Url_Callback_Desktop",
+    "Url_Callback_Web",
+    "LiberadoGWM",
+};
+// Plain stored values without any write logic:
+const char *const kSimples[] = {
+    "DirArquivosWeb",
+    "DirArquivosWebPadrao",
+    "ConsGerencialPecas",
+    "MensagemWebService",
+    "AguardandoCallback",
+    "RetornoCallback",
+    "PilhaCallback",
+    "MensagemPergunta",
+    "MensagemWebConfirmacao",
+    "Desenvolvimento",
+    "URLAzure",
+    "PodeAtualizarIcone",
+    "DataDB",
+};
+// Read-only lists:
+const char *const kNenhuma[] = {"MarcaCherry", "MarcaHyundai"};
+// Mirrored with the date-time sent as text:
+const char *const kEspelhaTexto[] = {"DataProcessamento", "DataLembrar",       "DataPreAgendado",
+                                     "DataToleranciaPre", "DataToleranciaLem", "DtaUltTrocaSenha"};
+// Mirrored after a step of their own:
+const char *const kPropria[] = {"Marca", "OmbrilVW", "DirArquivosExportacao"};
+// Mirrored through a server method of another name than Set and the
+// property's name:
+const std::pair<const char *, const char *> kOutroNome[] = {
+    {"DataEncerramento", "setDataEncerramento"},
+    {"DiretorioTxtContigencia", "SettxtContingenciaNFe"},
+    {"ImprimirDireto", "setImprimirDireto"}};
+
+const TLinhaTabela *Linha(const QString &nome)
+{
+    for (const TLinhaTabela &l : kTabela)
+        if (nome == QLatin1String(l.nome))
+            return &l;
+    return nullptr;
+}
 
 bool EhZero(const QVariant &v)
 {
@@ -50,56 +135,74 @@ class TestPropriedadesAplicacao : public QObject
     Q_OBJECT
 
 private slots:
-    // 305 properties; 36 stored only and 13 plain values besides LiberadoGWM,
-    // which has no setter on the server's copy of the session, and the two
-    // read-only brand lists; every other property is mirrored.
-    void tabelaDePropriedades()
+    // How writing a property behaves (the kind of its setter) and the
+    // server method that mirrors it ("_" for none).
+    void escrita_data()
     {
+        QTest::addColumn<QString>("propriedade");
+        QTest::addColumn<QString>("escrita");
+        QTest::addColumn<QString>("metodo");
+        for (const char *p : kGuarda)
+            QTest::newRow(p) << p << "Guarda"
+                             << "_";
+        for (const char *p : kSimples)
+            QTest::newRow(p) << p << "Simples"
+                             << "_";
+        for (const char *p : kNenhuma)
+            QTest::newRow(p) << p << "Nenhuma"
+                             << "_";
+        for (const char *p : kEspelhaTexto)
+            QTest::newRow(p) << p << "EspelhaTexto" << QStringLiteral("Set") + QLatin1String(p);
+        for (const char *p : kPropria)
+            QTest::newRow(p) << p << "Propria" << QStringLiteral("Set") + QLatin1String(p);
+        for (const auto &[p, metodo] : kOutroNome)
+            QTest::newRow(p) << p << "Espelha" << metodo;
+        // A few of the plainly mirrored ones; APIVornDMS reads on its own
+        // but writes as the others.
+        for (const char *p : {"Empresa", "Revenda", "Usuario", "LoginUsuario", "APIVornDMS"})
+            QTest::newRow(p) << p << "Espelha" << QStringLiteral("Set") + QLatin1String(p);
+    }
+    void escrita()
+    {
+        QFETCH(QString, propriedade);
+        QFETCH(QString, escrita);
+        QFETCH(QString, metodo);
+        const TLinhaTabela *l = Linha(propriedade);
+        QVERIFY2(l, qPrintable(propriedade + QStringLiteral(" is not a property")));
+        QCOMPARE(QString::fromLatin1(l->escrita), escrita);
+        QCOMPARE(QString::fromLatin1(l->metodo), metodo);
+    }
+
+    // 305 properties, each named once; every property not named above
+    // mirrors through Set and its name.
+    void asOutrasEspelham()
+    {
+        QSet<QString> excecoes;
+        for (const char *p : kGuarda)
+            excecoes.insert(QLatin1String(p));
+        for (const char *p : kSimples)
+            excecoes.insert(QLatin1String(p));
+        for (const char *p : kNenhuma)
+            excecoes.insert(QLatin1String(p));
+        for (const char *p : kEspelhaTexto)
+            excecoes.insert(QLatin1String(p));
+        for (const char *p : kPropria)
+            excecoes.insert(QLatin1String(p));
+        for (const auto &[p, metodo] : kOutroNome)
+            excecoes.insert(QLatin1String(p));
+
         QSet<QString> nomes;
-        QMap<QString, int> porEscrita;
         for (const TLinhaTabela &l : kTabela) {
-            nomes.insert(QString::fromLatin1(l.nome));
-            ++porEscrita[QString::fromLatin1(l.escrita)];
-            const bool espelha =
-                QByteArray(l.escrita).startsWith("Espelha") || QByteArray(l.escrita) == "Propria";
-            QCOMPARE(QByteArray(l.metodo) != "_", espelha);
+            const QString nome = QString::fromLatin1(l.nome);
+            nomes.insert(nome);
+            if (excecoes.contains(nome))
+                continue;
+            QVERIFY2(QByteArray(l.escrita) == "Espelha", qPrintable(nome));
+            QCOMPARE(QString::fromLatin1(l.metodo), QStringLiteral("Set") + nome);
         }
         QCOMPARE(int(std::size(kTabela)), 305);
         QCOMPARE(nomes.size(), 305);
-        QCOMPARE(porEscrita.value("Guarda"), 37);
-        QCOMPARE(porEscrita.value("Simples"), 13);
-        QCOMPARE(porEscrita.value("Nenhuma"), 2);
-        QCOMPARE(porEscrita.value("Espelha") + porEscrita.value("EspelhaTexto") +
-                     porEscrita.value("Propria"),
-                 253);
-        QCOMPARE(porEscrita.value("EspelhaTexto"), 6);
-    }
-
-    // The three mirrored properties whose server method has another name.
-    void metodosDeOutroNome_data()
-    {
-        QTest::addColumn<QString>("propriedade");
-        QTest::addColumn<QString>("metodo");
-        QTest::newRow("DataEncerramento") << "DataEncerramento"
-                                          << "setDataEncerramento";
-        QTest::newRow("DiretorioTxtContigencia") << "DiretorioTxtContigencia"
-                                                 << "SettxtContingenciaNFe";
-        QTest::newRow("ImprimirDireto") << "ImprimirDireto"
-                                        << "setImprimirDireto";
-        QTest::newRow("Empresa") << "Empresa"
-                                 << "SetEmpresa";
-    }
-    void metodosDeOutroNome()
-    {
-        QFETCH(QString, propriedade);
-        QFETCH(QString, metodo);
-        for (const TLinhaTabela &l : kTabela) {
-            if (propriedade == QLatin1String(l.nome)) {
-                QCOMPARE(QString::fromLatin1(l.metodo), metodo);
-                return;
-            }
-        }
-        QFAIL("property not in the table");
+        QVERIFY(nomes.contains(excecoes));
     }
 
     void valoresIniciais_data()
@@ -291,6 +394,8 @@ private slots:
     void globalLimpoAoDestruir()
     {
         AmbienteSessao ambiente;
+        // Whatever happens below, the global is put back as it was.
+        const TAplicacaoGuard guarda(Aplicacao);
         {
             TAplicacao aplicacao;
             Aplicacao = &aplicacao;

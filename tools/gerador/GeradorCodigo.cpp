@@ -18,6 +18,7 @@
 // inside its parentheses or quotes.
 
 #include "MetodosAplicacaoServer.h"
+#include "MetodosConexaoServer.h"
 #include "MetodosFuncoesGeraisServer.h"
 #include "MetodosGeralBDServer.h"
 #include "MetodosGeralServer.h"
@@ -40,6 +41,7 @@
 namespace
 {
 
+const char *const kConexao[] = {OMBRIL_METODOS_CONEXAO_SERVER(OMBRIL_LINHA)};
 const char *const kGeral[] = {OMBRIL_METODOS_GERAL_SERVER(OMBRIL_LINHA)};
 const char *const kGeralBD[] = {OMBRIL_METODOS_GERALBD_SERVER(OMBRIL_LINHA)};
 const char *const kFuncoesGerais[] = {OMBRIL_METODOS_FUNCOESGERAIS_SERVER(OMBRIL_LINHA)};
@@ -102,7 +104,7 @@ std::vector<std::string> Colunas(const std::string &linha)
 }
 
 struct TParametro {
-    std::string Direcao; // In or Var
+    std::string Direcao; // In, Var or Out
     std::string Tipo;
     std::string Nome;
 };
@@ -154,11 +156,12 @@ std::vector<TMetodo> MetodosAplicacao()
 }
 
 const std::map<std::string, std::string> kKind = {
-    {"Texto", "TWireKind::Text"},         {"Inteiro", "TWireKind::Int32"},
-    {"Logico", "TWireKind::Boolean"},     {"Real", "TWireKind::Double"},
-    {"DataHora", "TWireKind::DateTime"},  {"Pacote", "TWireKind::DataPacket"},
-    {"DataSet", "TWireKind::DataPacket"}, {"Objeto", "TWireKind::JsonValue"},
-    {"Callback", "TWireKind::CallbackId"}};
+    {"Texto", "TWireKind::Text"},          {"Inteiro", "TWireKind::Int32"},
+    {"Logico", "TWireKind::Boolean"},      {"Real", "TWireKind::Double"},
+    {"DataHora", "TWireKind::DateTime"},   {"Pacote", "TWireKind::DataPacket"},
+    {"DataSet", "TWireKind::DataPacket"},  {"Objeto", "TWireKind::JsonValue"},
+    {"Callback", "TWireKind::CallbackId"}, {"Fluxo", "TWireKind::Stream"},
+    {"Conexao", "TWireKind::JsonValue"},   {"SQLDataSet", "TWireKind::JsonValue"}};
 
 const std::string &De(const std::map<std::string, std::string> &mapa, const std::string &chave,
                       const std::string &onde)
@@ -218,14 +221,16 @@ void EscreveAssinaturas(std::ostream &o, const std::string &funcao,
 
 void Contrato(const std::string &pasta)
 {
-    const std::string tabelas = "MetodosGeralServer.h, MetodosGeralBDServer.h, "
-                                "MetodosFuncoesGeraisServer.h, MetodosAplicacaoServer.h";
+    const std::string tabelas = "MetodosConexaoServer.h, MetodosGeralServer.h, "
+                                "MetodosGeralBDServer.h, MetodosFuncoesGeraisServer.h, "
+                                "MetodosAplicacaoServer.h";
     struct TTabela {
         const char *Funcao;
         const char *Classe;
         std::vector<TMetodo> Metodos;
     };
     const std::vector<TTabela> lista = {
+        {"AssinaturasConexaoServer", "TdmConexaoServer", Metodos(kConexao)},
         {"AssinaturasGeralServer", "TdmGeralServer", Metodos(kGeral)},
         {"AssinaturasGeralBDServer", "TdmGeralBDServer", Metodos(kGeralBD)},
         {"AssinaturasFuncoesGeraisServer", "TdmFuncoesGeraisServer", Metodos(kFuncoesGerais)},
@@ -254,25 +259,36 @@ const std::map<std::string, std::string> kParamIn = {{"Texto", "const QString &"
                                                      {"DataSet", "TDataSet *"},
                                                      {"Objeto", "QObject *"},
                                                      {"Callback", "TDBXCallback *"}};
-const std::map<std::string, std::string> kParamVar = {{"Texto", "QString &"},
-                                                      {"Inteiro", "int &"},
-                                                      {"Logico", "bool &"},
-                                                      {"Real", "double &"},
-                                                      {"Pacote", "TDataPacket &"}};
+const std::map<std::string, std::string> kParamVar = {
+    {"Texto", "QString &"}, {"Inteiro", "int &"},        {"Logico", "bool &"},
+    {"Real", "double &"},   {"Pacote", "TDataPacket &"}, {"SQLDataSet", "TSQLDataSet *&"}};
+const std::map<std::string, std::string> kParamOut = {{"Inteiro", "int &"},
+                                                      {"Fluxo", "QIODevice *&"}};
 const std::map<std::string, std::string> kResultado = {
-    {"Nenhum", "void"}, {"Texto", "QString"},      {"Inteiro", "int"},       {"Logico", "bool"},
-    {"Real", "double"}, {"Pacote", "TDataPacket"}, {"DataHora", "QDateTime"}};
-// How a value $v is written to, and read from, its slot $p.
+    {"Nenhum", "void"},        {"Texto", "QString"},
+    {"Inteiro", "int"},        {"Logico", "bool"},
+    {"Real", "double"},        {"Pacote", "TDataPacket"},
+    {"DataHora", "QDateTime"}, {"Conexao", "TSQLConnection *"}};
+// How a value $v is written to, and read from, its slot $p of the command c
+// of the method $m ("Class.Method").
 const std::map<std::string, std::string> kEscreve = {
-    {"Texto", "$p->SetWideString($v);"},      {"Inteiro", "$p->SetInt32($v);"},
-    {"Logico", "$p->SetBoolean($v);"},        {"Real", "$p->SetDouble($v);"},
-    {"DataHora", "$p->SetDateTime($v);"},     {"Pacote", "EscrevePacote($p, $v);"},
-    {"DataSet", "EscreveDataSet($p, $v);"},   {"Objeto", "WriteObject($p, $v);"},
-    {"Callback", "$p->SetCallbackValue($v);"}};
+    {"Texto", "$p->SetWideString($v);"},       {"Inteiro", "$p->SetInt32($v);"},
+    {"Logico", "$p->SetBoolean($v);"},         {"Real", "$p->SetDouble($v);"},
+    {"DataHora", "$p->SetDateTime($v);"},      {"Pacote", "EscrevePacote($p, $v);"},
+    {"DataSet", "EscreveDataSet($p, $v);"},    {"Objeto", "WriteObject($p, $v);"},
+    {"Callback", "$p->SetCallbackValue($v);"}, {"SQLDataSet", "WriteObject($p, $v);"}};
 const std::map<std::string, std::string> kLe = {
-    {"Texto", "$p->GetWideString()"},  {"Inteiro", "$p->GetInt32()"},
-    {"Logico", "$p->GetBoolean()"},    {"Real", "$p->GetDouble()"},
-    {"DataHora", "$p->GetDateTime()"}, {"Pacote", "LePacote($p)"}};
+    {"Texto", "$p->GetWideString()"},
+    {"Inteiro", "$p->GetInt32()"},
+    {"Logico", "$p->GetBoolean()"},
+    {"Real", "$p->GetDouble()"},
+    {"DataHora", "$p->GetDateTime()"},
+    {"Pacote", "LePacote($p)"},
+    {"Fluxo", "$p->GetStream(FInstanceOwner)"},
+    {"Conexao", "ReadObjectAs<TSQLConnection>(c, $p, QStringLiteral(\"$m não devolveu uma "
+                "conexão.\"))"},
+    {"SQLDataSet", "ReadObjectAs<TSQLDataSet>(c, $p, QStringLiteral(\"$m não devolveu um "
+                   "TSQLDataSet.\"))"}};
 
 std::string Troca(std::string s, const std::string &de, const std::string &para)
 {
@@ -281,13 +297,23 @@ std::string Troca(std::string s, const std::string &de, const std::string &para)
     return s;
 }
 
+// The result type as it starts a declaration: "int ", "TSQLConnection *".
+std::string TipoResultado(const TMetodo &m)
+{
+    const std::string &t = De(kResultado, m.Resultado, m.Nome);
+    return t.back() == '*' ? t : t + " ";
+}
+
 std::string ListaParametros(const TMetodo &m)
 {
     std::string r;
     for (const TParametro &p : m.Parametros) {
         if (!r.empty())
             r += ", ";
-        const std::string &t = De(p.Direcao == "Var" ? kParamVar : kParamIn, p.Tipo, m.Nome);
+        const std::string &t = De(p.Direcao == "Var"   ? kParamVar
+                                  : p.Direcao == "Out" ? kParamOut
+                                                       : kParamIn,
+                                  p.Tipo, m.Nome);
         r += t + (t.back() == '&' || t.back() == '*' ? "" : " ") + p.Nome;
     }
     return r;
@@ -300,8 +326,7 @@ void DeclaraProxy(const std::string &pasta, const std::string &classe, const std
         TArquivo h(pasta, classe + "Metodos.h", tabela);
         h() << "// The public methods of " << classe << ", included inside its class body.\n";
         for (const TMetodo &m : metodos)
-            h() << De(kResultado, m.Resultado, m.Nome) << " " << m.Nome << "(" << ListaParametros(m)
-                << ");\n";
+            h() << TipoResultado(m) << m.Nome << "(" << ListaParametros(m) << ");\n";
     }
     TArquivo h(pasta, classe + "Comandos.h", tabela);
     h() << "// The commands of " << classe
@@ -314,8 +339,9 @@ void DeclaraProxy(const std::string &pasta, const std::string &classe, const std
 }
 
 // The calling pattern: the command made and prepared on the first call and
-// kept; in and var slots written by ordinal; executed; var slots read back
-// from the ordinals they were written at; the result from the next one.
+// kept; in and var slots written by ordinal (out slots travel empty);
+// executed; var and out slots read back from their ordinals; the result
+// from the ordinal after the last parameter.
 void DefineProxy(std::ostream &o, const std::string &classe, const std::string &classeServidor,
                  const std::vector<TMetodo> &metodos)
 {
@@ -326,8 +352,7 @@ void DefineProxy(std::ostream &o, const std::string &classe, const std::string &
     for (const TMetodo &m : metodos) {
         const std::string cmd = "F" + m.Nome + "Command";
         o << "\n"
-          << De(kResultado, m.Resultado, m.Nome) << " " << classe << "::" << m.Nome << "("
-          << ListaParametros(m) << ")\n{\n"
+          << TipoResultado(m) << classe << "::" << m.Nome << "(" << ListaParametros(m) << ")\n{\n"
           << "    if (!" << cmd << ")\n"
           << "        " << cmd << " = MakeCommand(QStringLiteral(\"" << classeServidor << "."
           << m.Nome << "\"),\n            {";
@@ -339,8 +364,11 @@ void DefineProxy(std::ostream &o, const std::string &classe, const std::string &
         if (m.Resultado != "Nenhum")
             o << (primeiro ? "" : ", ") << "Result(" << De(kKind, m.Resultado, m.Nome) << ")";
         o << "});\n    TDBXCommand *c = " << cmd << ".get();\n";
+        const std::string nome = classeServidor + "." + m.Nome;
         for (size_t i = 0; i < m.Parametros.size(); ++i) {
             const TParametro &p = m.Parametros[i];
+            if (p.Direcao == "Out")
+                continue;
             const std::string escreve = De(kEscreve, p.Tipo, m.Nome);
             const std::string slot = "c->Parameters(" + std::to_string(i) + ")";
             o << "    " << Troca(Troca(escreve, "$p", slot), "$v", p.Nome) << "\n";
@@ -348,14 +376,16 @@ void DefineProxy(std::ostream &o, const std::string &classe, const std::string &
         o << "    c->ExecuteUpdate();\n";
         for (size_t i = 0; i < m.Parametros.size(); ++i) {
             const TParametro &p = m.Parametros[i];
-            if (p.Direcao != "Var")
+            if (p.Direcao == "In")
                 continue;
             const std::string slot = "c->Parameters(" + std::to_string(i) + ")";
-            o << "    " << p.Nome << " = " << Troca(De(kLe, p.Tipo, m.Nome), "$p", slot) << ";\n";
+            o << "    " << p.Nome << " = "
+              << Troca(Troca(De(kLe, p.Tipo, m.Nome), "$p", slot), "$m", nome) << ";\n";
         }
         if (m.Resultado != "Nenhum") {
             const std::string slot = "c->Parameters(" + std::to_string(m.Parametros.size()) + ")";
-            o << "    return " << Troca(De(kLe, m.Resultado, m.Nome), "$p", slot) << ";\n";
+            o << "    return " << Troca(Troca(De(kLe, m.Resultado, m.Nome), "$p", slot), "$m", nome)
+              << ";\n";
         }
         o << "}\n";
     }
@@ -370,6 +400,7 @@ void Proxies(const std::string &pasta)
         std::vector<TMetodo> Metodos;
     };
     const std::vector<TTabela> lista = {
+        {"TdmConexaoServerClient", "TdmConexaoServer", "MetodosConexaoServer.h", Metodos(kConexao)},
         {"TAplicacaoServerClient", "TAplicacaoServer", "MetodosAplicacaoServer.h",
          MetodosAplicacao()},
         {"TdmGeralServerClient", "TdmGeralServer", "MetodosGeralServer.h", Metodos(kGeral)},
@@ -383,7 +414,8 @@ void Proxies(const std::string &pasta)
     }
     TArquivo c(pasta, "prxOmbrilMetodos.cpp", tabelas);
     c() << "#include \"ParametrosPacote.h\"\n#include \"TDBXCommand.h\"\n"
-           "#include \"TDBXParameter.h\"\n#include \"prxOmbril.h\"\n";
+           "#include \"TDBXParameter.h\"\n#include \"TSQLConnection.h\"\n"
+           "#include \"TSQLDataSet.h\"\n#include \"prxOmbril.h\"\n\n#include <QIODevice>\n";
     for (const TTabela &t : lista)
         DefineProxy(c(), t.Classe, t.Servidor, t.Metodos);
 }
