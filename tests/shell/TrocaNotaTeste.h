@@ -91,9 +91,9 @@ inline QString SeedNota(const QString &serie, int contador, int id)
     sql += QStringLiteral(
                "INSERT INTO FAT_MOVIMENTO_CAPA (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, "
                "SERIE_NOTA_FISCAL, TIPO_TRANSACAO, CONTADOR, STATUS, CLIENTE, CONTATO, OPERACAO, "
-               "MODALIDADE, DTA_DOCUMENTO, TOT_SERVICOS, NFE_CHAVE_ACESSO) VALUES (1, 1, %1, 'F', "
-               "501, 1, 5102, 'VN', julianday('2026-01-05 10:30:15'), 10.25, 'a, b ''c''' || "
-               "char(10) || 'd');\n")
+               "MODALIDADE, DTA_DOCUMENTO, TOT_SERVICOS, NFE_CHAVE_ACESSO, PESO_LIQUIDO, FATOR) "
+               "VALUES (1, 1, %1, 'F', 501, 1, 5102, 'VN', julianday('2026-01-05 10:30:15'), "
+               "10.25, 'a, b ''c''' || char(10) || 'd', 1.2345, 0.1);\n")
                .arg(k);
     for (int ordem = 1; ordem <= 2; ++ordem)
         sql +=
@@ -179,7 +179,11 @@ struct TTrocaNotaTeste : TLogTeste {
     bool Inicia(const QString &serie, const QString &extra = QString())
     {
         const QString s = Sq(serie);
+        // Header columns with more than two decimals and without a scale,
+        // as a real header may have them.
         const QString seed =
+            QStringLiteral("ALTER TABLE FAT_MOVIMENTO_CAPA ADD COLUMN PESO_LIQUIDO NUMBER(15,4);\n"
+                           "ALTER TABLE FAT_MOVIMENTO_CAPA ADD COLUMN FATOR FLOAT;\n") +
             SeedNota(serie, 1, 1) + SeedNota(serie, 2, 2) +
             QStringLiteral(
                 "INSERT INTO FAT_MOVIMENTO_CAPA (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, "
