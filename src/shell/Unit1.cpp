@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStatusBar>
@@ -283,7 +284,12 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::btnSairClick()
 {
-    close();
+    // Inside the main window's frame the child window closes with the
+    // screen; it frees both.
+    if (auto *janela = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        janela->close();
+    else
+        close();
 }
 
 // ---- Building the copies --------------------------------------------------------
