@@ -20,6 +20,7 @@
 #include "udmGeralBD.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -138,6 +139,7 @@ int main(int argc, char **argv)
     options.Port = 0;
     options.MonitorFolder = dir.filePath(QStringLiteral("monitor"));
     options.KeepTraces = true;
+    QDir().mkpath(options.MonitorFolder);
     QFile::copy(base, options.DatabaseFile);
     TOmbrilServer server(options);
     QString error;
@@ -197,6 +199,7 @@ int main(int argc, char **argv)
     troca(100, 101);
     dm->HabilitaMonitor(false);
     QStringList comandos;
+    int comParametros = 0;
     {
         QDirIterator it(options.MonitorFolder, {QStringLiteral("monitor_*.txt")}, QDir::Files,
                         QDirIterator::Subdirectories);
@@ -215,7 +218,12 @@ int main(int argc, char **argv)
             }
             if (sql == QLatin1String("COMMIT"))
                 break;
-            if (dentro)
+            // The numbering's statements carry their values as parameters,
+            // which the trace does not show: they are left out of the
+            // direct run (and counted).
+            if (dentro && sql.contains(u'?'))
+                ++comParametros;
+            else if (dentro)
                 comandos << sql;
         }
     }
@@ -246,7 +254,8 @@ int main(int argc, char **argv)
         direto_ms.push_back(t.nsecsElapsed() / 1e6);
     }
     const double mt = Mediana(tela_ms), md = Mediana(direto_ms);
-    out << "statements per change: " << comandos.size() << "\n"
+    out << "statements per change: " << comandos.size() << " replayed, " << comParametros
+        << " with parameters (numbering) not replayed\n"
         << "screen over the server: " << mt << " ms (median of " << rodadas << ")\n"
         << "same statements direct on SQLite: " << md << " ms\n"
         << "ratio: " << mt / md << "\n";

@@ -564,8 +564,29 @@ void TForm1::ExecutaTroca(TDataSet *capa, const QString &sqlItem, const QString 
         if (!Consulta(ds, sql))
             return;
         std::unique_ptr<TClientDataSet> linhas(ds);
-        for (linhas->First(); !linhas->Eof() && !Erro; linhas->Next())
-            executa(MontaCopia(tabela, linhas.get(), P));
+        // The rows go in batches, one statement each, so that an invoice of
+        // many lines costs few calls; each row still carries every value of
+        // its own fields.
+        constexpr int kLote = 10;
+        const QStringList campos = MontaCamposInsert(linhas.get());
+        QStringList selects;
+        const auto envia = [&] {
+            if (!selects.isEmpty())
+                executa(QStringLiteral("insert into %1 (%2) ")
+                            .arg(tabela, campos.join(QStringLiteral(", "))) +
+                        selects.join(QStringLiteral(" union all ")));
+            selects.clear();
+        };
+        for (linhas->First(); !linhas->Eof() && !Erro; linhas->Next()) {
+            selects << QStringLiteral("select ") +
+                           TrocaValorCampo(campos, MontaValoresInsert(linhas.get()),
+                                           QString::number(P), QStringLiteral("CONTADOR"))
+                               .join(QStringLiteral(", ")) +
+                           QStringLiteral(" from dual");
+            if (selects.size() == kLote)
+                envia();
+        }
+        envia();
     };
     const auto reaponta = [&](const char *tabela, const TColunasNota &c) {
         executa(QStringLiteral("update %1 set %2 = %3")

@@ -13,7 +13,7 @@
 
 // The invoice screen on a real server: the program's start-up as far as the
 // audit needs it (TLogTeste), one issued invoice 1-1-100/<series>/V21
-// counter 1 with two items, a free-text line, a vehicle and a service,
+// counter 1 with twelve items, a free-text line, a vehicle and a service,
 // beside it counter 2 of the same number, and a row pointing at each of the
 // two counters in every table that refers to an invoice; invoice 200
 // refers to counter 1 through its NF_REFERENCIAL_ columns.
@@ -95,7 +95,7 @@ inline QString SeedNota(const QString &serie, int contador, int id)
                "VALUES (1, 1, %1, 'F', 501, 1, 5102, 'VN', julianday('2026-01-05 10:30:15'), "
                "10.25, 'a, b ''c''' || char(10) || 'd', 1.2345, 0.1);\n")
                .arg(k);
-    for (int ordem = 1; ordem <= 2; ++ordem)
+    for (int ordem = 1; ordem <= 12; ++ordem) // more than one batch of copies
         sql +=
             QStringLiteral("INSERT INTO FAT_MOVIMENTO_ITEM (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, "
                            "SERIE_NOTA_FISCAL, TIPO_TRANSACAO, CONTADOR, ORDEM, ITEM_ESTOQUE, "
