@@ -483,7 +483,7 @@ void TForm1::btnGerarClick()
     // that takes the new key or moves the invoice first is seen here, and
     // the key cannot change between the checks and the statements.
     TTransacao transacao(dmConexao);
-    std::unique_ptr<TClientDataSet> capa, item, descLivre, veiculo, servico;
+    std::unique_ptr<TClientDataSet> capa;
     try {
         if (!transacao.Inicia()) {
             FalhaTroca(dmConexao->GetMensagemErro());
@@ -523,8 +523,8 @@ void TForm1::btnGerarClick()
             }
         }
     } catch (const std::exception &e) {
-        // Whatever raised, the change goes back whole; the transaction's
-        // end does the rollback.
+        // Whatever raised (a lost connection, a refused numbering), the
+        // change goes back whole.
         Erro = true;
         transacao.Desfaz();
         Mostra(QStringLiteral("Erro ao efetuar troca: ") + TextoDoErro(e));
