@@ -8,10 +8,10 @@
 // in-process, in one transaction. Both commit. Reports the medians and
 // their ratio. Run by hand (Release build):
 //   bench_troca_nota [rounds]
-#include "SqliteDatabase.h"
 #include "TMessageDialogService.h"
 #include "TOmbrilServer.h"
 #include "TServerOptions.h"
+#include "TSqliteDatabase.h"
 #include "UAplicacao.h"
 #include "Unit1.h"
 #include "prxOmbril.h"
@@ -65,9 +65,8 @@ const char *const kReferencias[][2] = {{"VWB_PEDIDO_RECEBIDO", "PEDIDO"},
 
 bool PreparaBanco(const QString &arquivo)
 {
-    SqliteDatabase db;
-    if (!db.open(arquivo))
-        return false;
+    TSqliteDatabase db;
+    db.Open(arquivo);
     const QString k = QStringLiteral("100, '1', 'V21', 1");
     QString s = QStringLiteral("BEGIN;\n");
     s += QStringLiteral("INSERT INTO FAT_MOVIMENTO_CAPA (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, "
@@ -107,7 +106,8 @@ bool PreparaBanco(const QString &arquivo)
                         "NUMERO_NOTA_NFSAIDA, SERIE_NOTA_FISCAL_NFSAIDA, TIPO_TRANSACAO_NFSAIDA, "
                         "CONTADOR_NFSAIDA) VALUES (7001, 1, 1, %1);\nCOMMIT;\n")
              .arg(k);
-    return db.executeScript(s);
+    db.ExecuteScript(s);
+    return true;
 }
 
 double Mediana(std::vector<double> v)
@@ -235,22 +235,16 @@ int main(int argc, char **argv)
 
         const QString copia = dir.filePath(QStringLiteral("direto%1.db").arg(r));
         QFile::copy(base, copia);
-        SqliteDatabase db;
-        if (!db.open(copia)) {
-            out << "direct: " << db.lastError() << "\n";
-            return 1;
-        }
+        TSqliteDatabase db;
+        db.Open(copia);
         QElapsedTimer t;
         t.start();
-        db.beginTransaction();
+        db.BeginTransaction();
         for (const QString &sql : comandos) {
-            SqlResult resultado;
-            if (!db.execute(sql, {}, &resultado)) {
-                out << "direct: " << db.lastError() << "\n" << sql << "\n";
-                return 1;
-            }
+            TSqlResult resultado;
+            db.Execute(sql, {}, &resultado);
         }
-        db.commit();
+        db.Commit();
         direto_ms.push_back(t.nsecsElapsed() / 1e6);
     }
     const double mt = Mediana(tela_ms), md = Mediana(direto_ms);

@@ -1,7 +1,7 @@
 #include "TDemoDataReferencias.h"
 
 #include "EServerError.h"
-#include "SqliteDatabase.h"
+#include "TSqliteDatabase.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,16 +11,16 @@
 namespace
 {
 
-void Executa(SqliteDatabase &db, const QString &sql, const QVariantList &valores = {})
+void Executa(TSqliteDatabase &db, const QString &sql, const QVariantList &valores = {})
 {
-    if (!db.executeNative(sql, valores))
-        throw EServerError(QStringLiteral("%1: %2").arg(sql.left(60), db.lastError()));
+    // A refusal raises ESqliteError, an EServerError the fill reports.
+    db.ExecuteNative(sql, valores);
 }
 
 // A row of `tabela` with its own key columns and values, pointing at the
 // invoice given by number, series, transaction type and counter of
 // company 1, dealership 1.
-void Referencia(SqliteDatabase &db, const QString &tabela, const QStringList &proprias,
+void Referencia(TSqliteDatabase &db, const QString &tabela, const QStringList &proprias,
                 const QVariantList &valores, int numero, const QString &serie,
                 const QString &transacao, int contador)
 {
@@ -40,7 +40,7 @@ void Referencia(SqliteDatabase &db, const QString &tabela, const QStringList &pr
 
 } // namespace
 
-void PreencheReferenciasDemo(SqliteDatabase &db)
+void PreencheReferenciasDemo(TSqliteDatabase &db)
 {
     // The sale invoice 1001, series "1", type V21, counter 1: every table
     // that can refer to an invoice refers to it once.

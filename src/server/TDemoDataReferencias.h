@@ -1,6 +1,6 @@
 #pragma once
 
-class SqliteDatabase;
+class TSqliteDatabase;
 
 // Demo rows that refer to the demo invoices: one row in every table that
 // points at an invoice by its key, a second counter of the sale invoice's
@@ -8,4 +8,4 @@ class SqliteDatabase;
 // database shows everything moving with the invoice and what it leaves
 // alone. Runs inside the demo fill's transaction, after its invoices;
 // raises EServerError when a write fails.
-void PreencheReferenciasDemo(SqliteDatabase &db);
+void PreencheReferenciasDemo(TSqliteDatabase &db);

@@ -245,18 +245,22 @@ struct TTrocaNotaTeste : TLogTeste {
     QStringList Foto() const
     {
         auto db = Banco();
-        SqlResult tabelas;
-        db->executeNative(QStringLiteral("select name from sqlite_master where type = 'table' and "
+        TSqlResult tabelas;
+        db->ExecuteNative(QStringLiteral("select name from sqlite_master where type = 'table' and "
                                          "name not like 'sqlite%' order by name"),
                           {}, &tabelas);
         QStringList foto;
-        for (const QVariantList &t : tabelas.rows) {
+        for (const QVariantList &t : tabelas.Rows) {
             const QString nome = t.value(0).toString();
-            SqlResult r;
-            if (!db->executeNative(QStringLiteral("select * from \"%1\" order by rowid").arg(nome),
-                                   {}, &r))
-                db->executeNative(QStringLiteral("select * from \"%1\"").arg(nome), {}, &r);
-            for (const QVariantList &linha : r.rows)
+            TSqlResult r;
+            try {
+                db->ExecuteNative(QStringLiteral("select * from \"%1\" order by rowid").arg(nome),
+                                  {}, &r);
+            } catch (const std::exception &) {
+                // A table without rowid.
+                db->ExecuteNative(QStringLiteral("select * from \"%1\"").arg(nome), {}, &r);
+            }
+            for (const QVariantList &linha : r.Rows)
                 foto << nome + u':' + Linha(linha);
         }
         return foto;
@@ -279,20 +283,23 @@ struct TTrocaNotaTeste : TLogTeste {
                          const QString &transacao, const QString &contador) const
     {
         auto db = Banco();
-        SqlResult r;
-        if (!db->executeNative(QStringLiteral("select * from %1 where %2 = %3 and %4 = %5 and %6 "
-                                              "= %7 and %8 = %9 order by rowid")
-                                   .arg(QLatin1String(t.Tabela), QLatin1String(t.Numero), numero,
-                                        QLatin1String(t.Serie), Sq(serie),
-                                        QLatin1String(t.Transacao), Sq(transacao),
-                                        QLatin1String(t.Contador), contador),
-                               {}, &r))
-            return {QStringLiteral("<%1>").arg(db->lastError())};
+        TSqlResult r;
+        try {
+            db->ExecuteNative(QStringLiteral("select * from %1 where %2 = %3 and %4 = %5 and %6 "
+                                             "= %7 and %8 = %9 order by rowid")
+                                  .arg(QLatin1String(t.Tabela), QLatin1String(t.Numero), numero,
+                                       QLatin1String(t.Serie), Sq(serie),
+                                       QLatin1String(t.Transacao), Sq(transacao),
+                                       QLatin1String(t.Contador), contador),
+                              {}, &r);
+        } catch (const std::exception &e) {
+            return {QStringLiteral("<%1>").arg(QString::fromUtf8(e.what()))};
+        }
         QStringList linhas;
-        for (const QVariantList &row : r.rows) {
+        for (const QVariantList &row : r.Rows) {
             QVariantList v;
             for (int i = 0; i < row.size(); ++i) {
-                const QString c = r.columns[i].name;
+                const QString c = r.Columns[i].Name;
                 if (c.compare(QLatin1String(t.Numero), Qt::CaseInsensitive) != 0 &&
                     c.compare(QLatin1String(t.Serie), Qt::CaseInsensitive) != 0 &&
                     c.compare(QLatin1String(t.Transacao), Qt::CaseInsensitive) != 0 &&

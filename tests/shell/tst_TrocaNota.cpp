@@ -257,8 +257,13 @@ private slots:
         std::unique_ptr<QThread> outra(QThread::create([&] {
             auto db = t->Banco();
             const auto executa = [&](const QString &sql) {
-                if (erroOutra.isEmpty() && !db->executeNative(sql))
-                    erroOutra = sql + u' ' + db->lastError();
+                if (!erroOutra.isEmpty())
+                    return;
+                try {
+                    db->ExecuteNative(sql);
+                } catch (const std::exception &e) {
+                    erroOutra = sql + u' ' + QString::fromUtf8(e.what());
+                }
             };
             executa(QStringLiteral("BEGIN IMMEDIATE"));
             executa(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
