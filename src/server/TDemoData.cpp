@@ -1,5 +1,6 @@
 #include "TDemoData.h"
 #include "TDemoDataPessoas.h"
+#include "TDemoDataReferencias.h"
 
 #include "EServerError.h"
 #include "ESqliteError.h"
@@ -276,6 +277,7 @@ bool TDemoData::Fill(TSqliteDatabase &db, QString *error)
             FillAll(f);
             FillDemoPessoas(db);
             TDemoData::FillLogin(db, [&f](const QString &t, const TRow &r) { f.Insert(t, r); });
+            PreencheReferenciasDemo(db);
         }
         db.ExecuteNative(QStringLiteral("COMMIT"));
         return true;

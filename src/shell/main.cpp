@@ -1,16 +1,28 @@
 #include "LocalTimeZone.h"
+#include "Menu.h"
+#include "TApplication.h"
 
-#include <QCoreApplication>
-#include <QTextStream>
+#include <QApplication>
+#include <QStringList>
 
-// The desktop program. Its main window, sign-in and the renumbering screen
-// are not built yet; until they are, the program says so and stops.
+#include <memory>
+
+// The program: the main window starts everything when it is created and
+// shown. Wherever start-up ends the program, the application has been asked
+// to terminate, and the main loop is not entered.
 int main(int argc, char **argv)
 {
     NameLocalTimeZone();
-    QCoreApplication app(argc, argv);
-    QTextStream(stderr) << "Vorn DMS Ombril (Troca Número, Série, Contador e Transação da NF)\n"
-                        << "Not available yet: the main window, sign-in and the renumbering screen "
-                           "are still to be built; run the tests to see what stands.\n";
-    return 0;
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(
+        QStringLiteral("Vorn DMS Ombril (Troca Número, Série, Contador e Transação da NF)"));
+    QStringList argumentos = QApplication::arguments();
+    argumentos.removeFirst();
+    auto menu = std::make_unique<TfrmMenu>(argumentos);
+    if (TApplication::Instance()->Terminated())
+        return 0;
+    menu->show();
+    if (TApplication::Instance()->Terminated())
+        return 0;
+    return app.exec();
 }

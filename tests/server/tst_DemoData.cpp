@@ -22,7 +22,7 @@ private slots:
         QVERIFY2(TDemoData::Fill(*db, &error), qPrintable(error));
         QCOMPARE(DbValue(*db, QStringLiteral(
                                   "select count(*) from FAT_MOVIMENTO_CAPA where STATUS = 'F'")),
-                 QVariant(qint64(5)));
+                 QVariant(qint64(6)));
         // Every invoice has items; vehicles and services where sold.
         QCOMPARE(DbValue(*db, QStringLiteral("select count(*) from FAT_MOVIMENTO_CAPA C where not "
                                              "exists (select 1 from FAT_MOVIMENTO_ITEM I where "
@@ -36,19 +36,61 @@ private slots:
                  QVariant(qint64(2)));
         QCOMPARE(DbValue(*db, QStringLiteral("select count(*) from FAT_MOVIMENTO_SERVICO")),
                  QVariant(qint64(2)));
-        // The return refers to the parts invoice, its series written with a
-        // blank where the invoice's own has a comma.
+        // The return refers to the parts invoice by its own series, comma
+        // included.
         QCOMPARE(DbValue(*db, QStringLiteral("select NF_REFERENCIAL_SERIE || '/' || "
                                              "NF_REFERENCIAL_NOTA from FAT_MOVIMENTO_CAPA where "
                                              "TIPO_TRANSACAO = 'E11'")),
-                 QVariant(QStringLiteral("U 1/1003")));
+                 QVariant(QStringLiteral("U,1/1003")));
         QCOMPARE(DbValue(*db, QStringLiteral("select count(*) from FAT_MOVIMENTO_CAPA where "
                                              "SERIE_NOTA_FISCAL = 'U,1'")),
                  QVariant(qint64(1)));
+        // Every table that refers to an invoice refers to the sale 1001/1/V21
+        // counter 1; its counter 2 and a cancelled invoice stand beside it.
+        for (const char *tabela : {"VWB_PEDIDO_RECEBIDO",
+                                   "VEI_RETORNO",
+                                   "OFI_FICHA_LOCACAO",
+                                   "LOC_CONTRATO_MOVIMENTO",
+                                   "CMC_MOVIMENTO_REQUISICAO",
+                                   "VWB_PEDIDO_TERCEIRO",
+                                   "VWB_PEDIDO_PENDENTE",
+                                   "FAT_MOVIMENTO_NFE",
+                                   "FAT_MOVIMENTO_NFE_HISTORICO",
+                                   "FAT_NFE_EVENTO",
+                                   "FAT_MOVIMENTO_IMPOSTOS",
+                                   "VEI_PEDIDO",
+                                   "GMA_RELACAO_PEDIDO_NOTA",
+                                   "GMA_RELACAO_SOLICITACAO_NOTA",
+                                   "FAT_NOTAS_VENDEDOR",
+                                   "OFI_FICHA_MOVIMENTO",
+                                   "VWB_PEDIDO",
+                                   "VEI_FICHA_INDIVIDUAL_VEICULO",
+                                   "VWB_VENDA_NORMAL_NF",
+                                   "VEI_NOTA_FRETE",
+                                   "FCA_NFSE",
+                                   "FAT_PARAMETROS_IMPORTACAO_XML",
+                                   "TOY_RECEBIMENTO_NFE",
+                                   "JUN_MOVIMENTO_ESTOQUE",
+                                   "SIS_LOG_DETALHADO",
+                                   "PEC_MOV_GEST_DESCARTE"})
+            QVERIFY2(DbValue(*db, QStringLiteral("select count(*) from %1 where NUMERO_NOTA_FISCAL "
+                                                 "= 1001 and SERIE_NOTA_FISCAL = '1' and "
+                                                 "TIPO_TRANSACAO = 'V21' and CONTADOR = 1")
+                                      .arg(QLatin1String(tabela))) == QVariant(qint64(1)),
+                     tabela);
+        QCOMPARE(
+            DbValue(*db, QStringLiteral("select count(*) from VEI_VEICULO where "
+                                        "NUMERO_NOTA_NFSAIDA = 1001 and CONTADOR_NFSAIDA = 1")),
+            QVariant(qint64(1)));
+        QCOMPARE(DbValue(*db, QStringLiteral("select group_concat(CONTADOR || STATUS, ' ') from "
+                                             "(select CONTADOR, STATUS from FAT_MOVIMENTO_CAPA "
+                                             "where NUMERO_NOTA_FISCAL in (1001, 1005) order by "
+                                             "NUMERO_NOTA_FISCAL, CONTADOR)")),
+                 QVariant(QStringLiteral("1F 2F 1C")));
         // A second fill finds invoices and writes nothing.
         QVERIFY(TDemoData::Fill(*db, &error));
         QCOMPARE(DbValue(*db, QStringLiteral("select count(*) from FAT_MOVIMENTO_ITEM")),
-                 QVariant(qint64(8)));
+                 QVariant(qint64(10)));
     }
 
     void usersAndCompaniesInTheTablesTheSchemaHas()

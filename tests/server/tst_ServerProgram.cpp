@@ -141,7 +141,7 @@ private slots:
                 0);
         QCOMPARE(
             SqlInteger(*channel, QStringLiteral("select count(*) from FAT_MOVIMENTO_CAPA where "
-                                                "NF_REFERENCIAL_SERIE = 'U 1'")),
+                                                "NF_REFERENCIAL_SERIE = 'U,1'")),
             1);
 
         // A transaction open when the server is told to stop is undone.
@@ -235,7 +235,7 @@ private slots:
         TSqliteDatabase db;
         VERIFY_SQL(db.Open(file));
         QCOMPARE(DbValue(db, QStringLiteral("select count(*) from FAT_MOVIMENTO_CAPA")),
-                 QVariant(qint64(5)));
+                 QVariant(qint64(7)));
     }
 };
 

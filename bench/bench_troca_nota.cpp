@@ -1,0 +1,262 @@
+// The invoice key change as the user runs it, against the same work without
+// the program: an invoice with 200 items and 200 free-text lines, a vehicle,
+// a service and a row in every table that refers to an invoice, moved to a
+// new number by the screen's "Executar" (every query and statement a call
+// to the in-process application server over loopback, with its audit
+// record), against replaying the very statements the server ran for it
+// (read back from the server's SQL trace) on a copy of the same database,
+// in-process, in one transaction. Both commit. Reports the medians and
+// their ratio. Run by hand (Release build):
+//   bench_troca_nota [rounds]
+#include "TMessageDialogService.h"
+#include "TOmbrilServer.h"
+#include "TServerOptions.h"
+#include "TSqliteDatabase.h"
+#include "UAplicacao.h"
+#include "Unit1.h"
+#include "prxOmbril.h"
+#include "udmConexao.h"
+#include "udmGeral.h"
+#include "udmGeralBD.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+constexpr int kItens = 200;
+
+const char *const kReferencias[][2] = {{"VWB_PEDIDO_RECEBIDO", "PEDIDO"},
+                                       {"VEI_RETORNO", "RETORNO"},
+                                       {"OFI_FICHA_LOCACAO", "FICHA_LOCACAO"},
+                                       {"LOC_CONTRATO_MOVIMENTO", "CONTRATO, SEQUENCIA"},
+                                       {"CMC_MOVIMENTO_REQUISICAO", "REQUISICAO"},
+                                       {"VWB_PEDIDO_TERCEIRO", "PEDIDO"},
+                                       {"VWB_PEDIDO_PENDENTE", "PEDIDO"},
+                                       {"FAT_MOVIMENTO_NFE", "CHAVE_ACESSO"},
+                                       {"FAT_MOVIMENTO_NFE_HISTORICO", "SEQUENCIA"},
+                                       {"FAT_NFE_EVENTO", "SEQUENCIA_EVENTO"},
+                                       {"FAT_MOVIMENTO_IMPOSTOS", "IMPOSTO"},
+                                       {"GMA_RELACAO_PEDIDO_NOTA", "PEDIDO"},
+                                       {"GMA_RELACAO_SOLICITACAO_NOTA", "SOLICITACAO"},
+                                       {"FAT_NOTAS_VENDEDOR", "VENDEDOR"},
+                                       {"OFI_FICHA_MOVIMENTO", "FICHA, SEQUENCIA"},
+                                       {"VWB_PEDIDO", "PEDIDO"},
+                                       {"VEI_FICHA_INDIVIDUAL_VEICULO", "FICHA"},
+                                       {"VWB_VENDA_NORMAL_NF", "PEDIDO"},
+                                       {"VEI_NOTA_FRETE", "NOTA_FRETE"},
+                                       {"FCA_NFSE", "NUMERO_NFSE"},
+                                       {"FAT_PARAMETROS_IMPORTACAO_XML", "IMPORTACAO"},
+                                       {"TOY_RECEBIMENTO_NFE", "RECEBIMENTO"},
+                                       {"JUN_MOVIMENTO_ESTOQUE", "MOVIMENTO"},
+                                       {"SIS_LOG_DETALHADO", "LOG_DETALHADO"},
+                                       {"PEC_MOV_GEST_DESCARTE", "MOVIMENTO"}};
+
+bool PreparaBanco(const QString &arquivo)
+{
+    TSqliteDatabase db;
+    db.Open(arquivo);
+    const QString k = QStringLiteral("100, '1', 'V21', 1");
+    QString s = QStringLiteral("BEGIN;\n");
+    s += QStringLiteral("INSERT INTO FAT_MOVIMENTO_CAPA (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, "
+                        "SERIE_NOTA_FISCAL, TIPO_TRANSACAO, CONTADOR, STATUS, CLIENTE, CONTATO, "
+                        "OPERACAO, MODALIDADE, DTA_DOCUMENTO, TOT_SERVICOS) VALUES (1, 1, %1, 'F', "
+                        "501, 1, 5102, 'VN', julianday('2026-01-05 10:30:15'), 350.75);\n")
+             .arg(k);
+    for (int i = 1; i <= kItens; ++i)
+        s += QStringLiteral("INSERT INTO FAT_MOVIMENTO_ITEM (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, "
+                            "SERIE_NOTA_FISCAL, TIPO_TRANSACAO, CONTADOR, ORDEM, ITEM_ESTOQUE, "
+                            "QUANTIDADE, PRECO_UNITARIO) VALUES (1, 1, %1, %2, %3, 1.5, 33.3333);\n"
+                            "INSERT INTO FAT_MOVIMENTO_DESC_LIVRE (EMPRESA, REVENDA, "
+                            "NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL, TIPO_TRANSACAO, CONTADOR, "
+                            "ORDEM, CODIGO_ITEM, DESCRICAO, QUANTIDADE, PRECO_UNITARIO) VALUES (1, "
+                            "1, %1, %2, 'ACS-%2', 'Acessorio, linha %2', 1, 120);\n")
+                 .arg(k)
+                 .arg(i)
+                 .arg(1000 + i);
+    s += QStringLiteral("INSERT INTO FAT_MOVIMENTO_VEICULO (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, "
+                        "SERIE_NOTA_FISCAL, TIPO_TRANSACAO, CONTADOR, VEICULO, VAL_CUSTO, "
+                        "VAL_VENDA) VALUES (1, 1, %1, 7001, 82000, 95500);\n"
+                        "INSERT INTO FAT_MOVIMENTO_SERVICO (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, "
+                        "SERIE_NOTA_FISCAL, TIPO_TRANSACAO, CONTADOR, ORDEM, SERVICO, DESCRICAO, "
+                        "VAL_SERVICO) VALUES (1, 1, %1, 1, 31, 'Revisao', 350.75);\n")
+             .arg(k);
+    for (const auto &r : kReferencias) {
+        const int colunas = QString::fromLatin1(r[1]).count(u',') + 1;
+        QStringList valores(colunas, QStringLiteral("1"));
+        s += QStringLiteral("INSERT INTO %1 (EMPRESA, REVENDA, %2, NUMERO_NOTA_FISCAL, "
+                            "SERIE_NOTA_FISCAL, TIPO_TRANSACAO, CONTADOR) VALUES (1, 1, %3, %4);\n")
+                 .arg(QLatin1String(r[0]), QLatin1String(r[1]), valores.join(u','), k);
+    }
+    s += QStringLiteral("INSERT INTO VEI_PEDIDO (EMPRESA, REVENDA, PEDIDO, REVENDA_NOTA_FISCAL, "
+                        "NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL, TIPO_TRANSACAO, CONTADOR) VALUES "
+                        "(1, 1, 1, 1, %1);\n"
+                        "INSERT INTO VEI_VEICULO (VEICULO, EMPRESA_NFSAIDA, REVENDA_NFSAIDA, "
+                        "NUMERO_NOTA_NFSAIDA, SERIE_NOTA_FISCAL_NFSAIDA, TIPO_TRANSACAO_NFSAIDA, "
+                        "CONTADOR_NFSAIDA) VALUES (7001, 1, 1, %1);\nCOMMIT;\n")
+             .arg(k);
+    db.ExecuteScript(s);
+    return true;
+}
+
+double Mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rodadas = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 9;
+    QTextStream out(stdout);
+
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("base.db"));
+    if (!PreparaBanco(base)) {
+        out << "could not build the database\n";
+        return 1;
+    }
+    TServerOptions options = TServerOptions::FromSettings();
+    options.DatabaseFile = dir.filePath(QStringLiteral("servidor.db"));
+    options.Port = 0;
+    options.MonitorFolder = dir.filePath(QStringLiteral("monitor"));
+    options.KeepTraces = true;
+    QDir().mkpath(options.MonitorFolder);
+    QFile::copy(base, options.DatabaseFile);
+    TOmbrilServer server(options);
+    QString error;
+    if (!server.Start(&error)) {
+        out << "server: " << error << "\n";
+        return 1;
+    }
+
+    TMessageDialogService::ScopedResponder responde([](const TMessageDialog &) { return mrOk; });
+    auto aplicacao = std::make_unique<TAplicacao>();
+    Aplicacao = aplicacao.get();
+    auto dm = std::make_unique<TdmConexao>();
+    dm->ConectaServidor(QStringLiteral("127.0.0.1"), QString::number(server.Port()));
+    dm->xPbConexaoSC->CriadmServer();
+    QString banco, driver, nome, espelho;
+    if (!dm->ConectaBanco(true, banco, driver, nome, espelho)) {
+        out << "ConectaBanco: " << dm->GetMensagemErro() << "\n";
+        return 1;
+    }
+    aplicacao->SetBancoDados(banco);
+    auto geral = std::make_unique<TdmGeral>();
+    auto geralBD = std::make_unique<TdmGeralBD>();
+    if (!geral->ConexaoOK()) {
+        out << "ConexaoOK failed\n";
+        return 1;
+    }
+    aplicacao->SetUsuario(1);
+    aplicacao->SetEmpresa(1);
+    aplicacao->SetRevenda(1);
+
+    auto tela = std::make_unique<TForm1>();
+    tela->edtEmpresa->setText(QStringLiteral("1"));
+    tela->edtRevenda->setText(QStringLiteral("1"));
+    tela->edtSerie->setText(QStringLiteral("1"));
+    tela->edtTransacao->setText(QStringLiteral("V21"));
+    tela->edtContador->setText(QStringLiteral("1"));
+    // Number `de` to number `para`, timed.
+    const auto troca = [&](int de, int para) {
+        tela->edtNota->setText(QString::number(de));
+        tela->edtNovaNota->setText(QString::number(para));
+        tela->edtNovaSerie->clear();
+        tela->edtNovaTransacao->clear();
+        tela->edtNovoContador->clear();
+        QElapsedTimer t;
+        t.start();
+        tela->btnGerarClick();
+        const double ms = t.nsecsElapsed() / 1e6;
+        if (tela->Erro) {
+            out << "the key change failed\n";
+            std::exit(1);
+        }
+        return ms;
+    };
+
+    // The first change, traced: its statements are the direct run's.
+    dm->HabilitaMonitor(true);
+    troca(100, 101);
+    dm->HabilitaMonitor(false);
+    QStringList comandos;
+    int comParametros = 0;
+    {
+        QDirIterator it(options.MonitorFolder, {QStringLiteral("monitor_*.txt")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        if (!it.hasNext()) {
+            out << "no SQL trace\n";
+            return 1;
+        }
+        QFile f(it.next());
+        f.open(QIODevice::ReadOnly);
+        bool dentro = false;
+        for (const QString &linha : QString::fromUtf8(f.readAll()).split(u'\n')) {
+            const QString sql = linha.mid(linha.indexOf(QStringLiteral(" -  ")) + 4);
+            if (sql == QLatin1String("BEGIN TRANSACTION")) {
+                dentro = true;
+                continue;
+            }
+            if (sql == QLatin1String("COMMIT"))
+                break;
+            // The numbering's statements carry their values as parameters,
+            // which the trace does not show: they are left out of the
+            // direct run (and counted).
+            if (dentro && sql.contains(u'?'))
+                ++comParametros;
+            else if (dentro)
+                comandos << sql;
+        }
+    }
+
+    std::vector<double> tela_ms, direto_ms;
+    for (int r = 0; r < rodadas; ++r) {
+        // Back and forth between the two numbers.
+        tela_ms.push_back(r % 2 == 0 ? troca(101, 100) : troca(100, 101));
+
+        const QString copia = dir.filePath(QStringLiteral("direto%1.db").arg(r));
+        QFile::copy(base, copia);
+        TSqliteDatabase db;
+        db.Open(copia);
+        QElapsedTimer t;
+        t.start();
+        db.BeginTransaction();
+        for (const QString &sql : comandos) {
+            TSqlResult resultado;
+            db.Execute(sql, {}, &resultado);
+        }
+        db.Commit();
+        direto_ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const double mt = Mediana(tela_ms), md = Mediana(direto_ms);
+    out << "statements per change: " << comandos.size() << " replayed, " << comParametros
+        << " with parameters (numbering) not replayed\n"
+        << "screen over the server: " << mt << " ms (median of " << rodadas << ")\n"
+        << "same statements direct on SQLite: " << md << " ms\n"
+        << "ratio: " << mt / md << "\n";
+    tela.reset();
+    geralBD.reset();
+    geral.reset();
+    dm.reset();
+    Aplicacao = nullptr;
+    return 0;
+}

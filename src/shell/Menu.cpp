@@ -1,0 +1,341 @@
+#include "Menu.h"
+
+#include "Exception.h"
+#include "FormatSettings.h"
+#include "Login.h"
+#include "SQLDataSetVorn.h"
+#include "SqlQuote.h"
+#include "SystemIdentity.h"
+#include "TApplication.h"
+#include "TIntList.h"
+#include "TrevaskUtils.h"
+#include "UAplicacao.h"
+#include "Unit1.h"
+#include "udmConexao.h"
+#include "udmFuncoesGerais.h"
+#include "udmGeral.h"
+#include "udmGeralBD.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+
+TfrmMenu *frmMenu = nullptr;
+
+namespace
+{
+
+const QString kTitulo =
+    QStringLiteral("Vorn DMS Ombril (Troca Número, Série, Contador e Transação da NF)");
+
+// The name of an option (upper case, before the first "=") and its value
+// (between the first and the second "=", or to the end).
+std::pair<QString, QString> Opcao(const QString &argumento)
+{
+    const QStringList partes = argumento.split(u'=');
+    return {partes.value(0).toUpper(), partes.size() > 1 ? partes[1] : QString()};
+}
+
+} // namespace
+
+TfrmMenu::TOpcoes TfrmMenu::LeOpcoes(const QStringList &argumentos)
+{
+    TOpcoes o;
+    for (const QString &arg : argumentos) {
+        const auto [nome, valor] = Opcao(arg);
+        if (nome == QLatin1String("/USU"))
+            o.Usuario = Opcao(arg.trimmed()).second.toUpper();
+        else if (nome == QLatin1String("/SEN"))
+            o.Senha = Opcao(arg.trimmed()).second.toUpper();
+        else if (nome == QLatin1String("/EMP"))
+            o.Empresa = valor;
+        else if (nome == QLatin1String("/REV"))
+            o.Revenda = valor;
+        else if (nome == QLatin1String("/MEN"))
+            o.Menu = valor;
+    }
+    return o;
+}
+
+QString TfrmMenu::LeProcessoLoginAutomatico(const QStringList &argumentos)
+{
+    QString processo;
+    for (const QString &arg : argumentos) {
+        if (Opcao(arg).first != QLatin1String("/PRO"))
+            continue;
+        const int igual = arg.indexOf(u'=');
+        processo = igual < 0 ? arg : arg.mid(igual + 1);
+    }
+    return processo;
+}
+
+QString TfrmMenu::ImagemFundo(int larguraTela)
+{
+    if (larguraTela <= 800)
+        return QStringLiteral("Fundo800.bmp");
+    if (larguraTela > 1024)
+        return QStringLiteral("Fundo1280.bmp");
+    return QStringLiteral("Fundo1024.bmp");
+}
+
+TfrmMenu::TfrmMenu(const QStringList &argumentos, QWidget *parent)
+    : QMainWindow(parent), m_argumentos(argumentos)
+{
+    frmMenu = this;
+    setObjectName(QStringLiteral("frmMenu"));
+    setWindowTitle(kTitulo);
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    m_mdi->setBackground(palette().color(QPalette::Dark));
+    setCentralWidget(m_mdi);
+
+    barAmbiente = new QStatusBar(this);
+    barAmbiente->setObjectName(QStringLiteral("barAmbiente"));
+    barAmbiente->setToolTip(QStringLiteral("Duplo clique para alterar ambiente"));
+    const int larguras[4] = {80, 120, 50, 50};
+    for (int i = 0; i < 4; ++i) {
+        painel[i] = new QLabel(barAmbiente);
+        painel[i]->setMinimumWidth(larguras[i]);
+        barAmbiente->addWidget(painel[i], i == 3 ? 1 : 0);
+    }
+    setStatusBar(barAmbiente);
+    menuBar()->setObjectName(QStringLiteral("mnuPrincipal"));
+
+    // The right-click menu of the frame; its commands come with the main
+    // window's commands.
+    popMenu = new QMenu(this);
+    popMenu->setObjectName(QStringLiteral("popMenu"));
+    popMenu->addAction(QStringLiteral("Monitor de SQL (monitor.txt)"))
+        ->setObjectName(QStringLiteral("MonitordeSQLmonitortxt1"));
+    popMenu->addAction(QStringLiteral("Abre tela programa"))
+        ->setObjectName(QStringLiteral("Abretelaprograma1"));
+    m_mdi->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_mdi, &QWidget::customContextMenuRequested, this,
+            [this] { popMenu->popup(QCursor::pos()); });
+
+    tmrIntervaloMsg = new QTimer(this);
+    tmrIntervaloMsg->setObjectName(QStringLiteral("tmrIntervaloMsg"));
+    tmrIntervaloMsg->setInterval(10000);
+    tmrMonitorando = new QTimer(this);
+    tmrMonitorando->setObjectName(QStringLiteral("tmrMonitorando"));
+
+    FormCreate();
+}
+
+TfrmMenu::~TfrmMenu()
+{
+    // FormDestroy: the lists and the session object go with the window.
+    lstMenus.reset();
+    lstPossuiTodosFilhos.reset();
+    m_frmLogin.reset();
+    if (Aplicacao) {
+        delete Aplicacao;
+        Aplicacao = nullptr;
+    }
+    if (frmMenu == this)
+        frmMenu = nullptr;
+}
+
+void TfrmMenu::Encerra()
+{
+    TApplication::Instance()->Terminate();
+}
+
+void TfrmMenu::CriaDMGeral()
+{
+    new TdmGeralBD(QCoreApplication::instance());
+}
+
+void TfrmMenu::FormCreate()
+{
+    lstMenus = std::make_unique<TIntList>();
+    lstPossuiTodosFilhos = std::make_unique<TIntList>();
+
+    TFormatSettings &fs = FormatSettings();
+    fs.ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+    fs.DateSeparator = u'/';
+    fs.ShortTimeFormat = QStringLiteral("HH:mm:ss");
+    fs.TimeSeparator = u':';
+
+    // The data modules are owned by the application and live until it ends.
+    new TdmConexao(QCoreApplication::instance());
+    Aplicacao = new TAplicacao;
+    if (!Aplicacao->AbriArqIni() || !Aplicacao->AbriArqDat() || !Aplicacao->VersaoOk())
+        return Encerra();
+    try {
+        dmConexao->AtribuiConexao();
+    } catch (const std::exception &) {
+        MensagemDlg(QStringLiteral("[Erro 2004] Não consegui conectar com o banco de dados."),
+                    mtError, mbOK, 0);
+        return Encerra();
+    }
+    new TdmGeral(QCoreApplication::instance());
+    if (TApplication::Instance()->Terminated())
+        return; // the general data module refused the server library
+    m_frmLogin = std::make_unique<TfrmLogin>();
+    m_frmLogin->hide();
+    new TdmFuncoesGerais(QCoreApplication::instance());
+    if (TApplication::Instance()->Terminated())
+        return;
+    CriaDMGeral();
+
+    ProcessoLoginAutomatico = LeProcessoLoginAutomatico(m_argumentos);
+    Aplicacao->SetProcessoLoginAutomatico(ProcessoLoginAutomatico);
+    Aplicacao->SetIP(ProcessoLoginAutomatico.isEmpty() ? LocalIPv4Address()
+                                                       : QStringLiteral("999.999.999.999"));
+    if (!dmGeral->ConexaoOK())
+        return Encerra();
+    dmGeralBD->PreparaCampos();
+}
+
+void TfrmMenu::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_mostrada || TApplication::Instance()->Terminated())
+        return;
+    m_mostrada = true;
+    FormShow();
+}
+
+void TfrmMenu::FormShow()
+{
+    const TOpcoes o = LeOpcoes(m_argumentos);
+    Aplicacao->SetMenuLoginAutomatico(o.Menu);
+    if (!o.Usuario.isEmpty() && !o.Senha.isEmpty())
+        Aplicacao->SetELoginAutomatico(true);
+    if (!LogaEAbreTela(o.Usuario, o.Senha, o.Empresa, o.Revenda))
+        return;
+    setWindowState(windowState() | Qt::WindowMaximized);
+    setWindowTitle(kTitulo);
+    // The mail and approval poll and the fixed menu commands come with the
+    // main window's commands.
+}
+
+bool TfrmMenu::LogaEAbreTela(const QString &usuario, const QString &senha, const QString &empresa,
+                             const QString &revenda)
+{
+    if (VerificaNovaVersao()) {
+        Encerra();
+        return false;
+    }
+    bool logado = false;
+    try {
+        logado = m_frmLogin->LogaUsuario(usuario, senha, empresa, revenda, QString(), QString());
+    } catch (const std::exception &e) {
+        MensagemDlg(TextoDoErro(e), mtError, mbOK, 0);
+    }
+    if (!logado) {
+        Encerra();
+        return false;
+    }
+    painel[0]->setText(DateToStr(Aplicacao->DataProcessamento().date()));
+    painel[1]->setText(QStringLiteral("Usuário: ") + Aplicacao->LoginUsuario());
+    painel[2]->clear();
+    painel[3]->setText(QStringLiteral("Empresa/Revenda [%1.%2] - %3")
+                           .arg(QString::number(Aplicacao->Empresa()),
+                                QString::number(Aplicacao->Revenda()), Aplicacao->RevendaRodape()));
+    if (m_form1 && JaExiste(m_form1)) {
+        m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(m_form1->parentWidget()));
+        m_form1->show();
+    } else {
+        m_form1 = new TForm1;
+        QMdiSubWindow *sub = m_mdi->addSubWindow(m_form1);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        m_form1->show();
+    }
+    return true;
+}
+
+bool TfrmMenu::JaExiste(const QWidget *form) const
+{
+    if (!form)
+        return false;
+    for (const QMdiSubWindow *sub : m_mdi->subWindowList())
+        if (sub->widget() == form)
+            return true;
+    return false;
+}
+
+bool TfrmMenu::VerificaNovaVersao()
+{
+    const QFileInfo atual(QCoreApplication::applicationFilePath());
+    const QString pasta = Aplicacao->DirAtualizacao();
+    if (pasta.isEmpty() || !QDir(pasta).exists()) {
+        MensagemDlg(QStringLiteral("Não foi possível localizar o diretório configurado para "
+                                   "verificar se há nova versão do Vorn DMS.\nConfigure-o para "
+                                   "poder utilizar o sistema."),
+                    mtConfirmation, mbOK, 0);
+        return false;
+    }
+    // The folder text is expected to end with a path separator.
+    const QFileInfo candidato(pasta + atual.fileName());
+    if (!candidato.exists() || candidato.lastModified() <= atual.lastModified())
+        return false;
+    // An argument list, never a command string: no name can break out of
+    // its quotes.
+    const QString atualizador = atual.absolutePath() + QStringLiteral("/TrevaskUpd.exe");
+    if (QProcess::startDetached(atualizador, {candidato.absoluteFilePath(),
+                                              atual.absoluteFilePath(), atual.fileName()}))
+        return true;
+    MensagemDlg(QStringLiteral("[Erro 2099] Não foi possível realizar a atualização do Vorn DMS."),
+                mtError, mbOK, 0);
+    return false;
+}
+
+void TfrmMenu::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TfrmMenu::FormClose()
+{
+    if (!dmConexao || !Aplicacao)
+        return;
+    try {
+        dmConexao->HabilitaMonitor(false);
+        if (dmGeral && dmGeral->sdsAux) {
+            // Clears the station address only where it is still this
+            // station's.
+            dmGeral->sdsAux->SetCommandText(
+                QStringLiteral(
+                    "update ger_usuario  set IP = null  where usuario = %1 and   IP = %2")
+                    .arg(QString::number(Aplicacao->Usuario()), QuotedStr(Aplicacao->IP())));
+            dmGeral->sdsAux->ExecSQL();
+        }
+    } catch (...) {
+        // Closing goes on whatever the server says.
+    }
+}
+
+void TfrmMenu::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    FormPaint();
+}
+
+void TfrmMenu::FormPaint()
+{
+    const QScreen *tela = screen();
+    const int largura = tela ? tela->geometry().width() : 1024;
+    const QString arquivo =
+        QDir(QCoreApplication::applicationDirPath()).filePath(ImagemFundo(largura));
+    if (!QFileInfo::exists(arquivo))
+        return;
+    const QPixmap fundo(arquivo);
+    if (!fundo.isNull())
+        m_mdi->setBackground(QBrush(fundo)); // tiled over the whole frame
+}
