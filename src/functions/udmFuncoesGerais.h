@@ -9,6 +9,8 @@
 #include <memory>
 
 class EReconcileError;
+class ILayoutTXT;
+class IPelvaroAPI;
 class TClientDataSet;
 class TDataSet;
 class TSQLDataSetVorn;
@@ -98,6 +100,12 @@ public:
                                    int iPfMenu, int iPfUsuario);
     void VerificaTablespaces();
     void VerificaCertificados();
+
+    // ---- Text layouts and the payroll client (udmFuncoesGeraisLayout.cpp) ---------
+    std::shared_ptr<ILayoutTXT> CriaLayoutTXT(const QString &Separador);
+    // The payroll movement layout: ";" and its twelve columns.
+    std::shared_ptr<ILayoutTXT> CriaLayoutTXTPelvaro();
+    std::shared_ptr<IPelvaroAPI> CriaPelvaroAPI();
 
 private:
     void CriaProxy();

@@ -1,4 +1,5 @@
 #include "TDemoData.h"
+#include "TDemoDataFolha.h"
 
 #include "EServerError.h"
 #include "SqliteDatabase.h"
@@ -271,6 +272,7 @@ bool TDemoData::Fill(SqliteDatabase &db, QString *error)
         if (r.rows.value(0).value(0).toLongLong() == 0) {
             TFiller f(db);
             FillAll(f);
+            PreencheDemoFolha(db);
         }
         if (!db.executeNative(QStringLiteral("COMMIT")))
             throw EServerError(db.lastError());
