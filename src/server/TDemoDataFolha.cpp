@@ -2,21 +2,42 @@
 
 #include "EServerError.h"
 #include "SqliteDatabase.h"
+#include "TServerCatalog.h"
 
 #include <QString>
 #include <QVariantList>
 
+namespace
+{
+
+// As the rest of the demo: only into tables and columns the schema has.
+bool TemColuna(SqliteDatabase &db, const QString &tabela, const QString &coluna)
+{
+    const auto t = TServerCatalog::FindTable(db, tabela);
+    return t && t->Find(coluna);
+}
+
+void Executa(SqliteDatabase &db, const QString &sql, const QVariantList &valores)
+{
+    if (!db.executeNative(sql, valores))
+        throw EServerError(db.lastError());
+}
+
+} // namespace
+
 void PreencheDemoFolha(SqliteDatabase &db)
 {
-    const auto executa = [&db](const char *sql, const QVariantList &valores) {
-        if (!db.executeNative(QString::fromLatin1(sql), valores))
-            throw EServerError(db.lastError());
-    };
     // Made-up numbers in the CPF's written form.
-    executa("UPDATE GER_USUARIO SET CPF = ? WHERE USUARIO = ?",
-            {QStringLiteral("111.222.333-96"), 2});
-    executa("UPDATE GER_USUARIO SET CPF = ? WHERE USUARIO = ?",
-            {QStringLiteral("444.555.666-20"), 3});
-    executa("INSERT INTO FAT_VENDEDOR (VENDEDOR, USUARIO, CPF) VALUES (?, ?, ?)",
-            {12, 3, QStringLiteral("444.555.666-20")});
+    const QString cpfFaturista = QStringLiteral("111.222.333-96");
+    const QString cpfGerente = QStringLiteral("444.555.666-20");
+    if (TemColuna(db, QStringLiteral("GER_USUARIO"), QStringLiteral("CPF"))) {
+        const QString sql = QStringLiteral("UPDATE GER_USUARIO SET CPF = ? WHERE USUARIO = ?");
+        Executa(db, sql, {cpfFaturista, 2});
+        Executa(db, sql, {cpfGerente, 3});
+    }
+    if (TemColuna(db, QStringLiteral("FAT_VENDEDOR"), QStringLiteral("CPF")))
+        Executa(
+            db,
+            QStringLiteral("INSERT INTO FAT_VENDEDOR (VENDEDOR, USUARIO, CPF) VALUES (?, ?, ?)"),
+            {12, 3, cpfGerente});
 }
