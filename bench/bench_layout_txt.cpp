@@ -16,13 +16,14 @@
 
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace
 {
 
 constexpr int kRows = 100000;
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
 
 void Colunas(TLayoutTxt &l)
 {
@@ -110,16 +111,20 @@ void Simples(TDataSet &ds, const QString &nome)
     }
 }
 
-double Melhor(const std::function<void()> &f)
+// Best of each, the two taken in turn so that both see the same machine.
+std::pair<double, double> Melhores(const std::function<void()> &a, const std::function<void()> &b)
 {
-    double melhor = 1e300;
+    double melhorA = 1e300, melhorB = 1e300;
     for (int i = 0; i < kRuns; ++i) {
         QElapsedTimer t;
         t.start();
-        f();
-        melhor = std::min(melhor, t.nsecsElapsed() / 1e6);
+        a();
+        melhorA = std::min(melhorA, t.nsecsElapsed() / 1e6);
+        t.restart();
+        b();
+        melhorB = std::min(melhorB, t.nsecsElapsed() / 1e6);
     }
-    return melhor;
+    return {melhorA, melhorB};
 }
 
 } // namespace
@@ -135,8 +140,8 @@ int main(int argc, char **argv)
     const QString a = dir.filePath(QStringLiteral("layout.txt"));
     const QString b = dir.filePath(QStringLiteral("simples.txt"));
 
-    const double tLayout = Melhor([&] { layout.GeraArquivo(&ds, a); });
-    const double tSimples = Melhor([&] { Simples(ds, b); });
+    const auto [tLayout, tSimples] =
+        Melhores([&] { layout.GeraArquivo(&ds, a); }, [&] { Simples(ds, b); });
     std::printf("GeraArquivo  %8.1f ms  (%d records x 12 columns, %lld bytes)\n", tLayout, kRows,
                 qlonglong(QFile(a).size()));
     std::printf("plain QFile  %8.1f ms  (%lld bytes)\n", tSimples, qlonglong(QFile(b).size()));

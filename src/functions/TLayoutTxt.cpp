@@ -24,6 +24,12 @@ bool TipoFlutuante(TFieldType tipo)
     return tipo == ftFloat || tipo == ftCurrency || tipo == ftExtended || tipo == ftSingle;
 }
 
+bool TipoInteiro(TFieldType tipo)
+{
+    const TValueKind tipoValor = ValueKindOf(tipo);
+    return tipoValor == TValueKind::Int32 || tipoValor == TValueKind::Int64;
+}
+
 bool VarianteFlutuante(const QVariant &v)
 {
     return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
@@ -53,20 +59,40 @@ QString PreencheEsquerda(const QString &texto, int largura, const QString &pad)
 {
     if (pad.isEmpty() || texto.size() >= largura)
         return texto;
-    QString resultado = texto;
-    while (resultado.size() < largura)
-        resultado.prepend(pad);
+    // The pad goes in front as many whole times as it takes to reach the
+    // width; an overshoot is cut back from the left.
+    const qsizetype vezes = (largura - texto.size() + pad.size() - 1) / pad.size();
+    QString resultado;
+    resultado.reserve(vezes * pad.size() + texto.size());
+    for (qsizetype i = 0; i < vezes; ++i)
+        resultado += pad;
+    resultado += texto;
     if (resultado.size() > largura)
-        resultado = resultado.right(largura);
+        resultado.remove(0, resultado.size() - largura);
     return resultado;
 }
 
 QString TextoMonetario(double valor)
 {
-    // +0.0 turns a rounded -0 into 0, so that no "-0,00" is written.
-    const double centavos = RoundHalfAwayFromZero(RoundHalfAwayFromZero(valor, 4), 2) + 0.0;
-    QString texto = QString::number(centavos, 'f', 2);
-    texto.replace(u'.', FormatSettings().DecimalSeparator);
+    const double quatro = RoundHalfAwayFromZero(valor, 4);
+    // Four decimals held exactly as an integer count of ten-thousandths,
+    // which a double gives back exactly while it stays below 2^53 / 10^4.
+    const double escala = std::fabs(quatro) * 10000.0;
+    if (!std::isfinite(quatro) || escala >= 9.0e14) {
+        // +0.0 turns a rounded -0 into 0, so that no "-0,00" is written.
+        QString texto = QString::number(RoundHalfAwayFromZero(quatro, 2) + 0.0, 'f', 2);
+        texto.replace(u'.', FormatSettings().DecimalSeparator);
+        return texto;
+    }
+    const qint64 centavos = (qint64(std::llround(escala)) + 50) / 100;
+    const qint64 centavo = centavos % 100;
+    QString texto;
+    if (quatro < 0 && centavos != 0)
+        texto += u'-';
+    texto += QString::number(centavos / 100);
+    texto += FormatSettings().DecimalSeparator;
+    texto += QChar(u'0' + int(centavo / 10));
+    texto += QChar(u'0' + int(centavo % 10));
     return texto;
 }
 
@@ -141,24 +167,38 @@ QString TLayoutTxt::ValorColuna(const TColuna &coluna, const TField *campo)
 {
     QString valor;
     const bool preenche = !coluna.strPad.isEmpty();
-    if (campo) {
+    if (campo && TipoFlutuante(campo->DataType())) {
+        // A floating value's text is never empty and is always a number
+        // when finite, so the value alone decides (no text is made for it
+        // unless it is the cell).
+        const double numero = campo->AsFloat();
+        if (campo->IsNull() || !std::isfinite(numero)) {
+            // As any text that is not a number: nothing from the field
+            // when padded; an infinity's own text otherwise.
+            if (!preenche && !campo->IsNull())
+                valor = campo->AsString();
+        } else if (preenche) {
+            if (numero > 0)
+                valor = PreencheEsquerda(SemVirgulas(TextoMonetario(numero)), coluna.Tamanho,
+                                         coluna.strPad);
+        } else {
+            double inteira = 0;
+            valor = std::modf(numero, &inteira) != 0 ? TextoMonetario(numero) : campo->AsString();
+        }
+    } else if (campo && TipoInteiro(campo->DataType())) {
+        // An integer's text is a number whenever it is not null.
+        if (!campo->IsNull() && (!preenche || campo->AsLargeInt() > 0))
+            valor = preenche ? PreencheEsquerda(campo->AsString(), coluna.Tamanho, coluna.strPad)
+                             : campo->AsString();
+    } else if (campo) {
         const QString texto = campo->AsString();
         if (preenche) {
             // Only a positive number is taken from the field; a padded
             // column otherwise falls back to its default.
-            if (IsNumber(texto) && campo->AsFloat() > 0) {
-                if (TipoFlutuante(campo->DataType()))
-                    valor = PreencheEsquerda(SemVirgulas(TextoMonetario(campo->AsFloat())),
-                                             coluna.Tamanho, coluna.strPad);
-                if (valor.isEmpty())
-                    valor = PreencheEsquerda(texto, coluna.Tamanho, coluna.strPad);
-            }
-        } else if (!texto.isEmpty()) {
-            double inteira = 0;
-            if (TipoFlutuante(campo->DataType()) && std::modf(campo->AsFloat(), &inteira) != 0)
-                valor = TextoMonetario(campo->AsFloat());
-            else
-                valor = texto;
+            if (IsNumber(texto) && campo->AsFloat() > 0)
+                valor = PreencheEsquerda(texto, coluna.Tamanho, coluna.strPad);
+        } else {
+            valor = texto;
         }
     }
     if (valor.isEmpty()) {

@@ -153,6 +153,12 @@ private slots:
             << ftFloat << QVariant(12.345) << true << 18 << "" << vazio << "12,35";
         QTest::newRow("whole float, no pad")
             << ftFloat << QVariant(300.0) << true << 18 << "" << vazio << "300";
+        QTest::newRow("null float, padded")
+            << ftFloat << QVariant() << true << 3 << "0" << vazio << "000";
+        QTest::newRow("null float, no pad")
+            << ftFloat << QVariant() << true << 3 << "" << QVariant("d") << "d";
+        QTest::newRow("null integer, no pad")
+            << ftInteger << QVariant() << true << 3 << "" << QVariant("d") << "d";
         QTest::newRow("text, no pad")
             << ftString << QVariant("Peças") << true << 3 << "" << vazio << "Peç";
         QTest::newRow("no field, no default")

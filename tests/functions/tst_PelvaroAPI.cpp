@@ -135,6 +135,23 @@ private slots:
     }
     void cleanup() { web.reset(); }
 
+    void objetoJsonOrdenado()
+    {
+        // Members in the order added, a repeated name twice; look-ups take
+        // the first.
+        TObjetoJsonOrdenado o;
+        o.Adiciona(QStringLiteral("z"), 1);
+        o.Adiciona(QStringLiteral("a"), QStringLiteral("Ação \"x\""));
+        o.Adiciona(QStringLiteral("z"), 2.5);
+        o.AdicionaJson(QStringLiteral("lista"), QStringLiteral("[{\"b\":null}]"));
+        QCOMPARE(o.AsJSON(),
+                 QStringLiteral("{\"z\":1,\"a\":\"Ação \\\"x\\\"\",\"z\":2.5,"
+                                "\"lista\":[{\"b\":null}]}"));
+        QCOMPARE(o.Valor(QStringLiteral("z")), QStringLiteral("1"));
+        QVERIFY(o.Valor(QStringLiteral("Z")).isNull());
+        QCOMPARE(o.Count(), 4);
+    }
+
     void cpfDoRegistro_data()
     {
         QTest::addColumn<QVariant>("cpf");
