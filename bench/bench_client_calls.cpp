@@ -10,13 +10,14 @@
 //   bench_client_calls [calls] [rows] [rounds]
 #include "BenchLoopback.h"
 #include "DataPacketCodec.h"
-#include "SqliteDatabase.h"
+#include "ESqliteError.h"
 #include "TClientDataSet.h"
 #include "TDBXConnection.h"
 #include "TDataSnapConnection.h"
 #include "TOmbrilServer.h"
 #include "TServerOptions.h"
 #include "TServerPacket.h"
+#include "TSqliteDatabase.h"
 #include "WireFrame.h"
 #include "WireFrameFilter.h"
 #include "WireMessageCodec.h"
@@ -54,16 +55,22 @@ const char *const kConsulta = "select ID, EMPRESA, REVENDA, NOME, CIDADE, UF, VA
 // 100,000 rows of ten columns of the kinds a dealership's tables hold.
 bool PreparaTabela(const QString &arquivo, int linhas)
 {
-    SqliteDatabase db;
-    if (!db.open(arquivo))
+    TSqliteDatabase db;
+    try {
+        db.Open(arquivo);
+    } catch (const ESqliteError &) {
         return false;
+    }
     QString script = QStringLiteral(
         "CREATE TABLE T_BENCH (ID NUMBER(9) NOT NULL, EMPRESA NUMBER(5), REVENDA NUMBER(5), "
         "NOME VARCHAR2(40), CIDADE VARCHAR2(30), UF VARCHAR2(2), VALOR NUMBER(15,2), "
         "QUANTIDADE NUMBER(9), DATA DATE, SITUACAO VARCHAR2(1), CONSTRAINT PK_T_BENCH PRIMARY "
         "KEY (ID));");
-    if (!db.executeScript(script))
+    try {
+        db.ExecuteScript(script);
+    } catch (const ESqliteError &) {
         return false;
+    }
     sqlite3 *h = nullptr;
     if (sqlite3_open(arquivo.toUtf8().constData(), &h) != SQLITE_OK)
         return false;
@@ -252,8 +259,8 @@ int main(int argc, char **argv)
     std::vector<double> consultaRuns, pedidoRuns, filtrosSaida, filtrosVolta, decodeRuns, cargaRuns;
     qsizetype pacoteBytes = 0, quadroBytes = 0;
     int partes = 0;
-    SqliteDatabase db;
-    db.open(options.DatabaseFile);
+    TSqliteDatabase db;
+    db.Open(options.DatabaseFile);
     const TWireFrameFilter filtro(options.Filters);
     for (int r = 0; r < rounds; ++r) {
         timer.restart();

@@ -7,9 +7,10 @@
 // sessions are reaped once their clients go. Run by hand (a release build):
 //   bench_idle_sessions [sessions=2000] [idle seconds=10] [hello]
 // With "hello" the clients only sign in, and their sessions open no database.
-#include "SqliteDatabase.h"
+#include "ESqliteError.h"
 #include "TOmbrilServer.h"
 #include "TServerOptions.h"
+#include "TSqliteDatabase.h"
 #include "WireClientChannel.h"
 #include "WireConnectionDefaults.h"
 #include "WireError.h"
@@ -169,9 +170,11 @@ int main(int argc, char **argv)
     options.AuthPassword = QLatin1String(kSenhaAutenticacaoPadrao);
     options.MaxConnections = sessions;
     {
-        SqliteDatabase db;
-        if (!db.open(options.DatabaseFile)) {
-            out << "database: " << db.lastError() << Qt::endl;
+        TSqliteDatabase db;
+        try {
+            db.Open(options.DatabaseFile);
+        } catch (const ESqliteError &e) {
+            out << "database: " << e.Message() << Qt::endl;
             return 1;
         }
     }

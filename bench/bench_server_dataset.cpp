@@ -8,11 +8,12 @@
 // hand:
 //   bench_server_dataset [rows] [rounds]
 #include "DataPacketCodec.h"
+#include "ESqliteError.h"
 #include "ServerLog.h"
-#include "SqliteDatabase.h"
 #include "TOmbrilServer.h"
 #include "TServerOptions.h"
 #include "TServerPacket.h"
+#include "TSqliteDatabase.h"
 #include "WireClientChannel.h"
 #include "WireConnectionDefaults.h"
 #include "WireFrameFilter.h"
@@ -33,25 +34,27 @@ namespace
 
 bool Fill(const QString &file, int rows)
 {
-    SqliteDatabase db;
-    if (!db.open(file))
-        return false;
-    if (!db.executeScript(QStringLiteral(
+    try {
+        TSqliteDatabase db;
+        db.Open(file);
+        db.ExecuteScript(QStringLiteral(
             "CREATE TABLE T_BENCH (ID NUMBER(10) NOT NULL PRIMARY KEY, NOME VARCHAR2(40), "
             "CIDADE VARCHAR2(30), UF CHAR(2), VALOR NUMBER(15,2), DESCONTO NUMBER(15,2), "
-            "DTA_EMISSAO DATE, DTA_VENCIMENTO DATE, QUANTIDADE NUMBER(10), SITUACAO CHAR(1))")))
+            "DTA_EMISSAO DATE, DTA_VENCIMENTO DATE, QUANTIDADE NUMBER(10), SITUACAO CHAR(1))"));
+        db.ExecuteNative(QStringLiteral("BEGIN"));
+        for (int i = 1; i <= rows; ++i) {
+            const QDateTime emissao(QDate(2024, 1, 1).addDays(i % 700), QTime(0, 0));
+            db.ExecuteNative(QStringLiteral("INSERT INTO T_BENCH VALUES (?,?,?,?,?,?,?,?,?,?)"),
+                             {i, QStringLiteral("CLIENTE NUMERO %1").arg(i),
+                              QStringLiteral("PORTO ALEGRE"), QStringLiteral("RS"),
+                              double(i % 100000) / 100.0 + 10, double(i % 50), emissao,
+                              emissao.addDays(30), i % 17, QStringLiteral("F")});
+        }
+        db.ExecuteNative(QStringLiteral("COMMIT"));
+        return true;
+    } catch (const ESqliteError &) {
         return false;
-    db.executeNative(QStringLiteral("BEGIN"));
-    for (int i = 1; i <= rows; ++i) {
-        const QDateTime emissao(QDate(2024, 1, 1).addDays(i % 700), QTime(0, 0));
-        if (!db.executeNative(QStringLiteral("INSERT INTO T_BENCH VALUES (?,?,?,?,?,?,?,?,?,?)"),
-                              {i, QStringLiteral("CLIENTE NUMERO %1").arg(i),
-                               QStringLiteral("PORTO ALEGRE"), QStringLiteral("RS"),
-                               double(i % 100000) / 100.0 + 10, double(i % 50), emissao,
-                               emissao.addDays(30), i % 17, QStringLiteral("F")}))
-            return false;
     }
-    return db.executeNative(QStringLiteral("COMMIT"));
 }
 
 // Steps every row and reads every column, as a reader of the rows must.
@@ -165,8 +168,8 @@ int main(int argc, char **argv)
         << "  (checksum " << checksum << ")\n";
     // The same road in stages, each alone, to tell where the time goes.
     std::vector<qint64> query, pack, unpack, decode;
-    SqliteDatabase db;
-    db.open(file);
+    TSqliteDatabase db;
+    db.Open(file);
     const TWireFrameFilter filter(options.Filters);
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer t;

@@ -1,6 +1,7 @@
 #include "TBancoRedirecionador.h"
 
 #include "EServerError.h"
+#include "ESqliteError.h"
 
 namespace
 {
@@ -23,20 +24,22 @@ const QString kColunas =
 
 TBancoRedirecionador::TBancoRedirecionador(const QString &arquivo, int busyTimeoutMs)
 {
-    SqliteDatabase::Options o;
-    o.busyTimeoutMs = busyTimeoutMs;
-    o.oracleDialect = false;
-    o.createSchema = false;
-    if (!m_db.open(arquivo, o))
-        throw EServerError(m_db.lastError());
+    TSqliteDatabase::Options o;
+    o.BusyTimeoutMs = busyTimeoutMs;
+    o.OracleDialect = false;
+    o.CreateSchema = false;
+    m_db.Open(arquivo, o);
     Executa(kCriaTabela);
 }
 
 void TBancoRedirecionador::Executa(const QString &sql, const QVariantList &params,
-                                   SqlResult *result)
+                                   TSqlResult *result)
 {
-    if (!m_db.execute(sql, params, result))
-        throw EServerError(QStringLiteral("Lista de servidores: %1").arg(m_db.lastError()));
+    try {
+        m_db.Execute(sql, params, result);
+    } catch (const ESqliteError &e) {
+        throw e.WithContext(QStringLiteral("Lista de servidores"));
+    }
 }
 
 void TBancoRedirecionador::Registra(const TServidorRegistrado &s)
@@ -64,9 +67,9 @@ void TBancoRedirecionador::Registra(const TServidorRegistrado &s)
              s.Atualizacao.isValid() ? s.Atualizacao : QDateTime::currentDateTime()});
 }
 
-SqlResult TBancoRedirecionador::Lista()
+TSqlResult TBancoRedirecionador::Lista()
 {
-    SqlResult r;
+    TSqlResult r;
     Executa(QStringLiteral("SELECT ") + kColunas +
                 QStringLiteral(" FROM REDIRECIONA_SERVIDOR ORDER BY PROGRAM, HOSTNAME, PORT"),
             {}, &r);
@@ -76,8 +79,8 @@ SqlResult TBancoRedirecionador::Lista()
 QList<TServidorRegistrado> TBancoRedirecionador::Servidores()
 {
     QList<TServidorRegistrado> lista;
-    const SqlResult r = Lista();
-    for (const QVariantList &row : r.rows) {
+    const TSqlResult r = Lista();
+    for (const QVariantList &row : r.Rows) {
         TServidorRegistrado s;
         s.Programa = row.value(0).toString();
         s.Host = row.value(1).toString();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SqlResult.h"
-#include "SqliteDatabase.h"
+#include "TSqlResult.h"
+#include "TSqliteDatabase.h"
 
 #include <QDateTime>
 #include <QList>
@@ -39,14 +39,14 @@ public:
     QList<TServidorRegistrado> Servidores();
     // The list as the client's server list reads it: PROGRAM, HOSTNAME,
     // PORT, STATUS, MEM_USAGE, MEM_PROGRAM, LAST_UPDATE.
-    SqlResult Lista();
+    TSqlResult Lista();
     // A server that did not answer: only its status changes.
     void MarcaInativo(const TServidorRegistrado &servidor);
 
-    SqliteDatabase &Banco() { return m_db; }
+    TSqliteDatabase &Banco() { return m_db; }
 
 private:
-    void Executa(const QString &sql, const QVariantList &params = {}, SqlResult *result = nullptr);
+    void Executa(const QString &sql, const QVariantList &params = {}, TSqlResult *result = nullptr);
 
-    SqliteDatabase m_db;
+    TSqliteDatabase m_db;
 };

@@ -2,8 +2,9 @@
 #include "TDemoDataFolha.h"
 
 #include "EServerError.h"
-#include "SqliteDatabase.h"
+#include "ESqliteError.h"
 #include "TServerCatalog.h"
+#include "TSqliteDatabase.h"
 #include "ZDUtils01.h"
 
 #include <QDate>
@@ -23,15 +24,15 @@ using TRow = QList<QPair<QString, QVariant>>;
 QVariant PlainValue(const TCatalogColumn &c)
 {
     int size = 0;
-    switch (SqliteDatabase::typeOfDeclared(c.DeclaredType, &size)) {
-    case SqlType::Integer:
-    case SqlType::Real:
+    switch (TSqliteDatabase::TypeOfDeclared(c.DeclaredType, &size)) {
+    case TSqlType::Integer:
+    case TSqlType::Real:
         return qint64(0);
-    case SqlType::DateTime:
+    case TSqlType::DateTime:
         return QDateTime(QDate::currentDate(), QTime(0, 0));
-    case SqlType::Blob:
+    case TSqlType::Blob:
         return QByteArray();
-    case SqlType::Text:
+    case TSqlType::Text:
         break;
     }
     return size == 1 ? QStringLiteral("N") : QStringLiteral("-");
@@ -40,7 +41,7 @@ QVariant PlainValue(const TCatalogColumn &c)
 class TFiller
 {
 public:
-    explicit TFiller(SqliteDatabase &db) : m_db(db) {}
+    explicit TFiller(TSqliteDatabase &db) : m_db(db) {}
 
     void Insert(const QString &tableName, const TRow &row)
     {
@@ -65,12 +66,15 @@ public:
             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                 .arg(table->Name, columns.join(QStringLiteral(", ")),
                      QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-        if (!m_db.executeNative(sql, values))
-            throw EServerError(QStringLiteral("%1: %2").arg(table->Name, m_db.lastError()));
+        try {
+            m_db.ExecuteNative(sql, values);
+        } catch (const ESqliteError &e) {
+            throw e.WithContext(table->Name);
+        }
     }
 
 private:
-    SqliteDatabase &m_db;
+    TSqliteDatabase &m_db;
 };
 
 struct TNota {
@@ -261,25 +265,26 @@ void FillAll(TFiller &f)
 
 } // namespace
 
-bool TDemoData::Fill(SqliteDatabase &db, QString *error)
+bool TDemoData::Fill(TSqliteDatabase &db, QString *error)
 {
     try {
-        if (!db.executeNative(QStringLiteral("BEGIN IMMEDIATE")))
-            throw EServerError(db.lastError());
-        SqlResult r;
-        if (!db.executeNative(QStringLiteral("SELECT count(*) FROM FAT_MOVIMENTO_CAPA"), {}, &r))
-            throw EServerError(db.lastError());
-        if (r.rows.value(0).value(0).toLongLong() == 0) {
+        db.ExecuteNative(QStringLiteral("BEGIN IMMEDIATE"));
+        TSqlResult r;
+        db.ExecuteNative(QStringLiteral("SELECT count(*) FROM FAT_MOVIMENTO_CAPA"), {}, &r);
+        if (r.Rows.value(0).value(0).toLongLong() == 0) {
             TFiller f(db);
             FillAll(f);
             PreencheDemoFolha(db);
         }
-        if (!db.executeNative(QStringLiteral("COMMIT")))
-            throw EServerError(db.lastError());
+        db.ExecuteNative(QStringLiteral("COMMIT"));
         return true;
     } catch (const EServerError &e) {
-        if (db.inTransaction())
-            db.executeNative(QStringLiteral("ROLLBACK"));
+        // The failure that ended the fill is the one reported.
+        try {
+            if (db.InTransaction())
+                db.ExecuteNative(QStringLiteral("ROLLBACK"));
+        } catch (const ESqliteError &) {
+        }
         if (error)
             *error = e.Message();
         return false;

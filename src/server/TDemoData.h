@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class SqliteDatabase;
+class TSqliteDatabase;
 
 // Rows that make a new database usable at once: companies and
 // dealerships, users, contacts, and issued invoices (status "F") with their
@@ -21,5 +21,5 @@ public:
 
     // False with the reason in `error` when a write fails (nothing is
     // written then).
-    static bool Fill(SqliteDatabase &db, QString *error = nullptr);
+    static bool Fill(TSqliteDatabase &db, QString *error = nullptr);
 };

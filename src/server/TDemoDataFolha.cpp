@@ -1,8 +1,7 @@
 #include "TDemoDataFolha.h"
 
-#include "EServerError.h"
-#include "SqliteDatabase.h"
 #include "TServerCatalog.h"
+#include "TSqliteDatabase.h"
 
 #include <QString>
 #include <QVariantList>
@@ -11,21 +10,20 @@ namespace
 {
 
 // As the rest of the demo: only into tables and columns the schema has.
-bool TemColuna(SqliteDatabase &db, const QString &tabela, const QString &coluna)
+bool TemColuna(TSqliteDatabase &db, const QString &tabela, const QString &coluna)
 {
     const auto t = TServerCatalog::FindTable(db, tabela);
     return t && t->Find(coluna);
 }
 
-void Executa(SqliteDatabase &db, const QString &sql, const QVariantList &valores)
+void Executa(TSqliteDatabase &db, const QString &sql, const QVariantList &valores)
 {
-    if (!db.executeNative(sql, valores))
-        throw EServerError(db.lastError());
+    db.ExecuteNative(sql, valores);
 }
 
 } // namespace
 
-void PreencheDemoFolha(SqliteDatabase &db)
+void PreencheDemoFolha(TSqliteDatabase &db)
 {
     // Made-up numbers in the CPF's written form.
     const QString cpfFaturista = QStringLiteral("111.222.333-96");

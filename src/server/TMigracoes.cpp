@@ -1,6 +1,7 @@
 #include "TMigracoes.h"
 
-#include "SqliteDatabase.h"
+#include "ESqliteError.h"
+#include "TSqliteDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,22 +29,32 @@ TMigracoes::TResultado Falha(const QString &erro, int codigo = -1)
     return {false, erro, codigo};
 }
 
-TMigracoes::TResultado FalhaDoBanco(SqliteDatabase &db, const QString &contexto)
+TMigracoes::TResultado FalhaDoBanco(const ESqliteError &e, const QString &contexto)
 {
-    return Falha(contexto.isEmpty() ? db.lastError() : contexto + u": "_qs + db.lastError(),
-                 db.lastErrorCode());
+    return Falha(contexto.isEmpty() ? e.Message() : contexto + u": "_qs + e.Message(), e.Code());
 }
 
-bool TemTabela(SqliteDatabase &db, const QString &nome, bool &tem)
+// Runs one step on the database; a failure becomes `falha`, with `contexto`
+// in front of the database's text, and the answer false.
+template <typename F>
+bool Passo(F &&passo, TMigracoes::TResultado &falha, const QString &contexto = QString())
 {
-    SqlResult r;
-    if (!db.executeNative(
-            QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'table' "
-                           "AND name = ?"),
-            {nome}, &r))
+    try {
+        passo();
+        return true;
+    } catch (const ESqliteError &e) {
+        falha = FalhaDoBanco(e, contexto);
         return false;
-    tem = r.rows.value(0).value(0).toLongLong() > 0;
-    return true;
+    }
+}
+
+bool TemTabela(TSqliteDatabase &db, const QString &nome)
+{
+    TSqlResult r;
+    db.ExecuteNative(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type = 'table' "
+                                    "AND name = ?"),
+                     {nome}, &r);
+    return r.Rows.value(0).value(0).toLongLong() > 0;
 }
 
 } // namespace
@@ -86,43 +97,43 @@ const TMigracoes &TMigracoes::DoServidor()
     return servidor;
 }
 
-int TMigracoes::VersaoDoArquivo(SqliteDatabase &db, TResultado &r) const
+int TMigracoes::VersaoDoArquivo(TSqliteDatabase &db, TResultado &r) const
 {
-    SqlResult v;
-    if (!db.executeNative(QStringLiteral("PRAGMA user_version"), {}, &v)) {
-        r = FalhaDoBanco(db, QStringLiteral("a versão do banco de dados não pôde ser lida"));
-        return -1;
-    }
-    const int versao = v.rows.value(0).value(0).toInt();
-    if (versao != kVersaoAntesDosPassos)
-        return versao;
-    bool temVersoes = false;
-    SqlResult versoes;
-    if (!TemTabela(db, QStringLiteral("GER_DBVERSAO"), temVersoes) ||
-        (temVersoes &&
-         !db.executeNative(QStringLiteral("SELECT VERSAO FROM GER_DBVERSAO"), {}, &versoes))) {
-        r = FalhaDoBanco(db, QStringLiteral("a versão do banco de dados não pôde ser lida"));
-        return -1;
-    }
-    if (temVersoes && versoes.rows.size() == 1 &&
-        versoes.rows.first().value(0).toString().trimmed() == u"1")
-        return 1;
-    return versao;
+    int versao = -1;
+    const bool lida = Passo(
+        [&] {
+            TSqlResult v;
+            db.ExecuteNative(QStringLiteral("PRAGMA user_version"), {}, &v);
+            versao = v.Rows.value(0).value(0).toInt();
+            if (versao != kVersaoAntesDosPassos)
+                return;
+            TSqlResult versoes;
+            if (TemTabela(db, QStringLiteral("GER_DBVERSAO")))
+                db.ExecuteNative(QStringLiteral("SELECT VERSAO FROM GER_DBVERSAO"), {}, &versoes);
+            if (versoes.Rows.size() == 1 &&
+                versoes.Rows.first().value(0).toString().trimmed() == u"1")
+                versao = 1;
+        },
+        r, QStringLiteral("a versão do banco de dados não pôde ser lida"));
+    return lida ? versao : -1;
 }
 
-TMigracoes::TResultado TMigracoes::Aplica(SqliteDatabase &db) const
+TMigracoes::TResultado TMigracoes::Aplica(TSqliteDatabase &db) const
 {
     if (!m_problema.isEmpty())
         return Falha(m_problema);
-    if (db.inTransaction())
+    if (db.InTransaction())
         return Falha(QStringLiteral("o banco de dados não pode ser atualizado dentro de uma "
                                     "transação."));
 
     const auto anotada = [&db]() -> int {
-        SqlResult v;
-        return db.executeNative(QStringLiteral("PRAGMA user_version"), {}, &v)
-                   ? v.rows.value(0).value(0).toInt()
-                   : -1;
+        try {
+            TSqlResult v;
+            db.ExecuteNative(QStringLiteral("PRAGMA user_version"), {}, &v);
+            return v.Rows.value(0).value(0).toInt();
+        } catch (const ESqliteError &) {
+            return -1;
+        }
     };
     const auto novoDemais = [this](int versao) {
         return Falha(QStringLiteral("o banco de dados está na versão %1, mais nova que a versão "
@@ -144,10 +155,16 @@ TMigracoes::TResultado TMigracoes::Aplica(SqliteDatabase &db) const
     if (versao == VersaoFinal() && anotada() == versao)
         return r;
 
-    if (!db.executeScript(QStringLiteral("BEGIN IMMEDIATE")))
-        return FalhaDoBanco(db, QString());
+    TResultado falha;
+    if (!Passo([&] { db.ExecuteScript(QStringLiteral("BEGIN IMMEDIATE")); }, falha))
+        return falha;
     const auto desfaz = [&db](TResultado falha) {
-        db.executeScript(QStringLiteral("ROLLBACK"));
+        // What failed is what the caller hears of; a failed rollback adds
+        // nothing to it, and closing the connection undoes the rest.
+        try {
+            db.ExecuteScript(QStringLiteral("ROLLBACK"));
+        } catch (const ESqliteError &) {
+        }
         return falha;
     };
     // Another session may have brought the file up to date meanwhile.
@@ -162,29 +179,34 @@ TMigracoes::TResultado TMigracoes::Aplica(SqliteDatabase &db) const
     for (const TMigracao &m : m_migracoes) {
         if (m.Numero <= versao)
             continue;
-        if (!db.executeScript(m.Script))
-            return desfaz(FalhaDoBanco(
-                db, QStringLiteral("o passo %1 (%2) da atualização do banco de dados falhou e o "
-                                   "banco ficou como estava, na versão %3")
-                        .arg(m.Numero)
-                        .arg(m.Nome)
-                        .arg(versao)));
-        bool temVersoes = false;
-        if (!TemTabela(db, QStringLiteral("GER_DBVERSAO"), temVersoes) ||
-            (temVersoes && !db.executeNative(QStringLiteral("INSERT INTO GER_DBVERSAO (VERSAO, "
-                                                            "ATUALIZADO) SELECT ?1, 'S' WHERE NOT "
-                                                            "EXISTS (SELECT 1 FROM GER_DBVERSAO "
-                                                            "WHERE VERSAO = ?1)"),
-                                             {QString::number(m.Numero)})))
-            return desfaz(FalhaDoBanco(
-                db, QStringLiteral("a versão %1 do banco de dados não pôde ser anotada")
-                        .arg(m.Numero)));
+        if (!Passo([&] { db.ExecuteScript(m.Script); }, falha,
+                   QStringLiteral("o passo %1 (%2) da atualização do banco de dados falhou e o "
+                                  "banco ficou como estava, na versão %3")
+                       .arg(m.Numero)
+                       .arg(m.Nome)
+                       .arg(versao)))
+            return desfaz(falha);
+        if (!Passo(
+                [&] {
+                    if (TemTabela(db, QStringLiteral("GER_DBVERSAO")))
+                        db.ExecuteNative(QStringLiteral("INSERT INTO GER_DBVERSAO (VERSAO, "
+                                                        "ATUALIZADO) SELECT ?1, 'S' WHERE NOT "
+                                                        "EXISTS (SELECT 1 FROM GER_DBVERSAO "
+                                                        "WHERE VERSAO = ?1)"),
+                                         {QString::number(m.Numero)});
+                },
+                falha,
+                QStringLiteral("a versão %1 do banco de dados não pôde ser anotada").arg(m.Numero)))
+            return desfaz(falha);
     }
     // The pragma takes no parameter; the number is ours.
-    if (!db.executeScript(QStringLiteral("PRAGMA user_version = %1").arg(VersaoFinal())))
-        return desfaz(FalhaDoBanco(db, QStringLiteral("a versão do banco de dados não pôde ser "
-                                                      "anotada")));
-    if (!db.executeScript(QStringLiteral("COMMIT")))
-        return desfaz(FalhaDoBanco(db, QString()));
+    if (!Passo(
+            [&] {
+                db.ExecuteScript(QStringLiteral("PRAGMA user_version = %1").arg(VersaoFinal()));
+            },
+            falha, QStringLiteral("a versão do banco de dados não pôde ser anotada")))
+        return desfaz(falha);
+    if (!Passo([&] { db.ExecuteScript(QStringLiteral("COMMIT")); }, falha))
+        return desfaz(falha);
     return r;
 }

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-class SqliteDatabase;
+class TSqliteDatabase;
 
 // The numbered steps that build the server's database and bring an older
 // file up to date. Step n takes a file from schema version n - 1 to n; the
@@ -55,11 +55,11 @@ public:
     //
     // Must be called outside a transaction. A failure to take the lock
     // keeps SQLite's busy code, so that the caller can try again.
-    TResultado Aplica(SqliteDatabase &db) const;
+    TResultado Aplica(TSqliteDatabase &db) const;
 
 private:
     // The version the file has reached, or -1 with `r` filled.
-    int VersaoDoArquivo(SqliteDatabase &db, TResultado &r) const;
+    int VersaoDoArquivo(TSqliteDatabase &db, TResultado &r) const;
 
     QList<TMigracao> m_migracoes;
     QString m_problema; // why the list cannot be used; empty when it can

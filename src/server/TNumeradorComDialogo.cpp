@@ -1,6 +1,6 @@
 #include "TNumeradorComDialogo.h"
 
-#include "EServerError.h"
+#include "ESqliteError.h"
 #include "SqlQuote.h"
 #include "TDialogoCliente.h"
 #include "TServerCall.h"
@@ -32,20 +32,23 @@ QString TNumeradorComDialogo::PerguntaBloqueio(const TNumerador &numerador)
         .arg(numerador.Tabela, numerador.Campo);
 }
 
-qint32 TNumeradorComDialogo::Numera(const std::function<qint32()> &numera,
-                                    const std::function<bool()> &bloqueado)
+qint32 TNumeradorComDialogo::Numera(const std::function<qint32()> &numera)
 {
     const bool comDialogo = m_call.Arg(m_ordinalCallback).Kind() == TWireKind::CallbackId;
     for (;;) {
         try {
             return numera();
+        } catch (const ESqliteError &e) {
+            if (!comDialogo)
+                throw;
+            EnviaRelatorio(e.Message());
+            if (!e.IsBusy() || !PerguntaSeTentaDeNovo())
+                throw;
         } catch (const EServerError &e) {
             if (!comDialogo)
                 throw;
-            const bool tentaDeNovo = bloqueado();
             EnviaRelatorio(e.Message());
-            if (!tentaDeNovo || !PerguntaSeTentaDeNovo())
-                throw;
+            throw;
         }
     }
 }

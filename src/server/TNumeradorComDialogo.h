@@ -37,9 +37,9 @@ public:
     TNumeradorComDialogo(TServerCall &call, int ordinalCallback, const QString &form,
                          const TNumerador &numerador, const TSessao &sessao);
 
-    // The number `numera` gives, trying again as the user asks. `bloqueado`,
-    // asked after a failure, tells whether another session's lock caused it.
-    qint32 Numera(const std::function<qint32()> &numera, const std::function<bool()> &bloqueado);
+    // The number `numera` gives, trying again as the user asks when it
+    // raised ESqliteError for another session's lock.
+    qint32 Numera(const std::function<qint32()> &numera);
 
     // The texts the client receives.
     static QString MensagemFalha(const TNumerador &numerador);

@@ -1,10 +1,11 @@
 #include "TOmbrilServer.h"
 
 #include "DescriptorLimit.h"
+#include "ESqliteError.h"
 #include "ServerLog.h"
-#include "SqliteDatabase.h"
 #include "TMigracoes.h"
 #include "TServerSession.h"
+#include "TSqliteDatabase.h"
 #include "WireError.h"
 #include "WireFrameFilter.h"
 #include "WireMessageCodec.h"
@@ -108,14 +109,17 @@ bool TOmbrilServer::Start(QString *error)
     // that cannot be opened at all is left to the sessions, which report
     // why to each client that connects.
     if (m_registry.Find(QStringLiteral("TdmConexaoServer"))) {
-        SqliteDatabase db;
-        SqliteDatabase::Options o;
-        o.busyTimeoutMs = m_options.BusyTimeoutMs;
-        if (!db.open(m_options.DatabaseFile, o) &&
-            db.lastErrorCode() == TMigracoes::ArquivoMaisNovo) {
-            if (error)
-                *error = db.lastError();
-            return false;
+        TSqliteDatabase db;
+        TSqliteDatabase::Options o;
+        o.BusyTimeoutMs = m_options.BusyTimeoutMs;
+        try {
+            db.Open(m_options.DatabaseFile, o);
+        } catch (const ESqliteError &e) {
+            if (e.Code() == TMigracoes::ArquivoMaisNovo) {
+                if (error)
+                    *error = e.Message();
+                return false;
+            }
         }
     }
     {

@@ -1,7 +1,7 @@
 #include "TServerCatalog.h"
 
 #include "EServerError.h"
-#include "SqliteDatabase.h"
+#include "TSqliteDatabase.h"
 
 #include <QRegularExpression>
 
@@ -30,27 +30,25 @@ QStringList TCatalogTable::PrimaryKey() const
     return names;
 }
 
-std::optional<TCatalogTable> TServerCatalog::FindTable(SqliteDatabase &db, const QString &name)
+std::optional<TCatalogTable> TServerCatalog::FindTable(TSqliteDatabase &db, const QString &name)
 {
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*$"));
     const QString wanted = name.trimmed();
     if (!plainName.match(wanted).hasMatch())
         return std::nullopt;
-    SqlResult tables;
-    if (!db.executeNative(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' "
-                                         "AND name = ?1 COLLATE NOCASE"),
-                          {wanted}, &tables))
-        throw EServerError(db.lastError());
-    if (tables.rows.isEmpty())
+    TSqlResult tables;
+    db.ExecuteNative(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' "
+                                    "AND name = ?1 COLLATE NOCASE"),
+                     {wanted}, &tables);
+    if (tables.Rows.isEmpty())
         return std::nullopt;
     TCatalogTable table;
-    table.Name = tables.rows.first().value(0).toString();
-    SqlResult columns;
-    if (!db.executeNative(QStringLiteral("SELECT name, type, pk, \"notnull\" FROM "
-                                         "pragma_table_info(?1) ORDER BY cid"),
-                          {table.Name}, &columns))
-        throw EServerError(db.lastError());
-    for (const QVariantList &row : std::as_const(columns.rows))
+    table.Name = tables.Rows.first().value(0).toString();
+    TSqlResult columns;
+    db.ExecuteNative(QStringLiteral("SELECT name, type, pk, \"notnull\" FROM "
+                                    "pragma_table_info(?1) ORDER BY cid"),
+                     {table.Name}, &columns);
+    for (const QVariantList &row : std::as_const(columns.Rows))
         table.Columns.append({row.value(0).toString(), row.value(1).toString(),
                               row.value(2).toInt(), row.value(3).toInt() != 0});
     return table;

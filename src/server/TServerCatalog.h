@@ -6,7 +6,7 @@
 
 #include <optional>
 
-class SqliteDatabase;
+class TSqliteDatabase;
 
 struct TCatalogColumn {
     QString Name; // as the schema spells it
@@ -35,5 +35,5 @@ public:
     // The table of that name (case-insensitive), or nothing when there is
     // no such table or the name is not a plain name. Throws EServerError
     // when the catalog cannot be read.
-    static std::optional<TCatalogTable> FindTable(SqliteDatabase &db, const QString &name);
+    static std::optional<TCatalogTable> FindTable(TSqliteDatabase &db, const QString &name);
 };

@@ -2,12 +2,13 @@
 
 #include "EDatabaseError.h"
 #include "EServerError.h"
-#include "SqliteDatabase.h"
+#include "ESqliteError.h"
 #include "TDataSetProvider.h"
 #include "TSQLDataSet.h"
 #include "TServerCatalog.h"
 #include "TServerSession.h"
 #include "TServerSqlConnection.h"
+#include "TSqliteDatabase.h"
 
 #include <QStringList>
 
@@ -15,7 +16,7 @@ TApplyResult TServerDeltaApplier::Apply(TServerSession &session, const QString &
                                         const TDataPacket &delta, TUpdateMode mode, int maxErrors,
                                         bool undoOnAnyError)
 {
-    SqliteDatabase &db = session.Database();
+    TSqliteDatabase &db = session.Database();
     const auto table = TServerCatalog::FindTable(db, tableName);
     if (!table)
         throw EServerError(QStringLiteral("A tabela \"%1\" não existe.").arg(tableName));
@@ -31,18 +32,22 @@ TApplyResult TServerDeltaApplier::Apply(TServerSession &session, const QString &
     provider.SetUpdateMode(mode);
     provider.SetUndoOnAnyError(undoOnAnyError);
 
-    const bool own = !db.inTransaction();
+    const bool own = !db.InTransaction();
     try {
         if (own)
             connection.StartTransaction();
         TApplyResult result = provider.ApplyUpdates(delta, maxErrors);
         // A trigger that raised ROLLBACK has already ended the transaction.
-        if (own && db.inTransaction())
+        if (own && db.InTransaction())
             connection.Commit();
         return result;
     } catch (const EDatabaseError &e) {
-        if (own && db.inTransaction())
-            db.rollback();
+        // The failure that ended the apply is the one reported.
+        try {
+            if (own && db.InTransaction())
+                db.Rollback();
+        } catch (const ESqliteError &) {
+        }
         throw EServerError(e.Message());
     }
 }

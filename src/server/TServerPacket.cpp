@@ -3,10 +3,10 @@
 #include "DataPacketCodec.h"
 #include "EServerError.h"
 #include "JulianDay.h"
-#include "SqlResult.h"
-#include "SqliteDatabase.h"
-#include "SqliteRow.h"
 #include "TBcd.h"
+#include "TSqlResult.h"
+#include "TSqliteDatabase.h"
+#include "TSqliteRow.h"
 
 #include <QCborStreamWriter>
 #include <QDateTime>
@@ -41,38 +41,38 @@ struct TFieldPlan {
     int Scale = 0;
 };
 
-TFieldPlan DeclaredPlan(const SqlColumn &c, TDataPacket::Field &f)
+TFieldPlan DeclaredPlan(const TSqlColumn &c, TDataPacket::Field &f)
 {
-    switch (c.type) {
-    case SqlType::DateTime:
+    switch (c.Type) {
+    case TSqlType::DateTime:
         return {ftDateTime, 0};
-    case SqlType::Integer:
-        return {c.size >= 1 && c.size <= 9 ? ftInteger : ftLargeint, 0};
-    case SqlType::Real:
-        if (c.scale > 0 && c.size > 0 && c.size <= TBcd::MaxDigits) {
-            f.Size = c.scale;
-            f.Precision = c.size;
-            return {ftFMTBcd, c.scale};
+    case TSqlType::Integer:
+        return {c.Size >= 1 && c.Size <= 9 ? ftInteger : ftLargeint, 0};
+    case TSqlType::Real:
+        if (c.Scale > 0 && c.Size > 0 && c.Size <= TBcd::MaxDigits) {
+            f.Size = c.Scale;
+            f.Precision = c.Size;
+            return {ftFMTBcd, c.Scale};
         }
         return {ftFloat, 0};
-    case SqlType::Blob:
+    case TSqlType::Blob:
         return {ftBlob, 0};
-    case SqlType::Text:
+    case TSqlType::Text:
         break;
     }
-    if (IsMemoType(c.declaredType))
+    if (IsMemoType(c.DeclaredType))
         return {ftMemo, 0};
-    f.Size = qMax(1, c.size);
+    f.Size = qMax(1, c.Size);
     return {ftString, 0};
 }
 
-TDataPacket::Field FieldOf(const SqlColumn &c, const QStringList &keyFields)
+TDataPacket::Field FieldOf(const TSqlColumn &c, const QStringList &keyFields)
 {
     TDataPacket::Field f;
-    f.Name = c.name;
-    f.Required = c.notNull;
+    f.Name = c.Name;
+    f.Required = c.NotNull;
     const bool key =
-        keyFields.isEmpty() ? c.primaryKey : keyFields.contains(c.name, Qt::CaseInsensitive);
+        keyFields.isEmpty() ? c.PrimaryKey : keyFields.contains(c.Name, Qt::CaseInsensitive);
     f.ProviderFlags = TProviderFlags(pfInUpdate | pfInWhere);
     if (key)
         f.ProviderFlags |= pfInKey;
@@ -88,13 +88,13 @@ TBcd ColumnDecimal(double d, int scale)
     return TBcd::FromDouble(d).Round(scale);
 }
 
-[[noreturn]] void DoesNotFit(const SqlColumn &c, const QVariant &v, const char *what)
+[[noreturn]] void DoesNotFit(const TSqlColumn &c, const QVariant &v, const char *what)
 {
     throw EServerError(QStringLiteral("O valor \"%1\" da coluna %2 não é %3.")
-                           .arg(v.toString(), c.name, QLatin1String(what)));
+                           .arg(v.toString(), c.Name, QLatin1String(what)));
 }
 
-double AsDouble(const SqlColumn &c, const QVariant &v)
+double AsDouble(const TSqlColumn &c, const QVariant &v)
 {
     switch (v.typeId()) {
     case QMetaType::Double:
@@ -113,12 +113,12 @@ double AsDouble(const SqlColumn &c, const QVariant &v)
 
 // The plan of a column of rows already read: the declaration, widened where
 // the values do not fit it (SQLite keeps what it is given).
-TFieldPlan ResultPlan(const SqlResult &r, int col, TDataPacket::Field &f)
+TFieldPlan ResultPlan(const TSqlResult &r, int col, TDataPacket::Field &f)
 {
-    const SqlColumn &c = r.columns[col];
+    const TSqlColumn &c = r.Columns[col];
     TFieldPlan plan = DeclaredPlan(c, f);
     if (plan.Type == ftInteger || plan.Type == ftLargeint) {
-        for (const QVariantList &row : r.rows) {
+        for (const QVariantList &row : r.Rows) {
             const QVariant &v = row[col];
             if (!v.isValid())
                 continue;
@@ -129,7 +129,7 @@ TFieldPlan ResultPlan(const SqlResult &r, int col, TDataPacket::Field &f)
         }
     } else if (plan.Type == ftString) {
         int longest = f.Size;
-        for (const QVariantList &row : r.rows) {
+        for (const QVariantList &row : r.Rows) {
             const QVariant &v = row[col];
             if (v.isValid())
                 longest =
@@ -141,7 +141,7 @@ TFieldPlan ResultPlan(const SqlResult &r, int col, TDataPacket::Field &f)
     return plan;
 }
 
-QVariant Convert(const SqlColumn &c, const TFieldPlan &plan, const QVariant &v)
+QVariant Convert(const TSqlColumn &c, const TFieldPlan &plan, const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
         return QVariant();
@@ -296,7 +296,7 @@ public:
     {
     }
 
-    bool Write(const SqliteRow &row)
+    bool Write(const TSqliteRow &row)
     {
         const int n = int(m_plans.size());
         m_w.Array(quint64(n));
@@ -307,10 +307,10 @@ public:
     }
 
 private:
-    bool Value(const SqliteRow &row, int i)
+    bool Value(const TSqliteRow &row, int i)
     {
-        using S = SqliteRow::Storage;
-        const S storage = row.storage(i);
+        using S = TSqliteRow::Storage;
+        const S storage = row.StorageOf(i);
         if (storage == S::Null) {
             m_w.Null();
             return true;
@@ -321,9 +321,9 @@ private:
         case ftLargeint: {
             qint64 n = 0;
             if (storage == S::Integer) {
-                n = row.integer(i);
+                n = row.Integer(i);
             } else if (storage == S::Real) {
-                const double d = row.real(i);
+                const double d = row.Real(i);
                 if (d != std::trunc(d) || std::abs(d) >= 9.2e18)
                     return false;
                 n = qint64(d);
@@ -338,13 +338,13 @@ private:
         case ftFloat:
             if (storage != S::Integer && storage != S::Real)
                 return false;
-            m_w.Double(storage == S::Integer ? double(row.integer(i)) : row.real(i));
+            m_w.Double(storage == S::Integer ? double(row.Integer(i)) : row.Real(i));
             return true;
         case ftFMTBcd: {
             if (storage != S::Integer && storage != S::Real)
                 return false;
             const auto mantissa = DecimalMantissa(
-                storage == S::Integer ? double(row.integer(i)) : row.real(i), plan.Scale);
+                storage == S::Integer ? double(row.Integer(i)) : row.Real(i), plan.Scale);
             if (!mantissa)
                 return false;
             m_w.Tag(4); // a decimal fraction: [ exponent, mantissa ]
@@ -356,7 +356,7 @@ private:
         case ftDateTime: {
             if (storage != S::Integer && storage != S::Real)
                 return false;
-            const auto f = JulianDay::toFields(row.real(i));
+            const auto f = JulianDay::toFields(row.Real(i));
             if (!f)
                 return false;
             m_w.Integer((f->date.toJulianDay() - kEpochJulianDay) * JulianDay::MsPerDay +
@@ -364,13 +364,13 @@ private:
             return true;
         }
         case ftBlob:
-            m_w.Bytes(storage == S::Blob ? row.blob(i) : row.utf8(i));
+            m_w.Bytes(storage == S::Blob ? row.Blob(i) : row.Utf8(i));
             return true;
         case ftMemo:
         case ftString: {
             if (storage != S::Text)
                 return false;
-            const QByteArrayView t = row.utf8(i);
+            const QByteArrayView t = row.Utf8(i);
             // A UTF-8 text has no more characters than bytes; only a long
             // one needs counting.
             if (plan.Type == ftString && t.size() > m_fields[i].Size &&
@@ -391,25 +391,25 @@ private:
 
 } // namespace
 
-TDataPacket TServerPacket::FromResult(const SqlResult &result, const QStringList &keyFields)
+TDataPacket TServerPacket::FromResult(const TSqlResult &result, const QStringList &keyFields)
 {
     TDataPacket packet;
-    const int count = int(result.columns.size());
+    const int count = int(result.Columns.size());
     std::vector<TFieldPlan> plans;
     plans.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
-        TDataPacket::Field f = FieldOf(result.columns[i], keyFields);
+        TDataPacket::Field f = FieldOf(result.Columns[i], keyFields);
         const TFieldPlan plan = ResultPlan(result, i, f);
         f.DataType = plan.Type;
         packet.Fields.append(f);
         plans.push_back(plan);
     }
-    packet.Rows.reserve(size_t(result.rows.size()));
-    for (const QVariantList &row : result.rows) {
+    packet.Rows.reserve(size_t(result.Rows.size()));
+    for (const QVariantList &row : result.Rows) {
         TDataPacket::Row out;
         out.Values.reserve(size_t(count));
         for (int i = 0; i < count; ++i)
-            out.Values.push_back(Convert(result.columns[i], plans[size_t(i)], row[i]));
+            out.Values.push_back(Convert(result.Columns[i], plans[size_t(i)], row[i]));
         packet.Rows.push_back(std::move(out));
     }
     return packet;
@@ -427,19 +427,19 @@ QByteArray EncodeHead(const QList<TDataPacket::Field> &fields)
 
 } // namespace
 
-TServerPacket::TStreamResult TServerPacket::Stream(SqliteDatabase &db, const QString &sql,
+TServerPacket::TStreamResult TServerPacket::Stream(TSqliteDatabase &db, const QString &sql,
                                                    const QVariantList &params,
                                                    const QStringList &keyFields, QByteArray &packet)
 {
     return Stream(db, sql, params, keyFields, packet, nullptr);
 }
 
-TServerPacket::TStreamResult TServerPacket::Stream(SqliteDatabase &db, const QString &sql,
+TServerPacket::TStreamResult TServerPacket::Stream(TSqliteDatabase &db, const QString &sql,
                                                    const QVariantList &params,
                                                    const QStringList &keyFields, QByteArray &packet,
                                                    const TParts *parts)
 {
-    SqlResult result;
+    TSqlResult result;
     QList<TDataPacket::Field> fields;
     std::vector<TFieldPlan> plans;
     QByteArray head;
@@ -454,7 +454,7 @@ TServerPacket::TStreamResult TServerPacket::Stream(SqliteDatabase &db, const QSt
     std::exception_ptr sendFailure;
 
     const auto plan = [&] {
-        for (const SqlColumn &c : std::as_const(result.columns)) {
+        for (const TSqlColumn &c : std::as_const(result.Columns)) {
             TDataPacket::Field f = FieldOf(c, keyFields);
             const TFieldPlan p = DeclaredPlan(c, f);
             f.DataType = p.Type;
@@ -472,10 +472,10 @@ TServerPacket::TStreamResult TServerPacket::Stream(SqliteDatabase &db, const QSt
         rowAppender.KeepFrom(bytes);
         heldRows -= count;
     };
-    const bool ok = db.executeEach(sql, params, result, [&](const SqliteRow &row) {
+    db.ExecuteEach(sql, params, result, [&](const TSqliteRow &row) {
         if (!writer) {
-            for (const SqlColumn &c : std::as_const(result.columns)) {
-                if (c.declaredType.isEmpty() && c.type != SqlType::DateTime) {
+            for (const TSqlColumn &c : std::as_const(result.Columns)) {
+                if (c.DeclaredType.isEmpty() && c.Type != TSqlType::DateTime) {
                     retry = true;
                     return false;
                 }
@@ -509,8 +509,6 @@ TServerPacket::TStreamResult TServerPacket::Stream(SqliteDatabase &db, const QSt
     });
     if (sendFailure)
         std::rethrow_exception(sendFailure);
-    if (!ok)
-        return TStreamResult::Failed;
     if (retry)
         return TStreamResult::Retry;
     packet.clear();

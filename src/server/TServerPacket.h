@@ -8,8 +8,8 @@
 
 #include <functional>
 
-class SqliteDatabase;
-struct SqlResult;
+class TSqliteDatabase;
+struct TSqlResult;
 
 // The rows of a query as the data packet a client dataset loads: each
 // column becomes a field of the type its declaration gives, the way the
@@ -27,16 +27,17 @@ class TServerPacket
 public:
     // From rows already read. A value that does not fit its column's type
     // raises EServerError.
-    static TDataPacket FromResult(const SqlResult &result, const QStringList &keyFields);
+    static TDataPacket FromResult(const TSqlResult &result, const QStringList &keyFields);
 
     // Runs the query on `db` and writes the encoded packet as the rows are
     // stepped, without holding them: the large answers cost a pass over the
     // rows and no more. Gives up (Retry) before its first row when a column
     // has no declared type, and on a value its declaration does not cover
     // (a text longer than declared, a number in a text column); the query
-    // must then be read with FromResult, which types by the values.
-    enum class TStreamResult { Done, Retry, Failed };
-    static TStreamResult Stream(SqliteDatabase &db, const QString &sql, const QVariantList &params,
+    // must then be read with FromResult, which types by the values. A
+    // failure of the query raises ESqliteError.
+    enum class TStreamResult { Done, Retry };
+    static TStreamResult Stream(TSqliteDatabase &db, const QString &sql, const QVariantList &params,
                                 const QStringList &keyFields, QByteArray &packet);
 
     // Where the rows of a large packet go while the query still steps.
@@ -54,7 +55,7 @@ public:
     // outgrow one run: then `packet` is left empty and every row went out
     // through parts (a packet that fits one run comes whole in `packet`).
     // Retry may come after runs went out.
-    static TStreamResult Stream(SqliteDatabase &db, const QString &sql, const QVariantList &params,
+    static TStreamResult Stream(TSqliteDatabase &db, const QString &sql, const QVariantList &params,
                                 const QStringList &keyFields, QByteArray &packet,
                                 const TParts *parts);
     // A packet already made, sent as runs of rows through `parts`, the

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariant>
 
-// A database value (as SqlResult holds it: text, 64-bit integer, double,
+// A database value (as TSqlResult holds it: text, 64-bit integer, double,
 // date-time, bytes, or invalid for null) read as the scalar queries give it
 // back. Dates and numbers are written the way the client's Brazilian
 // settings read them, independent of the server's own locale.

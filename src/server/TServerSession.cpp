@@ -2,7 +2,6 @@
 
 #include "EServerError.h"
 #include "ServerLog.h"
-#include "SqliteDatabase.h"
 #include "TFailedHelloThrottle.h"
 #include "TServerCall.h"
 #include "TServerModule.h"
@@ -10,6 +9,7 @@
 #include "TServerProvider.h"
 #include "TServerSqlTrace.h"
 #include "TSessionConfinement.h"
+#include "TSqliteDatabase.h"
 #include "WireError.h"
 #include "WireFramePacker.h"
 #include "WireMessageCodec.h"
@@ -97,6 +97,10 @@ void TServerSession::Stop()
     m_stopCondition.wakeAll();
     if (m_connection)
         m_connection->RequestStop();
+    // A statement of the session's may run for long: it ends now, and its
+    // transaction is rolled back.
+    if (m_database)
+        m_database->Interrupt();
 }
 
 bool TServerSession::WaitUnlessStopped(int ms)
@@ -108,17 +112,19 @@ bool TServerSession::WaitUnlessStopped(int ms)
     return !m_stopRequested;
 }
 
-SqliteDatabase &TServerSession::Database()
+TSqliteDatabase &TServerSession::Database()
 {
     if (!m_database) {
-        auto db = std::make_unique<SqliteDatabase>();
-        SqliteDatabase::Options o;
-        o.busyTimeoutMs = m_options.BusyTimeoutMs;
-        if (!db->open(m_options.DatabaseFile, o))
-            throw EServerError(db->lastError());
+        auto db = std::make_unique<TSqliteDatabase>();
+        TSqliteDatabase::Options o;
+        o.BusyTimeoutMs = m_options.BusyTimeoutMs;
+        db->Open(m_options.DatabaseFile, o);
         QString why;
         if (!TSessionConfinement::Apply(*db, &why))
             throw EServerError(why);
+        QMutexLocker lock(&m_stopMutex);
+        if (m_stopRequested)
+            db->Interrupt();
         m_database = std::move(db);
     }
     return *m_database;
@@ -133,10 +139,14 @@ void TServerSession::CloseDatabase()
 {
     if (!m_database)
         return;
-    if (m_database->inTransaction())
+    if (m_database->InTransaction())
         Log(QStringLiteral("transação aberta desfeita ao fechar a conexão com o banco."));
-    m_database->close();
-    m_database.reset();
+    std::unique_ptr<TSqliteDatabase> closing;
+    {
+        QMutexLocker lock(&m_stopMutex); // Stop() may be interrupting it
+        closing = std::move(m_database);
+    }
+    closing->Close();
 }
 
 void TServerSession::EndModules()
@@ -266,7 +276,7 @@ void TServerSession::ServeCalls()
         // Only a session holding a transaction has a time limit: its
         // client may be frozen with every other writer waiting on it.
         const bool holdsTransaction =
-            m_options.IdleTransactionMs > 0 && m_database && m_database->inTransaction();
+            m_options.IdleTransactionMs > 0 && m_database && m_database->InTransaction();
         std::optional<TWireMessage> message;
         try {
             message =

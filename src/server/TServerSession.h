@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-class SqliteDatabase;
+class TSqliteDatabase;
 class TFailedHelloThrottle;
 class TServerModule;
 class TServerModuleRegistry;
@@ -53,7 +53,8 @@ public:
     // Serves the accepted socket until the client leaves or Stop() is
     // called; never throws.
     void Run(qintptr socketDescriptor);
-    // From any thread: makes Run() return soon.
+    // From any thread: makes Run() return soon; a statement the session is
+    // running is interrupted.
     void Stop();
 
     int Number() const { return m_number; }
@@ -63,8 +64,8 @@ public:
     QString Describe() const;
 
     // The session's database connection, opened on first use. Throws
-    // EServerError when the file cannot be opened.
-    SqliteDatabase &Database();
+    // EServerError (ESqliteError) when the file cannot be opened.
+    TSqliteDatabase &Database();
     bool DatabaseOpen() const;
     // Closes it (a transaction still open is rolled back).
     void CloseDatabase();
@@ -109,7 +110,9 @@ private:
     void WriteFrames(const std::vector<TWireFrame> &frames);
     void EndModules();
 
-    QMutex m_stopMutex; // guards m_connection against Stop() from elsewhere
+    // Guards m_connection and the setting of m_database against Stop()
+    // from elsewhere.
+    QMutex m_stopMutex;
     QWaitCondition m_stopCondition;
     bool m_stopRequested = false;
     const int m_number;
@@ -120,7 +123,7 @@ private:
     QHash<QString, QString> m_client;
     bool m_authenticated = false;
     bool m_channelBroken = false;
-    std::unique_ptr<SqliteDatabase> m_database;
+    std::unique_ptr<TSqliteDatabase> m_database;
     std::unique_ptr<TServerSqlTrace> m_trace;
     // The parts of the answer being made, filtered on a thread of their
     // own while the query goes on; none between calls.

@@ -2,12 +2,13 @@
 
 #include "EDatabaseError.h"
 #include "EServerError.h"
-#include "SqliteDatabase.h"
+#include "ESqliteError.h"
 #include "TServerCatalog.h"
 #include "TServerPacket.h"
 #include "TServerSession.h"
 #include "TServerSqlTrace.h"
 #include "TServerValues.h"
+#include "TSqliteDatabase.h"
 
 namespace
 {
@@ -30,6 +31,17 @@ private:
     qsizetype m_row = -1;
 };
 
+// Runs one step on the session's database: the connection's users expect
+// EDatabaseError, with SQLite's code, from a failed statement.
+template <typename F> void OnDatabase(F &&step)
+{
+    try {
+        step();
+    } catch (const ESqliteError &e) {
+        throw EDatabaseError(e.Message(), e.Code());
+    }
+}
+
 } // namespace
 
 TServerSqlConnection::TServerSqlConnection(TServerSession &session, QObject *owner)
@@ -45,12 +57,11 @@ int TServerSqlConnection::Execute(const QString &sql, const TParams *params)
     } catch (const EServerError &e) {
         throw EDatabaseError(e.Message());
     }
-    SqliteDatabase &db = m_session.Database();
+    TSqliteDatabase &db = m_session.Database();
     m_session.Trace().Add(sql);
-    SqlResult r;
-    if (!db.executeNative(sql, values, &r))
-        throw EDatabaseError(db.lastError(), db.lastErrorCode());
-    return int(r.rowsAffected);
+    TSqlResult r;
+    OnDatabase([&] { db.ExecuteNative(sql, values, &r); });
+    return int(r.RowsAffected);
 }
 
 std::unique_ptr<TSQLCursor> TServerSqlConnection::OpenCursor(const QString &sql,
@@ -62,11 +73,10 @@ std::unique_ptr<TSQLCursor> TServerSqlConnection::OpenCursor(const QString &sql,
     } catch (const EServerError &e) {
         throw EDatabaseError(e.Message());
     }
-    SqliteDatabase &db = m_session.Database();
+    TSqliteDatabase &db = m_session.Database();
     m_session.Trace().Add(sql);
-    SqlResult r;
-    if (!db.executeNative(sql, values, &r))
-        throw EDatabaseError(db.lastError(), db.lastErrorCode());
+    TSqlResult r;
+    OnDatabase([&] { db.ExecuteNative(sql, values, &r); });
     try {
         return std::make_unique<TResultCursor>(TServerPacket::FromResult(r, {}));
     } catch (const EServerError &e) {
@@ -76,28 +86,25 @@ std::unique_ptr<TSQLCursor> TServerSqlConnection::OpenCursor(const QString &sql,
 
 void TServerSqlConnection::StartTransaction()
 {
-    SqliteDatabase &db = m_session.Database();
-    if (!db.beginTransaction())
-        throw EDatabaseError(db.lastError(), db.lastErrorCode());
+    TSqliteDatabase &db = m_session.Database();
+    OnDatabase([&] { db.BeginTransaction(); });
 }
 
 void TServerSqlConnection::Commit()
 {
-    SqliteDatabase &db = m_session.Database();
-    if (!db.commit())
-        throw EDatabaseError(db.lastError(), db.lastErrorCode());
+    TSqliteDatabase &db = m_session.Database();
+    OnDatabase([&] { db.Commit(); });
 }
 
 void TServerSqlConnection::Rollback()
 {
-    SqliteDatabase &db = m_session.Database();
-    if (!db.rollback())
-        throw EDatabaseError(db.lastError(), db.lastErrorCode());
+    TSqliteDatabase &db = m_session.Database();
+    OnDatabase([&] { db.Rollback(); });
 }
 
 bool TServerSqlConnection::InTransaction() const
 {
-    return m_session.DatabaseOpen() && m_session.Database().inTransaction();
+    return m_session.DatabaseOpen() && m_session.Database().InTransaction();
 }
 
 QStringList TServerSqlConnection::GetFieldNames(const QString &tableName)

@@ -2,11 +2,12 @@
 
 #include "DataPacketCodec.h"
 #include "EServerError.h"
-#include "SqliteDatabase.h"
+#include "ESqliteError.h"
 #include "TServerPacket.h"
 #include "TServerSession.h"
 #include "TServerSqlTrace.h"
 #include "TServerValues.h"
+#include "TSqliteDatabase.h"
 
 TServerSqlDataSet::TServerSqlDataSet(TServerSession &session, QString name)
     : m_session(session), m_name(std::move(name))
@@ -35,13 +36,9 @@ QByteArray TServerSqlDataSet::Open(const QString &commandText,
     if (commandText.trimmed().isEmpty())
         throw EServerError(QStringLiteral("%1: nenhum comando SQL informado.").arg(m_name));
     const QVariantList values = TServerValues::Bind(commandText, params);
-    SqliteDatabase &db = m_session.Database();
+    TSqliteDatabase &db = m_session.Database();
     m_commandText = commandText;
     m_session.Trace().Add(commandText);
-    const auto failed = [&]() -> QByteArray {
-        m_active = db.lastErrorWasInFetch();
-        throw EServerError(db.lastError());
-    };
     bool sentParts = false;
     TServerPacket::TParts parts;
     if (callId >= 0) {
@@ -53,18 +50,20 @@ QByteArray TServerSqlDataSet::Open(const QString &commandText,
         };
     }
     QByteArray packet;
-    switch (TServerPacket::Stream(db, commandText, values, m_keyFields, packet,
-                                  callId >= 0 ? &parts : nullptr)) {
-    case TServerPacket::TStreamResult::Done:
-        return packet;
-    case TServerPacket::TStreamResult::Failed:
-        return failed();
-    case TServerPacket::TStreamResult::Retry:
-        break; // columns typed by their values: read them first
+    TSqlResult result;
+    try {
+        if (TServerPacket::Stream(db, commandText, values, m_keyFields, packet,
+                                  callId >= 0 ? &parts : nullptr) ==
+            TServerPacket::TStreamResult::Done)
+            return packet;
+        // Columns typed by their values: they are read first.
+        db.Execute(commandText, values, &result);
+    } catch (const ESqliteError &e) {
+        // A statement that failed on a row had started: the dataset stays
+        // open, as one whose fetch failed.
+        m_active = e.InFetch();
+        throw;
     }
-    SqlResult result;
-    if (!db.execute(commandText, values, &result))
-        return failed();
     const TDataPacket typed = TServerPacket::FromResult(result, m_keyFields);
     packet = DataPacketCodec::Encode(typed);
     // Rows already sent were typed otherwise: the run starts over.
@@ -81,8 +80,7 @@ void TServerSqlDataSet::Execute(const QString &commandText, const QList<TWirePro
     if (commandText.trimmed().isEmpty())
         throw EServerError(QStringLiteral("%1: nenhum comando SQL informado.").arg(m_name));
     const QVariantList values = TServerValues::Bind(commandText, params);
-    SqliteDatabase &db = m_session.Database();
+    TSqliteDatabase &db = m_session.Database();
     m_session.Trace().Add(commandText);
-    if (!db.execute(commandText, values))
-        throw EServerError(db.lastError());
+    db.Execute(commandText, values);
 }

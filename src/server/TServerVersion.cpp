@@ -1,8 +1,9 @@
 #include "TServerVersion.h"
 
 #include "EServerError.h"
-#include "SqliteDatabase.h"
+#include "ESqliteError.h"
 #include "TMigracoes.h"
+#include "TSqliteDatabase.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -65,14 +66,16 @@ int TServerVersion::CompareVersions(const QString &a, const QString &b)
     return 0;
 }
 
-QString TServerVersion::DatabaseVersion(SqliteDatabase &db)
+QString TServerVersion::DatabaseVersion(TSqliteDatabase &db)
 {
-    SqlResult r;
-    if (!db.executeNative(QStringLiteral("SELECT VERSAO FROM GER_DBVERSAO"), {}, &r))
-        throw EServerError(
-            QStringLiteral("A versão do banco de dados não pôde ser lida: %1").arg(db.lastError()));
+    TSqlResult r;
+    try {
+        db.ExecuteNative(QStringLiteral("SELECT VERSAO FROM GER_DBVERSAO"), {}, &r);
+    } catch (const ESqliteError &e) {
+        throw e.WithContext(QStringLiteral("A versão do banco de dados não pôde ser lida"));
+    }
     QString highest;
-    for (const QVariantList &row : r.rows) {
+    for (const QVariantList &row : r.Rows) {
         const QString v = row.value(0).toString().trimmed();
         if (highest.isEmpty() || CompareVersions(v, highest) > 0)
             highest = v;
@@ -80,23 +83,25 @@ QString TServerVersion::DatabaseVersion(SqliteDatabase &db)
     return highest;
 }
 
-bool TServerVersion::DatabaseSupported(SqliteDatabase &db)
+bool TServerVersion::DatabaseSupported(TSqliteDatabase &db)
 {
     return CompareVersions(DatabaseVersion(db), SupportedDatabaseVersion()) <= 0;
 }
 
-void TServerVersion::CheckProgram(SqliteDatabase &db, const QString &program, const QString &build)
+void TServerVersion::CheckProgram(TSqliteDatabase &db, const QString &program, const QString &build)
 {
-    SqlResult r;
-    if (!db.executeNative(
+    TSqlResult r;
+    try {
+        db.ExecuteNative(
             QStringLiteral("SELECT VERSAO_MINIMA FROM GER_VERSAO_PROGRAMA WHERE PROGRAMA = ?"),
-            {program.trimmed().toUpper()}, &r))
-        throw EServerError(QStringLiteral("As versões aceitas dos programas não puderam ser "
-                                          "lidas: %1")
-                               .arg(db.lastError()));
-    if (r.rows.isEmpty())
+            {program.trimmed().toUpper()}, &r);
+    } catch (const ESqliteError &e) {
+        throw e.WithContext(QStringLiteral("As versões aceitas dos programas não puderam ser "
+                                           "lidas"));
+    }
+    if (r.Rows.isEmpty())
         return;
-    const QString minimumText = r.rows.first().value(0).toString();
+    const QString minimumText = r.Rows.first().value(0).toString();
     const QDateTime minimum = BuildStamp(minimumText);
     const QDateTime stamp = BuildStamp(build);
     if (!minimum.isValid())

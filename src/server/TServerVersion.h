@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class SqliteDatabase;
+class TSqliteDatabase;
 
 // The versions the stand-in server goes by. Its server libraries (the
 // general modules' code) have the server's build version. It serves
@@ -21,9 +21,9 @@ public:
     // The database's version: the highest VERSAO of GER_DBVERSAO (empty
     // when the table has no row). Throws EServerError when it cannot be
     // read.
-    static QString DatabaseVersion(SqliteDatabase &db);
+    static QString DatabaseVersion(TSqliteDatabase &db);
     // False when the database's version is above the supported one.
-    static bool DatabaseSupported(SqliteDatabase &db);
+    static bool DatabaseSupported(TSqliteDatabase &db);
 
     // Dotted versions compared number by number ("1.10" > "1.9"; a missing
     // part counts as 0; a part that is no number compares as text).
@@ -33,5 +33,5 @@ public:
     // file name, upper case) in that build (its build stamp, "dd/mm/yyyy -
     // hh:nn") is not accepted: a build older than the installation's
     // minimum, or a stamp that cannot be read when a minimum is set.
-    static void CheckProgram(SqliteDatabase &db, const QString &program, const QString &build);
+    static void CheckProgram(TSqliteDatabase &db, const QString &program, const QString &build);
 };

@@ -1,6 +1,6 @@
 #include "TSessionConfinement.h"
 
-#include "SqliteDatabase.h"
+#include "TSqliteDatabase.h"
 
 #include <sqlite3.h>
 
@@ -92,15 +92,15 @@ int Authorize(void *data, int action, const char *arg1, const char *arg2, const 
     const QString why = Refusal(action, arg1, arg2);
     if (why.isEmpty())
         return SQLITE_OK;
-    static_cast<SqliteDatabase *>(data)->setRefusalReason(why);
+    static_cast<TSqliteDatabase *>(data)->SetRefusalReason(why);
     return SQLITE_DENY;
 }
 
 } // namespace
 
-bool TSessionConfinement::Apply(SqliteDatabase &db, QString *error)
+bool TSessionConfinement::Apply(TSqliteDatabase &db, QString *error)
 {
-    sqlite3 *handle = db.handle();
+    sqlite3 *handle = db.Handle();
     const auto fail = [&](const char *what) {
         if (error)
             *error =

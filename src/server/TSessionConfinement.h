@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class SqliteDatabase;
+class TSqliteDatabase;
 
 // Keeps a client session's SQL inside the database it was given. Set on
 // every connection a session opens, after the server's own work on it
@@ -22,5 +22,5 @@ class TSessionConfinement
 public:
     // False, with the reason in `error`, when the connection could not be
     // confined; the caller must not use it then.
-    static bool Apply(SqliteDatabase &db, QString *error = nullptr);
+    static bool Apply(TSqliteDatabase &db, QString *error = nullptr);
 };

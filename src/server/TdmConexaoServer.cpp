@@ -3,8 +3,8 @@
 #include "DataPacketCodec.h"
 #include "EDatabaseError.h"
 #include "EServerError.h"
+#include "ESqliteError.h"
 #include "KeyList.h"
-#include "SqliteDatabase.h"
 #include "TParams.h"
 #include "TServerCall.h"
 #include "TServerCatalog.h"
@@ -16,6 +16,7 @@
 #include "TServerSqlTrace.h"
 #include "TServerValues.h"
 #include "TSessionConfinement.h"
+#include "TSqliteDatabase.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -78,7 +79,8 @@ QVariant JsonColumnValue(const QJsonValue &v, const TCatalogColumn &column)
     }
     case QJsonValue::String: {
         const QString s = v.toString();
-        if (SqliteDatabase::typeOfDeclared(column.DeclaredType) != SqlType::DateTime || s.isEmpty())
+        if (TSqliteDatabase::TypeOfDeclared(column.DeclaredType) != TSqlType::DateTime ||
+            s.isEmpty())
             return s;
         if (const auto dt = JsonDate(s))
             return *dt;
@@ -257,31 +259,41 @@ bool TdmConexaoServer::Falha(const QString &texto)
     return false;
 }
 
-bool TdmConexaoServer::Executa(SqliteDatabase &db, const QString &sql, SqlResult *result,
+bool TdmConexaoServer::Executa(TSqliteDatabase &db, const QString &sql, TSqlResult *result,
                                const QVariantList &params)
 {
     Session().Trace().Add(sql);
-    if (db.execute(sql, params, result))
+    try {
+        db.Execute(sql, params, result);
         return true;
-    return Falha(db.lastError());
+    } catch (const ESqliteError &e) {
+        return Falha(e.Message());
+    }
 }
 
 void TdmConexaoServer::SessionEnding()
 {
     if (!Session().DatabaseOpen())
         return;
-    SqliteDatabase &db = Session().Database();
-    if (db.inTransaction()) {
+    TSqliteDatabase &db = Session().Database();
+    if (db.InTransaction()) {
         Session().Log(QStringLiteral("a conexão terminou com uma transação aberta: desfeita."));
-        db.rollback();
+        try {
+            db.Rollback();
+        } catch (const ESqliteError &e) {
+            // Closing the connection undoes it all the same.
+            Session().Log(QStringLiteral("a transação não foi desfeita: %1").arg(e.Message()));
+        }
     }
     if (m_idSessao > 0) {
         // The user's session ends with its connection.
-        if (!db.execute(QStringLiteral("delete from GER_SESSAO_USUARIO where ID = ?"),
-                        {m_idSessao}))
+        try {
+            db.Execute(QStringLiteral("delete from GER_SESSAO_USUARIO where ID = ?"), {m_idSessao});
+        } catch (const ESqliteError &e) {
             Session().Log(QStringLiteral("a sessão do usuário (ID %1) não foi removida: %2")
                               .arg(m_idSessao)
-                              .arg(db.lastError()));
+                              .arg(e.Message()));
+        }
         m_idSessao = 0;
     }
 }
@@ -305,12 +317,12 @@ bool TdmConexaoServer::ConectaBanco(bool bPfConecta, QString &pBancoDados, QStri
         return true;
     }
     try {
-        SqliteDatabase &db = Session().Database();
+        TSqliteDatabase &db = Session().Database();
         // The client writes its statements in the Oracle form; the dialect
         // layer runs them on this database.
         pBancoDados = QStringLiteral("ORACLE");
         pDriverBanco = QStringLiteral("SQLite %1").arg(QLatin1String(sqlite3_libversion()));
-        pDataBase = QFileInfo(db.path()).fileName();
+        pDataBase = QFileInfo(db.Path()).fileName();
         pEspelhado = QString(); // no mirror database
         return true;
     } catch (const EServerError &e) {
@@ -346,7 +358,7 @@ QByteArray TdmConexaoServer::MostraMonitor(const QString &pID)
 
 bool TdmConexaoServer::EmTransacao()
 {
-    return Session().DatabaseOpen() && Session().Database().inTransaction();
+    return Session().DatabaseOpen() && Session().Database().InTransaction();
 }
 
 QDateTime TdmConexaoServer::ValidadeSessao() const
@@ -357,17 +369,17 @@ QDateTime TdmConexaoServer::ValidadeSessao() const
 
 void TdmConexaoServer::IncluiSessaoUsuario(qint32 Usuario, const QString &pExeName)
 {
-    SqliteDatabase &db = Session().Database();
+    TSqliteDatabase &db = Session().Database();
     // One row per running program: a second sign-in on the same
     // connection replaces the first.
     RemoveSessaoAtiva();
-    SqlResult r;
+    TSqlResult r;
     if (!Executa(db,
                  QStringLiteral("insert into GER_SESSAO_USUARIO (USUARIO, NOME_APLICATIVO, "
                                 "DTA_VALIDADE, ACERTA_ESTOQUE) values (?, ?, ?, 'N')"),
                  &r, {Usuario, pExeName, ValidadeSessao()}))
         throw EServerError(m_mensagemErro);
-    m_idSessao = r.lastInsertId;
+    m_idSessao = r.LastInsertId;
     Session().Log(QStringLiteral("usuário %1 entrou (%2), sessão de usuário %3.")
                       .arg(Usuario)
                       .arg(pExeName)
@@ -392,12 +404,11 @@ bool TdmConexaoServer::ExecutaDML(const QString &sPfComando, bool pClonaConexao)
             return Executa(Session().Database(), sPfComando);
         // A connection of its own: the statement commits by itself, outside
         // the session's transaction.
-        SqliteDatabase clone;
-        SqliteDatabase::Options o;
-        o.busyTimeoutMs = Session().Options().BusyTimeoutMs;
-        o.createSchema = false;
-        if (!clone.open(Session().Options().DatabaseFile, o))
-            return Falha(clone.lastError());
+        TSqliteDatabase clone;
+        TSqliteDatabase::Options o;
+        o.BusyTimeoutMs = Session().Options().BusyTimeoutMs;
+        o.CreateSchema = false;
+        clone.Open(Session().Options().DatabaseFile, o);
         QString why;
         if (!TSessionConfinement::Apply(clone, &why))
             return Falha(why);
@@ -414,12 +425,12 @@ bool TdmConexaoServer::ExecutaDireto(const QString &sPfComando)
 
 std::optional<QVariant> TdmConexaoServer::PrimeiroValor(const QString &sql)
 {
-    SqlResult r;
+    TSqlResult r;
     if (!Executa(Session().Database(), sql, &r))
         throw EServerError(m_mensagemErro);
-    if (r.rows.isEmpty() || r.rows.first().isEmpty())
+    if (r.Rows.isEmpty() || r.Rows.first().isEmpty())
         return std::nullopt;
-    return r.rows.first().first();
+    return r.Rows.first().first();
 }
 
 QString TdmConexaoServer::ExecutaSQLString(const QString &sPfComando)
@@ -443,9 +454,10 @@ double TdmConexaoServer::ExecutaSQLFloat(const QString &sPfComando)
 bool TdmConexaoServer::IniciaTransacao()
 {
     try {
-        SqliteDatabase &db = Session().Database();
+        TSqliteDatabase &db = Session().Database();
         Session().Trace().Add(QStringLiteral("BEGIN TRANSACTION"));
-        return db.beginTransaction() || Falha(db.lastError());
+        db.BeginTransaction();
+        return true;
     } catch (const EServerError &e) {
         return Falha(e.Message());
     }
@@ -455,18 +467,28 @@ bool TdmConexaoServer::ComitaTransacao()
 {
     if (!Session().DatabaseOpen())
         return Falha(QStringLiteral("Não há transação aberta nesta sessão."));
-    SqliteDatabase &db = Session().Database();
+    TSqliteDatabase &db = Session().Database();
     Session().Trace().Add(QStringLiteral("COMMIT"));
-    return db.commit() || Falha(db.lastError());
+    try {
+        db.Commit();
+        return true;
+    } catch (const ESqliteError &e) {
+        return Falha(e.Message());
+    }
 }
 
 bool TdmConexaoServer::RollbackTransacao()
 {
     if (!Session().DatabaseOpen())
         return Falha(QStringLiteral("Não há transação aberta nesta sessão."));
-    SqliteDatabase &db = Session().Database();
+    TSqliteDatabase &db = Session().Database();
     Session().Trace().Add(QStringLiteral("ROLLBACK"));
-    return db.rollback() || Falha(db.lastError());
+    try {
+        db.Rollback();
+        return true;
+    } catch (const ESqliteError &e) {
+        return Falha(e.Message());
+    }
 }
 
 void TdmConexaoServer::VerificaAtividadeCliente()
@@ -477,11 +499,11 @@ void TdmConexaoServer::VerificaAtividadeCliente()
     // logged and not thrown at the client's timer.
     if (m_idSessao <= 0)
         return;
-    SqliteDatabase &db = Session().Database();
+    TSqliteDatabase &db = Session().Database();
     if (!Executa(db, QStringLiteral("update GER_SESSAO_USUARIO set DTA_VALIDADE = ? where ID = ?"),
                  nullptr, {ValidadeSessao(), m_idSessao}))
         Session().Log(
-            QStringLiteral("validade da sessão do usuário não renovada: %1").arg(db.lastError()));
+            QStringLiteral("validade da sessão do usuário não renovada: %1").arg(m_mensagemErro));
 }
 
 void TdmConexaoServer::CriadmServer()
@@ -507,7 +529,7 @@ void TdmConexaoServer::GravaBanco(const QString &pJson)
     const QString acao = message.value(QLatin1String("acao")).toString();
     const QJsonArray linhas = message.value(QLatin1String("dataset")).toArray();
 
-    SqliteDatabase &db = Session().Database();
+    TSqliteDatabase &db = Session().Database();
     const std::optional<TCatalogTable> table = TServerCatalog::FindTable(db, tabela);
     if (!table)
         throw EServerError(QStringLiteral("GravaBanco: a tabela \"%1\" não existe.").arg(tabela));
@@ -521,11 +543,10 @@ void TdmConexaoServer::GravaBanco(const QString &pJson)
 
     // Every row or none: inside the session's transaction a savepoint
     // undoes this message's rows alone.
-    const bool dentro = db.inTransaction();
+    const bool dentro = db.InTransaction();
     const auto nativo = [&](const QString &sql) {
         Session().Trace().Add(sql);
-        if (!db.executeNative(sql))
-            throw EServerError(db.lastError());
+        db.ExecuteNative(sql);
     };
     nativo(dentro ? QStringLiteral("SAVEPOINT GRAVA_BANCO") : QStringLiteral("BEGIN IMMEDIATE"));
     try {
@@ -554,15 +575,15 @@ void TdmConexaoServer::GravaBanco(const QString &pJson)
             }
             const QString onde = condicoes.isEmpty() ? QStringLiteral("1 = 0")
                                                      : condicoes.join(QStringLiteral(" and "));
-            SqlResult achado;
+            TSqlResult achado;
             if (!Executa(db, QStringLiteral("select rowid from %1 where %2").arg(table->Name, onde),
                          &achado, valoresChave))
                 throw EServerError(m_mensagemErro);
-            const bool existe = !achado.rows.isEmpty();
+            const bool existe = !achado.Rows.isEmpty();
             if (acao == QLatin1String("E")) {
                 if (existe &&
                     !Executa(db, QStringLiteral("delete from %1 where rowid = ?").arg(table->Name),
-                             nullptr, {achado.rows.first().first()}))
+                             nullptr, {achado.Rows.first().first()}))
                     throw EServerError(m_mensagemErro);
                 continue;
             }
@@ -573,7 +594,7 @@ void TdmConexaoServer::GravaBanco(const QString &pJson)
                 for (const QString &c : std::as_const(colunas))
                     sets << c + QStringLiteral(" = ?");
                 QVariantList params = valores;
-                params << achado.rows.first().first();
+                params << achado.Rows.first().first();
                 if (!Executa(db,
                              QStringLiteral("update %1 set %2 where rowid = ?")
                                  .arg(table->Name, sets.join(QStringLiteral(", "))),
@@ -590,11 +611,15 @@ void TdmConexaoServer::GravaBanco(const QString &pJson)
             }
         }
     } catch (...) {
-        if (dentro) {
-            db.executeNative(QStringLiteral("ROLLBACK TO GRAVA_BANCO"));
-            db.executeNative(QStringLiteral("RELEASE GRAVA_BANCO"));
-        } else {
-            db.executeNative(QStringLiteral("ROLLBACK"));
+        // The failure that ended the message is the one reported.
+        try {
+            if (dentro) {
+                db.ExecuteNative(QStringLiteral("ROLLBACK TO GRAVA_BANCO"));
+                db.ExecuteNative(QStringLiteral("RELEASE GRAVA_BANCO"));
+            } else {
+                db.ExecuteNative(QStringLiteral("ROLLBACK"));
+            }
+        } catch (const ESqliteError &) {
         }
         throw;
     }

@@ -9,10 +9,10 @@
 #include <memory>
 #include <optional>
 
-class SqliteDatabase;
+class TSqliteDatabase;
 class TServerSqlDataSet;
 class TServerSqlProvider;
-struct SqlResult;
+struct TSqlResult;
 
 // The server side of the client's connection module: statements,
 // transactions, scalar queries and the error text of the session, the
@@ -74,7 +74,7 @@ private:
     bool Falha(const QString &texto);
     // Runs one statement of the client's dialect on the session's
     // database, with the monitor told; false keeps the reason.
-    bool Executa(SqliteDatabase &db, const QString &sql, SqlResult *result = nullptr,
+    bool Executa(TSqliteDatabase &db, const QString &sql, TSqlResult *result = nullptr,
                  const QVariantList &params = {});
     // The first value of the first row, or nothing when there is no row;
     // a failed query raises EServerError (after keeping its text).

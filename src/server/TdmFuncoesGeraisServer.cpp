@@ -2,12 +2,12 @@
 
 #include "AssinaturasMetodos.h"
 #include "EServerError.h"
-#include "SqliteDatabase.h"
 #include "TServerCall.h"
 #include "TServerDesignProvider.h"
 #include "TServerSession.h"
 #include "TServerSqlTrace.h"
 #include "TServerVersion.h"
+#include "TSqliteDatabase.h"
 #include "TdmConexaoServer.h"
 
 TdmFuncoesGeraisServer::TdmFuncoesGeraisServer(TServerSession &session)
@@ -66,14 +66,13 @@ void TdmFuncoesGeraisServer::VerificaVersao(const QString &pPrograma, const QStr
 
 void TdmFuncoesGeraisServer::PovoaUsa4CasasDecimais()
 {
-    SqliteDatabase &db = Session().Database();
+    TSqliteDatabase &db = Session().Database();
     const QString sql =
         QStringLiteral("select USA_4_CASAS_DECIMAIS from GER_EMPRESA where EMPRESA = 1");
     Session().Trace().Add(sql);
-    SqlResult r;
-    if (!db.execute(sql, {}, &r))
-        throw EServerError(db.lastError());
-    m_usa4CasasDecimais = r.rows.value(0).value(0).toString().trimmed() == u"S";
+    TSqlResult r;
+    db.Execute(sql, {}, &r);
+    m_usa4CasasDecimais = r.Rows.value(0).value(0).toString().trimmed() == u"S";
 }
 
 void TdmFuncoesGeraisServer::FechaSds(const QString &pNomeSds)
@@ -81,13 +80,12 @@ void TdmFuncoesGeraisServer::FechaSds(const QString &pNomeSds)
     TServerDesignProvider::CloseDataSet(m_providers, pNomeSds, ClassName());
 }
 
-SqlResult TdmFuncoesGeraisServer::Run(const QString &sql, const QVariantList &params)
+TSqlResult TdmFuncoesGeraisServer::Run(const QString &sql, const QVariantList &params)
 {
-    SqliteDatabase &db = Session().Database();
+    TSqliteDatabase &db = Session().Database();
     Session().Trace().Add(sql);
-    SqlResult r;
-    if (!db.execute(sql, params, &r))
-        throw EServerError(db.lastError());
+    TSqlResult r;
+    db.Execute(sql, params, &r);
     return r;
 }
 
@@ -95,11 +93,10 @@ bool TdmFuncoesGeraisServer::ExecutaDML(const QString &sPfComando)
 {
     QString motivo;
     try {
-        SqliteDatabase &db = Session().Database();
+        TSqliteDatabase &db = Session().Database();
         Session().Trace().Add(sPfComando);
-        if (db.execute(sPfComando))
-            return true;
-        motivo = db.lastError();
+        db.Execute(sPfComando);
+        return true;
     } catch (const EServerError &e) {
         motivo = e.Message();
     }
@@ -115,17 +112,17 @@ bool TdmFuncoesGeraisServer::ExecutaDML(const QString &sPfComando)
 
 qint32 TdmFuncoesGeraisServer::BuscaGrupo(qint32 PUsuario)
 {
-    const SqlResult r =
+    const TSqlResult r =
         Run(QStringLiteral("select GRUPO from GER_USUARIO where USUARIO = ?"), {PUsuario});
-    const QVariant grupo = r.rows.value(0).value(0);
+    const QVariant grupo = r.Rows.value(0).value(0);
     return grupo.isValid() ? qint32(grupo.toLongLong()) : 0;
 }
 
 QString TdmFuncoesGeraisServer::BuscaDescricaoFuncao(qint32 pfFuncao)
 {
-    const SqlResult r =
+    const TSqlResult r =
         Run(QStringLiteral("select DES_FUNCAO from GER_FUNCAO where FUNCAO = ?"), {pfFuncao});
-    const QVariant descricao = r.rows.value(0).value(0);
+    const QVariant descricao = r.Rows.value(0).value(0);
     return descricao.isValid() ? descricao.toString() : QString();
 }
 
@@ -137,5 +134,5 @@ bool TdmFuncoesGeraisServer::BuscaMenuLiberado(qint32 PMenu, qint32 PUsuario)
                                "join GER_USUARIO U on U.GRUPO = GM.GRUPO "
                                "where U.USUARIO = ? and GM.MENU = ?"),
                 {PUsuario, PMenu, PUsuario, PMenu})
-                .rows.isEmpty();
+                .Rows.isEmpty();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SqlResult.h"
 #include "TServerTableModule.h"
+#include "TSqlResult.h"
 
 #include <QString>
 #include <QVariantList>
@@ -52,7 +52,7 @@ public:
 
 private:
     // One statement on the session's database, told to the monitor.
-    SqlResult Run(const QString &sql, const QVariantList &params);
+    TSqlResult Run(const QString &sql, const QVariantList &params);
 
     bool m_usa4CasasDecimais = false;
     std::map<QString, std::unique_ptr<TServerDesignProvider>> m_providers;

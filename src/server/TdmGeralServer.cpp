@@ -3,7 +3,7 @@
 #include "AssinaturasMetodos.h"
 #include "DataPacketCodec.h"
 #include "EServerError.h"
-#include "SqliteDatabase.h"
+#include "ESqliteError.h"
 #include "TAplicacaoServer.h"
 #include "TNumeradorComDialogo.h"
 #include "TServerCall.h"
@@ -13,6 +13,7 @@
 #include "TServerScalar.h"
 #include "TServerSession.h"
 #include "TServerSqlTrace.h"
+#include "TSqliteDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -140,11 +141,9 @@ void TdmGeralServer::RegisterMethods()
         TNumeradorComDialogo numerador(c, 4, QStringLiteral("TdmGeralServer.BuscaProximoNumero"),
                                        {c.Int32(0), c.Int32(1), c.Text(2), c.Text(3)},
                                        {m_usuario, m_empresa, m_revenda});
-        c.SetResult(TWireValue::FromInt32(numerador.Numera(
-            [&] {
-                return BuscaProximoNumero(c.Int32(0), c.Int32(1), c.Text(2), c.Text(3), c.Int32(5));
-            },
-            [this] { return Session().Database().lastErrorWasBusy(); })));
+        c.SetResult(TWireValue::FromInt32(numerador.Numera([&] {
+            return BuscaProximoNumero(c.Int32(0), c.Int32(1), c.Text(2), c.Text(3), c.Int32(5));
+        })));
     });
     // The connection object (slot 0) always comes as null: the session's
     // own connection is the one in the transaction.
@@ -198,13 +197,12 @@ void TdmGeralServer::RegisterSessionValues()
     texto("sPbDepartamentoPromocao", &m_departamentoPromocao);
 }
 
-SqlResult TdmGeralServer::Run(const QString &sql, const QVariantList &params)
+TSqlResult TdmGeralServer::Run(const QString &sql, const QVariantList &params)
 {
-    SqliteDatabase &db = Session().Database();
+    TSqliteDatabase &db = Session().Database();
     Session().Trace().Add(sql);
-    SqlResult r;
-    if (!db.execute(sql, params, &r))
-        throw EServerError(db.lastError());
+    TSqlResult r;
+    db.Execute(sql, params, &r);
     return r;
 }
 
@@ -224,24 +222,24 @@ void TdmGeralServer::AtualizaVarLogin(qint32 pUsuario, qint32 pEmpresa, qint32 p
                                       qint32 &pVendedorUsuario, qint32 &pDepartamentoUsuario,
                                       qint32 &pMecanicoUsuario)
 {
-    const SqlResult usuario = Run(
+    const TSqlResult usuario = Run(
         QStringLiteral("select RAMAL, MODALIDADE from GER_USUARIO where USUARIO = ?"), {pUsuario});
-    if (usuario.rows.isEmpty())
+    if (usuario.Rows.isEmpty())
         throw EServerError(QStringLiteral("O usuário %1 não está cadastrado.").arg(pUsuario));
-    pRamalUsuario = TextOf(usuario.rows.first().value(0));
-    pModalidade = TextOf(usuario.rows.first().value(1));
+    pRamalUsuario = TextOf(usuario.Rows.first().value(0));
+    pModalidade = TextOf(usuario.Rows.first().value(1));
 
-    const SqlResult marca = Run(QStringLiteral("select M.TIPO_MARCA from GER_REVENDA R "
-                                               "left join GER_MARCA M on M.MARCA = R.MARCA "
-                                               "where R.EMPRESA = ? and R.REVENDA = ?"),
-                                {pEmpresa, pRevenda});
-    pTipoMarca = marca.rows.isEmpty() ? QString() : TextOf(marca.rows.first().value(0));
+    const TSqlResult marca = Run(QStringLiteral("select M.TIPO_MARCA from GER_REVENDA R "
+                                                "left join GER_MARCA M on M.MARCA = R.MARCA "
+                                                "where R.EMPRESA = ? and R.REVENDA = ?"),
+                                 {pEmpresa, pRevenda});
+    pTipoMarca = marca.Rows.isEmpty() ? QString() : TextOf(marca.Rows.first().value(0));
 
-    const SqlResult revenda =
+    const TSqlResult revenda =
         Run(QStringLiteral("select VENDEDOR, DEPARTAMENTO, MECANICO from GER_USUARIO_REVENDA "
                            "where EMPRESA = ? and REVENDA = ? and USUARIO = ?"),
             {pEmpresa, pRevenda, pUsuario});
-    const QVariantList valores = revenda.rows.value(0);
+    const QVariantList valores = revenda.Rows.value(0);
     pVendedorUsuario = IntOf(valores.value(0));
     pDepartamentoUsuario = IntOf(valores.value(1));
     pMecanicoUsuario = IntOf(valores.value(2));
@@ -255,7 +253,7 @@ void TdmGeralServer::AtualizaVarLogin(qint32 pUsuario, qint32 pEmpresa, qint32 p
     m_revenda = pRevenda;
 }
 
-qint64 TdmGeralServer::FirstNumber(SqliteDatabase &db, qint32 empresa, qint32 revenda,
+qint64 TdmGeralServer::FirstNumber(TSqliteDatabase &db, qint32 empresa, qint32 revenda,
                                    const QString &tabela, const QString &campo)
 {
     // Names come from the catalog, never from the call.
@@ -287,17 +285,16 @@ qint64 TdmGeralServer::FirstNumber(SqliteDatabase &db, qint32 empresa, qint32 re
         sql += QStringLiteral(" WHERE %1 = ?").arg(colEmpresa->Name);
         params << empresa;
     }
-    SqlResult r;
+    TSqlResult r;
     Session().Trace().Add(sql);
-    if (!db.executeNative(sql, params, &r))
-        throw EServerError(db.lastError());
-    const QVariant highest = r.rows.value(0).value(0);
+    db.ExecuteNative(sql, params, &r);
+    const QVariant highest = r.Rows.value(0).value(0);
     bool ok = false;
     const qint64 n = highest.toLongLong(&ok);
     return highest.isValid() && ok && n >= 1 ? n + 1 : 1;
 }
 
-qint32 TdmGeralServer::NextNumber(SqliteDatabase &db, qint32 empresa, qint32 revenda,
+qint32 TdmGeralServer::NextNumber(TSqliteDatabase &db, qint32 empresa, qint32 revenda,
                                   const QString &tabela, const QString &campo, qint32 incremento)
 {
     if (incremento <= 0)
@@ -310,22 +307,20 @@ qint32 TdmGeralServer::NextNumber(SqliteDatabase &db, qint32 empresa, qint32 rev
     const QString where =
         QStringLiteral(" WHERE EMPRESA = ? AND REVENDA = ? AND NUMERADOR = ? AND TABELA = ?");
 
-    SqlResult r;
+    TSqlResult r;
     const QString select = QStringLiteral("SELECT PROXIMO_NUMERO FROM GER_NUMERADOR") + where;
     Session().Trace().Add(select);
-    if (!db.executeNative(select, key, &r))
-        throw EServerError(db.lastError());
+    db.ExecuteNative(select, key, &r);
     qint64 numero = 0;
-    if (r.rows.isEmpty()) {
+    if (r.Rows.isEmpty()) {
         numero = FirstNumber(db, empresa, revenda, tabela, campo);
         const QString insert =
             QStringLiteral("INSERT INTO GER_NUMERADOR (EMPRESA, REVENDA, TABELA, NUMERADOR, "
                            "PROXIMO_NUMERO) VALUES (?, ?, ?, ?, ?)");
         Session().Trace().Add(insert);
-        if (!db.executeNative(insert, {empresa, revenda, tabela, campo, numero}))
-            throw EServerError(db.lastError());
+        db.ExecuteNative(insert, {empresa, revenda, tabela, campo, numero});
     } else {
-        numero = r.rows.first().value(0).toLongLong();
+        numero = r.Rows.first().value(0).toLongLong();
     }
     if (numero + incremento > std::numeric_limits<qint32>::max() + qint64(1))
         throw EServerError(QStringLiteral("O numerador %1 de %2 (empresa %3, revenda %4) chegou ao "
@@ -335,26 +330,32 @@ qint32 TdmGeralServer::NextNumber(SqliteDatabase &db, qint32 empresa, qint32 rev
                                .arg(revenda));
     const QString update = QStringLiteral("UPDATE GER_NUMERADOR SET PROXIMO_NUMERO = ?") + where;
     Session().Trace().Add(update);
-    if (!db.executeNative(update, QVariantList{numero + incremento} + key))
-        throw EServerError(db.lastError());
+    db.ExecuteNative(update, QVariantList{numero + incremento} + key);
     return qint32(numero);
 }
 
 qint32 TdmGeralServer::InOwnTransaction(qint32 empresa, qint32 revenda, const QString &tabela,
                                         const QString &campo, qint32 incremento)
 {
-    SqliteDatabase &db = Session().Database();
-    if (!db.beginTransaction())
-        throw EServerError(QStringLiteral("O numerador não conseguiu abrir sua transação: %1")
-                               .arg(db.lastError()));
+    TSqliteDatabase &db = Session().Database();
+    try {
+        db.BeginTransaction();
+    } catch (const ESqliteError &e) {
+        // Still a database failure: a lock held past the wait is offered
+        // again to the user.
+        throw e.WithContext(QStringLiteral("O numerador não conseguiu abrir sua transação"));
+    }
     try {
         const qint32 numero = NextNumber(db, empresa, revenda, tabela, campo, incremento);
-        if (!db.commit())
-            throw EServerError(db.lastError());
+        db.Commit();
         return numero;
     } catch (...) {
-        if (db.inTransaction())
-            db.rollback();
+        // The failure that ended the numbering is the one reported.
+        try {
+            if (db.InTransaction())
+                db.Rollback();
+        } catch (const ESqliteError &) {
+        }
         throw;
     }
 }
@@ -362,7 +363,7 @@ qint32 TdmGeralServer::InOwnTransaction(qint32 empresa, qint32 revenda, const QS
 qint32 TdmGeralServer::BuscaProximoNumero(qint32 PEmpresa, qint32 PRevenda, const QString &PTabela,
                                           const QString &PCampo, qint32 PIncremento)
 {
-    if (Session().Database().inTransaction())
+    if (Session().Database().InTransaction())
         throw EServerError(QStringLiteral(
             "BuscaProximoNumero não pode tomar um número fora da transação enquanto esta sessão "
             "tem uma transação aberta: use BuscaProximoNumeroTran."));
@@ -373,16 +374,16 @@ qint32 TdmGeralServer::BuscaProximoNumeroTran(qint32 PEmpresa, qint32 PRevenda,
                                               const QString &PTabela, const QString &PCampo,
                                               qint32 PIncremento)
 {
-    SqliteDatabase &db = Session().Database();
-    if (!db.inTransaction())
+    TSqliteDatabase &db = Session().Database();
+    if (!db.InTransaction())
         return InOwnTransaction(PEmpresa, PRevenda, PTabela, PCampo, PIncremento);
     return NextNumber(db, PEmpresa, PRevenda, PTabela, PCampo, PIncremento);
 }
 
 QDateTime TdmGeralServer::DatabaseNow()
 {
-    const SqlResult r = Run(QStringLiteral("select SYSDATE from DUAL"));
-    const QDateTime agora = r.rows.value(0).value(0).toDateTime();
+    const TSqlResult r = Run(QStringLiteral("select SYSDATE from DUAL"));
+    const QDateTime agora = r.Rows.value(0).value(0).toDateTime();
     if (!agora.isValid())
         throw EServerError(QStringLiteral("O banco de dados não informou a data e a hora."));
     return agora;
@@ -410,10 +411,11 @@ QString TdmGeralServer::DataHoraBD(bool DataBanco, bool FusoHorario)
         if (horas.isValid()) {
             resultado = resultado.addSecs(qint64(std::lround(horas.toDouble())) * 3600);
         } else if (m_empresa > 0) {
-            const SqlResult r = Run(QStringLiteral("select QDT_HORAS_DIF_SERVIDOR from GER_REVENDA "
-                                                   "where EMPRESA = ? and REVENDA = ?"),
-                                    {m_empresa, m_revenda});
-            resultado = resultado.addSecs(qint64(IntOf(r.rows.value(0).value(0))) * 3600);
+            const TSqlResult r =
+                Run(QStringLiteral("select QDT_HORAS_DIF_SERVIDOR from GER_REVENDA "
+                                   "where EMPRESA = ? and REVENDA = ?"),
+                    {m_empresa, m_revenda});
+            resultado = resultado.addSecs(qint64(IntOf(r.Rows.value(0).value(0))) * 3600);
         }
     }
     if (!DataBanco) {
@@ -429,7 +431,7 @@ QString TdmGeralServer::DataHoraBD(bool DataBanco, bool FusoHorario)
 
 QByteArray TdmGeralServer::Packet(const QString &sql, const QVariantList &params)
 {
-    const SqlResult r = Run(sql, params);
+    const TSqlResult r = Run(sql, params);
     return DataPacketCodec::Encode(TServerPacket::FromResult(r, {}));
 }
 
@@ -500,18 +502,18 @@ void TdmGeralServer::RegisterServiceMethods()
 
 QString TdmGeralServer::SelQueryStr(const QString &pCmd)
 {
-    const SqlResult r = Run(pCmd);
-    if (r.rows.isEmpty() || r.rows.first().isEmpty())
+    const TSqlResult r = Run(pCmd);
+    if (r.Rows.isEmpty() || r.Rows.first().isEmpty())
         return QString();
-    return TServerScalar::AsText(r.rows.first().first());
+    return TServerScalar::AsText(r.Rows.first().first());
 }
 
 qint32 TdmGeralServer::SelQueryInt(const QString &pCmd)
 {
-    const SqlResult r = Run(pCmd);
-    if (r.rows.isEmpty() || r.rows.first().isEmpty())
+    const TSqlResult r = Run(pCmd);
+    if (r.Rows.isEmpty() || r.Rows.first().isEmpty())
         return -1;
-    return TServerScalar::AsInteger(r.rows.first().first());
+    return TServerScalar::AsInteger(r.Rows.first().first());
 }
 
 QString TdmGeralServer::ListaDLL()
@@ -557,26 +559,27 @@ bool TdmGeralServer::PermissaoFuncao(qint32 PUsuario, qint32 PFuncao)
         return true;
     return !Run(QStringLiteral("select 1 from GER_FUNCAO_USUARIO where USUARIO = ? and FUNCAO = ?"),
                 {PUsuario, PFuncao})
-                .rows.isEmpty();
+                .Rows.isEmpty();
 }
 
 qint32 TdmGeralServer::BuscaVendedorPorUsuario(qint32 Empresa, qint32 Revenda, qint32 Usuario,
                                                qint32 &Departamento)
 {
-    const SqlResult r = Run(QStringLiteral("select VENDEDOR, DEPARTAMENTO from GER_USUARIO_REVENDA "
-                                           "where EMPRESA = ? and REVENDA = ? and USUARIO = ?"),
-                            {Empresa, Revenda, Usuario});
-    const QVariantList linha = r.rows.value(0);
+    const TSqlResult r =
+        Run(QStringLiteral("select VENDEDOR, DEPARTAMENTO from GER_USUARIO_REVENDA "
+                           "where EMPRESA = ? and REVENDA = ? and USUARIO = ?"),
+            {Empresa, Revenda, Usuario});
+    const QVariantList linha = r.Rows.value(0);
     Departamento = IntOf(linha.value(1));
     return IntOf(linha.value(0));
 }
 
 qint32 TdmGeralServer::BuscaUsuarioPorVendedor(qint32 Empresa, qint32 Revenda, qint32 Vendedor)
 {
-    const SqlResult r = Run(QStringLiteral("select min(USUARIO) from GER_USUARIO_REVENDA "
-                                           "where EMPRESA = ? and REVENDA = ? and VENDEDOR = ?"),
-                            {Empresa, Revenda, Vendedor});
-    return IntOf(r.rows.value(0).value(0));
+    const TSqlResult r = Run(QStringLiteral("select min(USUARIO) from GER_USUARIO_REVENDA "
+                                            "where EMPRESA = ? and REVENDA = ? and VENDEDOR = ?"),
+                             {Empresa, Revenda, Vendedor});
+    return IntOf(r.Rows.value(0).value(0));
 }
 
 void TdmGeralServer::MensagemErro(const QString &PForm, const QString &PMens, const QString &PSQL,

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SqlResult.h"
 #include "TServerTableModule.h"
+#include "TSqlResult.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -10,7 +10,7 @@
 #include <map>
 #include <memory>
 
-class SqliteDatabase;
+class TSqliteDatabase;
 class TServerDesignProvider;
 class TServerSqlDataSet;
 
@@ -110,13 +110,13 @@ private:
     // the module's end.
     void RegisterServiceMethods();
     // One statement on the session's database, told to the monitor.
-    SqlResult Run(const QString &sql, const QVariantList &params = {});
-    qint32 NextNumber(SqliteDatabase &db, qint32 empresa, qint32 revenda, const QString &tabela,
+    TSqlResult Run(const QString &sql, const QVariantList &params = {});
+    qint32 NextNumber(TSqliteDatabase &db, qint32 empresa, qint32 revenda, const QString &tabela,
                       const QString &campo, qint32 incremento);
     // The first number of a new numerator: above the highest value the
     // column already holds for that company (and dealership) when the
     // primary key scopes the column by them, else in the whole table.
-    qint64 FirstNumber(SqliteDatabase &db, qint32 empresa, qint32 revenda, const QString &tabela,
+    qint64 FirstNumber(TSqliteDatabase &db, qint32 empresa, qint32 revenda, const QString &tabela,
                        const QString &campo);
     qint32 InOwnTransaction(qint32 empresa, qint32 revenda, const QString &tabela,
                             const QString &campo, qint32 incremento);

@@ -1,8 +1,8 @@
 #include "DescriptorLimit.h"
 #include "EServerError.h"
+#include "ESqliteError.h"
 #include "LocalTimeZone.h"
 #include "ServerLog.h"
-#include "SqliteDatabase.h"
 #include "TBancoRedirecionador.h"
 #include "TCanalServidor.h"
 #include "TDemoData.h"
@@ -10,6 +10,7 @@
 #include "TOmbrilServer.h"
 #include "TRegistroRedirecionador.h"
 #include "TServerOptions.h"
+#include "TSqliteDatabase.h"
 #include "TdmRedirecionaDatasnap.h"
 #include "WireError.h"
 
@@ -154,11 +155,13 @@ bool PrepareDatabase(const TStartOptions &start, QString *error)
         }
         return true;
     }
-    SqliteDatabase db;
-    SqliteDatabase::Options o;
-    o.busyTimeoutMs = options.BusyTimeoutMs;
-    if (!db.open(options.DatabaseFile, o)) {
-        *error = db.lastError();
+    TSqliteDatabase db;
+    TSqliteDatabase::Options o;
+    o.BusyTimeoutMs = options.BusyTimeoutMs;
+    try {
+        db.Open(options.DatabaseFile, o);
+    } catch (const ESqliteError &e) {
+        *error = e.Message();
         return false;
     }
     if (options.Demo) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../data/GeralTeste.h"
+#include "SqlFailure.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -54,11 +55,11 @@ struct TLogTeste : TGeralTeste {
     QStringList Linhas(const QString &sql) const
     {
         auto db = Banco();
-        SqlResult r;
-        if (!db->execute(sql, {}, &r))
-            return {QStringLiteral("<%1>").arg(db->lastError())};
+        TSqlResult r;
+        if (const auto failure = SqlFailure([&] { db->Execute(sql, {}, &r); }))
+            return {QStringLiteral("<%1>").arg(failure->Message())};
         QStringList linhas;
-        for (const QVariantList &row : r.rows) {
+        for (const QVariantList &row : r.Rows) {
             QStringList colunas;
             for (const QVariant &v : row)
                 colunas << (v.isNull() ? QStringLiteral("<null>") : v.toString());

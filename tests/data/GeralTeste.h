@@ -2,9 +2,10 @@
 
 #include "Exception.h"
 #include "ServerFixture.h"
-#include "SqliteDatabase.h"
+#include "SqlFailure.h"
 #include "TMessageDialog.h"
 #include "TMessageDialogService.h"
+#include "TSqliteDatabase.h"
 #include "UAplicacao.h"
 #include "prxOmbril.h"
 #include "udmConexao.h"
@@ -74,17 +75,19 @@ struct TGeralTeste {
         geralBD = std::make_unique<TdmGeralBD>();
     }
 
-    std::unique_ptr<SqliteDatabase> Banco() const { return servidor->OpenDatabase(); }
+    std::unique_ptr<TSqliteDatabase> Banco() const { return servidor->OpenDatabase(); }
 
     // One value of a query on the test's own connection to the server's
     // file; a text saying so when the query fails or gives no row.
     QVariant Valor(const QString &sql) const
     {
         auto db = Banco();
-        SqlResult r;
-        if (!db->execute(sql, {}, &r) || r.rows.isEmpty())
-            return QVariant(QStringLiteral("<%1>").arg(db->lastError()));
-        return r.rows.first().value(0);
+        TSqlResult r;
+        if (const auto failure = SqlFailure([&] { db->Execute(sql, {}, &r); }))
+            return QVariant(QStringLiteral("<%1>").arg(failure->Message()));
+        if (r.Rows.isEmpty())
+            return QVariant(QStringLiteral("<>"));
+        return r.Rows.first().value(0);
     }
 
     virtual ~TGeralTeste()

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "ServerFixture.h"
-#include "SqliteDatabase.h"
+#include "SqlFailure.h"
+#include "TSqliteDatabase.h"
 #include "WireClientChannel.h"
 #include "WireMessage.h"
 
@@ -66,10 +67,12 @@ inline bool WaitFor(const std::function<bool()> &done, int ms = 10000)
 }
 
 // One value of a query on the test's own connection.
-inline QVariant DbValue(SqliteDatabase &db, const QString &sql)
+inline QVariant DbValue(TSqliteDatabase &db, const QString &sql)
 {
-    SqlResult r;
-    if (!db.execute(sql, {}, &r) || r.rows.isEmpty())
-        return QVariant(QStringLiteral("<%1>").arg(db.lastError()));
-    return r.rows.first().value(0);
+    TSqlResult r;
+    if (const auto failure = SqlFailure([&] { db.Execute(sql, {}, &r); }))
+        return QVariant(QStringLiteral("<%1>").arg(failure->Message()));
+    if (r.Rows.isEmpty())
+        return QVariant(QStringLiteral("<>"));
+    return r.Rows.first().value(0);
 }

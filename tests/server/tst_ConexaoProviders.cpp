@@ -1,8 +1,9 @@
 #include "DataPacketCodec.h"
 #include "ServerCalls.h"
 #include "ServerFixture.h"
-#include "SqliteDatabase.h"
+#include "SqlFailure.h"
 #include "TBcd.h"
+#include "TSqliteDatabase.h"
 #include "TestRegistry.h"
 
 #include <QJsonArray>
@@ -386,7 +387,7 @@ private slots:
     {
         // Someone changed the row since it was read: the update finds nothing.
         auto db = m_fixture->OpenDatabase();
-        QVERIFY(db->execute(QStringLiteral("update T_TESTE set NOME = 'Outro' where ID = 1")));
+        VERIFY_SQL(db->Execute(QStringLiteral("update T_TESTE set NOME = 'Outro' where ID = 1")));
         const TDataPacket delta = Delta({Changed(
             usModified, {1, QStringLiteral("Meu"), Bcd("10.50"), QVariant()},
             {1, QStringLiteral("Um"), Bcd("10.50"), QDateTime(QDate(2024, 2, 1), QTime(0, 0))})});
@@ -450,7 +451,7 @@ private slots:
     {
         // The other values of the row changed meanwhile; the key finds it.
         auto db = m_fixture->OpenDatabase();
-        QVERIFY(db->execute(QStringLiteral("update T_TESTE set VALOR = 99 where ID = 1")));
+        VERIFY_SQL(db->Execute(QStringLiteral("update T_TESTE set VALOR = 99 where ID = 1")));
         const TDataPacket delta =
             Delta({Changed(usModified, {1, QStringLiteral("Por chave"), Bcd("10.50"), QVariant()},
                            {1, QStringLiteral("Um"), Bcd("10.50"), QVariant()})});

@@ -1,7 +1,8 @@
 #include "ServerCalls.h"
 #include "ServerFixture.h"
 #include "ServerLog.h"
-#include "SqliteDatabase.h"
+#include "SqlFailure.h"
+#include "TSqliteDatabase.h"
 #include "TestRegistry.h"
 
 #include <QDir>
@@ -374,9 +375,9 @@ private slots:
         QVERIFY(validade <= QDateTime::currentDateTime().addSecs(30 * 60 + 5));
 
         // The keep-alive renews it.
-        QVERIFY(db->execute(QStringLiteral("update GER_SESSAO_USUARIO set DTA_VALIDADE = "
-                                           "TO_DATE('01/01/2020','DD/MM/YYYY') where ID = ?"),
-                            {qint64(id)}));
+        VERIFY_SQL(db->Execute(QStringLiteral("update GER_SESSAO_USUARIO set DTA_VALIDADE = "
+                                              "TO_DATE('01/01/2020','DD/MM/YYYY') where ID = ?"),
+                               {qint64(id)}));
         QVERIFY(!Call(QStringLiteral("VerificaAtividadeCliente")).Failed);
         QVERIFY(DbValue(*db, QStringLiteral("select DTA_VALIDADE ") + row).toDateTime() >
                 QDateTime::currentDateTime().addSecs(29 * 60));

@@ -1,7 +1,7 @@
 #include "ServerCalls.h"
 #include "ServerFixture.h"
-#include "SqliteDatabase.h"
 #include "TDemoData.h"
+#include "TSqliteDatabase.h"
 #include "TestRegistry.h"
 #include "ZDUtils01.h"
 

@@ -2,9 +2,10 @@
 #include "FormatSettings.h"
 #include "ServerCalls.h"
 #include "ServerFixture.h"
-#include "SqliteDatabase.h"
+#include "SqlFailure.h"
 #include "TDataSnapConnection.h"
 #include "TDemoData.h"
+#include "TSqliteDatabase.h"
 #include "TestRegistry.h"
 #include "prxOmbril.h"
 #include "udmConexao.h"
@@ -191,14 +192,14 @@ private slots:
         geral->MensagemErro(u"TfrmTrocaNumero"_qs, u"Não gravou"_qs, u"update X set Y = 1"_qs,
                             u"ORA-00942"_qs, 2, 1, 1, dataHora, nullptr);
         auto db = servidor->OpenDatabase();
-        SqlResult r;
-        QVERIFY(db->execute(u"select USUARIO, to_char(DTA_ERRO, 'DD/MM/YYYY HH24:MI:SS'), "
-                            "FORMULARIO, MENSAGEM, SQL, EMESSAGE, EMPRESA, REVENDA, VORN_DMS "
-                            "from GER_LOG_ERRO"_qs,
-                            {}, &r));
-        QCOMPARE(r.rows.size(), 1);
+        TSqlResult r;
+        VERIFY_SQL(db->Execute(u"select USUARIO, to_char(DTA_ERRO, 'DD/MM/YYYY HH24:MI:SS'), "
+                               "FORMULARIO, MENSAGEM, SQL, EMESSAGE, EMPRESA, REVENDA, VORN_DMS "
+                               "from GER_LOG_ERRO"_qs,
+                               {}, &r));
+        QCOMPARE(r.Rows.size(), 1);
         const QString hora = gravada.size() > 10 ? gravada : gravada + u" 00:00:00"_qs;
-        QCOMPARE(r.rows.first(), (QVariantList{qint64(2), hora, u"TfrmTrocaNumero"_qs,
+        QCOMPARE(r.Rows.first(), (QVariantList{qint64(2), hora, u"TfrmTrocaNumero"_qs,
                                                u"Não gravou"_qs, u"update X set Y = 1"_qs,
                                                u"ORA-00942"_qs, qint64(1), qint64(1), u"N"_qs}));
     }

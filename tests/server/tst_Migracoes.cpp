@@ -1,4 +1,5 @@
 #include "DatabaseFixture.h"
+#include "SqlFailure.h"
 #include "TMigracoes.h"
 #include "TOmbrilServer.h"
 #include "TestRegistry.h"
@@ -8,17 +9,17 @@
 namespace
 {
 
-SqliteDatabase::Options SemEsquema()
+TSqliteDatabase::Options SemEsquema()
 {
-    SqliteDatabase::Options o;
-    o.createSchema = false;
+    TSqliteDatabase::Options o;
+    o.CreateSchema = false;
     return o;
 }
 
-SqliteDatabase::Options ComPassos(const TMigracoes &passos)
+TSqliteDatabase::Options ComPassos(const TMigracoes &passos)
 {
-    SqliteDatabase::Options o;
-    o.migracoes = &passos;
+    TSqliteDatabase::Options o;
+    o.Migracoes = &passos;
     return o;
 }
 
@@ -31,15 +32,15 @@ struct TConteudo {
     bool operator==(const TConteudo &) const = default;
 };
 
-QList<QVariantList> Nativo(SqliteDatabase &db, const QString &sql)
+QList<QVariantList> Nativo(TSqliteDatabase &db, const QString &sql)
 {
-    SqlResult r;
-    if (!db.executeNative(sql, {}, &r))
-        qWarning("%s\n  -> %s", qPrintable(sql), qPrintable(db.lastError()));
-    return r.rows;
+    TSqlResult r;
+    if (const auto failure = SqlFailure([&] { db.ExecuteNative(sql, {}, &r); }))
+        qWarning("%s\n  -> %s", qPrintable(sql), qPrintable(failure->Message()));
+    return r.Rows;
 }
 
-TConteudo Conteudo(SqliteDatabase &db)
+TConteudo Conteudo(TSqliteDatabase &db)
 {
     TConteudo c;
     c.Versao = Nativo(db, u"PRAGMA user_version"_qs).value(0).value(0).toLongLong();
@@ -55,9 +56,9 @@ TConteudo Conteudo(SqliteDatabase &db)
 
 TConteudo ConteudoDoArquivo(const QString &arquivo)
 {
-    SqliteDatabase db;
-    if (!db.open(arquivo, SemEsquema()))
-        qWarning("%s", qPrintable(db.lastError()));
+    TSqliteDatabase db;
+    if (const auto failure = SqlFailure([&] { db.Open(arquivo, SemEsquema()); }))
+        qWarning("%s", qPrintable(failure->Message()));
     return Conteudo(db);
 }
 
@@ -65,9 +66,9 @@ TConteudo ConteudoDoArquivo(const QString &arquivo)
 bool ArquivoDoPrimeiroPasso(const QString &arquivo)
 {
     const TMigracoes primeiro({TMigracoes::DoServidor().Lista().first()});
-    SqliteDatabase db;
-    if (!db.open(arquivo, ComPassos(primeiro))) {
-        qWarning("%s", qPrintable(db.lastError()));
+    TSqliteDatabase db;
+    if (const auto failure = SqlFailure([&] { db.Open(arquivo, ComPassos(primeiro)); })) {
+        qWarning("%s", qPrintable(failure->Message()));
         return false;
     }
     return true;
@@ -79,8 +80,11 @@ bool ArquivoDoPrimeiroPasso(const QString &arquivo)
 // checked afterwards.
 bool PreencheTodasAsTabelas(const QString &arquivo)
 {
-    SqliteDatabase db;
-    if (!db.open(arquivo, SemEsquema()) || !db.executeScript(u"PRAGMA foreign_keys = OFF"_qs))
+    TSqliteDatabase db;
+    if (SqlFailure([&] {
+            db.Open(arquivo, SemEsquema());
+            db.ExecuteScript(u"PRAGMA foreign_keys = OFF"_qs);
+        }))
         return false;
     for (const QVariantList &t : Nativo(db, u"SELECT name FROM main.sqlite_master WHERE type = "
                                             "'table' ORDER BY name"_qs)) {
@@ -92,14 +96,14 @@ bool PreencheTodasAsTabelas(const QString &arquivo)
         for (const QVariantList &c :
              Nativo(db, u"SELECT name, type FROM pragma_table_info('%1')"_qs.arg(tabela))) {
             colunas << u"\"%1\""_qs.arg(c.value(0).toString());
-            switch (SqliteDatabase::typeOfDeclared(c.value(1).toString())) {
-            case SqlType::Integer:
+            switch (TSqliteDatabase::TypeOfDeclared(c.value(1).toString())) {
+            case TSqlType::Integer:
                 valores << 1;
                 break;
-            case SqlType::Real:
+            case TSqlType::Real:
                 valores << 1.5;
                 break;
-            case SqlType::DateTime:
+            case TSqlType::DateTime:
                 valores << 2460000.5;
                 break;
             default:
@@ -107,10 +111,12 @@ bool PreencheTodasAsTabelas(const QString &arquivo)
             }
         }
         const QString marcas = QStringList(QList<QString>(colunas.size(), u"?"_qs)).join(u", ");
-        if (!db.executeNative(
-                u"INSERT INTO \"%1\" (%2) VALUES (%3)"_qs.arg(tabela, colunas.join(u", "), marcas),
-                valores)) {
-            qWarning("%s: %s", qPrintable(tabela), qPrintable(db.lastError()));
+        if (const auto failure = SqlFailure([&] {
+                db.ExecuteNative(u"INSERT INTO \"%1\" (%2) VALUES (%3)"_qs.arg(
+                                     tabela, colunas.join(u", "), marcas),
+                                 valores);
+            })) {
+            qWarning("%s: %s", qPrintable(tabela), qPrintable(failure->Message()));
             return false;
         }
     }
@@ -154,8 +160,8 @@ private slots:
         for (int n : numeros)
             lista.append({n, u"passo"_qs, u"CREATE TABLE T%1 (A INTEGER)"_qs.arg(lista.size())});
         DatabaseFixture f;
-        SqliteDatabase db;
-        QVERIFY(db.open(f.file(), SemEsquema()));
+        TSqliteDatabase db;
+        VERIFY_SQL(db.Open(f.file(), SemEsquema()));
         const TMigracoes passos(lista);
         const TMigracoes::TResultado r = passos.Aplica(db);
         QVERIFY(!r.Ok);
@@ -167,14 +173,14 @@ private slots:
     {
         DatabaseFixture f;
         auto db = f.open();
-        QVERIFY(db->isOpen());
+        QVERIFY(db->IsOpen());
         const int final = TMigracoes::DoServidor().VersaoFinal();
-        QCOMPARE(db->schemaVersion(), final);
+        QCOMPARE(db->SchemaVersion(), final);
         QList<QVariantList> versoes;
         for (int n = 1; n <= final; ++n)
             versoes.append({QString::number(n), u"S"_qs});
         QCOMPARE(
-            query(*db, u"select VERSAO, ATUALIZADO from GER_DBVERSAO order by 0 + VERSAO"_qs).rows,
+            query(*db, u"select VERSAO, ATUALIZADO from GER_DBVERSAO order by 0 + VERSAO"_qs).Rows,
             versoes);
     }
 
@@ -191,10 +197,10 @@ private slots:
         QFETCH(bool, anteriorAosPassos);
         DatabaseFixture antigo;
         if (anteriorAosPassos) {
-            SqliteDatabase db;
-            QVERIFY(db.open(antigo.file(), SemEsquema()));
-            QVERIFY(db.executeScript(TMigracoes::DoServidor().Lista().first().Script));
-            QCOMPARE(db.schemaVersion(), 2);
+            TSqliteDatabase db;
+            VERIFY_SQL(db.Open(antigo.file(), SemEsquema()));
+            VERIFY_SQL(db.ExecuteScript(TMigracoes::DoServidor().Lista().first().Script));
+            QCOMPARE(db.SchemaVersion(), 2);
         } else {
             QVERIFY(ArquivoDoPrimeiroPasso(antigo.file()));
         }
@@ -204,7 +210,7 @@ private slots:
             QVERIFY2(!it.value().isEmpty(), qPrintable(it.key()));
 
         auto db = antigo.open(); // as the server opens it
-        QVERIFY2(db->isOpen(), qPrintable(db->lastError()));
+        QVERIFY2(db->IsOpen(), qPrintable(antigo.openFailure()));
         db.reset();
         const TConteudo depois = ConteudoDoArquivo(antigo.file());
 
@@ -224,7 +230,7 @@ private slots:
 
         // The schema is the one a new file gets.
         DatabaseFixture novo;
-        QVERIFY(novo.open()->isOpen());
+        QVERIFY(novo.open()->IsOpen());
         const TConteudo atual = ConteudoDoArquivo(novo.file());
         QCOMPARE(depois.Versao, atual.Versao);
         QCOMPARE(depois.Esquema, atual.Esquema);
@@ -234,21 +240,22 @@ private slots:
     void aFileOfANewerServerIsRefused()
     {
         DatabaseFixture f;
-        QVERIFY(f.open()->isOpen());
+        QVERIFY(f.open()->IsOpen());
         const int acima = TMigracoes::DoServidor().VersaoFinal() + 1;
         {
-            SqliteDatabase db;
-            QVERIFY(db.open(f.file(), SemEsquema()));
-            QVERIFY(db.executeScript(u"PRAGMA user_version = %1"_qs.arg(acima)));
+            TSqliteDatabase db;
+            VERIFY_SQL(db.Open(f.file(), SemEsquema()));
+            VERIFY_SQL(db.ExecuteScript(u"PRAGMA user_version = %1"_qs.arg(acima)));
         }
         const TConteudo antes = ConteudoDoArquivo(f.file());
 
-        SqliteDatabase db;
-        QVERIFY(!db.open(f.file()));
-        QVERIFY(!db.isOpen());
-        const QString porque = db.lastError();
+        TSqliteDatabase db;
+        const auto falha = SqlFailure([&] { db.Open(f.file()); });
+        QVERIFY(falha);
+        QVERIFY(!db.IsOpen());
+        const QString porque = falha->Message();
         QVERIFY2(porque.contains(u"versão %1, mais nova"_qs.arg(acima)), qPrintable(porque));
-        QCOMPARE(db.lastErrorCode(), TMigracoes::ArquivoMaisNovo);
+        QCOMPARE(falha->Code(), TMigracoes::ArquivoMaisNovo);
 
         // An application server started on it says the same and serves none.
         TServerOptions opcoes;
@@ -270,19 +277,20 @@ private slots:
         QVERIFY(ArquivoDoPrimeiroPasso(f.file()));
         QVERIFY(PreencheTodasAsTabelas(f.file()));
         {
-            SqliteDatabase db;
-            QVERIFY(db.open(f.file(), SemEsquema()));
-            QVERIFY(db.executeScript(u"CREATE INDEX IX_GER_USUARIO_REVENDA_VENDEDOR ON "
-                                     "GER_USUARIO_REVENDA (USUARIO)"_qs));
+            TSqliteDatabase db;
+            VERIFY_SQL(db.Open(f.file(), SemEsquema()));
+            VERIFY_SQL(db.ExecuteScript(u"CREATE INDEX IX_GER_USUARIO_REVENDA_VENDEDOR ON "
+                                        "GER_USUARIO_REVENDA (USUARIO)"_qs));
         }
         const TConteudo antes = ConteudoDoArquivo(f.file());
         QCOMPARE(antes.Versao, 1);
 
         auto db = f.open();
-        QVERIFY(!db->isOpen());
-        QVERIFY2(db->lastError().contains(u"passo 2"_qs), qPrintable(db->lastError()));
-        QVERIFY2(db->lastError().contains(u"IX_GER_USUARIO_REVENDA_VENDEDOR already exists"_qs),
-                 qPrintable(db->lastError()));
+        QVERIFY(!db->IsOpen());
+        const QString porque = f.openFailure();
+        QVERIFY2(porque.contains(u"passo 2"_qs), qPrintable(porque));
+        QVERIFY2(porque.contains(u"IX_GER_USUARIO_REVENDA_VENDEDOR already exists"_qs),
+                 qPrintable(porque));
         QCOMPARE(ConteudoDoArquivo(f.file()), antes);
     }
 
@@ -295,9 +303,10 @@ private slots:
             {3, u"tres"_qs, u"INSERT INTO DOIS VALUES (2); INSERT INTO NAO_EXISTE VALUES (3);"_qs},
         });
         DatabaseFixture f;
-        SqliteDatabase db;
-        QVERIFY(!db.open(f.file(), ComPassos(passos)));
-        QVERIFY2(db.lastError().contains(u"passo 3 (tres)"_qs), qPrintable(db.lastError()));
+        TSqliteDatabase db;
+        const auto falha = SqlFailure([&] { db.Open(f.file(), ComPassos(passos)); });
+        QVERIFY(falha);
+        QVERIFY2(falha->Message().contains(u"passo 3 (tres)"_qs), qPrintable(falha->Message()));
         const TConteudo depois = ConteudoDoArquivo(f.file());
         QCOMPARE(depois.Versao, 0);
         QCOMPARE(depois.Esquema.size(), 0);
@@ -306,8 +315,8 @@ private slots:
         const TMigracoes corrigidos({passos.Lista()[0],
                                      passos.Lista()[1],
                                      {3, u"tres"_qs, u"INSERT INTO DOIS VALUES (2);"_qs}});
-        QVERIFY2(db.open(f.file(), ComPassos(corrigidos)), qPrintable(db.lastError()));
-        QCOMPARE(db.schemaVersion(), 3);
+        VERIFY_SQL(db.Open(f.file(), ComPassos(corrigidos)));
+        QCOMPARE(db.SchemaVersion(), 3);
         QCOMPARE(Nativo(db, u"SELECT (SELECT A FROM UM), (SELECT B FROM DOIS)"_qs),
                  (QList<QVariantList>{{qint64(1), qint64(2)}}));
     }

@@ -1,5 +1,6 @@
 #include "DatabaseFixture.h"
 #include "JulianDay.h"
+#include "SqlFailure.h"
 #include "TestRegistry.h"
 
 #include <QDateTime>
@@ -128,26 +129,25 @@ class TestOracleDates : public QObject
 {
     Q_OBJECT
     DatabaseFixture m_fixture;
-    std::unique_ptr<SqliteDatabase> m_db;
+    std::unique_ptr<TSqliteDatabase> m_db;
 
     void insertInvoice(int number, const QString &date)
     {
-        QVERIFY2(m_db->execute(
-                     QStringLiteral("insert into FAT_MOVIMENTO_CAPA (EMPRESA, REVENDA, "
-                                    "NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL, TIPO_TRANSACAO, "
-                                    "CONTADOR, STATUS, DTA_ENTRADA_SAIDA) values (1, 1, %1, 'U', "
-                                    "'V1', 1, 'F', %2)")
-                         .arg(number)
-                         .arg(date)),
-                 qPrintable(m_db->lastError()));
+        VERIFY_SQL(m_db->Execute(
+            QStringLiteral("insert into FAT_MOVIMENTO_CAPA (EMPRESA, REVENDA, "
+                           "NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL, TIPO_TRANSACAO, "
+                           "CONTADOR, STATUS, DTA_ENTRADA_SAIDA) values (1, 1, %1, 'U', "
+                           "'V1', 1, 'F', %2)")
+                .arg(number)
+                .arg(date)));
     }
 
     QList<qint64> numbers(const QString &where)
     {
         QList<qint64> out;
-        const SqlResult r = query(*m_db, u"select NUMERO_NOTA_FISCAL from FAT_MOVIMENTO_CAPA "_qs +
-                                             where + u" order by NUMERO_NOTA_FISCAL"_qs);
-        for (const QVariantList &row : r.rows)
+        const TSqlResult r = query(*m_db, u"select NUMERO_NOTA_FISCAL from FAT_MOVIMENTO_CAPA "_qs +
+                                              where + u" order by NUMERO_NOTA_FISCAL"_qs);
+        for (const QVariantList &row : r.Rows)
             out << row.value(0).toLongLong();
         return out;
     }
@@ -156,7 +156,7 @@ private slots:
     void initTestCase()
     {
         m_db = m_fixture.open();
-        QVERIFY(m_db->isOpen());
+        QVERIFY(m_db->IsOpen());
         insertInvoice(1, lit(u"31/01/2024 23:59:59"_qs));
         insertInvoice(2, litDay(u"01/02/2024"_qs));
         insertInvoice(3, lit(u"31/12/2023 10:00:00"_qs));
@@ -299,31 +299,31 @@ private slots:
     {
         QFETCH(QString, expression);
         QFETCH(QDateTime, expected);
-        const SqlResult r = query(*m_db, u"select "_qs + expression + u" from dual"_qs);
-        QCOMPARE(r.columns.size(), 1);
-        QCOMPARE(r.columns.first().type, SqlType::DateTime);
-        QCOMPARE(r.rows.size(), 1);
-        QCOMPARE(r.rows.first().first().typeId(), QMetaType::QDateTime);
-        QCOMPARE(r.rows.first().first().toDateTime(), expected);
+        const TSqlResult r = query(*m_db, u"select "_qs + expression + u" from dual"_qs);
+        QCOMPARE(r.Columns.size(), 1);
+        QCOMPARE(r.Columns.first().Type, TSqlType::DateTime);
+        QCOMPARE(r.Rows.size(), 1);
+        QCOMPARE(r.Rows.first().first().typeId(), QMetaType::QDateTime);
+        QCOMPARE(r.Rows.first().first().toDateTime(), expected);
     }
 
     void sysdateIsTheClock()
     {
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-        const SqlResult r = query(*m_db, u"select SYSDATE, sysdate + 1, CURRENT_DATE, "
-                                         "SYSTIMESTAMP, TRUNC(SYSDATE) from dual"_qs);
+        const TSqlResult r = query(*m_db, u"select SYSDATE, sysdate + 1, CURRENT_DATE, "
+                                          "SYSTIMESTAMP, TRUNC(SYSDATE) from dual"_qs);
         const QDateTime after = QDateTime::currentDateTime();
-        QCOMPARE(r.columns.size(), 5);
-        QCOMPARE(r.rows.size(), 1);
-        for (const SqlColumn &c : r.columns)
-            QCOMPARE(c.type, SqlType::DateTime);
-        const QDateTime now = r.rows[0][0].toDateTime();
+        QCOMPARE(r.Columns.size(), 5);
+        QCOMPARE(r.Rows.size(), 1);
+        for (const TSqlColumn &c : r.Columns)
+            QCOMPARE(c.Type, TSqlType::DateTime);
+        const QDateTime now = r.Rows[0][0].toDateTime();
         QVERIFY2(now >= before && now <= after, qPrintable(now.toString(Qt::ISODateWithMs)));
         QCOMPARE(now.time().msec(), 0); // SYSDATE counts whole seconds
-        QCOMPARE(r.rows[0][1].toDateTime(), now.addDays(1));
-        QCOMPARE(r.rows[0][2].toDateTime(), now);
-        QVERIFY(r.rows[0][3].toDateTime() >= now);
-        QCOMPARE(r.rows[0][4].toDateTime(), QDateTime(now.date(), QTime(0, 0)));
+        QCOMPARE(r.Rows[0][1].toDateTime(), now.addDays(1));
+        QCOMPARE(r.Rows[0][2].toDateTime(), now);
+        QVERIFY(r.Rows[0][3].toDateTime() >= now);
+        QCOMPARE(r.Rows[0][4].toDateTime(), QDateTime(now.date(), QTime(0, 0)));
     }
 
     void clockQueriesOfTheClient()
@@ -344,33 +344,31 @@ private slots:
 
     void emptyResultKeepsTheDateType()
     {
-        const SqlResult r = query(*m_db, u"select SYSDATE + 1 AMANHA, max(DTA_ENTRADA_SAIDA) "
-                                         "from FAT_MOVIMENTO_CAPA where 1 = 0"_qs);
-        QCOMPARE(r.columns.size(), 2);
-        QCOMPARE(r.columns[0].name, u"AMANHA"_qs);
-        QCOMPARE(r.columns[0].type, SqlType::DateTime);
-        QCOMPARE(r.columns[1].type, SqlType::DateTime);
+        const TSqlResult r = query(*m_db, u"select SYSDATE + 1 AMANHA, max(DTA_ENTRADA_SAIDA) "
+                                          "from FAT_MOVIMENTO_CAPA where 1 = 0"_qs);
+        QCOMPARE(r.Columns.size(), 2);
+        QCOMPARE(r.Columns[0].Name, u"AMANHA"_qs);
+        QCOMPARE(r.Columns[0].Type, TSqlType::DateTime);
+        QCOMPARE(r.Columns[1].Type, TSqlType::DateTime);
     }
 
     void datesWrittenByStatementsAndParameters()
     {
-        QVERIFY2(m_db->execute(u"update FAT_MOVIMENTO_CAPA set DTA_DOCUMENTO = "
-                               "TRUNC(DTA_ENTRADA_SAIDA) + 1 where NUMERO_NOTA_FISCAL = 1"_qs),
-                 qPrintable(m_db->lastError()));
+        VERIFY_SQL(m_db->Execute(u"update FAT_MOVIMENTO_CAPA set DTA_DOCUMENTO = "
+                                 "TRUNC(DTA_ENTRADA_SAIDA) + 1 where NUMERO_NOTA_FISCAL = 1"_qs));
         QCOMPARE(scalar(*m_db, u"select DTA_DOCUMENTO from FAT_MOVIMENTO_CAPA where "
                                "NUMERO_NOTA_FISCAL = 1"_qs),
                  QVariant(dt(2024, 2, 1)));
 
         // A date-time bound as a parameter equals the literal of the same time.
-        QVERIFY2(m_db->execute(u"update FAT_MOVIMENTO_CAPA set DTA_PROCESSAMENTO = ? where "
-                               "NUMERO_NOTA_FISCAL = ?"_qs,
-                               {dt(2024, 7, 9, 8, 15, 30), 2}),
-                 qPrintable(m_db->lastError()));
+        VERIFY_SQL(m_db->Execute(u"update FAT_MOVIMENTO_CAPA set DTA_PROCESSAMENTO = ? where "
+                                 "NUMERO_NOTA_FISCAL = ?"_qs,
+                                 {dt(2024, 7, 9, 8, 15, 30), 2}));
         QCOMPARE(numbers(u"where DTA_PROCESSAMENTO = "_qs + lit(u"09/07/2024 08:15:30"_qs)),
                  QList<qint64>{2});
-        QVERIFY(m_db->execute(u"update FAT_MOVIMENTO_CAPA set DTA_PROCESSAMENTO = ? where "
-                              "NUMERO_NOTA_FISCAL = 3"_qs,
-                              {QDate(2024, 7, 9)}));
+        VERIFY_SQL(m_db->Execute(u"update FAT_MOVIMENTO_CAPA set DTA_PROCESSAMENTO = ? where "
+                                 "NUMERO_NOTA_FISCAL = 3"_qs,
+                                 {QDate(2024, 7, 9)}));
         QCOMPARE(numbers(u"where TRUNC(DTA_PROCESSAMENTO) = "_qs + litDay(u"09/07/2024"_qs)),
                  (QList<qint64>{2, 3}));
     }
@@ -393,9 +391,9 @@ private slots:
         QFETCH(QString, order);
         QFETCH(QList<qint64>, expected);
         QList<qint64> actual;
-        const SqlResult r =
+        const TSqlResult r =
             query(*m_db, u"select NUMERO_NOTA_FISCAL from FAT_MOVIMENTO_CAPA order by "_qs + order);
-        for (const QVariantList &row : r.rows)
+        for (const QVariantList &row : r.Rows)
             actual << row[0].toLongLong();
         QCOMPARE(actual, expected);
     }

@@ -1,5 +1,6 @@
 #include "DatabaseFixture.h"
 #include "OracleDialect.h"
+#include "SqlFailure.h"
 #include "TestRegistry.h"
 
 #include <QTest>
@@ -12,12 +13,12 @@ class TestOracleDialect : public QObject
 {
     Q_OBJECT
     DatabaseFixture m_fixture;
-    std::unique_ptr<SqliteDatabase> m_db;
+    std::unique_ptr<TSqliteDatabase> m_db;
 
     QStringList firstColumn(const QString &sql)
     {
         QStringList out;
-        for (const QVariantList &row : query(*m_db, sql).rows)
+        for (const QVariantList &row : query(*m_db, sql).Rows)
             out << row.value(0).toString();
         return out;
     }
@@ -26,7 +27,7 @@ private slots:
     void initTestCase()
     {
         m_db = m_fixture.open();
-        QVERIFY(m_db->isOpen());
+        QVERIFY(m_db->IsOpen());
     }
 
     void quotedTextIsKept_data()
@@ -84,13 +85,16 @@ private slots:
     {
         QCOMPARE(scalar(*m_db, u"select count(*) from dual where '' is null"_qs),
                  QVariant(qint64(1)));
-        QVERIFY(m_db->execute(u"insert into CAC_CONTATO (EMPRESA, REVENDA, CONTATO, CLIENTE, NOME) "
-                              "values (1, 1, 1, 10, '')"_qs));
-        QVERIFY(m_db->execute(u"insert into CAC_CONTATO (EMPRESA, REVENDA, CONTATO, CLIENTE, NOME) "
-                              "values (1, 1, 2, 10, ?)"_qs,
-                              {QString()}));
-        QVERIFY(m_db->execute(u"insert into CAC_CONTATO (EMPRESA, REVENDA, CONTATO, CLIENTE, NOME) "
-                              "values (1, 1, 3, 10, 'Ana')"_qs));
+        VERIFY_SQL(
+            m_db->Execute(u"insert into CAC_CONTATO (EMPRESA, REVENDA, CONTATO, CLIENTE, NOME) "
+                          "values (1, 1, 1, 10, '')"_qs));
+        VERIFY_SQL(
+            m_db->Execute(u"insert into CAC_CONTATO (EMPRESA, REVENDA, CONTATO, CLIENTE, NOME) "
+                          "values (1, 1, 2, 10, ?)"_qs,
+                          {QString()}));
+        VERIFY_SQL(
+            m_db->Execute(u"insert into CAC_CONTATO (EMPRESA, REVENDA, CONTATO, CLIENTE, NOME) "
+                          "values (1, 1, 3, 10, 'Ana')"_qs));
         QCOMPARE(scalar(*m_db, u"select count(*) from CAC_CONTATO where NOME is null"_qs),
                  QVariant(qint64(2)));
         QCOMPARE(scalar(*m_db, u"select count(*) from CAC_CONTATO where NOME = ''"_qs),
@@ -123,10 +127,10 @@ private slots:
     {
         QFETCH(QString, sql);
         QFETCH(QStringList, names);
-        const SqlResult r = query(*m_db, sql);
+        const TSqlResult r = query(*m_db, sql);
         QStringList actual;
-        for (const SqlColumn &c : r.columns)
-            actual << c.name;
+        for (const TSqlColumn &c : r.Columns)
+            actual << c.Name;
         QCOMPARE(actual, names);
     }
 
@@ -179,20 +183,21 @@ private slots:
 
     void catalogDetails()
     {
-        const SqlResult c = query(*m_db, u"select DATA_TYPE, NULLABLE, COLUMN_ID from "
-                                         "USER_TAB_COLUMNS where TABLE_NAME = 'FAT_MOVIMENTO_CAPA' "
-                                         "and COLUMN_NAME in ('TOT_SERVICOS', 'STATUS') "
-                                         "order by COLUMN_ID"_qs);
-        QCOMPARE(c.rows.size(), 2);
-        QCOMPARE(c.rows[0], (QVariantList{u"CHAR"_qs, u"N"_qs, qint64(7)}));
-        QCOMPARE(c.rows[1], (QVariantList{u"NUMBER"_qs, u"Y"_qs, qint64(15)}));
+        const TSqlResult c =
+            query(*m_db, u"select DATA_TYPE, NULLABLE, COLUMN_ID from "
+                         "USER_TAB_COLUMNS where TABLE_NAME = 'FAT_MOVIMENTO_CAPA' "
+                         "and COLUMN_NAME in ('TOT_SERVICOS', 'STATUS') "
+                         "order by COLUMN_ID"_qs);
+        QCOMPARE(c.Rows.size(), 2);
+        QCOMPARE(c.Rows[0], (QVariantList{u"CHAR"_qs, u"N"_qs, qint64(7)}));
+        QCOMPARE(c.Rows[1], (QVariantList{u"NUMBER"_qs, u"Y"_qs, qint64(15)}));
 
-        const SqlResult fk = query(*m_db, u"select CONSTRAINT_TYPE, R_CONSTRAINT_NAME from "
-                                          "USER_CONSTRAINTS where TABLE_NAME = "
-                                          "'FAT_MOVIMENTO_ITEM' order by CONSTRAINT_TYPE"_qs);
-        QCOMPARE(fk.rows.size(), 2);
-        QCOMPARE(fk.rows[0], (QVariantList{u"P"_qs, QVariant()}));
-        QCOMPARE(fk.rows[1], (QVariantList{u"R"_qs, u"PK_FAT_MOVIMENTO_CAPA"_qs}));
+        const TSqlResult fk = query(*m_db, u"select CONSTRAINT_TYPE, R_CONSTRAINT_NAME from "
+                                           "USER_CONSTRAINTS where TABLE_NAME = "
+                                           "'FAT_MOVIMENTO_ITEM' order by CONSTRAINT_TYPE"_qs);
+        QCOMPARE(fk.Rows.size(), 2);
+        QCOMPARE(fk.Rows[0], (QVariantList{u"P"_qs, QVariant()}));
+        QCOMPARE(fk.Rows[1], (QVariantList{u"R"_qs, u"PK_FAT_MOVIMENTO_CAPA"_qs}));
         QCOMPARE(firstColumn(u"select COLUMN_NAME from USER_CONS_COLUMNS c join USER_CONSTRAINTS "
                              "k on k.CONSTRAINT_NAME = c.CONSTRAINT_NAME and k.TABLE_NAME = "
                              "c.TABLE_NAME where k.TABLE_NAME = 'FAT_MOVIMENTO_ITEM' and "
@@ -222,10 +227,11 @@ private slots:
     {
         QFETCH(QString, sql);
         QFETCH(bool, accepted);
-        SqlResult r;
-        QCOMPARE(m_db->execute(sql, {}, &r), accepted);
+        TSqlResult r;
+        const auto failure = SqlFailure([&] { m_db->Execute(sql, {}, &r); });
+        QCOMPARE(!failure, accepted);
         if (!accepted)
-            QVERIFY(m_db->lastError().contains(u"Apenas uma instrução"_qs));
+            QVERIFY(failure->Message().contains(u"Apenas uma instrução"_qs));
         QCOMPARE(scalar(*m_db, u"select count(*) from GER_NUMERADOR"_qs), QVariant(qint64(1)));
     }
 };

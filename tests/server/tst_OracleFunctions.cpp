@@ -1,4 +1,5 @@
 #include "DatabaseFixture.h"
+#include "SqlFailure.h"
 #include "TestRegistry.h"
 
 #include <QDateTime>
@@ -36,13 +37,13 @@ class TestOracleFunctions : public QObject
 {
     Q_OBJECT
     DatabaseFixture m_fixture;
-    std::unique_ptr<SqliteDatabase> m_db;
+    std::unique_ptr<TSqliteDatabase> m_db;
 
 private slots:
     void initTestCase()
     {
         m_db = m_fixture.open();
-        QVERIFY(m_db->isOpen());
+        QVERIFY(m_db->IsOpen());
     }
 
     void values_data()
@@ -276,9 +277,11 @@ private slots:
     {
         QFETCH(QString, expression);
         QFETCH(QString, fragment);
-        SqlResult r;
-        QVERIFY(!m_db->execute(u"select "_qs + expression + u" from dual"_qs, {}, &r));
-        QVERIFY2(m_db->lastError().contains(fragment), qPrintable(m_db->lastError()));
+        TSqlResult r;
+        const auto failure = SqlFailure(
+            [&] { m_db->Execute(u"select "_qs + expression + u" from dual"_qs, {}, &r); });
+        QVERIFY(failure);
+        QVERIFY2(failure->Message().contains(fragment), qPrintable(failure->Message()));
     }
 };
 

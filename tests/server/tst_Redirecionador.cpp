@@ -1,12 +1,13 @@
 #include "EConexaoServidor.h"
 #include "OmbrilSettings.h"
 #include "SettingsGuard.h"
-#include "SqlResult.h"
+#include "SqlFailure.h"
 #include "TBancoRedirecionador.h"
 #include "TDBXCommand.h"
 #include "TDBXConnection.h"
 #include "TDBXError.h"
 #include "TDataSnapConnection.h"
+#include "TSqlResult.h"
 #include "TestRegistry.h"
 #include "UAplicacao.h"
 #include "WireConnectionDefaults.h"
@@ -127,7 +128,7 @@ class TestRedirecionador : public QObject
     void Executa(const QString &sql)
     {
         auto banco = BancoRedirecionador();
-        QVERIFY2(banco->Banco().execute(sql), qPrintable(banco->Banco().lastError()));
+        VERIFY_SQL(banco->Banco().Execute(sql));
     }
 
     // Waits until `n` servers of the list are active.

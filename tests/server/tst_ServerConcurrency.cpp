@@ -1,6 +1,6 @@
 #include "ServerCalls.h"
 #include "ServerFixture.h"
-#include "SqliteDatabase.h"
+#include "TSqliteDatabase.h"
 #include "TestRegistry.h"
 #include "WireError.h"
 #include "WireSocketIO.h"
@@ -154,6 +154,52 @@ private slots:
             QCOMPARE(seen[w], Writers * Rounds * 3);
             QCOMPARE(Rows(QStringLiteral("where SESSAO = %1").arg(w)), qint64(Rounds * 3));
         }
+    }
+
+    void stoppingTheServerInterruptsARunningStatement()
+    {
+        QVERIFY(m_fixture->Start());
+        auto channel = m_fixture->Connect();
+        std::atomic<bool> answered{false};
+        // Counts to a billion (minutes of work), writing rows on the way.
+        std::unique_ptr<QThread> caller(QThread::create([&] {
+            try {
+                CallConexao(*channel, QStringLiteral("ExecutaDML"),
+                            {Text(QStringLiteral(
+                                 "insert into T_ESCRITA (SESSAO, N) with c(n) as (select 1 from "
+                                 "dual union all select n + 1 from c where n < 1000000000) "
+                                 "select 2, n from c where n <= 10 or n = 1000000000")),
+                             TWireValue::FromBoolean(false)});
+            } catch (const EWireError &) {
+                // The session went away under the call: that is the stop.
+            }
+            answered = true;
+        }));
+        caller->start();
+        // While the statement runs it holds the write lock.
+        TSqliteDatabase probe;
+        TSqliteDatabase::Options o;
+        o.BusyTimeoutMs = 0;
+        o.CreateSchema = false;
+        VERIFY_SQL(probe.Open(m_fixture->DatabaseFile(), o));
+        QVERIFY(WaitFor(
+            [&] {
+                const auto busy = SqlFailure([&] { probe.BeginTransaction(); });
+                if (!busy)
+                    probe.Rollback();
+                return busy && busy->IsBusy();
+            },
+            30000));
+        std::atomic<bool> stopped{false};
+        std::unique_ptr<QThread> stopper(QThread::create([&] {
+            m_fixture->Stop();
+            stopped = true;
+        }));
+        stopper->start();
+        QVERIFY(WaitFor([&] { return stopped.load() && answered.load(); }, 30000));
+        stopper->wait();
+        caller->wait();
+        QCOMPARE(Rows(u"where SESSAO = 2"_qs), 0);
     }
 
     void writerPastTheBusyTimeoutGetsAClearError()

@@ -1,6 +1,7 @@
 #include "ServerCalls.h"
 #include "ServerPeer.h"
-#include "SqliteDatabase.h"
+#include "SqlFailure.h"
+#include "TSqliteDatabase.h"
 #include "TestRegistry.h"
 #include "WireConnectionDefaults.h"
 
@@ -98,10 +99,10 @@ private slots:
     {
         const QString arquivo = m_dir.filePath(QStringLiteral("mais-nova.db"));
         {
-            SqliteDatabase db;
-            QVERIFY(db.open(arquivo));
-            QVERIFY(db.executeScript(
-                QStringLiteral("PRAGMA user_version = %1").arg(db.schemaVersion() + 1)));
+            TSqliteDatabase db;
+            VERIFY_SQL(db.Open(arquivo));
+            VERIFY_SQL(db.ExecuteScript(
+                QStringLiteral("PRAGMA user_version = %1").arg(db.SchemaVersion() + 1)));
         }
         QProcess process;
         process.setWorkingDirectory(m_dir.path());
@@ -155,8 +156,8 @@ private slots:
         QVERIFY2(err.contains(QStringLiteral("servidor parado")), qPrintable(err));
         QVERIFY(!err.contains(QLatin1String(kSenhaAutenticacaoPadrao)));
 
-        SqliteDatabase db;
-        QVERIFY(db.open(file));
+        TSqliteDatabase db;
+        VERIFY_SQL(db.Open(file));
         QVERIFY(
             DbValue(db, QStringLiteral("select count(*) from FAT_MOVIMENTO_ITEM")).toLongLong() >
             0);
@@ -170,11 +171,11 @@ private slots:
     {
         const QString file = m_dir.filePath(QStringLiteral("parada.db"));
         {
-            SqliteDatabase db;
-            QVERIFY(db.open(file));
+            TSqliteDatabase db;
+            VERIFY_SQL(db.Open(file));
             // About 16 MB of text that compresses to about half: more than
             // the socket buffers between the two ends take.
-            QVERIFY(db.executeScript(QStringLiteral(
+            VERIFY_SQL(db.ExecuteScript(QStringLiteral(
                 "create table T_ESCRITA (N number(5));"
                 "create table T_GRANDE (X varchar2(2000));"
                 "insert into T_GRANDE with recursive c(n) as (select 1 union all select n + 1 "
@@ -215,8 +216,8 @@ private slots:
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
         QVERIFY2(err.contains(QStringLiteral("servidor parado")), qPrintable(err));
-        SqliteDatabase db;
-        QVERIFY(db.open(file));
+        TSqliteDatabase db;
+        VERIFY_SQL(db.Open(file));
         QCOMPARE(DbValue(db, QStringLiteral("select count(*) from T_ESCRITA")),
                  QVariant(qint64(0)));
     }
@@ -231,8 +232,8 @@ private slots:
             process.terminate();
             QVERIFY(process.waitForFinished(20000));
         }
-        SqliteDatabase db;
-        QVERIFY(db.open(file));
+        TSqliteDatabase db;
+        VERIFY_SQL(db.Open(file));
         QCOMPARE(DbValue(db, QStringLiteral("select count(*) from FAT_MOVIMENTO_CAPA")),
                  QVariant(qint64(5)));
     }

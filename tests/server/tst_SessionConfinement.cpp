@@ -1,6 +1,7 @@
 #include "ServerCalls.h"
 #include "ServerFixture.h"
-#include "SqliteDatabase.h"
+#include "SqlFailure.h"
+#include "TSqliteDatabase.h"
 #include "TestRegistry.h"
 
 #include <QDir>
@@ -46,13 +47,16 @@ class TestSessionConfinement : public QObject
     QString Schema() const
     {
         auto db = m_fixture->OpenDatabase();
-        SqlResult r;
-        if (!db->executeNative(QStringLiteral("select group_concat(type || ' ' || name || ' ' || "
-                                              "coalesce(sql, ''), ';') from (select * from "
-                                              "sqlite_master order by name)"),
-                               {}, &r))
-            return QStringLiteral("<%1>").arg(db->lastError());
-        return r.rows.value(0).value(0).toString();
+        TSqlResult r;
+        if (const auto failure = SqlFailure([&] {
+                db->ExecuteNative(
+                    QStringLiteral("select group_concat(type || ' ' || name || ' ' || "
+                                   "coalesce(sql, ''), ';') from (select * from "
+                                   "sqlite_master order by name)"),
+                    {}, &r);
+            }))
+            return QStringLiteral("<%1>").arg(failure->Message());
+        return r.Rows.value(0).value(0).toString();
     }
 
 private slots:

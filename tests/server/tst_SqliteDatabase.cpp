@@ -1,10 +1,16 @@
 #include "DatabaseFixture.h"
+#include "SqlFailure.h"
 #include "TMigracoes.h"
 #include "TestRegistry.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
+#include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -15,16 +21,34 @@ const QString InsertHeader = QStringLiteral(
     "insert into FAT_MOVIMENTO_CAPA (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL, "
     "TIPO_TRANSACAO, CONTADOR, STATUS, TOT_SERVICOS) values (1, 1, %1, 'U', 'V1', 1, 'F', 10)");
 
-qint64 count(SqliteDatabase &db, const QString &table)
+qint64 count(TSqliteDatabase &db, const QString &table)
 {
     return scalar(db, u"select count(*) from "_qs + table).toLongLong();
 }
+
+// Polls `done` until it holds or `ms` have passed.
+bool pollUntil(const std::function<bool()> &done, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// Counts to a billion (minutes of work) and writes its first ten numbers on
+// the way, so that the write lock is held while it runs.
+const QString LongInsert = QStringLiteral(
+    "insert into T_LONGA (N) with c(n) as (select 1 from dual union all select n + 1 from c "
+    "where n < 1000000000) select n from c where n <= 10 or n = 1000000000");
 
 } // namespace
 
 // The connection itself: the file and its schema, sessions side by side,
 // transactions, the busy timeout, parameters and result metadata.
-Q_DECLARE_METATYPE(SqlType)
+Q_DECLARE_METATYPE(TSqlType)
 
 class TestSqliteDatabase : public QObject
 {
@@ -34,20 +58,20 @@ private slots:
     {
         DatabaseFixture f;
         auto db = f.open();
-        QVERIFY(db->isOpen());
+        QVERIFY(db->IsOpen());
         const int final = TMigracoes::DoServidor().VersaoFinal();
         QVERIFY(final >= 2);
-        QCOMPARE(db->schemaVersion(), final);
-        const SqlResult v = query(
+        QCOMPARE(db->SchemaVersion(), final);
+        const TSqlResult v = query(
             *db,
             u"select VERSAO, ATUALIZADO from GER_DBVERSAO order by cast(VERSAO as integer)"_qs);
         QList<QVariantList> versoes;
         for (int n = 1; n <= final; ++n)
             versoes.append({QString::number(n), u"S"_qs});
-        QCOMPARE(v.rows, versoes);
+        QCOMPARE(v.Rows, versoes);
         QCOMPARE(query(*db, u"select PROXIMO_NUMERO from GER_NUMERADOR where TABELA = "
                             "'GER_LOG_CADASTROS' and NUMERADOR = 'LOG_CADASTROS'"_qs)
-                     .rows.size(),
+                     .Rows.size(),
                  1);
         QCOMPARE(scalar(*db, u"select count(*) from USER_CONSTRAINTS where CONSTRAINT_TYPE = 'P' "
                              "and TABLE_NAME in ('GER_LOG_CADASTROS', 'GER_LOG_CADASTROS_ITENS', "
@@ -70,7 +94,7 @@ private slots:
         // Each session opens its own connection; the first to take the write
         // lock creates the schema and the others find it made.
         DatabaseFixture f;
-        std::vector<std::unique_ptr<SqliteDatabase>> sessions(4);
+        std::vector<std::unique_ptr<TSqliteDatabase>> sessions(4);
         std::vector<std::thread> threads;
         for (auto &s : sessions)
             // A generous busy timeout: a loaded CI machine under the
@@ -79,7 +103,7 @@ private slots:
         for (std::thread &t : threads)
             t.join();
         for (const auto &s : sessions)
-            QVERIFY2(s->isOpen(), qPrintable(s->lastError()));
+            QVERIFY2(s->IsOpen(), qPrintable(f.openFailure()));
         QCOMPARE(count(*sessions[0], u"GER_DBVERSAO"_qs), TMigracoes::DoServidor().VersaoFinal());
         QCOMPARE(count(*sessions[3], u"GER_NUMERADOR"_qs), 1);
     }
@@ -89,7 +113,7 @@ private slots:
         DatabaseFixture f;
         {
             auto db = f.open();
-            QVERIFY(db->execute(InsertHeader.arg(7)));
+            VERIFY_SQL(db->Execute(InsertHeader.arg(7)));
         }
         auto db = f.open();
         QCOMPARE(count(*db, u"FAT_MOVIMENTO_CAPA"_qs), 1);
@@ -99,13 +123,16 @@ private slots:
 
     void openFailureIsExplained()
     {
-        SqliteDatabase db;
-        QVERIFY(!db.open(QDir::temp().filePath(u"nao/existe/ombril.db"_qs)));
-        QVERIFY(!db.isOpen());
-        QVERIFY2(db.lastError().startsWith(u"Não foi possível abrir o banco de dados"_qs),
-                 qPrintable(db.lastError()));
-        QVERIFY(!db.execute(u"select 1 from dual"_qs));
-        QVERIFY(db.lastError().contains(u"não está aberto"_qs));
+        TSqliteDatabase db;
+        auto failure =
+            SqlFailure([&] { db.Open(QDir::temp().filePath(u"nao/existe/ombril.db"_qs)); });
+        QVERIFY(failure);
+        QVERIFY(!db.IsOpen());
+        QVERIFY2(failure->Message().startsWith(u"Não foi possível abrir o banco de dados"_qs),
+                 qPrintable(failure->Message()));
+        failure = SqlFailure([&] { db.Execute(u"select 1 from dual"_qs); });
+        QVERIFY(failure);
+        QVERIFY(failure->Message().contains(u"não está aberto"_qs));
     }
 
     void foreignKeysAreEnforced()
@@ -115,11 +142,14 @@ private slots:
         const QString item = u"insert into FAT_MOVIMENTO_ITEM (EMPRESA, REVENDA, "
                              "NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL, TIPO_TRANSACAO, CONTADOR, "
                              "ORDEM, ITEM_ESTOQUE) values (1, 1, 5, 'U', 'V1', 1, 1, 100)"_qs;
-        QVERIFY(!db->execute(item));
-        QVERIFY2(db->lastError().contains(u"FOREIGN KEY"_qs), qPrintable(db->lastError()));
-        QVERIFY(db->execute(InsertHeader.arg(5)));
-        QVERIFY2(db->execute(item), qPrintable(db->lastError()));
-        QVERIFY(!db->execute(u"delete from FAT_MOVIMENTO_CAPA where NUMERO_NOTA_FISCAL = 5"_qs));
+        const auto failure = SqlFailure([&] { db->Execute(item); });
+        QVERIFY(failure);
+        QVERIFY2(failure->Message().contains(u"FOREIGN KEY"_qs), qPrintable(failure->Message()));
+        VERIFY_SQL(db->Execute(InsertHeader.arg(5)));
+        VERIFY_SQL(db->Execute(item));
+        QVERIFY(SqlFailure([&] {
+            db->Execute(u"delete from FAT_MOVIMENTO_CAPA where NUMERO_NOTA_FISCAL = 5"_qs);
+        }));
     }
 
     void uncommittedRowsAreInvisibleToOtherSessions()
@@ -127,16 +157,16 @@ private slots:
         DatabaseFixture f;
         auto writer = f.open();
         auto reader = f.open();
-        QVERIFY(writer->beginTransaction());
-        QVERIFY(writer->execute(InsertHeader.arg(1)));
+        VERIFY_SQL(writer->BeginTransaction());
+        VERIFY_SQL(writer->Execute(InsertHeader.arg(1)));
         QCOMPARE(count(*writer, u"FAT_MOVIMENTO_CAPA"_qs), 1);
         QCOMPARE(count(*reader, u"FAT_MOVIMENTO_CAPA"_qs), 0);
-        QVERIFY(writer->commit());
+        VERIFY_SQL(writer->Commit());
         QCOMPARE(count(*reader, u"FAT_MOVIMENTO_CAPA"_qs), 1);
 
-        QVERIFY(writer->beginTransaction());
-        QVERIFY(writer->execute(InsertHeader.arg(2)));
-        QVERIFY(writer->rollback());
+        VERIFY_SQL(writer->BeginTransaction());
+        VERIFY_SQL(writer->Execute(InsertHeader.arg(2)));
+        VERIFY_SQL(writer->Rollback());
         QCOMPARE(count(*reader, u"FAT_MOVIMENTO_CAPA"_qs), 1);
         QCOMPARE(count(*writer, u"FAT_MOVIMENTO_CAPA"_qs), 1);
     }
@@ -146,22 +176,24 @@ private slots:
         DatabaseFixture f;
         auto first = f.open();
         auto second = f.open(50);
-        QVERIFY(first->beginTransaction());
-        QVERIFY(first->execute(InsertHeader.arg(1)));
+        VERIFY_SQL(first->BeginTransaction());
+        VERIFY_SQL(first->Execute(InsertHeader.arg(1)));
 
-        QVERIFY(!second->execute(InsertHeader.arg(2)));
-        QVERIFY(second->lastErrorWasBusy());
-        QVERIFY2(second->lastError().contains(u"bloqueado por outra sessão"_qs) &&
-                     second->lastError().contains(u"50 ms"_qs),
-                 qPrintable(second->lastError()));
-        QVERIFY(!second->beginTransaction());
-        QVERIFY(second->lastErrorWasBusy());
-        QVERIFY(!second->inTransaction());
+        auto failure = SqlFailure([&] { second->Execute(InsertHeader.arg(2)); });
+        QVERIFY(failure);
+        QVERIFY(failure->IsBusy());
+        QVERIFY2(failure->Message().contains(u"bloqueado por outra sessão"_qs) &&
+                     failure->Message().contains(u"50 ms"_qs),
+                 qPrintable(failure->Message()));
+        failure = SqlFailure([&] { second->BeginTransaction(); });
+        QVERIFY(failure);
+        QVERIFY(failure->IsBusy());
+        QVERIFY(!second->InTransaction());
         // Reading is not held up by the writer.
         QCOMPARE(count(*second, u"FAT_MOVIMENTO_CAPA"_qs), 0);
 
-        QVERIFY(first->commit());
-        QVERIFY2(second->execute(InsertHeader.arg(2)), qPrintable(second->lastError()));
+        VERIFY_SQL(first->Commit());
+        VERIFY_SQL(second->Execute(InsertHeader.arg(2)));
         QCOMPARE(count(*first, u"FAT_MOVIMENTO_CAPA"_qs), 2);
     }
 
@@ -171,33 +203,36 @@ private slots:
         auto other = f.open();
         {
             auto session = f.open();
-            QVERIFY(session->beginTransaction());
-            QVERIFY(session->execute(InsertHeader.arg(1)));
+            VERIFY_SQL(session->BeginTransaction());
+            VERIFY_SQL(session->Execute(InsertHeader.arg(1)));
         }
         QCOMPARE(count(*other, u"FAT_MOVIMENTO_CAPA"_qs), 0);
-        QVERIFY2(other->execute(InsertHeader.arg(1)), qPrintable(other->lastError()));
+        VERIFY_SQL(other->Execute(InsertHeader.arg(1)));
     }
 
     void transactionState()
     {
         DatabaseFixture f;
         auto db = f.open();
-        QVERIFY(!db->inTransaction());
-        QVERIFY(!db->commit());
-        QVERIFY(db->lastError().contains(u"Não há transação aberta"_qs));
-        QVERIFY(!db->rollback());
-        QVERIFY(db->beginTransaction());
-        QVERIFY(db->inTransaction());
-        QVERIFY(!db->beginTransaction());
-        QVERIFY(db->lastError().contains(u"Já existe uma transação"_qs));
-        QVERIFY(db->inTransaction());
-        QVERIFY(db->execute(InsertHeader.arg(1)));
+        QVERIFY(!db->InTransaction());
+        auto failure = SqlFailure([&] { db->Commit(); });
+        QVERIFY(failure);
+        QVERIFY(failure->Message().contains(u"Não há transação aberta"_qs));
+        QVERIFY(SqlFailure([&] { db->Rollback(); }));
+        VERIFY_SQL(db->BeginTransaction());
+        QVERIFY(db->InTransaction());
+        failure = SqlFailure([&] { db->BeginTransaction(); });
+        QVERIFY(failure);
+        QVERIFY(failure->Message().contains(u"Já existe uma transação"_qs));
+        QVERIFY(db->InTransaction());
+        VERIFY_SQL(db->Execute(InsertHeader.arg(1)));
         // A refused statement leaves the transaction and its earlier work.
-        QVERIFY(!db->execute(InsertHeader.arg(1)));
-        QVERIFY2(db->lastError().contains(u"UNIQUE"_qs), qPrintable(db->lastError()));
-        QVERIFY(db->inTransaction());
-        QVERIFY(db->commit());
-        QVERIFY(!db->inTransaction());
+        failure = SqlFailure([&] { db->Execute(InsertHeader.arg(1)); });
+        QVERIFY(failure);
+        QVERIFY2(failure->Message().contains(u"UNIQUE"_qs), qPrintable(failure->Message()));
+        QVERIFY(db->InTransaction());
+        VERIFY_SQL(db->Commit());
+        QVERIFY(!db->InTransaction());
         QCOMPARE(count(*db, u"FAT_MOVIMENTO_CAPA"_qs), 1);
     }
 
@@ -207,24 +242,24 @@ private slots:
         auto db = f.open();
         const QString insert = u"insert into GER_LOG_ERRO (USUARIO, DTA_ERRO, FORMULARIO, "
                                "EMESSAGE, EMPRESA, REVENDA) values (:USU, :DTA, :FORM, ?, ?, ?)"_qs;
-        SqlResult r;
-        QVERIFY2(db->execute(insert,
-                             {7, QDateTime(QDate(2024, 1, 31), QTime(13, 45, 7)),
-                              u"Troca Número"_qs, QVariant(), qint64(1), 2.0},
-                             &r),
-                 qPrintable(db->lastError()));
-        QCOMPARE(r.rowsAffected, 1);
-        QCOMPARE(r.lastInsertId, 1);
-        const SqlResult row = query(*db, u"select USUARIO, DTA_ERRO, FORMULARIO, EMESSAGE, "
-                                         "EMPRESA, REVENDA from GER_LOG_ERRO"_qs);
-        QCOMPARE(row.rows.size(), 1);
-        QCOMPARE(row.rows[0],
+        TSqlResult r;
+        VERIFY_SQL(db->Execute(insert,
+                               {7, QDateTime(QDate(2024, 1, 31), QTime(13, 45, 7)),
+                                u"Troca Número"_qs, QVariant(), qint64(1), 2.0},
+                               &r));
+        QCOMPARE(r.RowsAffected, 1);
+        QCOMPARE(r.LastInsertId, 1);
+        const TSqlResult row = query(*db, u"select USUARIO, DTA_ERRO, FORMULARIO, EMESSAGE, "
+                                          "EMPRESA, REVENDA from GER_LOG_ERRO"_qs);
+        QCOMPARE(row.Rows.size(), 1);
+        QCOMPARE(row.Rows[0],
                  (QVariantList{qint64(7), QDateTime(QDate(2024, 1, 31), QTime(13, 45, 7)),
                                u"Troca Número"_qs, QVariant(), qint64(1), qint64(2)}));
 
-        QVERIFY(!db->execute(insert, {1, 2}));
-        QVERIFY2(db->lastError().contains(u"espera 6 parâmetro(s), mas 2"_qs),
-                 qPrintable(db->lastError()));
+        const auto failure = SqlFailure([&] { db->Execute(insert, {1, 2}); });
+        QVERIFY(failure);
+        QVERIFY2(failure->Message().contains(u"espera 6 parâmetro(s), mas 2"_qs),
+                 qPrintable(failure->Message()));
     }
 
     void rowsAffected()
@@ -232,87 +267,89 @@ private slots:
         DatabaseFixture f;
         auto db = f.open();
         for (int n = 1; n <= 3; ++n)
-            QVERIFY(db->execute(InsertHeader.arg(n)));
-        SqlResult r;
-        QVERIFY(db->execute(u"update FAT_MOVIMENTO_CAPA set CONTATO = 9 where NUMERO_NOTA_FISCAL "
-                            "> 1"_qs,
-                            {}, &r));
-        QCOMPARE(r.rowsAffected, 2);
-        QVERIFY(db->execute(u"update FAT_MOVIMENTO_CAPA set CONTATO = 9 where 1 = 0"_qs, {}, &r));
-        QCOMPARE(r.rowsAffected, 0);
+            VERIFY_SQL(db->Execute(InsertHeader.arg(n)));
+        TSqlResult r;
+        VERIFY_SQL(
+            db->Execute(u"update FAT_MOVIMENTO_CAPA set CONTATO = 9 where NUMERO_NOTA_FISCAL "
+                        "> 1"_qs,
+                        {}, &r));
+        QCOMPARE(r.RowsAffected, 2);
+        VERIFY_SQL(
+            db->Execute(u"update FAT_MOVIMENTO_CAPA set CONTATO = 9 where 1 = 0"_qs, {}, &r));
+        QCOMPARE(r.RowsAffected, 0);
     }
 
     void columnMetadata()
     {
         DatabaseFixture f;
         auto db = f.open();
-        QVERIFY(db->execute(InsertHeader.arg(1)));
-        const SqlResult r =
+        VERIFY_SQL(db->Execute(InsertHeader.arg(1)));
+        const TSqlResult r =
             query(*db, u"select c.EMPRESA, c.SERIE_NOTA_FISCAL, c.STATUS, c.DTA_ENTRADA_SAIDA, "
                        "c.TOT_SERVICOS, c.CONTATO from FAT_MOVIMENTO_CAPA c"_qs);
-        QCOMPARE(r.columns.size(), 6);
+        QCOMPARE(r.Columns.size(), 6);
         struct Expect {
             const char *name;
-            SqlType type;
+            TSqlType type;
             int size;
             int scale;
             bool key;
             bool notNull;
         };
         const Expect expected[] = {
-            {"EMPRESA", SqlType::Integer, 5, 0, true, true},
-            {"SERIE_NOTA_FISCAL", SqlType::Text, 10, 0, true, true},
-            {"STATUS", SqlType::Text, 1, 0, false, true},
-            {"DTA_ENTRADA_SAIDA", SqlType::DateTime, 0, 0, false, false},
-            {"TOT_SERVICOS", SqlType::Real, 15, 2, false, false},
-            {"CONTATO", SqlType::Integer, 10, 0, false, false},
+            {"EMPRESA", TSqlType::Integer, 5, 0, true, true},
+            {"SERIE_NOTA_FISCAL", TSqlType::Text, 10, 0, true, true},
+            {"STATUS", TSqlType::Text, 1, 0, false, true},
+            {"DTA_ENTRADA_SAIDA", TSqlType::DateTime, 0, 0, false, false},
+            {"TOT_SERVICOS", TSqlType::Real, 15, 2, false, false},
+            {"CONTATO", TSqlType::Integer, 10, 0, false, false},
         };
         for (int i = 0; i < 6; ++i) {
-            const SqlColumn &c = r.columns[i];
-            QCOMPARE(c.name, QString::fromLatin1(expected[i].name));
-            QCOMPARE(c.type, expected[i].type);
-            QCOMPARE(c.size, expected[i].size);
-            QCOMPARE(c.scale, expected[i].scale);
-            QCOMPARE(c.primaryKey, expected[i].key);
-            QCOMPARE(c.notNull, expected[i].notNull);
-            QCOMPARE(c.table, u"FAT_MOVIMENTO_CAPA"_qs);
+            const TSqlColumn &c = r.Columns[i];
+            QCOMPARE(c.Name, QString::fromLatin1(expected[i].name));
+            QCOMPARE(c.Type, expected[i].type);
+            QCOMPARE(c.Size, expected[i].size);
+            QCOMPARE(c.Scale, expected[i].scale);
+            QCOMPARE(c.PrimaryKey, expected[i].key);
+            QCOMPARE(c.NotNull, expected[i].notNull);
+            QCOMPARE(c.Table, u"FAT_MOVIMENTO_CAPA"_qs);
         }
-        QCOMPARE(r.columns[1].declaredType, u"VARCHAR2(10)"_qs);
+        QCOMPARE(r.Columns[1].DeclaredType, u"VARCHAR2(10)"_qs);
         // A money column holding a whole number still comes out as a real number.
-        QCOMPARE(r.rows[0][4].typeId(), QMetaType::Double);
-        QCOMPARE(r.rows[0][4].toDouble(), 10.0);
-        QCOMPARE(r.rows[0][5], QVariant());
+        QCOMPARE(r.Rows[0][4].typeId(), QMetaType::Double);
+        QCOMPARE(r.Rows[0][4].toDouble(), 10.0);
+        QCOMPARE(r.Rows[0][5], QVariant());
     }
 
     void expressionTypesFollowTheValues_data()
     {
         QTest::addColumn<QString>("sql");
-        QTest::addColumn<SqlType>("type");
+        QTest::addColumn<TSqlType>("type");
         QTest::addColumn<QVariantList>("values");
-        QTest::newRow("count") << "select count(*) from dual" << SqlType::Integer
+        QTest::newRow("count") << "select count(*) from dual" << TSqlType::Integer
                                << QVariantList{qint64(1)};
-        QTest::newRow("decimal") << "select 1.5 from dual" << SqlType::Real << QVariantList{1.5};
-        QTest::newRow("text") << "select 'a' from dual" << SqlType::Text << QVariantList{u"a"_qs};
-        QTest::newRow("null") << "select NULL from dual" << SqlType::Text
+        QTest::newRow("decimal") << "select 1.5 from dual" << TSqlType::Real << QVariantList{1.5};
+        QTest::newRow("text") << "select 'a' from dual" << TSqlType::Text << QVariantList{u"a"_qs};
+        QTest::newRow("null") << "select NULL from dual" << TSqlType::Text
                               << QVariantList{QVariant()};
         QTest::newRow("whole and decimal rows")
-            << "select 1 from dual union all select 2.5 from dual" << SqlType::Real
+            << "select 1 from dual union all select 2.5 from dual" << TSqlType::Real
             << QVariantList{1.0, 2.5};
         QTest::newRow("no rows, a number")
-            << "select 1 + 1 from dual where 1 = 0" << SqlType::Real << QVariantList{};
+            << "select 1 + 1 from dual where 1 = 0" << TSqlType::Real << QVariantList{};
     }
     void expressionTypesFollowTheValues()
     {
         QFETCH(QString, sql);
-        QFETCH(SqlType, type);
+        QFETCH(TSqlType, type);
         QFETCH(QVariantList, values);
         DatabaseFixture f;
         auto db = f.open();
-        const SqlResult r = query(*db, sql);
-        QCOMPARE(r.columns.size(), 1);
-        QCOMPARE(r.columns[0].type, type);
+        const TSqlResult r = query(*db, sql);
+        QCOMPARE(r.Columns.size(), 1);
+        QCOMPARE(r.Columns[0].Type, type);
         QVariantList actual;
-        for (const QVariantList &row : r.rows) {
+        for (const QVariantList &row : r.Rows) {
             if (row[0].isValid())
                 QCOMPARE(row[0].typeId(), values.value(actual.size()).typeId());
             actual << row[0];
@@ -323,30 +360,30 @@ private slots:
     void declaredTypes_data()
     {
         QTest::addColumn<QString>("declared");
-        QTest::addColumn<SqlType>("type");
+        QTest::addColumn<TSqlType>("type");
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("scale");
-        QTest::newRow("NUMBER(5)") << "NUMBER(5)" << SqlType::Integer << 5 << 0;
-        QTest::newRow("NUMBER(15,2)") << "NUMBER(15,2)" << SqlType::Real << 15 << 2;
-        QTest::newRow("NUMBER(10, 0)") << "number(10, 0)" << SqlType::Integer << 10 << 0;
-        QTest::newRow("NUMBER") << "NUMBER" << SqlType::Real << 0 << 0;
-        QTest::newRow("VARCHAR2(60)") << "VARCHAR2(60)" << SqlType::Text << 60 << 0;
-        QTest::newRow("CHAR(1)") << "CHAR(1)" << SqlType::Text << 1 << 0;
-        QTest::newRow("DATE") << "DATE" << SqlType::DateTime << 0 << 0;
-        QTest::newRow("TIMESTAMP") << "TIMESTAMP" << SqlType::DateTime << 0 << 0;
-        QTest::newRow("INTEGER") << "INTEGER" << SqlType::Integer << 0 << 0;
-        QTest::newRow("BLOB") << "BLOB" << SqlType::Blob << 0 << 0;
-        QTest::newRow("CLOB") << "CLOB" << SqlType::Text << 0 << 0;
+        QTest::newRow("NUMBER(5)") << "NUMBER(5)" << TSqlType::Integer << 5 << 0;
+        QTest::newRow("NUMBER(15,2)") << "NUMBER(15,2)" << TSqlType::Real << 15 << 2;
+        QTest::newRow("NUMBER(10, 0)") << "number(10, 0)" << TSqlType::Integer << 10 << 0;
+        QTest::newRow("NUMBER") << "NUMBER" << TSqlType::Real << 0 << 0;
+        QTest::newRow("VARCHAR2(60)") << "VARCHAR2(60)" << TSqlType::Text << 60 << 0;
+        QTest::newRow("CHAR(1)") << "CHAR(1)" << TSqlType::Text << 1 << 0;
+        QTest::newRow("DATE") << "DATE" << TSqlType::DateTime << 0 << 0;
+        QTest::newRow("TIMESTAMP") << "TIMESTAMP" << TSqlType::DateTime << 0 << 0;
+        QTest::newRow("INTEGER") << "INTEGER" << TSqlType::Integer << 0 << 0;
+        QTest::newRow("BLOB") << "BLOB" << TSqlType::Blob << 0 << 0;
+        QTest::newRow("CLOB") << "CLOB" << TSqlType::Text << 0 << 0;
     }
     void declaredTypes()
     {
         QFETCH(QString, declared);
-        QFETCH(SqlType, type);
+        QFETCH(TSqlType, type);
         QFETCH(int, size);
         QFETCH(int, scale);
         int s = -1;
         int p = -1;
-        QCOMPARE(SqliteDatabase::typeOfDeclared(declared, &s, &p), type);
+        QCOMPARE(TSqliteDatabase::TypeOfDeclared(declared, &s, &p), type);
         QCOMPARE(s, size);
         QCOMPARE(p, scale);
     }
@@ -355,16 +392,56 @@ private slots:
     {
         DatabaseFixture f;
         auto db = f.open();
-        QVERIFY(!db->execute(u"select * from NAO_EXISTE"_qs));
-        QVERIFY2(db->lastError().contains(u"no such table: NAO_EXISTE"_qs),
-                 qPrintable(db->lastError()));
-        QVERIFY(db->lastErrorCode() > 0);
-        QVERIFY(!db->lastErrorWasBusy());
-        QVERIFY(!db->execute(u"   "_qs));
-        QVERIFY(db->lastError().contains(u"vazia"_qs));
-        QVERIFY(db->execute(u"select 1 from dual"_qs));
-        QVERIFY(db->lastError().isEmpty());
-        QCOMPARE(db->lastErrorCode(), 0);
+        auto failure = SqlFailure([&] { db->Execute(u"select * from NAO_EXISTE"_qs); });
+        QVERIFY(failure);
+        QVERIFY2(failure->Message().contains(u"no such table: NAO_EXISTE"_qs),
+                 qPrintable(failure->Message()));
+        QVERIFY(failure->Code() > 0);
+        QVERIFY(!failure->IsBusy());
+        QVERIFY(!failure->InFetch());
+        failure = SqlFailure([&] { db->Execute(u"   "_qs); });
+        QVERIFY(failure);
+        QVERIFY(failure->Message().contains(u"vazia"_qs));
+        QCOMPARE(failure->Code(), -1);
+        // The connection goes on after a failure.
+        QVERIFY(!SqlFailure([&] { db->Execute(u"select 1 from dual"_qs); }));
+    }
+
+    void interruptEndsARunningStatement()
+    {
+        DatabaseFixture f;
+        auto db = f.open();
+        VERIFY_SQL(db->ExecuteScript(u"CREATE TABLE T_LONGA (N INTEGER)"_qs));
+        auto probe = f.open(0);
+        std::optional<ESqliteError> failure;
+        std::atomic<bool> ended{false};
+        std::thread runner([&] {
+            failure = SqlFailure([&] { db->Execute(LongInsert); });
+            ended = true;
+        });
+        // While the statement runs it holds the write lock.
+        const bool running = pollUntil(
+            [&] {
+                const auto busy = SqlFailure([&] { probe->BeginTransaction(); });
+                if (!busy)
+                    probe->Rollback();
+                return busy && busy->IsBusy();
+            },
+            30000);
+        db->Interrupt();
+        const bool endedInTime = pollUntil([&] { return ended.load(); }, 30000);
+        runner.join();
+        QVERIFY(running);
+        QVERIFY(endedInTime);
+        QVERIFY(failure);
+        QVERIFY2(failure->Message().contains(u"interrupt"_qs), qPrintable(failure->Message()));
+        QCOMPARE(count(*probe, u"T_LONGA"_qs), 0);
+
+        // Short statements are refused too until the connection opens again.
+        QVERIFY(SqlFailure([&] { db->Execute(u"select 1 from dual"_qs); }));
+        db = f.open();
+        VERIFY_SQL(db->Execute(u"insert into T_LONGA (N) values (1)"_qs));
+        QCOMPARE(count(*probe, u"T_LONGA"_qs), 1);
     }
 
     void nativeStatementsSkipTheDialect()
@@ -374,9 +451,9 @@ private slots:
         // SQLite's own reading: '' stays an empty text and || of null is null.
         QCOMPARE(scalar(*db, u"select count(*) from dual where '' is null"_qs),
                  QVariant(qint64(1)));
-        SqlResult r;
-        QVERIFY(db->executeNative(u"select '' is null, 'a' || NULL"_qs, {}, &r));
-        QCOMPARE(r.rows.value(0), (QVariantList{qint64(0), QVariant()}));
+        TSqlResult r;
+        VERIFY_SQL(db->ExecuteNative(u"select '' is null, 'a' || NULL"_qs, {}, &r));
+        QCOMPARE(r.Rows.value(0), (QVariantList{qint64(0), QVariant()}));
     }
 };
 

@@ -1,7 +1,8 @@
 #include "ServerFixture.h"
 
 #include "ServerLog.h"
-#include "SqliteDatabase.h"
+#include "SqlFailure.h"
+#include "TSqliteDatabase.h"
 #include "WireConnectionDefaults.h"
 
 #include <QMutexLocker>
@@ -34,23 +35,23 @@ QString TServerFixture::DatabaseFile() const
     return m_dir.filePath(QStringLiteral("ombril.db"));
 }
 
-std::unique_ptr<SqliteDatabase> TServerFixture::OpenDatabase() const
+std::unique_ptr<TSqliteDatabase> TServerFixture::OpenDatabase() const
 {
-    auto db = std::make_unique<SqliteDatabase>();
-    SqliteDatabase::Options o;
-    o.busyTimeoutMs = 5000;
-    if (!db->open(DatabaseFile(), o))
-        qWarning("TServerFixture: %s", qPrintable(db->lastError()));
+    auto db = std::make_unique<TSqliteDatabase>();
+    TSqliteDatabase::Options o;
+    o.BusyTimeoutMs = 5000;
+    if (const auto failure = SqlFailure([&] { db->Open(DatabaseFile(), o); }))
+        qWarning("TServerFixture: %s", qPrintable(failure->Message()));
     return db;
 }
 
 bool TServerFixture::Seed(const QString &script)
 {
     auto db = OpenDatabase();
-    if (!db->isOpen())
+    if (!db->IsOpen())
         return false;
-    if (!db->executeScript(script)) {
-        qWarning("TServerFixture::Seed: %s", qPrintable(db->lastError()));
+    if (const auto failure = SqlFailure([&] { db->ExecuteScript(script); })) {
+        qWarning("TServerFixture::Seed: %s", qPrintable(failure->Message()));
         return false;
     }
     return true;
@@ -63,7 +64,7 @@ bool TServerFixture::Start()
 
 bool TServerFixture::Start(TServerModuleRegistry registry)
 {
-    if (!OpenDatabase()->isOpen()) // the schema, before the first client
+    if (!OpenDatabase()->IsOpen()) // the schema, before the first client
         return false;
     m_server = std::make_unique<TOmbrilServer>(m_options, std::move(registry));
     QString error;

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-class SqliteDatabase;
+class TSqliteDatabase;
 
 // The application server started in-process for a test: a listener on
 // 127.0.0.1 at a free port, over a fresh database file in a temporary
@@ -42,7 +42,7 @@ public:
     bool Seed(const QString &script);
     // A connection of the test's own to the server's file, with the
     // dialect layer, for checking what the server wrote.
-    std::unique_ptr<SqliteDatabase> OpenDatabase() const;
+    std::unique_ptr<TSqliteDatabase> OpenDatabase() const;
 
     bool Start();
     // The same with the server classes given instead of the application

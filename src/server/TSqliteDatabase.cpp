@@ -1,16 +1,18 @@
-#include "SqliteDatabase.h"
+#include "TSqliteDatabase.h"
 
+#include "ESqliteError.h"
 #include "JulianDay.h"
 #include "OracleDialect.h"
 #include "OracleNumberFormat.h"
 #include "SqlTokenizer.h"
-#include "SqliteRow.h"
 #include "TMigracoes.h"
+#include "TSqliteRow.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -55,7 +57,7 @@ QByteArray blobColumn(sqlite3_stmt *s, int i)
     return QByteArray(b, sqlite3_column_bytes(s, i));
 }
 
-QVariant readValue(sqlite3_stmt *s, int i, SqlType type, bool typed)
+QVariant readValue(sqlite3_stmt *s, int i, TSqlType type, bool typed)
 {
     const int storage = sqlite3_column_type(s, i);
     if (storage == SQLITE_NULL)
@@ -73,7 +75,7 @@ QVariant readValue(sqlite3_stmt *s, int i, SqlType type, bool typed)
         }
     }
     switch (type) {
-    case SqlType::DateTime:
+    case TSqlType::DateTime:
         if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
             const QDateTime dt = JulianDay::toDateTime(sqlite3_column_double(s, i));
             if (dt.isValid())
@@ -87,7 +89,7 @@ QVariant readValue(sqlite3_stmt *s, int i, SqlType type, bool typed)
             return t;
         }
         return blobColumn(s, i);
-    case SqlType::Integer:
+    case TSqlType::Integer:
         if (storage == SQLITE_INTEGER)
             return qint64(sqlite3_column_int64(s, i));
         if (storage == SQLITE_FLOAT) {
@@ -97,17 +99,17 @@ QVariant readValue(sqlite3_stmt *s, int i, SqlType type, bool typed)
             return d;
         }
         return storage == SQLITE_BLOB ? QVariant(blobColumn(s, i)) : QVariant(textColumn(s, i));
-    case SqlType::Real:
+    case TSqlType::Real:
         if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
             return sqlite3_column_double(s, i);
         return storage == SQLITE_BLOB ? QVariant(blobColumn(s, i)) : QVariant(textColumn(s, i));
-    case SqlType::Text:
+    case TSqlType::Text:
         if (storage == SQLITE_INTEGER)
             return QString::number(sqlite3_column_int64(s, i));
         if (storage == SQLITE_FLOAT)
             return OracleNumberFormat::toText(sqlite3_column_double(s, i));
         return storage == SQLITE_BLOB ? QVariant(blobColumn(s, i)) : QVariant(textColumn(s, i));
-    case SqlType::Blob:
+    case TSqlType::Blob:
         return storage == SQLITE_BLOB ? QVariant(blobColumn(s, i)) : QVariant(textColumn(s, i));
     }
     return {};
@@ -190,20 +192,20 @@ struct ColumnTyping {
 };
 
 // NOT NULL and primary key of a column that comes straight from a table.
-void readColumnConstraints(sqlite3 *db, sqlite3_stmt *raw, int i, SqlColumn &c)
+void readColumnConstraints(sqlite3 *db, sqlite3_stmt *raw, int i, TSqlColumn &c)
 {
-    if (c.table.isEmpty() || c.origin.isEmpty())
+    if (c.Table.isEmpty() || c.Origin.isEmpty())
         return;
     const QByteArray dbName = QByteArray(sqlite3_column_database_name(raw, i));
-    const QByteArray table = c.table.toUtf8();
-    const QByteArray origin = c.origin.toUtf8();
+    const QByteArray table = c.Table.toUtf8();
+    const QByteArray origin = c.Origin.toUtf8();
     int notNull = 0;
     int primaryKey = 0;
     if (sqlite3_table_column_metadata(db, dbName.constData(), table.constData(), origin.constData(),
                                       nullptr, nullptr, &notNull, &primaryKey,
                                       nullptr) == SQLITE_OK) {
-        c.notNull = notNull != 0;
-        c.primaryKey = primaryKey != 0;
+        c.NotNull = notNull != 0;
+        c.PrimaryKey = primaryKey != 0;
     }
 }
 
@@ -212,7 +214,7 @@ void readColumnConstraints(sqlite3 *db, sqlite3_stmt *raw, int i, SqlColumn &c)
 // knew every column.
 ColumnTyping describeColumns(sqlite3 *db, sqlite3_stmt *raw,
                              const OracleDialect::Translation &translation, bool dialect,
-                             SqlResult *result)
+                             TSqlResult *result)
 {
     const int count = sqlite3_column_count(raw);
     const bool hinted =
@@ -223,24 +225,24 @@ ColumnTyping describeColumns(sqlite3 *db, sqlite3_stmt *raw,
     if (!result)
         return typing;
     for (int i = 0; i < count; ++i) {
-        SqlColumn c;
-        c.name = hinted ? translation.columns[size_t(i)].name
+        TSqlColumn c;
+        c.Name = hinted ? translation.columns[size_t(i)].name
                         : (dialect ? fromUtf8(sqlite3_column_name(raw, i)).toUpper()
                                    : fromUtf8(sqlite3_column_name(raw, i)));
-        c.declaredType = fromUtf8(sqlite3_column_decltype(raw, i));
-        c.table = fromUtf8(sqlite3_column_table_name(raw, i));
-        c.origin = fromUtf8(sqlite3_column_origin_name(raw, i));
+        c.DeclaredType = fromUtf8(sqlite3_column_decltype(raw, i));
+        c.Table = fromUtf8(sqlite3_column_table_name(raw, i));
+        c.Origin = fromUtf8(sqlite3_column_origin_name(raw, i));
         if (hinted)
             typing.hints[size_t(i)] = translation.columns[size_t(i)].kind;
-        if (!c.declaredType.isEmpty()) {
-            c.type = SqliteDatabase::typeOfDeclared(c.declaredType, &c.size, &c.scale);
+        if (!c.DeclaredType.isEmpty()) {
+            c.Type = TSqliteDatabase::TypeOfDeclared(c.DeclaredType, &c.Size, &c.Scale);
         } else if (typing.hints[size_t(i)] == OracleDialect::Kind::DateTime) {
-            c.type = SqlType::DateTime;
+            c.Type = TSqlType::DateTime;
         } else {
             typing.typed[size_t(i)] = false; // settled from the values
         }
         readColumnConstraints(db, raw, i, c);
-        result->columns.append(c);
+        result->Columns.append(c);
     }
     return typing;
 }
@@ -248,43 +250,43 @@ ColumnTyping describeColumns(sqlite3 *db, sqlite3_stmt *raw,
 // The one type an expression column's values share: Integer or Real when
 // they are all numbers, Blob when all bytes, Text otherwise. A column
 // without values is Real when the dialect saw a number in it.
-SqlType typeFromValues(const SqlResult &result, int i, OracleDialect::Kind hint)
+TSqlType typeFromValues(const TSqlResult &result, int i, OracleDialect::Kind hint)
 {
     std::set<int> seen;
-    for (const QVariantList &row : result.rows) {
+    for (const QVariantList &row : result.Rows) {
         const QVariant &v = row.at(i);
         if (v.isValid())
             seen.insert(v.typeId());
     }
     if (seen.empty())
-        return hint == OracleDialect::Kind::Number ? SqlType::Real : SqlType::Text;
+        return hint == OracleDialect::Kind::Number ? TSqlType::Real : TSqlType::Text;
     if (seen == std::set<int>{QMetaType::LongLong})
-        return SqlType::Integer;
+        return TSqlType::Integer;
     if (seen == std::set<int>{QMetaType::Double} ||
         seen == std::set<int>{QMetaType::LongLong, QMetaType::Double})
-        return SqlType::Real;
+        return TSqlType::Real;
     if (seen == std::set<int>{QMetaType::QByteArray})
-        return SqlType::Blob;
-    return SqlType::Text;
+        return TSqlType::Blob;
+    return TSqlType::Text;
 }
 
 // Expression columns: one type for the whole column, from the values.
-void settleExpressionColumns(SqlResult &result, const ColumnTyping &typing)
+void settleExpressionColumns(TSqlResult &result, const ColumnTyping &typing)
 {
     for (int i = 0; i < int(typing.typed.size()); ++i) {
         if (typing.typed[size_t(i)])
             continue;
-        const SqlType t = typeFromValues(result, i, typing.hints[size_t(i)]);
-        result.columns[i].type = t;
-        for (QVariantList &row : result.rows) {
+        const TSqlType t = typeFromValues(result, i, typing.hints[size_t(i)]);
+        result.Columns[i].Type = t;
+        for (QVariantList &row : result.Rows) {
             QVariant &v = row[i];
             if (!v.isValid())
                 continue;
-            if (t == SqlType::Real && v.typeId() == QMetaType::LongLong)
+            if (t == TSqlType::Real && v.typeId() == QMetaType::LongLong)
                 v = v.toDouble();
-            else if (t == SqlType::Text && v.typeId() == QMetaType::LongLong)
+            else if (t == TSqlType::Text && v.typeId() == QMetaType::LongLong)
                 v = QString::number(v.toLongLong());
-            else if (t == SqlType::Text && v.typeId() == QMetaType::Double)
+            else if (t == TSqlType::Text && v.typeId() == QMetaType::Double)
                 v = OracleNumberFormat::toText(v.toDouble());
         }
     }
@@ -292,27 +294,24 @@ void settleExpressionColumns(SqlResult &result, const ColumnTyping &typing)
 
 } // namespace
 
-SqliteDatabase::SqliteDatabase() : m_clock(std::make_unique<OracleFunctions::Clock>()) {}
+TSqliteDatabase::TSqliteDatabase() : m_clock(std::make_unique<OracleFunctions::Clock>()) {}
 
-SqliteDatabase::~SqliteDatabase()
+TSqliteDatabase::~TSqliteDatabase()
 {
-    close();
+    Close();
 }
 
-bool SqliteDatabase::fail(const QString &message, int code)
+void TSqliteDatabase::CheckOpen() const
 {
-    m_lastError = message;
-    m_lastErrorCode = code;
-    return false;
+    if (!m_db)
+        throw ESqliteError(QStringLiteral("O banco de dados não está aberto."));
+    // A statement too short for the progress handler to see would slip
+    // past Interrupt() otherwise.
+    if (m_interrupted)
+        throw ESqliteError(fromUtf8(sqlite3_errstr(SQLITE_INTERRUPT)), SQLITE_INTERRUPT);
 }
 
-bool SqliteDatabase::lastErrorWasBusy() const
-{
-    const int primary = m_lastErrorCode & 0xff;
-    return m_lastErrorCode > 0 && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
-}
-
-bool SqliteDatabase::failFromDatabase(int code, const QString &context)
+void TSqliteDatabase::FailFromDatabase(int code, bool inFetch)
 {
     const int primary = code & 0xff;
     QString message;
@@ -320,7 +319,7 @@ bool SqliteDatabase::failFromDatabase(int code, const QString &context)
         message = QStringLiteral("O banco de dados está bloqueado por outra sessão: a espera de "
                                  "%1 ms terminou sem que a outra sessão o liberasse. Nada foi "
                                  "gravado; tente novamente.")
-                      .arg(m_options.busyTimeoutMs);
+                      .arg(m_options.BusyTimeoutMs);
     } else if (!m_refusalReason.isEmpty()) {
         // Refused by the authorizer, at preparation (SQLite reports some of
         // those as plain errors) or while running.
@@ -328,17 +327,35 @@ bool SqliteDatabase::failFromDatabase(int code, const QString &context)
     } else {
         message = m_db ? fromUtf8(sqlite3_errmsg(m_db)) : fromUtf8(sqlite3_errstr(code));
     }
-    if (!context.isEmpty())
-        message = context + u": "_qs + message;
-    return fail(message, code);
+    throw ESqliteError(message, code, inFetch);
 }
 
-bool SqliteDatabase::open(const QString &path, const Options &options)
+int TSqliteDatabase::Progress(void *self)
 {
-    close();
+    return static_cast<TSqliteDatabase *>(self)->m_interrupted.load() ? 1 : 0;
+}
+
+void TSqliteDatabase::Setup()
+{
+    ExecuteScript(QStringLiteral("PRAGMA foreign_keys = ON"));
+    TSqlResult mode;
+    ExecuteNative(QStringLiteral("PRAGMA journal_mode = WAL"), {}, &mode);
+    if (m_options.OracleDialect) {
+        QString error;
+        if (!OracleFunctions::install(m_db, m_clock.get(), &error))
+            throw ESqliteError(error);
+        for (const QString &view : OracleDialect::catalogViews())
+            ExecuteScript(view);
+    }
+    if (m_options.CreateSchema)
+        EnsureSchema();
+}
+
+void TSqliteDatabase::Open(const QString &path, const Options &options)
+{
+    Close();
     m_options = options;
-    m_lastError.clear();
-    m_lastErrorCode = 0;
+    m_interrupted = false;
     const QByteArray file = path.toUtf8();
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(file.constData(), &db,
@@ -350,86 +367,90 @@ bool SqliteDatabase::open(const QString &path, const Options &options)
     if (rc != SQLITE_OK) {
         const QString why = db ? fromUtf8(sqlite3_errmsg(db)) : fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
-        return fail(
+        throw ESqliteError(
             QStringLiteral("Não foi possível abrir o banco de dados '%1': %2").arg(path, why), rc);
     }
-    m_db = db;
+    {
+        QMutexLocker lock(&m_handleMutex);
+        m_db = db;
+    }
     m_path = path;
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, std::max(0, options.busyTimeoutMs));
+    sqlite3_busy_timeout(m_db, std::max(0, options.BusyTimeoutMs));
     // "name" is always a name, never a text, as in the client's dialect.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    // Interrupt() reaches a statement between two of SQLite's own
+    // interrupt checks, and one that starts after it, through this.
+    sqlite3_progress_handler(m_db, 1000, &TSqliteDatabase::Progress, this);
 
-    const auto setup = [&]() {
-        if (!executeScript(QStringLiteral("PRAGMA foreign_keys = ON")))
-            return false;
-        SqlResult mode;
-        if (!executeNative(QStringLiteral("PRAGMA journal_mode = WAL"), {}, &mode))
-            return false;
-        if (options.oracleDialect) {
-            QString error;
-            if (!OracleFunctions::install(m_db, m_clock.get(), &error))
-                return fail(error);
-            for (const QString &view : OracleDialect::catalogViews())
-                if (!executeScript(view))
-                    return false;
-        }
-        return !options.createSchema || ensureSchema();
-    };
     // Sessions that open a new file together race for its first write (the
     // switch to WAL, the schema). SQLite answers some of those races with
     // "busy" at once instead of waiting, to avoid a deadlock; every setup
     // step is idempotent, so the setup is tried again until the busy
     // timeout has passed.
-    QDeadlineTimer deadline(std::max(0, options.busyTimeoutMs));
-    bool ready = setup();
-    while (!ready && lastErrorWasBusy() && !deadline.hasExpired()) {
+    QDeadlineTimer deadline(std::max(0, options.BusyTimeoutMs));
+    for (;;) {
+        try {
+            Setup();
+            return;
+        } catch (const ESqliteError &e) {
+            if (!e.IsBusy() || deadline.hasExpired()) {
+                Close();
+                throw ESqliteError(
+                    QStringLiteral("Não foi possível abrir o banco de dados '%1': %2")
+                        .arg(path, e.Message()),
+                    e.Code());
+            }
+        }
         if (!sqlite3_get_autocommit(m_db))
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_sleep(10);
-        ready = setup();
     }
-    if (!ready) {
-        const QString error = m_lastError;
-        const int code = m_lastErrorCode;
-        close();
-        return fail(
-            QStringLiteral("Não foi possível abrir o banco de dados '%1': %2").arg(path, error),
-            code);
-    }
-    return true;
 }
 
-void SqliteDatabase::close()
+void TSqliteDatabase::Close()
 {
     if (!m_db)
         return;
+    // The rollback below must run even after Interrupt().
+    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
     // A session that ends with its transaction open leaves nothing behind.
     if (!sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(m_db);
-    m_db = nullptr;
+    {
+        QMutexLocker lock(&m_handleMutex);
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
     m_path.clear();
 }
 
-bool SqliteDatabase::ensureSchema()
+void TSqliteDatabase::Interrupt()
+{
+    m_interrupted = true;
+    QMutexLocker lock(&m_handleMutex);
+    if (m_db)
+        sqlite3_interrupt(m_db);
+}
+
+void TSqliteDatabase::EnsureSchema()
 {
     const TMigracoes &migracoes =
-        m_options.migracoes ? *m_options.migracoes : TMigracoes::DoServidor();
+        m_options.Migracoes ? *m_options.Migracoes : TMigracoes::DoServidor();
     const TMigracoes::TResultado r = migracoes.Aplica(*this);
-    return r.Ok || fail(r.Erro, r.Codigo);
+    if (!r.Ok)
+        throw ESqliteError(r.Erro, r.Codigo);
 }
 
-int SqliteDatabase::schemaVersion()
+int TSqliteDatabase::SchemaVersion()
 {
-    SqlResult r;
-    if (!executeNative(QStringLiteral("PRAGMA user_version"), {}, &r) || r.rows.isEmpty())
-        return 0;
-    return r.rows.first().value(0).toInt();
+    TSqlResult r;
+    ExecuteNative(QStringLiteral("PRAGMA user_version"), {}, &r);
+    return r.Rows.isEmpty() ? 0 : r.Rows.first().value(0).toInt();
 }
 
-SqlType SqliteDatabase::typeOfDeclared(const QString &declaredType, int *size, int *scale)
+TSqlType TSqliteDatabase::TypeOfDeclared(const QString &declaredType, int *size, int *scale)
 {
     static const QRegularExpression args(QStringLiteral(R"(\(\s*(\d+)\s*(?:,\s*(-?\d+)\s*)?\))"));
     const QString t = declaredType.toUpper();
@@ -441,76 +462,73 @@ SqlType SqliteDatabase::typeOfDeclared(const QString &declaredType, int *size, i
     if (scale)
         *scale = digits;
     if (OracleDialect::isDateType(t))
-        return SqlType::DateTime;
+        return TSqlType::DateTime;
     if (t.contains(u"INT"))
-        return SqlType::Integer;
+        return TSqlType::Integer;
     if (t.contains(u"CHAR") || t.contains(u"CLOB") || t.contains(u"TEXT"))
-        return SqlType::Text;
+        return TSqlType::Text;
     if (t.contains(u"BLOB") || t.contains(u"RAW"))
-        return SqlType::Blob;
+        return TSqlType::Blob;
     if (t.contains(u"NUMBER") || t.contains(u"NUMERIC") || t.contains(u"DECIMAL"))
-        return m.hasMatch() && digits <= 0 ? SqlType::Integer : SqlType::Real;
+        return m.hasMatch() && digits <= 0 ? TSqlType::Integer : TSqlType::Real;
     if (t.contains(u"REAL") || t.contains(u"FLOA") || t.contains(u"DOUB"))
-        return SqlType::Real;
-    return SqlType::Text;
+        return TSqlType::Real;
+    return TSqlType::Text;
 }
 
-bool SqliteDatabase::execute(const QString &sql, const QVariantList &params, SqlResult *result)
+void TSqliteDatabase::Execute(const QString &sql, const QVariantList &params, TSqlResult *result)
 {
-    return run(sql, params, result, m_options.oracleDialect);
+    Run(sql, params, result, m_options.OracleDialect);
 }
 
-bool SqliteDatabase::executeEach(const QString &sql, const QVariantList &params, SqlResult &result,
-                                 const std::function<bool(const SqliteRow &row)> &onRow)
+void TSqliteDatabase::ExecuteEach(const QString &sql, const QVariantList &params,
+                                  TSqlResult &result,
+                                  const std::function<bool(const TSqliteRow &row)> &onRow)
 {
     m_eachRow = &onRow;
-    const bool ok = run(sql, params, &result, m_options.oracleDialect);
-    m_eachRow = nullptr;
-    return ok;
+    const auto done = qScopeGuard([this] { m_eachRow = nullptr; });
+    Run(sql, params, &result, m_options.OracleDialect);
 }
 
-bool SqliteDatabase::executeNative(const QString &sql, const QVariantList &params,
-                                   SqlResult *result)
+void TSqliteDatabase::ExecuteNative(const QString &sql, const QVariantList &params,
+                                    TSqlResult *result)
 {
-    return run(sql, params, result, false);
+    Run(sql, params, result, false);
 }
 
-bool SqliteDatabase::executeScript(const QString &sql)
+void TSqliteDatabase::ExecuteScript(const QString &sql)
 {
-    if (!m_db)
-        return fail(QStringLiteral("O banco de dados não está aberto."));
+    CheckOpen();
     m_clock->statementStart = QDateTime::currentDateTime();
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        return failFromDatabase(rc);
-    m_lastError.clear();
-    m_lastErrorCode = 0;
-    return true;
+        FailFromDatabase(rc);
 }
 
-bool SqliteDatabase::bindParameters(sqlite3_stmt *stmt, const QVariantList &params, bool dialect)
+void TSqliteDatabase::BindParameters(sqlite3_stmt *stmt, const QVariantList &params, bool dialect)
 {
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (params.size() != expected)
-        return fail(QStringLiteral("A instrução espera %1 parâmetro(s), mas %2 foram informados.")
-                        .arg(expected)
-                        .arg(params.size()));
+        throw ESqliteError(
+            QStringLiteral("A instrução espera %1 parâmetro(s), mas %2 foram informados.")
+                .arg(expected)
+                .arg(params.size()));
     for (int i = 0; i < expected; ++i) {
         const int brc = bindValue(stmt, i + 1, params.at(i), dialect);
         if (brc != SQLITE_OK)
-            return failFromDatabase(brc);
+            FailFromDatabase(brc);
     }
-    return true;
 }
 
-bool SqliteDatabase::stepRows(sqlite3_stmt *stmt, SqlResult *result, const std::vector<bool> &typed)
+void TSqliteDatabase::StepRows(sqlite3_stmt *stmt, TSqlResult *result,
+                               const std::vector<bool> &typed)
 {
     const int count = int(typed.size());
     int rc;
     m_clock->statementStart = QDateTime::currentDateTime();
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         if (m_eachRow) {
-            if (!(*m_eachRow)(SqliteRow(stmt))) {
+            if (!(*m_eachRow)(TSqliteRow(stmt))) {
                 rc = SQLITE_DONE;
                 break;
             }
@@ -521,25 +539,20 @@ bool SqliteDatabase::stepRows(sqlite3_stmt *stmt, SqlResult *result, const std::
         QVariantList row;
         row.reserve(count);
         for (int i = 0; i < count; ++i)
-            row.append(readValue(stmt, i, result->columns[i].type, typed[size_t(i)]));
-        result->rows.append(std::move(row));
+            row.append(readValue(stmt, i, result->Columns[i].Type, typed[size_t(i)]));
+        result->Rows.append(std::move(row));
     }
-    if (rc != SQLITE_DONE) {
-        m_failedInFetch = true;
-        return failFromDatabase(rc);
-    }
-    return true;
+    if (rc != SQLITE_DONE)
+        FailFromDatabase(rc, true);
 }
 
-bool SqliteDatabase::run(const QString &sql, const QVariantList &params, SqlResult *result,
-                         bool dialect)
+void TSqliteDatabase::Run(const QString &sql, const QVariantList &params, TSqlResult *result,
+                          bool dialect)
 {
     if (result)
-        result->clear();
-    m_failedInFetch = false;
+        result->Clear();
     m_refusalReason.clear();
-    if (!m_db)
-        return fail(QStringLiteral("O banco de dados não está aberto."));
+    CheckOpen();
 
     OracleDialect::Translation translation;
     if (dialect)
@@ -550,52 +563,46 @@ bool SqliteDatabase::run(const QString &sql, const QVariantList &params, SqlResu
     const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &raw, &tail);
     Statement stmt(raw);
     if (rc != SQLITE_OK)
-        return failFromDatabase(rc);
+        FailFromDatabase(rc);
     if (!stmt)
-        return fail(QStringLiteral("A instrução SQL está vazia."));
+        throw ESqliteError(QStringLiteral("A instrução SQL está vazia."));
     if (!onlySeparators(tail))
-        return fail(QStringLiteral("Apenas uma instrução SQL pode ser executada por vez."));
+        throw ESqliteError(QStringLiteral("Apenas uma instrução SQL pode ser executada por vez."));
 
-    if (!bindParameters(raw, params, dialect))
-        return false;
+    BindParameters(raw, params, dialect);
     const ColumnTyping typing = describeColumns(m_db, raw, translation, dialect, result);
-    if (!stepRows(raw, result, typing.typed))
-        return false;
+    StepRows(raw, result, typing.typed);
     if (result) {
         settleExpressionColumns(*result, typing);
         if (!sqlite3_stmt_readonly(raw))
-            result->rowsAffected = sqlite3_changes64(m_db);
-        result->lastInsertId = sqlite3_last_insert_rowid(m_db);
+            result->RowsAffected = sqlite3_changes64(m_db);
+        result->LastInsertId = sqlite3_last_insert_rowid(m_db);
     }
-    m_lastError.clear();
-    m_lastErrorCode = 0;
-    return true;
 }
 
-bool SqliteDatabase::inTransaction() const
+bool TSqliteDatabase::InTransaction() const
 {
     return m_db && !sqlite3_get_autocommit(m_db);
 }
 
-bool SqliteDatabase::beginTransaction()
+void TSqliteDatabase::BeginTransaction()
 {
-    if (!m_db)
-        return fail(QStringLiteral("O banco de dados não está aberto."));
-    if (inTransaction())
-        return fail(QStringLiteral("Já existe uma transação aberta nesta sessão."));
-    return executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+    CheckOpen();
+    if (InTransaction())
+        throw ESqliteError(QStringLiteral("Já existe uma transação aberta nesta sessão."));
+    ExecuteScript(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
-bool SqliteDatabase::commit()
+void TSqliteDatabase::Commit()
 {
-    if (!inTransaction())
-        return fail(QStringLiteral("Não há transação aberta nesta sessão."));
-    return executeScript(QStringLiteral("COMMIT"));
+    if (!InTransaction())
+        throw ESqliteError(QStringLiteral("Não há transação aberta nesta sessão."));
+    ExecuteScript(QStringLiteral("COMMIT"));
 }
 
-bool SqliteDatabase::rollback()
+void TSqliteDatabase::Rollback()
 {
-    if (!inTransaction())
-        return fail(QStringLiteral("Não há transação aberta nesta sessão."));
-    return executeScript(QStringLiteral("ROLLBACK"));
+    if (!InTransaction())
+        throw ESqliteError(QStringLiteral("Não há transação aberta nesta sessão."));
+    ExecuteScript(QStringLiteral("ROLLBACK"));
 }

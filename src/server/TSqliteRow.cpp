@@ -1,8 +1,8 @@
-#include "SqliteRow.h"
+#include "TSqliteRow.h"
 
 #include <sqlite3.h>
 
-SqliteRow::Storage SqliteRow::storage(int column) const
+TSqliteRow::Storage TSqliteRow::StorageOf(int column) const
 {
     switch (sqlite3_column_type(m_statement, column)) {
     case SQLITE_INTEGER:
@@ -18,23 +18,23 @@ SqliteRow::Storage SqliteRow::storage(int column) const
     }
 }
 
-qint64 SqliteRow::integer(int column) const
+qint64 TSqliteRow::Integer(int column) const
 {
     return sqlite3_column_int64(m_statement, column);
 }
 
-double SqliteRow::real(int column) const
+double TSqliteRow::Real(int column) const
 {
     return sqlite3_column_double(m_statement, column);
 }
 
-QByteArrayView SqliteRow::utf8(int column) const
+QByteArrayView TSqliteRow::Utf8(int column) const
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
     return QByteArrayView(text, sqlite3_column_bytes(m_statement, column));
 }
 
-QByteArrayView SqliteRow::blob(int column) const
+QByteArrayView TSqliteRow::Blob(int column) const
 {
     const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
     return QByteArrayView(bytes, sqlite3_column_bytes(m_statement, column));

@@ -8,21 +8,21 @@ struct sqlite3_stmt;
 // The row a statement stands on, read in the database's own forms without
 // building values: for callers that turn many rows straight into another
 // form (the data packets of large queries). Valid only inside the row
-// callback of SqliteDatabase::executeEach.
-class SqliteRow
+// callback of TSqliteDatabase::ExecuteEach.
+class TSqliteRow
 {
 public:
     enum class Storage { Null, Integer, Real, Text, Blob };
 
-    explicit SqliteRow(sqlite3_stmt *statement) : m_statement(statement) {}
+    explicit TSqliteRow(sqlite3_stmt *statement) : m_statement(statement) {}
 
-    Storage storage(int column) const;
-    qint64 integer(int column) const;
-    double real(int column) const;
+    Storage StorageOf(int column) const;
+    qint64 Integer(int column) const;
+    double Real(int column) const;
     // UTF-8 bytes of a text, or the bytes of a blob; valid until the next
     // read of the same column or the next row.
-    QByteArrayView utf8(int column) const;
-    QByteArrayView blob(int column) const;
+    QByteArrayView Utf8(int column) const;
+    QByteArrayView Blob(int column) const;
 
 private:
     sqlite3_stmt *m_statement;

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "OracleFunctions.h"
+#include "TSqlResult.h"
+
+#include <QMutex>
+#include <QString>
+#include <QVariantList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class TSqliteRow;
+class TMigracoes;
+
+// One connection to the server's SQLite database; the server keeps one per
+// client session, so that a session's transaction spans its statements. The
+// file is opened (created when new, its schema brought up to date by
+// TMigracoes, a file newer than the server refused) in WAL mode, with
+// foreign keys enforced, and a writer that finds the database locked by
+// another session waits up to the busy timeout and then fails with a clear
+// error; nothing is lost.
+//
+// Every failure raises ESqliteError with the text meant for the user and
+// SQLite's extended result code; a failed statement leaves the connection
+// and its transaction as they were.
+//
+// Statements arrive as the client writes them, in an Oracle-like dialect;
+// with `OracleDialect` on (the default) they pass through OracleDialect and
+// run with OracleFunctions, DUAL and the catalog views installed on the
+// connection.
+//
+// Dates. A date or date-time is stored as a REAL Julian day number (see
+// JulianDay): comparisons, ORDER BY, date + n (days) and date - date (days)
+// are then plain arithmetic and exact for whole days, and SQLite's own date
+// functions read the values too. Columns declared DATE, TIMESTAMP or
+// DATETIME hold them. Reading rows, a column is a date-time when its
+// declared type says so or, for an expression, when the dialect finds it is
+// one (SYSDATE, TO_DATE(...), ADD_MONTHS(...), date + n, MAX(date column),
+// NVL(date, ...)...); its values then come out as QDateTime. Parameters
+// bound as QDateTime or QDate are stored the same way.
+//
+// One thread at a time per object; only Interrupt() may come from another.
+class TSqliteDatabase
+{
+public:
+    struct Options {
+        int BusyTimeoutMs = 5000;
+        bool OracleDialect = true;
+        // Bring the file's schema up to date (a new file gets it whole) with
+        // `Migracoes`, the server's own steps when null.
+        bool CreateSchema = true;
+        const TMigracoes *Migracoes = nullptr;
+    };
+
+    TSqliteDatabase();
+    ~TSqliteDatabase();
+    TSqliteDatabase(const TSqliteDatabase &) = delete;
+    TSqliteDatabase &operator=(const TSqliteDatabase &) = delete;
+
+    // Closes first when open. On a failure the object stays closed.
+    void Open(const QString &path, const Options &options);
+    void Open(const QString &path) { Open(path, Options()); }
+    // Rolls back a transaction still open.
+    void Close();
+    bool IsOpen() const { return m_db != nullptr; }
+    QString Path() const { return m_path; }
+    // The SQLite connection, for a policy set on it from outside (the
+    // server's confinement of client sessions); null while closed.
+    sqlite3 *Handle() const { return m_db; }
+    // Set by an authorizer as it refuses an action: the failure of the
+    // statement refused then reads this text instead of SQLite's own
+    // "not authorized...".
+    void SetRefusalReason(const QString &reason) { m_refusalReason = reason; }
+
+    // Runs one statement (a trailing ";" is allowed, a second statement is
+    // refused) with positional parameters (?, :name) and, when `result` is
+    // given, fills it with the columns and rows.
+    void Execute(const QString &sql, const QVariantList &params = {}, TSqlResult *result = nullptr);
+    // The same, handing each row to `onRow` while the statement stands on it
+    // instead of collecting it: `result` holds the columns before the first
+    // row and the counts at the end, never rows. A column whose type neither
+    // its declaration nor the dialect settles (an expression) is left as
+    // Text with no declared type. A false answer from `onRow` stops the
+    // statement early; that is not a failure.
+    void ExecuteEach(const QString &sql, const QVariantList &params, TSqlResult &result,
+                     const std::function<bool(const TSqliteRow &row)> &onRow);
+    // The same without the dialect layer.
+    void ExecuteNative(const QString &sql, const QVariantList &params = {},
+                       TSqlResult *result = nullptr);
+    // Several statements of SQLite's own dialect, no parameters, no rows.
+    void ExecuteScript(const QString &sql);
+
+    // BEGIN IMMEDIATE: the transaction takes the write lock at once, so that
+    // it cannot fail later for a write lock another session took meanwhile.
+    void BeginTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+
+    // From any thread: ends the statement running now, and every one
+    // started after this, with an error ("interrupted"); a transaction the
+    // interrupted statement was writing in is rolled back. For a connection
+    // whose user is going away: it stays interrupted until it is closed or
+    // opened again.
+    void Interrupt();
+
+    // The schema version recorded in the file (PRAGMA user_version).
+    int SchemaVersion();
+
+    static TSqlType TypeOfDeclared(const QString &declaredType, int *size = nullptr,
+                                   int *scale = nullptr);
+
+private:
+    void Run(const QString &sql, const QVariantList &params, TSqlResult *result, bool dialect);
+    // The steps of Run(): binding the parameters and stepping the rows.
+    void BindParameters(sqlite3_stmt *stmt, const QVariantList &params, bool dialect);
+    void StepRows(sqlite3_stmt *stmt, TSqlResult *result, const std::vector<bool> &typed);
+    void Setup();
+    void EnsureSchema();
+    void CheckOpen() const;
+    // Raises the failure SQLite reported with `code`.
+    [[noreturn]] void FailFromDatabase(int code, bool inFetch = false);
+    static int Progress(void *self);
+
+    sqlite3 *m_db = nullptr;
+    // Held while m_db changes and by Interrupt(), which may come from
+    // another thread and must not reach a connection being closed.
+    QMutex m_handleMutex;
+    std::atomic<bool> m_interrupted{false};
+    QString m_path;
+    Options m_options;
+    QString m_refusalReason;
+    // Set only while ExecuteEach runs.
+    const std::function<bool(const TSqliteRow &)> *m_eachRow = nullptr;
+    // Read by SYSDATE through the connection's function registrations, so it
+    // lives on the heap at a fixed address for the connection's lifetime.
+    std::unique_ptr<OracleFunctions::Clock> m_clock;
+};
