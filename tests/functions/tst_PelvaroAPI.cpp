@@ -144,9 +144,8 @@ private slots:
         o.Adiciona(QStringLiteral("a"), QStringLiteral("Ação \"x\""));
         o.Adiciona(QStringLiteral("z"), 2.5);
         o.AdicionaJson(QStringLiteral("lista"), QStringLiteral("[{\"b\":null}]"));
-        QCOMPARE(o.AsJSON(),
-                 QStringLiteral("{\"z\":1,\"a\":\"Ação \\\"x\\\"\",\"z\":2.5,"
-                                "\"lista\":[{\"b\":null}]}"));
+        QCOMPARE(o.AsJSON(), QStringLiteral("{\"z\":1,\"a\":\"Ação \\\"x\\\"\",\"z\":2.5,"
+                                            "\"lista\":[{\"b\":null}]}"));
         QCOMPARE(o.Valor(QStringLiteral("z")), QStringLiteral("1"));
         QVERIFY(o.Valor(QStringLiteral("Z")).isNull());
         QCOMPARE(o.Count(), 4);
