@@ -100,6 +100,11 @@ QByteArray TCustomIdHTTP::Delete(const QString &url)
     return Executa("DELETE", url, nullptr, nullptr);
 }
 
+QByteArray TCustomIdHTTP::Delete(const QString &url, const QByteArray &corpo)
+{
+    return Executa("DELETE", url, &corpo, nullptr);
+}
+
 void TCustomIdHTTP::Disconnect()
 {
     FRede->clearConnectionCache();
@@ -162,7 +167,7 @@ QByteArray TCustomIdHTTP::Executa(const QByteArray &verbo, const QString &url,
             reply = FRede->post(req, *corpo);
         } else if (metodo == "PUT") {
             reply = FRede->put(req, *corpo);
-        } else if (metodo == "DELETE") {
+        } else if (metodo == "DELETE" && !corpo) {
             reply = FRede->deleteResource(req);
         } else {
             reply = FRede->sendCustomRequest(req, metodo, corpo ? *corpo : QByteArray());

@@ -49,6 +49,7 @@ public:
     QByteArray Post(const QString &url, const TFormularioMultipart &formulario);
     QByteArray Put(const QString &url, const QByteArray &corpo);
     QByteArray Delete(const QString &url);
+    QByteArray Delete(const QString &url, const QByteArray &corpo);
 
     // Whether the last exchange got an answer, its status code (-1 without
     // one) and the charset its content type declared (empty when none).

@@ -1,5 +1,6 @@
 #include "WebApiCliente.h"
 
+#include "Cp1252.h"
 #include "SuperRttiContext.h"
 #include "TCustomIdHTTP.h"
 #include "TFormularioMultipart.h"
@@ -12,49 +13,6 @@ int UltimoStatusHTTP = 200;
 
 namespace
 {
-
-// The characters cp1252 puts at 0x80..0x9f (0 where it has none); every
-// other byte is the Latin-1 character of the same code.
-constexpr char16_t kCp1252Alto[32] = {
-    0x20ac, 0,      0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017d, 0,      0,      0x2018, 0x2019, 0x201c, 0x201d, 0x2022,
-    0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0,      0x017e, 0x0178};
-
-QByteArray ParaCp1252(const QString &texto)
-{
-    QByteArray bytes;
-    bytes.reserve(texto.size());
-    for (const QChar c : texto) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xa0 && u <= 0xff)) {
-            bytes.append(char(u));
-            continue;
-        }
-        char byte = '?';
-        for (int i = 0; i < 32; ++i) {
-            if (kCp1252Alto[i] != 0 && kCp1252Alto[i] == u) {
-                byte = char(0x80 + i);
-                break;
-            }
-        }
-        bytes.append(byte);
-    }
-    return bytes;
-}
-
-QString DeCp1252(const QByteArray &bytes)
-{
-    QString texto;
-    texto.reserve(bytes.size());
-    for (const char b : bytes) {
-        const uchar u = uchar(b);
-        if (u >= 0x80 && u <= 0x9f)
-            texto.append(kCp1252Alto[u - 0x80] ? QChar(kCp1252Alto[u - 0x80]) : QChar(0xfffd));
-        else
-            texto.append(QChar(u));
-    }
-    return texto;
-}
 
 // The reply text in the charset the answer declared; UTF-8 when none or one
 // this client does not know.
@@ -124,7 +82,15 @@ void RequisicaoHTTP(const QString &sUrl, const QString &sMetodo, const QString &
         const QByteArray resposta = http.Put(sUrl, codifica(sCorpo));
         sResposta = TextoDaResposta(resposta, http.ResponseCharset());
     } else if (sMetodo == QLatin1String("DELETE")) {
-        http.Delete(sUrl);
+        // A DELETE carries its body when it has one (the service needs the
+        // identifier of what to delete), and its reply is read so that an
+        // error text reaches the caller.
+        if (sCorpo.isEmpty()) {
+            http.Delete(sUrl);
+        } else {
+            const QByteArray resposta = http.Delete(sUrl, codifica(sCorpo));
+            sResposta = TextoDaResposta(resposta, http.ResponseCharset());
+        }
     } else {
         enviou = false;
     }

@@ -25,7 +25,8 @@ extern int UltimoStatusHTTP;
 // Western code page (cp1252) the peers were written for. A GET reply is read
 // in that same encoding; a POST or PUT reply in the charset its content type
 // declares, UTF-8 when it declares none. GET and POST with a reply stream
-// write the reply there and leave the text empty; a DELETE reply is not read.
+// write the reply there and leave the text empty. A DELETE with a body sends
+// it and reads the reply as a POST does; one without a body reads no reply.
 void RequisicaoHTTP(const QString &sUrl, const QString &sMetodo, const QString &sCorpo,
                     QString &sResposta, QIODevice *xRespostaStream, const QString &sContentType,
                     bool bUtf8);

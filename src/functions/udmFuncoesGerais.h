@@ -9,6 +9,8 @@
 #include <memory>
 
 class EReconcileError;
+class ILayoutTXT;
+class IPelvaroAPI;
 class TClientDataSet;
 class TDataSet;
 class TSQLDataSetVorn;
@@ -141,6 +143,11 @@ public:
     static QString RetiraEspacos(const QString &Codigo);
     static QString RetiraPontos(const QString &Codigo);
     static QString Retiratraco(const QString &Codigo);
+    // ---- Text layouts and the payroll client (udmFuncoesGeraisLayout.cpp) ---------
+    std::shared_ptr<ILayoutTXT> CriaLayoutTXT(const QString &Separador);
+    // The payroll movement layout: ";" and its twelve columns.
+    std::shared_ptr<ILayoutTXT> CriaLayoutTXTPelvaro();
+    std::shared_ptr<IPelvaroAPI> CriaPelvaroAPI();
 
 private:
     void CriaProxy();

@@ -1,6 +1,7 @@
 #include "TDemoData.h"
 #include "TDemoDataPessoas.h"
 #include "TDemoDataReferencias.h"
+#include "TDemoDataFolha.h"
 
 #include "EServerError.h"
 #include "ESqliteError.h"
@@ -278,6 +279,7 @@ bool TDemoData::Fill(TSqliteDatabase &db, QString *error)
             FillDemoPessoas(db);
             TDemoData::FillLogin(db, [&f](const QString &t, const TRow &r) { f.Insert(t, r); });
             PreencheReferenciasDemo(db);
+            PreencheDemoFolha(db);
         }
         db.ExecuteNative(QStringLiteral("COMMIT"));
         return true;

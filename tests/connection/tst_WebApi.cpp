@@ -64,13 +64,19 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("respostaEsperada");
         QTest::addColumn<bool>("enviaCorpo");
-        QTest::newRow("GET") << "GET" << 200 << QStringLiteral("lido:GET") << false;
+        QTest::addColumn<QString>("corpo");
+        const QString corpo = QStringLiteral("{\"nome\":\"Ação\"}");
+        QTest::newRow("GET") << "GET" << 200 << QStringLiteral("lido:GET") << false << corpo;
         QTest::newRow("POST") << "POST" << 201 << QStringLiteral("lido:POST:{\"nome\":\"Ação\"}")
-                              << true;
+                              << true << corpo;
         QTest::newRow("PUT") << "PUT" << 202 << QStringLiteral("lido:PUT:{\"nome\":\"Ação\"}")
-                             << true;
-        // The reply to a DELETE is not read.
-        QTest::newRow("DELETE") << "DELETE" << 200 << QString() << false;
+                             << true << corpo;
+        // A DELETE with a body sends it and reads the reply; one without
+        // a body reads none.
+        QTest::newRow("DELETE with a body")
+            << "DELETE" << 200 << QStringLiteral("lido:DELETE:{\"nome\":\"Ação\"}") << true
+            << corpo;
+        QTest::newRow("DELETE") << "DELETE" << 200 << QString() << false << QString();
     }
     void metodos()
     {
@@ -78,6 +84,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, respostaEsperada);
         QFETCH(bool, enviaCorpo);
+        QFETCH(QString, corpo);
         servidor->Rota(metodo.toLatin1(), QStringLiteral("/api/item"),
                        [status](const TRequisicaoRecebida &r) {
                            QByteArray corpo = "lido:" + r.Metodo;
@@ -88,8 +95,8 @@ private slots:
                            return resposta;
                        });
         QString resposta = QStringLiteral("sobra de antes");
-        RequisicaoHTTP(Url("/api/item"), metodo, QStringLiteral("{\"nome\":\"Ação\"}"), resposta,
-                       nullptr, QStringLiteral("application/json"), true);
+        RequisicaoHTTP(Url("/api/item"), metodo, corpo, resposta, nullptr,
+                       QStringLiteral("application/json"), true);
         QCOMPARE(resposta, respostaEsperada);
         QCOMPARE(UltimoStatusHTTP, status);
 
