@@ -1,7 +1,7 @@
 #include "TDemoData.h"
+#include "TDemoDataFolha.h"
 #include "TDemoDataPessoas.h"
 #include "TDemoDataReferencias.h"
-#include "TDemoDataFolha.h"
 
 #include "EServerError.h"
 #include "ESqliteError.h"

@@ -3,8 +3,8 @@
 #include "ESqliteError.h"
 
 #include "EServerError.h"
-#include "TSqliteDatabase.h"
 #include "TServerCatalog.h"
+#include "TSqliteDatabase.h"
 #include "ZDUtils01.h"
 
 #include <QDate>
@@ -19,7 +19,8 @@ using TLinha = QList<QPair<QString, QVariant>>;
 
 // Sets the columns of one row that the table has; nothing when it has
 // none of them.
-void Atualiza(TSqliteDatabase &db, const QString &tabela, const TLinha &valores, const QString &onde)
+void Atualiza(TSqliteDatabase &db, const QString &tabela, const TLinha &valores,
+              const QString &onde)
 {
     const auto t = TServerCatalog::FindTable(db, tabela);
     if (!t)

@@ -13,8 +13,8 @@
 #include "TServerScalar.h"
 #include "TServerSession.h"
 #include "TServerSqlTrace.h"
-#include "TSqliteDatabase.h"
 #include "TSessionConfinement.h"
+#include "TSqliteDatabase.h"
 #include "ZDUtils01.h"
 
 #include <QCoreApplication>
@@ -457,8 +457,8 @@ bool TdmGeralServer::ValidaSenhaUsuario(qint32 PUsuario, const QString &PSenha)
     {
         const TLeituraSenhas leitura;
         const TSqlResult r = Run(QStringLiteral("select U.SENHA as SENHA_CONFERIDA from "
-                                               "GER_USUARIO U where U.USUARIO = ?"),
-                                {PUsuario});
+                                                "GER_USUARIO U where U.USUARIO = ?"),
+                                 {PUsuario});
         if (r.Rows.isEmpty())
             return false;
         cifra = TextOf(r.Rows.first().value(0));
@@ -482,9 +482,9 @@ bool TdmGeralServer::VerificaUltimasSenhas(qint32 pfUsuario, qint32 pfNroSenhas,
         return true;
     const TLeituraSenhas leitura;
     const TSqlResult r = Run(QStringLiteral("select H.SENHA as SENHA_ANTERIOR from "
-                                           "GER_USUARIO_HISTORICO H where H.USUARIO = ? "
-                                           "order by H.DTA_SENHA desc"),
-                            {pfUsuario});
+                                            "GER_USUARIO_HISTORICO H where H.USUARIO = ? "
+                                            "order by H.DTA_SENHA desc"),
+                             {pfUsuario});
     for (qsizetype i = 0; i < r.Rows.size() && i < pfNroSenhas; ++i)
         if (TextOf(r.Rows[i].value(0)) == pfNovaSenha)
             return false;

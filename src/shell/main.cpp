@@ -1,6 +1,7 @@
 #include "LocalTimeZone.h"
 #include "Menu.h"
 #include "TApplication.h"
+#include "TGuardedApplication.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -13,7 +14,8 @@
 int main(int argc, char **argv)
 {
     NameLocalTimeZone();
-    QApplication app(argc, argv);
+    // An error that escapes an event handler is shown, never left to Qt.
+    TGuardedApplication app(argc, argv);
     QApplication::setApplicationDisplayName(
         QStringLiteral("Vorn DMS Ombril (Troca Número, Série, Contador e Transação da NF)"));
     QStringList argumentos = QApplication::arguments();
