@@ -209,10 +209,14 @@ private slots:
         const TConteudo depois = ConteudoDoArquivo(antigo.file());
 
         // Every row kept; the version table gains the later steps only.
+        // Columns that later steps add come after the old ones.
         for (auto it = antes.Linhas.cbegin(); it != antes.Linhas.cend(); ++it) {
             if (it.key() == u"GER_DBVERSAO")
                 continue;
-            QCOMPARE(depois.Linhas.value(it.key()), it.value());
+            QList<QVariantList> mantidas = depois.Linhas.value(it.key());
+            for (QVariantList &linha : mantidas)
+                linha = linha.mid(0, it.value().value(0).size());
+            QCOMPARE(mantidas, it.value());
         }
         const QList<QVariantList> versoes = depois.Linhas.value(u"GER_DBVERSAO"_qs);
         for (const QVariantList &v : antes.Linhas.value(u"GER_DBVERSAO"_qs))

@@ -1,4 +1,5 @@
 #include "DatabaseFixture.h"
+#include "TMigracoes.h"
 #include "TestRegistry.h"
 
 #include <QDir>
@@ -34,10 +35,16 @@ private slots:
         DatabaseFixture f;
         auto db = f.open();
         QVERIFY(db->isOpen());
-        QCOMPARE(db->schemaVersion(), 2);
-        const SqlResult v =
-            query(*db, u"select VERSAO, ATUALIZADO from GER_DBVERSAO order by VERSAO"_qs);
-        QCOMPARE(v.rows, (QList<QVariantList>{{u"1"_qs, u"S"_qs}, {u"2"_qs, u"S"_qs}}));
+        const int final = TMigracoes::DoServidor().VersaoFinal();
+        QVERIFY(final >= 2);
+        QCOMPARE(db->schemaVersion(), final);
+        const SqlResult v = query(
+            *db,
+            u"select VERSAO, ATUALIZADO from GER_DBVERSAO order by cast(VERSAO as integer)"_qs);
+        QList<QVariantList> versoes;
+        for (int n = 1; n <= final; ++n)
+            versoes.append({QString::number(n), u"S"_qs});
+        QCOMPARE(v.rows, versoes);
         QCOMPARE(query(*db, u"select PROXIMO_NUMERO from GER_NUMERADOR where TABELA = "
                             "'GER_LOG_CADASTROS' and NUMERADOR = 'LOG_CADASTROS'"_qs)
                      .rows.size(),
@@ -73,7 +80,7 @@ private slots:
             t.join();
         for (const auto &s : sessions)
             QVERIFY2(s->isOpen(), qPrintable(s->lastError()));
-        QCOMPARE(count(*sessions[0], u"GER_DBVERSAO"_qs), 2);
+        QCOMPARE(count(*sessions[0], u"GER_DBVERSAO"_qs), TMigracoes::DoServidor().VersaoFinal());
         QCOMPARE(count(*sessions[3], u"GER_NUMERADOR"_qs), 1);
     }
 
@@ -86,7 +93,7 @@ private slots:
         }
         auto db = f.open();
         QCOMPARE(count(*db, u"FAT_MOVIMENTO_CAPA"_qs), 1);
-        QCOMPARE(count(*db, u"GER_DBVERSAO"_qs), 2);
+        QCOMPARE(count(*db, u"GER_DBVERSAO"_qs), TMigracoes::DoServidor().VersaoFinal());
         QCOMPARE(count(*db, u"GER_NUMERADOR"_qs), 1);
     }
 
