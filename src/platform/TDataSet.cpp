@@ -273,10 +273,14 @@ QVariant TDataSet::ReadField(const TField *field) const
         break;
     case dsEdit:
     case dsInsert:
-        src = data ? &m_buf : &m_calcBuf;
-        break;
+        if (m_peek < 0 || (m_state == dsEdit && m_peek == m_cur)) {
+            src = data ? &m_buf : &m_calcBuf;
+            break;
+        }
+        [[fallthrough]];
     default: {
-        const Row *r = CurrentRow();
+        const Row *r =
+            m_peek >= 0 && m_peek < int(m_view.size()) ? m_view[size_t(m_peek)] : CurrentRow();
         if (!r)
             return QVariant();
         src = data ? &r->cur : &r->calc;

@@ -178,6 +178,12 @@ public:
     void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const { return m_disableCount > 0; }
+    // Lets a grid read any shown row through the fields without moving the
+    // cursor (which would fire the scroll events and move every control):
+    // while a 0-based shown row is peeked, the fields read it. The record
+    // being edited or inserted still reads its buffer. -1 ends the peek.
+    void SetPeekRecord(int viewIndex) { m_peek = viewIndex; }
+    int PeekRecord() const { return m_peek; }
 
     // --- events ------------------------------------------------------------------
     TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
@@ -333,5 +339,6 @@ private:
     TAggregates m_aggregates;
     bool m_aggregatesActive = false;
     int m_disableCount = 0;
+    int m_peek = -1;
     bool m_pendingDataSetChange = false;
 };

@@ -92,7 +92,7 @@ QVariant JsonColumnValue(const QJsonValue &v, const TCatalogColumn &column)
 
 TdmConexaoServer::TdmConexaoServer(TServerSession &session) : TServerTableModule(session)
 {
-    for (const char *name : {"Consulta", "Aux", "Transacao", "ExecutaDMLParamDS"}) {
+    for (const char *name : {"Consulta", "Aux", "Transacao", "ExecutaDMLParamDS", "DBGridTrevask"}) {
         const QString provider = QStringLiteral("dsp") + QLatin1String(name);
         m_providers.emplace(provider,
                             std::make_unique<TServerSqlProvider>(

@@ -1,0 +1,3 @@
+#include "TcxCustomGridView.h"
+
+TcxCustomGridView::TcxCustomGridView(QWidget *parent) : QWidget(parent) {}
