@@ -1,9 +1,10 @@
 #include "../connection/ConexaoTeste.h"
 #include "GradeTeste.h"
-#include "SqliteDatabase.h"
+#include "SqlFailure.h"
 #include "TDataSnapConnection.h"
 #include "TMessageDialogService.h"
 #include "TSQLiteConnection.h"
+#include "TSqliteDatabase.h"
 #include "TcxStyle.h"
 #include "TestRegistry.h"
 #include "UVariaveis.h"
@@ -71,19 +72,20 @@ struct Linha {
 Linha LeLinha(const TServerFixture &s, int contador,
               const QString &grid = QStringLiteral("TVPEDIDOS"))
 {
+    // A database that cannot be read fails the test (it raises), rather
+    // than reading as "no row".
     auto db = s.OpenDatabase();
-    SqlResult r;
+    TSqlResult r;
     Linha l;
-    if (!db ||
-        !db->execute(QStringLiteral("SELECT CONFIGURACAO, DES_CONFIGURACAO FROM "
-                                    "GER_GRID_USUARIO WHERE USUARIO = 7 AND NOME_UNIT = "
-                                    "'FRMPEDIDOS' AND NOME_GRID = ? AND CONTADOR = ?"),
-                     {grid, contador}, &r) ||
-        r.rows.isEmpty())
+    db->Execute(QStringLiteral("SELECT CONFIGURACAO, DES_CONFIGURACAO FROM "
+                               "GER_GRID_USUARIO WHERE USUARIO = 7 AND NOME_UNIT = "
+                               "'FRMPEDIDOS' AND NOME_GRID = ? AND CONTADOR = ?"),
+                {grid, contador}, &r);
+    if (r.Rows.isEmpty())
         return l;
     l.existe = true;
-    l.configuracao = r.rows[0][0].toByteArray();
-    l.descricao = r.rows[0][1].toString();
+    l.configuracao = r.Rows[0][0].toByteArray();
+    l.descricao = r.Rows[0][1].toString();
     return l;
 }
 
@@ -232,8 +234,8 @@ private slots:
         QByteArray semNome = layout;
         semNome.replace("C tvPedidosNOME 1 1", "C tvPedidosNOME 1 0");
         QVERIFY(semNome != layout);
-        QVERIFY(db->execute(QStringLiteral("UPDATE GER_GRID_USUARIO SET CONFIGURACAO = ?"),
-                            {semNome + texto}));
+        VERIFY_SQL(db->Execute(QStringLiteral("UPDATE GER_GRID_USUARIO SET CONFIGURACAO = ?"),
+                               {semNome + texto}));
         t.grade->cxEstiloTitulo->SetColor(clAqua);
         t.grade->cxEstiloGrupo->SetColor(clAqua);
         t.grade->cxEstiloLinha->SetColor(clAqua);
@@ -293,7 +295,7 @@ private slots:
         Prepara(t, 0, idioma);
         QVERIFY(t.grade->GravaPadraoGrid(false));
         auto db = m_con->servidor->OpenDatabase();
-        QVERIFY(db->execute(
+        VERIFY_SQL(db->Execute(
             QStringLiteral("UPDATE GER_GRID_USUARIO SET CONFIGURACAO = ?"),
             {QByteArray("<CONFIGURACAO>\r\n<COR-BKG-TITULO>clRed</COR-BKG-TITULO>\r\n"
                         "<LEG-BKG-VALOR>dois</LEG-BKG-VALOR>\r\n</CONFIGURACAO>\r\n")}));
@@ -403,9 +405,9 @@ private slots:
         QCOMPARE(l.configuracao, QByteArray("ABC"));
         // An update the server refuses keeps the old row as well.
         auto db = m_con->servidor->OpenDatabase();
-        QVERIFY(db->execute(QStringLiteral("CREATE TRIGGER RECUSA_ALTERACAO BEFORE UPDATE ON "
-                                           "GER_GRID_USUARIO BEGIN SELECT RAISE(ABORT, "
-                                           "'alteração recusada'); END")));
+        VERIFY_SQL(db->Execute(QStringLiteral("CREATE TRIGGER RECUSA_ALTERACAO BEFORE UPDATE ON "
+                                              "GER_GRID_USUARIO BEGIN SELECT RAISE(ABORT, "
+                                              "'alteração recusada'); END")));
         QVERIFY_THROWS_EXCEPTION(Exception, t.grade->GravaPadraoGrid(true));
         QCOMPARE(LeLinha(*m_con->servidor, 0).configuracao, QByteArray("ABC"));
     }
