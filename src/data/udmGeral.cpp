@@ -5,18 +5,22 @@
 #include "EConvertError.h"
 #include "EDatabaseError.h"
 #include "EResNotFound.h"
+#include "Exception.h"
 #include "FormatSettings.h"
 #include "ListaBibliotecas.h"
 #include "MessageCallbackGeral.h"
 #include "ReconcileError.h"
 #include "SQLDataSetVorn.h"
 #include "SkinsLib.h"
+#include "SqlQuote.h"
 #include "TApplication.h"
 #include "TClientDataSet.h"
 #include "TDSProviderConnection.h"
 #include "TDataSnapConnection.h"
 #include "TField.h"
 #include "TMessageCallback.h"
+#include "TParam.h"
+#include "TParams.h"
 #include "TServicosGerais.h"
 #include "TSkinController.h"
 #include "TStringList.h"
@@ -31,6 +35,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <memory>
 
 TdmGeral *dmGeral = nullptr;
 TDBXCallback *CallbackMensagemGeral = nullptr;
@@ -121,6 +127,13 @@ TdmGeral::TdmGeral(QObject *AOwner) : QObject(AOwner)
         cds->OnReconcileError = [this](TClientDataSet *d, EReconcileError &e, TUpdateKind k,
                                        TReconcileAction &a) {
             cdsPadraoReconcileError(d, e, k, a);
+        };
+    }
+    // The user number shows in a column seven characters wide.
+    for (TClientDataSet *cds : {cdsUsuarioCon, cdsUsuarioConUsuLog, cdsUsuarioConAlt}) {
+        cds->AfterOpen = [](TDataSet *d) {
+            if (TField *usuario = d->FindField(QStringLiteral("USUARIO")))
+                usuario->SetDisplayWidth(7);
         };
     }
     cdsMntNumerador->BeforePost = [this](TDataSet *d) { cdsMntNumeradorBeforePost(d); };
@@ -693,6 +706,151 @@ bool TdmGeral::PermissaoFuncao(int PUsuario, int PFuncao)
 bool TdmGeral::ValidaFuncao(int piEmpresa, int piRevenda, int piUsuario, int piFuncao)
 {
     return xPbGeralSC->ValidaFuncao(piEmpresa, piRevenda, piUsuario, piFuncao);
+}
+
+bool TdmGeral::MenuAtivo()
+{
+    cdsAux->Close();
+    cdsAux->SetCommandText(
+        QStringLiteral("  select count(MENU)  from GER_MENU    where MENU = 56950"));
+    cdsAux->Open();
+    const bool ativo = !cdsAux->IsEmpty() && cdsAux->Fields(0)->AsInteger() > 0;
+    cdsAux->Close();
+    return ativo;
+}
+
+namespace
+{
+
+// The user's and the group's transaction lists, one row when either is
+// filled; raises with the server's text when the query fails.
+std::unique_ptr<TClientDataSet> TransacoesDoUsuario(int piUsuario)
+{
+    TClientDataSet *temp = nullptr;
+    const bool ok = dmConexao->RetornaDataset(
+        temp, QStringLiteral("select gu.TRANSACOES_EMITIR_NOTA trn_perm_usu,        "
+                             "gg.TRANSACOES_EMITIR_NOTA trn_perm_grp   from GER_USUARIO gu        "
+                             "left join GER_GRUPO gg          on gg.GRUPO = gu.GRUPO  where "
+                             "gu.USUARIO = ") +
+                  QString::number(piUsuario) +
+                  QStringLiteral("   and (gu.TRANSACOES_EMITIR_NOTA is not null or "
+                                 "gg.TRANSACOES_EMITIR_NOTA is not null) "));
+    std::unique_ptr<TClientDataSet> dono(temp);
+    if (!ok)
+        throw Exception(dmConexao->GetMensagemErro());
+    return dono;
+}
+
+// The user's list when it has a code, else the group's, trimmed.
+QString ListaPermitida(TClientDataSet *ds)
+{
+    const QString usuario = ds->FieldByName(QStringLiteral("trn_perm_usu"))->AsString().trimmed();
+    if (!usuario.isEmpty())
+        return usuario;
+    return ds->FieldByName(QStringLiteral("trn_perm_grp"))->AsString().trimmed();
+}
+
+// Codes separated by single blanks; each piece is trimmed after its cut,
+// so runs of blanks leave no empty code.
+QStringList Codigos(const QString &lista)
+{
+    QStringList codigos;
+    QString resto = lista.trimmed();
+    while (!resto.isEmpty()) {
+        const qsizetype branco = resto.indexOf(u' ');
+        if (branco < 0) {
+            codigos << resto;
+            break;
+        }
+        codigos << resto.left(branco);
+        resto = resto.mid(branco + 1).trimmed();
+    }
+    return codigos;
+}
+
+} // namespace
+
+QString TdmGeral::TransacoesPermitidasGrupoUsuario(int piUsuario, const QString &psCampoTransacao,
+                                                   bool pbIncluirAndNoWhere)
+{
+    QString resultado;
+    if (piUsuario <= 0)
+        return resultado;
+    const std::unique_ptr<TClientDataSet> ds = TransacoesDoUsuario(piUsuario);
+    if (ds->IsEmpty())
+        return resultado;
+    QStringList citados;
+    for (const QString &codigo : Codigos(ListaPermitida(ds.get())))
+        citados << QuotedStr(codigo);
+    if (!citados.isEmpty()) {
+        resultado = QStringLiteral(" ") + psCampoTransacao + QStringLiteral(" in (") +
+                    citados.join(u',') + QStringLiteral(")");
+        if (pbIncluirAndNoWhere)
+            resultado = QStringLiteral(" and") + resultado;
+    }
+    return resultado;
+}
+
+bool TdmGeral::ValidaTransacaoGrupoUsuario(int piUsuario, const QString &psTransacoes,
+                                           bool pbMostratrMensagem, const QString &psComplementoMsg)
+{
+    const QString transacoes = psTransacoes.trimmed();
+    if (piUsuario <= 0 || transacoes.isEmpty())
+        return true;
+    const std::unique_ptr<TClientDataSet> ds = TransacoesDoUsuario(piUsuario);
+    if (ds->IsEmpty())
+        return true;
+    const QStringList permitidas = ListaPermitida(ds.get()).split(u' ', Qt::SkipEmptyParts);
+    for (const QString &codigo : Codigos(transacoes)) {
+        if (permitidas.contains(codigo))
+            continue;
+        if (pbMostratrMensagem) {
+            QString nome = codigo;
+            TClientDataSet *temp = nullptr;
+            const bool ok = dmConexao->RetornaDataset(
+                temp, QStringLiteral("select DES_TIPO_TRANSACAO   from FAT_TIPO_TRANSACAO  where "
+                                     "TIPO_TRANSACAO = ") +
+                          QuotedStr(codigo));
+            const std::unique_ptr<TClientDataSet> tipo(temp);
+            if (!ok)
+                throw Exception(dmConexao->GetMensagemErro());
+            if (!tipo->IsEmpty())
+                nome = codigo + QStringLiteral(" - ") +
+                       tipo->FieldByName(QStringLiteral("DES_TIPO_TRANSACAO"))->AsString();
+            const QString complemento =
+                psComplementoMsg.isEmpty() ? QString() : QStringLiteral("\r\r") + psComplementoMsg;
+            MensagemDlg(QStringLiteral("Usuário não possui permissão para utilização da "
+                                       "transação ") +
+                            QuotedStr(nome) + QStringLiteral("!") + complemento,
+                        mtError, mbOK, 0);
+        }
+        return false;
+    }
+    return true;
+}
+
+void TdmGeral::GravaLogAcessoMenu(int Menu)
+{
+    sdsLogMenu->Close();
+    try {
+        sdsLogMenu->SetCommandText(
+            QStringLiteral("INSERT INTO GER_LOG_ACESSO_MENU (USUARIO, EMPRESA, REVENDA, MENU, "
+                           "DATAHORA_ACESSO)\n"
+                           "VALUES\n"
+                           "(:Usuario, :Empresa, :Revenda, :Menu, :DatahoraAcesso)"));
+        TParams &p = sdsLogMenu->Params();
+        p.Clear();
+        p.Add(QStringLiteral("Usuario"), ftInteger)->SetAsInteger(Aplicacao->Usuario());
+        p.Add(QStringLiteral("Empresa"), ftInteger)->SetAsInteger(Aplicacao->Empresa());
+        p.Add(QStringLiteral("Revenda"), ftInteger)->SetAsInteger(Aplicacao->Revenda());
+        p.Add(QStringLiteral("Menu"), ftInteger)->SetAsInteger(Menu);
+        p.Add(QStringLiteral("DatahoraAcesso"), ftDateTime)
+            ->SetAsDateTime(Aplicacao->DataHora(false, true));
+        sdsLogMenu->Execute();
+    } catch (...) {
+        // The access log is a record, not a step the user waits on.
+    }
+    sdsLogMenu->Close();
 }
 
 // ---------------------------------------------------------------------------

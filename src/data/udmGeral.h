@@ -312,6 +312,22 @@ public:
     bool PermissaoMenu(int TagMenu, int empresa, int revenda);
     bool PermissaoFuncao(int PUsuario, int PFuncao);
     bool ValidaFuncao(int piEmpresa, int piRevenda, int piUsuario, int piFuncao);
+    // Menu 56950 exists in GER_MENU.
+    bool MenuAtivo();
+    // The SQL condition that limits psCampoTransacao to the transaction
+    // types the user may issue (the user's own list, or else the group's):
+    // " [and] campo in ('V1','V2')", empty without a list or a user. A
+    // failed query raises with the server's error text.
+    QString TransacoesPermitidasGrupoUsuario(int piUsuario, const QString &psCampoTransacao,
+                                             bool pbIncluirAndNoWhere);
+    // Whether the user may issue every transaction of psTransacoes (codes
+    // separated by blanks); a code must be a whole word of the allowed
+    // list. The first refused code is named in an error message when
+    // pbMostratrMensagem, followed by psComplementoMsg.
+    bool ValidaTransacaoGrupoUsuario(int piUsuario, const QString &psTransacoes,
+                                     bool pbMostratrMensagem, const QString &psComplementoMsg);
+    // Records that the session's user opened Menu; never reports a failure.
+    void GravaLogAcessoMenu(int Menu);
 
     // ---- Sign-in services (udmGeralEntrada.cpp) ----------------------------------
     // Whether the database is the production one: BASE_PRODUCAO of company
@@ -327,6 +343,15 @@ public:
                            QIODevice *PMemoryRetorno = nullptr);
     // A reply sent as a JSON string, unquoted, with "\r\n" made real.
     static QString TrataRetornoVornDMS(const QString &PRetorno);
+    // Counts a wrong password of the user on the session's processing date
+    // (the first of a new date starts again at 1) and, at pfLimiteSenhas,
+    // blocks the user from the session's address. Tells the user how many
+    // attempts remain, or that the user is blocked; false once blocked.
+    // With the control off (pfUsaControleSenhas not "S") or no limit it only
+    // shows "Usuário ou senha inválida." and writes nothing.
+    bool GravaSenhaErrada(int pfUsuario, int pfLimiteSenhas, const QString &pfUsaControleSenhas);
+    // Clears the user's count of wrong passwords; a block stays.
+    void InicializaContagemSenha(int pfUsuario);
     // Asked of the server, which holds the history: false when the new
     // password (cipher form) is one of the user's last pfNroSenhas.
     bool VerificaUltimasSenhas(int pfUsuario, int pfNroSenhas, const QString &pfNovaSenha);

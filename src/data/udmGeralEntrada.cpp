@@ -126,6 +126,73 @@ void TdmGeral::GravaHistoricoSenha(int pfUsuario, const QString &pfSenha)
         QuotedStr(pfSenha) + QStringLiteral(")"));
 }
 
+namespace
+{
+
+// The user's row in cdsAux, in edit state.
+void EditaUsuario(TClientDataSet *cdsAux, int pfUsuario)
+{
+    cdsAux->Close();
+    cdsAux->SetCommandText(QStringLiteral("select * from GER_USUARIO where USUARIO = ") +
+                           QString::number(pfUsuario));
+    cdsAux->Open();
+    cdsAux->Edit();
+}
+
+} // namespace
+
+bool TdmGeral::GravaSenhaErrada(int pfUsuario, int pfLimiteSenhas,
+                                const QString &pfUsaControleSenhas)
+{
+    const QString invalida = QStringLiteral("Usuário ou senha inválida.");
+    if (pfUsaControleSenhas != QLatin1String("S") || pfLimiteSenhas < 1) {
+        MensagemDlg(invalida, mtWarning, mbOK, 0);
+        return true;
+    }
+    EditaUsuario(cdsAux, pfUsuario);
+    TField *data = cdsAux->FieldByName(QStringLiteral("DTA_DIGITACAO_SENHA_ERRADA"));
+    TField *contagem = cdsAux->FieldByName(QStringLiteral("NRO_DIGITACAO_SENHA_ERRADA"));
+    const QDate processamento = Aplicacao->DataProcessamento().date();
+    // The count is per processing date: a new date starts it again.
+    if (data->IsNull() || data->AsDateTime().date() != processamento) {
+        data->Clear();
+        contagem->Clear();
+    }
+    data->SetAsDateTime(QDateTime(processamento, QTime(0, 0)));
+    const int nro = (contagem->IsNull() ? 0 : contagem->AsInteger()) + 1;
+    contagem->SetAsInteger(nro);
+    const bool liberado = nro < pfLimiteSenhas;
+    if (!liberado) {
+        cdsAux->FieldByName(QStringLiteral("BLOQUEADO"))->SetAsString(QStringLiteral("S"));
+        cdsAux->FieldByName(QStringLiteral("IP_BLOQUEIO"))->SetAsString(Aplicacao->IP());
+    }
+    cdsAux->Post();
+    cdsAux->Close();
+    if (liberado)
+        MensagemDlg(invalida + QStringLiteral("\r\n") +
+                        QStringLiteral("Usuário ainda possui [%1] tentativas antes do bloqueio "
+                                       "do sistema.")
+                            .arg(pfLimiteSenhas - nro),
+                    mtWarning, mbOK, 0);
+    else
+        MensagemDlg(invalida + QStringLiteral("\r\n") +
+                        QStringLiteral("Usuário ultrapassou o limite diário de [%1] senhas erradas "
+                                       "e será bloqueado. \r\nFavor entrar em contato com o "
+                                       "Administrador do Sistema para desbloqueio.")
+                            .arg(pfLimiteSenhas),
+                    mtWarning, mbOK, 0);
+    return liberado;
+}
+
+void TdmGeral::InicializaContagemSenha(int pfUsuario)
+{
+    EditaUsuario(cdsAux, pfUsuario);
+    cdsAux->FieldByName(QStringLiteral("DTA_DIGITACAO_SENHA_ERRADA"))->Clear();
+    cdsAux->FieldByName(QStringLiteral("NRO_DIGITACAO_SENHA_ERRADA"))->Clear();
+    cdsAux->Post();
+    cdsAux->Close();
+}
+
 bool TdmGeral::MenuControlado(int menu)
 {
     cdsAux->Close();

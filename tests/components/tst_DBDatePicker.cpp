@@ -1,0 +1,258 @@
+#include "Calendario.h"
+#include "ComponentesTeste.h"
+#include "DBDatePicker.h"
+#include "EConvertError.h"
+#include "TDataSet.h"
+#include "TDataSource.h"
+#include "TField.h"
+#include "TestRegistry.h"
+
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(TDisplayKind)
+Q_DECLARE_METATYPE(TTimeFormat)
+
+namespace
+{
+
+// One row: DATA 05/03/2024, DTHORA 05/03/2024 10:20:30, HORA 10:20:30 and
+// VAZIA null.
+std::unique_ptr<TDataSet> Tabela()
+{
+    auto ds = std::make_unique<TDataSet>();
+    ds->FieldDefs().Add(QStringLiteral("DATA"), ftDate);
+    ds->FieldDefs().Add(QStringLiteral("DTHORA"), ftDateTime);
+    ds->FieldDefs().Add(QStringLiteral("HORA"), ftTime);
+    ds->FieldDefs().Add(QStringLiteral("VAZIA"), ftDateTime);
+    ds->CreateDataSet();
+    ds->Append();
+    ds->FieldByName(QStringLiteral("DATA"))->SetAsDateTime(QDateTime(QDate(2024, 3, 5), QTime()));
+    ds->FieldByName(QStringLiteral("DTHORA"))
+        ->SetAsDateTime(QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30)));
+    ds->FieldByName(QStringLiteral("HORA"))
+        ->SetAsDateTime(QDateTime(QDate(1899, 12, 30), QTime(10, 20, 30)));
+    ds->Post();
+    ds->MergeChangeLog();
+    return ds;
+}
+
+// A picker of the kind on the field, in a shown window.
+struct Tela {
+    std::unique_ptr<TDataSet> ds = Tabela();
+    TDataSource fonte;
+    TDBDatePicker *picker = new TDBDatePicker;
+    TelaTeste tela{picker};
+
+    Tela(const QString &campo, TDisplayKind kind, TTimeFormat formato = hhmmss)
+    {
+        fonte.SetDataSet(ds.get());
+        picker->SetKind(kind);
+        picker->SetTimeFormat(formato);
+        picker->SetDataSource(&fonte);
+        picker->SetDataField(campo);
+    }
+    TField *Campo() { return ds->FieldByName(picker->DataField()); }
+};
+
+} // namespace
+
+class TestDBDatePicker : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aNewPickerShowsToday()
+    {
+        TDBDatePicker p;
+        QCOMPARE(p.Kind(), dtkDate);
+        QCOMPARE(p.TimeFormat(), hhmmss);
+        QCOMPARE(p.Date().date(), QDate::currentDate());
+        QCOMPARE(p.Edit()->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    }
+
+    void showsTheFieldByKind_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<TDisplayKind>("kind");
+        QTest::addColumn<TTimeFormat>("formato");
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<bool>("botao");
+        QTest::newRow("date") << "DATA" << dtkDate << hhmmss << "05/03/2024" << true;
+        QTest::newRow("date and time")
+            << "DTHORA" << dtkDateTime << hhmmss << "05/03/2024 10:20:30" << true;
+        QTest::newRow("date and time, hours and minutes")
+            << "DTHORA" << dtkDateTime << hhmm << "05/03/2024 10:20" << true;
+        QTest::newRow("time") << "HORA" << dtkTime << hhmmss << "10:20:30" << false;
+        QTest::newRow("time, hours and minutes") << "HORA" << dtkTime << hhmm << "10:20" << false;
+        QTest::newRow("null") << "VAZIA" << dtkDate << hhmmss << "__/__/____" << true;
+    }
+    void showsTheFieldByKind()
+    {
+        QFETCH(QString, campo);
+        QFETCH(TDisplayKind, kind);
+        QFETCH(TTimeFormat, formato);
+        QFETCH(QString, mostrado);
+        QFETCH(bool, botao);
+        Tela t(campo, kind, formato);
+        QCOMPARE(t.picker->Edit()->displayText(), mostrado);
+        QCOMPARE(t.picker->Botao()->isVisible(), botao);
+        QCOMPARE(t.picker->Date(), t.Campo()->IsNull() ? QDateTime() : t.Campo()->AsDateTime());
+        // Showing a record does not edit it.
+        QCOMPARE(t.ds->State(), dsBrowse);
+        QVERIFY(!t.picker->Edit()->isModified());
+    }
+
+    void followsTheFieldWhenItChanges()
+    {
+        Tela t(QStringLiteral("DTHORA"), dtkDateTime);
+        t.ds->Edit();
+        t.Campo()->SetAsDateTime(QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)));
+        QCOMPARE(t.picker->Edit()->displayText(), QStringLiteral("31/12/2023 23:59:58"));
+        QCOMPARE(t.picker->Date(), QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)));
+        t.ds->Cancel();
+        QCOMPARE(t.picker->Edit()->displayText(), QStringLiteral("05/03/2024 10:20:30"));
+    }
+
+    // Typed as a user types: select all, the digits, then Enter or leave.
+    void typingWritesTheField_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<TDisplayKind>("kind");
+        QTest::addColumn<TTimeFormat>("formato");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<QDateTime>("gravado");
+        QTest::newRow("date, Enter") << "DATA" << dtkDate << hhmmss << "17082025" << true
+                                     << "17/08/2025" << QDateTime(QDate(2025, 8, 17), QTime(0, 0));
+        QTest::newRow("date, leaving") << "DATA" << dtkDate << hhmmss << "01012000" << false
+                                       << "01/01/2000" << QDateTime(QDate(2000, 1, 1), QTime(0, 0));
+        QTest::newRow("date and time")
+            << "DTHORA" << dtkDateTime << hhmmss << "17082025081500" << true
+            << "17/08/2025 08:15:00" << QDateTime(QDate(2025, 8, 17), QTime(8, 15));
+        // No time typed: the blank time reads as midnight, and the field's
+        // text, which leaves midnight out, shows again.
+        QTest::newRow("date and time, no time typed")
+            << "DTHORA" << dtkDateTime << hhmmss << "17082025" << true << "17/08/2025 __:__:__"
+            << QDateTime(QDate(2025, 8, 17), QTime(0, 0));
+        QTest::newRow("hours and minutes")
+            << "HORA" << dtkTime << hhmm << "0745" << false << "07:45"
+            << QDateTime(QDate(1899, 12, 30), QTime(7, 45));
+        QTest::newRow("everything erased")
+            << "DATA" << dtkDate << hhmmss << "\b" << true << "__/__/____" << QDateTime();
+    }
+    void typingWritesTheField()
+    {
+        QFETCH(QString, campo);
+        QFETCH(TDisplayKind, kind);
+        QFETCH(TTimeFormat, formato);
+        QFETCH(QString, digitado);
+        QFETCH(bool, enter);
+        QFETCH(QString, mostrado);
+        QFETCH(QDateTime, gravado);
+        Tela t(campo, kind, formato);
+        QVERIFY(t.tela.Ativa());
+        int mudancas = 0;
+        t.picker->OnChange = [&](QObject *s) {
+            QCOMPARE(s, t.picker);
+            ++mudancas;
+        };
+        t.picker->setFocus();
+        QVERIFY(t.picker->Edit()->hasFocus());
+        t.picker->Edit()->selectAll();
+        Digita(t.picker->Edit(), digitado);
+        // The first key put the record into editing; the field waits.
+        QCOMPARE(t.ds->State(), dsEdit);
+        QVERIFY(mudancas > 0);
+        if (enter)
+            QTest::keyClick(t.picker->Edit(), Qt::Key_Return);
+        else
+            t.tela.Sai();
+        QCOMPARE(t.picker->Edit()->displayText(), mostrado);
+        QCOMPARE(t.picker->Date(), gravado);
+        QCOMPARE(t.Campo()->IsNull(), !gravado.isValid());
+        if (gravado.isValid())
+            QCOMPARE(t.Campo()->AsDateTime(), gravado);
+        t.ds->Post();
+        QCOMPARE(t.Campo()->IsNull(), !gravado.isValid());
+    }
+
+    void postTakesWhatWasTypedWithoutLeaving()
+    {
+        Tela t(QStringLiteral("DATA"), dtkDate);
+        QVERIFY(t.tela.Ativa());
+        t.picker->setFocus();
+        t.picker->Edit()->selectAll();
+        Digita(t.picker->Edit(), QStringLiteral("24122024"));
+        t.ds->Post();
+        QCOMPARE(t.Campo()->AsDateTime(), QDateTime(QDate(2024, 12, 24), QTime(0, 0)));
+    }
+
+    void anUnreadableText_data()
+    {
+        QTest::addColumn<bool>("manipulador");
+        QTest::addColumn<QDateTime>("data");
+        QTest::addColumn<QString>("mostrado");
+        // Without a handler the error goes up and Date is cleared.
+        QTest::newRow("no handler") << false << QDateTime() << "31/02/2024";
+        // A handler that keeps the value shows it again.
+        QTest::newRow("handler keeps")
+            << true << QDateTime(QDate(2024, 3, 5), QTime(0, 0)) << "05/03/2024";
+    }
+    void anUnreadableText()
+    {
+        QFETCH(bool, manipulador);
+        QFETCH(QDateTime, data);
+        QFETCH(QString, mostrado);
+        Tela t(QStringLiteral("DATA"), dtkDate);
+        QString recebido;
+        if (manipulador) {
+            t.picker->OnDateConvertError = [&](QObject *, const QString &texto, QDateTime &,
+                                               bool &levanta) {
+                recebido = texto;
+                levanta = false;
+            };
+        }
+        t.picker->Edit()->setText(QStringLiteral("31022024"));
+        if (manipulador) {
+            t.picker->ValidaData(true);
+            QCOMPARE(recebido, QStringLiteral("31/02/2024"));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(EConvertError, t.picker->ValidaData(true));
+        }
+        QCOMPARE(t.picker->Date(), data);
+        QCOMPARE(t.picker->Edit()->displayText(), mostrado);
+        // The field keeps its value either way.
+        QCOMPARE(t.Campo()->AsDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    }
+
+    void thePopupWritesItsDay()
+    {
+        Tela t(QStringLiteral("DATA"), dtkDate);
+        QVERIFY(t.tela.Ativa());
+        t.picker->Botao()->click();
+        QVERIFY(t.picker->IsDroppedDown());
+        QCOMPARE(t.picker->Popup()->Calendario->selectedDate(), QDate(2024, 3, 5));
+        t.picker->Popup()->Calendario->setSelectedDate(QDate(2024, 6, 10));
+        t.picker->Popup()->close();
+        QVERIFY(!t.picker->IsDroppedDown());
+        QCOMPARE(t.picker->Edit()->displayText(), QStringLiteral("10/06/2024"));
+        QCOMPARE(t.Campo()->AsDateTime(), QDateTime(QDate(2024, 6, 10), QTime(0, 0)));
+    }
+
+    void clearEmptiesTheField()
+    {
+        Tela t(QStringLiteral("DTHORA"), dtkDateTime);
+        t.picker->Clear();
+        QVERIFY(t.Campo()->IsNull());
+        QCOMPARE(t.picker->Edit()->displayText(), QStringLiteral("__/__/____ __:__:__"));
+        QVERIFY(!t.picker->Date().isValid());
+    }
+};
+
+OMBRIL_TEST(TestDBDatePicker)
+#include "tst_DBDatePicker.moc"
