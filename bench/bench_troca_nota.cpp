@@ -8,6 +8,7 @@
 // in-process, in one transaction. Both commit. Reports the medians and
 // their ratio. Run by hand (Release build):
 //   bench_troca_nota [rounds]
+#include "Exception.h"
 #include "TMessageDialogService.h"
 #include "TOmbrilServer.h"
 #include "TServerOptions.h"
@@ -152,14 +153,18 @@ int main(int argc, char **argv)
     auto aplicacao = std::make_unique<TAplicacao>();
     Aplicacao = aplicacao.get();
     auto dm = std::make_unique<TdmConexao>();
-    dm->ConectaServidor(QStringLiteral("127.0.0.1"), QString::number(server.Port()));
-    dm->xPbConexaoSC->CriadmServer();
-    QString banco, driver, nome, espelho;
-    if (!dm->ConectaBanco(true, banco, driver, nome, espelho)) {
-        out << "ConectaBanco: " << dm->GetMensagemErro() << "\n";
+    // Connects as the program does: the session names the server and
+    // AtribuiConexao opens the connection, the server module and the database.
+    aplicacao->SetBancoDados(QStringLiteral("DATASNAP"));
+    aplicacao->SetRedirecionador(QStringLiteral("N"));
+    aplicacao->SetDataBase(QStringLiteral("127.0.0.1"));
+    aplicacao->SetPorta(QString::number(server.Port()));
+    try {
+        dm->AtribuiConexao();
+    } catch (const Exception &e) {
+        out << "AtribuiConexao: " << e.Message() << "\n";
         return 1;
     }
-    aplicacao->SetBancoDados(banco);
     auto geral = std::make_unique<TdmGeral>();
     auto geralBD = std::make_unique<TdmGeralBD>();
     if (!geral->ConexaoOK()) {

@@ -149,6 +149,13 @@ void FillInvoice(TFiller &f, const TNota &n, int itens, bool veiculo, bool servi
 void FillAll(TFiller &f)
 {
     const QDateTime agora = QDateTime(QDate::currentDate(), QTime(0, 0));
+    // The transaction types the demo invoices are issued under.
+    for (const auto &[tipo, descricao] :
+         {std::pair{"V21", "Venda de veículo"}, std::pair{"S21", "Venda de serviço"},
+          std::pair{"P21", "Venda de peças"}, std::pair{"E11", "Devolução de venda"}})
+        f.Insert(QStringLiteral("FAT_TIPO_TRANSACAO"),
+                 {{QStringLiteral("TIPO_TRANSACAO"), QString::fromLatin1(tipo)},
+                  {QStringLiteral("DES_TIPO_TRANSACAO"), QString::fromUtf8(descricao)}});
     f.Insert(QStringLiteral("GER_EMPRESA"),
              {{QStringLiteral("EMPRESA"), 1},
               {QStringLiteral("NOME"), QStringLiteral("Grupo Demonstração")},
