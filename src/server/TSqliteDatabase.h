@@ -108,6 +108,10 @@ public:
     // whose user is going away: it stays interrupted until it is closed or
     // opened again.
     void Interrupt();
+    // From the connection's own thread, once the interrupted work has
+    // returned: statements run again. For the clean-up a session owes as it
+    // ends (its user's session row), which a stop must not skip.
+    void ResumeAfterInterrupt() { m_interrupted = false; }
 
     // The schema version recorded in the file (PRAGMA user_version).
     int SchemaVersion();

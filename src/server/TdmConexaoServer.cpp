@@ -247,6 +247,9 @@ void TdmConexaoServer::SessionEnding()
     if (!Session().DatabaseOpen())
         return;
     TSqliteDatabase &db = Session().Database();
+    // A stop interrupted the session's statements; its work has returned,
+    // and what the session owes as it ends still runs.
+    db.ResumeAfterInterrupt();
     if (db.InTransaction()) {
         Session().Log(QStringLiteral("a conexão terminou com uma transação aberta: desfeita."));
         try {

@@ -405,6 +405,21 @@ private slots:
                  QVariant(qint64(0)));
     }
 
+    void sessionRowEndsWhenTheServerStops()
+    {
+        // Stopping interrupts the sessions' statements; the user's session
+        // row is still removed as each session ends.
+        QVERIFY(!Call(QStringLiteral("IncluiSessaoUsuario"),
+                      {TWireValue::FromInt32(8), Text(QStringLiteral("ombril.exe"))})
+                     .Failed);
+        auto db = m_fixture->OpenDatabase();
+        const QString count =
+            QStringLiteral("select count(*) from GER_SESSAO_USUARIO where USUARIO = 8");
+        QCOMPARE(DbValue(*db, count), QVariant(qint64(1)));
+        m_fixture->Stop();
+        QCOMPARE(DbValue(*db, count), QVariant(qint64(0)));
+    }
+
     void monitorWritesTheSessionsStatements()
     {
         QVERIFY(!Call(QStringLiteral("HabilitaMonitor"), {True()}).Failed);
