@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -8,6 +9,7 @@
 class QLineEdit;
 class QToolButton;
 class TDropDown;
+class TVornTabelaORM;
 
 // A date-only edit with a drop-down month calendar. The inner edit does the
 // typing under the mask dd/mm/yyyy; the picker turns the text into a whole
@@ -50,6 +52,11 @@ public:
         OnDateConvertError;
     // Leaving the control; validates the text unless a form replaces it.
     std::function<void(QObject *Sender)> OnExit;
+
+    // The binder that copies this control, and the name of the bound
+    // object's property it shows.
+    QPointer<TVornTabelaORM> TabelaORM;
+    QString NomeCampo;
 
     QLineEdit *Edit() const { return FEdit; }
     QToolButton *Botao() const { return FBotao; }

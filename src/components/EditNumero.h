@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPointer>
 
 #include <functional>
+
+class TVornTabelaORM;
 
 // An edit for a number typed under a float format (the mask, such as
 // "##0.00"). Unfocused it shows the number formatted with the mask; focused
@@ -36,7 +39,9 @@ public:
     QString DisplayFormat;
     double MaxValue = 0;
     bool ShowButton = true;
-    // The name of the bound object's property.
+    // The binder that copies this control, and the name of the bound
+    // object's property it shows.
+    QPointer<TVornTabelaORM> TabelaORM;
     QString NomeCampo;
 
     double Value() const { return m_value; }

@@ -2,6 +2,10 @@
 
 #include "TcxCustomCalcEdit.h"
 
+#include <QPointer>
+
+class TVornTabelaORM;
+
 // The settings of the money edit: a display format always assigned, the
 // currency format of the format settings until the edit sets its own.
 class TcxCurrencyCalcProperties : public TcxCustomCalcEditProperties
@@ -30,7 +34,9 @@ public:
     bool MostrarSimboloMoeda() const { return m_simbolo; }
     void SetSimboloMoeda(bool mostrar);
     bool NegativoVermelho = true;
-    // The name of the bound object's property.
+    // The binder that copies this control, and the name of the bound
+    // object's property it shows.
+    QPointer<TVornTabelaORM> TabelaORM;
     QString NomeCampo;
 
     TcxCurrencyCalcProperties &Properties()
