@@ -60,6 +60,21 @@ void TcxGridDBColumn::SetSortIndex(int index)
     m_view->DataChanged();
 }
 
+void TcxGridDBColumn::SetGroupIndex(int index)
+{
+    if (m_groupIndex == index)
+        return;
+    m_groupIndex = index;
+    m_view->DataChanged();
+}
+
+void TcxGridDBColumn::SetValueFilter(int kind, const QString &value)
+{
+    m_valueKind = kind;
+    m_valueFilter = value;
+    m_view->DataChanged();
+}
+
 void TcxGridDBColumn::SetFilter(const QString &filter)
 {
     if (m_filter == filter)

@@ -39,10 +39,23 @@ public:
     int SortIndex() const { return m_sortIndex; }
     void SetSortIndex(int index);
 
+    // Rank among the columns the rows are grouped by (outermost 0); -1
+    // when the column does not group.
+    int GroupIndex() const { return m_groupIndex; }
+    void SetGroupIndex(int index);
+
     // The filter row's value: rows whose text in this column holds it,
     // ignoring case, pass. Empty filters nothing.
     QString Filter() const { return m_filter; }
     void SetFilter(const QString &filter);
+
+    // The choice of the header's drop-down list: one value (the exact text
+    // shown), the blank rows or the rows that are not blank; AnyValue
+    // filters nothing (a TcxGridFilterModel::ValueKind). Applies on top of
+    // Filter().
+    int ValueFilterKind() const { return m_valueKind; }
+    QString ValueFilter() const { return m_valueFilter; }
+    void SetValueFilter(int kind, const QString &value = QString());
 
     TcxSummaryKind FooterSummaryKind() const { return m_summary; }
     void SetFooterSummaryKind(TcxSummaryKind kind);
@@ -59,7 +72,10 @@ private:
     int m_width = 64;
     TcxDataSortOrder m_sortOrder = soNone;
     int m_sortIndex = -1;
+    int m_groupIndex = -1;
     QString m_filter;
+    int m_valueKind = 0;
+    QString m_valueFilter;
     TcxSummaryKind m_summary = skNone;
     int m_band = 0;
 };

@@ -10,15 +10,20 @@
 #include "TcxGridFilterModel.h"
 #include "TcxGridFilterRow.h"
 #include "TcxGridFooter.h"
+#include "TcxGridGroupModel.h"
+#include "TcxGridHeaderView.h"
 #include "TcxGridLayoutText.h"
 #include "TcxStyle.h"
 #include "TextosGrade.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -29,6 +34,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -79,7 +85,8 @@ TcxGridDBTableView::TcxGridDBTableView(QWidget *parent) : TcxCustomGridView(pare
     connect(limpar, &QPushButton::clicked, m_findEdit, &QLineEdit::clear);
     layout->addWidget(m_findPanel);
 
-    m_groupBox = new QLabel(TextoGrade(TTextoGrade::GradePainelGrupo), this);
+    m_groupHint = TextoGrade(TTextoGrade::GradePainelGrupo);
+    m_groupBox = new QLabel(m_groupHint, this);
     m_groupBox->setAutoFillBackground(true);
     m_groupBox->setMargin(6);
     layout->addWidget(m_groupBox);
@@ -94,11 +101,25 @@ TcxGridDBTableView::TcxGridDBTableView(QWidget *parent) : TcxCustomGridView(pare
     layout->addWidget(m_filterRow);
 
     m_table = new QTableView(this);
+    m_header = new TcxGridHeaderView(m_table);
+    m_table->setHorizontalHeader(m_header);
+    connect(m_header, &TcxGridHeaderView::FilterButtonClicked, this,
+            [this](int logical, const QPoint &global) {
+                TField *f = m_model->ColumnField(logical);
+                TcxGridDBColumn *c = f ? ColumnByFieldName(f->FieldName()) : nullptr;
+                if (!c)
+                    return;
+                m_pressedSection = -1; // the press opened the list, it began no drag
+                QMenu *menu = ColumnFilterMenu(c);
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                menu->popup(global);
+            });
     m_table->setItemDelegate(new RowStyleDelegate(this));
     m_table->horizontalHeader()->setSectionsMovable(true);
     m_table->horizontalHeader()->setSectionsClickable(true);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_table->installEventFilter(this);
+    m_table->horizontalHeader()->viewport()->installEventFilter(this);
     layout->addWidget(m_table, 1);
 
     m_footer = new TcxGridFooter(this);
@@ -122,7 +143,10 @@ void TcxGridDBTableView::GuardedMove(const QModelIndex &shown)
 {
     // Leaving a record posts it; a refused post is shown, not thrown into
     // Qt's event loop, and the grid goes back to the dataset's record.
-    if (!GuardEvent([&] { m_model->SetCurrentRow(m_proxy->mapToSource(shown).row()); }))
+    const QModelIndex filtrado = ToFiltered(shown);
+    if (!filtrado.isValid())
+        return; // a group heading: no record
+    if (!GuardEvent([&] { m_model->SetCurrentRow(m_proxy->mapToSource(filtrado).row()); }))
         SyncCurrent();
 }
 
@@ -141,9 +165,12 @@ void TcxGridDBTableView::Bind(TDataSource *source)
     m_source = source;
     TDataSetModel *velho = m_model;
     TcxGridFilterModel *velhoProxy = m_proxy;
+    TcxGridGroupModel *velhoGrupo = m_group;
     m_model = new TDataSetModel(source, this);
     m_proxy = new TcxGridFilterModel(m_model, this);
-    m_table->setModel(m_proxy);
+    m_group = new TcxGridGroupModel(m_proxy, this);
+    ShowModel(m_proxy);
+    delete velhoGrupo;
     delete velhoProxy;
     delete velho;
     connect(m_model, &TDataSetModel::CurrentRowChanged, this,
@@ -153,13 +180,99 @@ void TcxGridDBTableView::Bind(TDataSource *source)
         DataChanged();
         ColumnsChanged();
     });
+    DataChanged();
+    ColumnsChanged();
+}
+
+bool TcxGridDBTableView::ShowModel(QAbstractItemModel *model)
+{
+    // Ungrouped, the table reads the filter model straight, with nothing
+    // in between; grouped, it reads the rows with their headings.
+    if (m_table->model() == model)
+        return false;
+    QItemSelectionModel *velha = m_table->selectionModel();
+    m_table->setModel(model);
+    delete velha;
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &cur) {
                 if (!m_syncing && cur.isValid())
                     GuardedMove(cur);
             });
-    DataChanged();
-    ColumnsChanged();
+    return true;
+}
+
+bool TcxGridDBTableView::Grouped() const
+{
+    return m_table->model() == m_group;
+}
+
+QModelIndex TcxGridDBTableView::ToFiltered(const QModelIndex &shown) const
+{
+    return Grouped() ? m_group->mapToSource(shown) : shown;
+}
+
+QModelIndex TcxGridDBTableView::FromFiltered(const QModelIndex &filtered) const
+{
+    return Grouped() ? m_group->mapFromSource(filtered) : filtered;
+}
+
+QMenu *TcxGridDBTableView::ColumnFilterMenu(TcxGridDBColumn *column)
+{
+    auto *menu = new QMenu(this);
+    const auto escolha = [this, menu, column](const QString &texto, int kind,
+                                              const QString &valor) {
+        QAction *a = menu->addAction(texto);
+        a->setCheckable(true);
+        a->setChecked(column->ValueFilterKind() == kind &&
+                      (kind != TcxGridFilterModel::OneValue || column->ValueFilter() == valor));
+        connect(a, &QAction::triggered, this, [this, column, kind, valor] {
+            GuardEvent([&] { column->SetValueFilter(kind, valor); });
+        });
+    };
+    escolha(TextoGrade(TTextoGrade::ValorTodos), TcxGridFilterModel::AnyValue, QString());
+    escolha(TextoGrade(TTextoGrade::ValorVazios), TcxGridFilterModel::Blanks, QString());
+    escolha(TextoGrade(TTextoGrade::ValorNaoVazios), TcxGridFilterModel::NonBlanks, QString());
+    // Every text the column shows in the dataset, once, in order.
+    TField *f = ColumnFieldOf(column);
+    QStringList valores;
+    for (int r = 0; f && r < m_model->rowCount(); ++r) {
+        const QString t = m_model->RowDisplayText(r, f);
+        if (!t.isEmpty())
+            valores << t;
+    }
+    valores.removeDuplicates();
+    std::sort(valores.begin(), valores.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    if (!valores.isEmpty())
+        menu->addSeparator();
+    for (const QString &v : valores)
+        escolha(v, TcxGridFilterModel::OneValue, v);
+    return menu;
+}
+
+QList<TcxGridDBColumn *> TcxGridDBTableView::GroupingColumns() const
+{
+    QList<TcxGridDBColumn *> r;
+    for (TcxGridDBColumn *c : m_columns)
+        if (c->GroupIndex() >= 0)
+            r.append(c);
+    std::stable_sort(r.begin(), r.end(), [](const TcxGridDBColumn *a, const TcxGridDBColumn *b) {
+        return a->GroupIndex() < b->GroupIndex();
+    });
+    return r;
+}
+
+void TcxGridDBTableView::GroupBy(TcxGridDBColumn *column)
+{
+    if (!column || column->GroupIndex() >= 0 || ColumnIndexOf(column) < 0)
+        return;
+    column->SetGroupIndex(int(GroupingColumns().size()));
+}
+
+int TcxGridDBTableView::GroupLevel(int shownRow) const
+{
+    return Grouped() ? m_group->GroupLevel(shownRow) : -1;
 }
 
 TDataSet *TcxGridDBTableView::DataSet() const
@@ -236,6 +349,7 @@ void TcxGridDBTableView::ApplyOptions()
 {
     m_findPanel->setVisible(FindPanel.DisplayMode == fpdmAlways);
     m_groupBox->setVisible(OptionsView.GroupByBox);
+    m_header->SetFilterButtons(OptionsCustomize.ColumnFiltering);
     m_table->verticalHeader()->setVisible(OptionsView.Indicator);
     m_footer->setVisible(OptionsView.Footer);
     m_filterRow->setVisible(FilterRow.Visible);
@@ -282,12 +396,13 @@ QColor TcxGridDBTableView::RowBackground(int row) const
 
 int TcxGridDBTableView::ShownRowCount() const
 {
-    return m_proxy->rowCount();
+    return m_table->model()->rowCount();
 }
 
 int TcxGridDBTableView::DataRowOf(int shownRow) const
 {
-    return m_proxy->mapToSource(m_proxy->index(shownRow, 0)).row();
+    const QModelIndex filtrado = ToFiltered(m_table->model()->index(shownRow, 0));
+    return filtrado.isValid() ? m_proxy->mapToSource(filtrado).row() : -1;
 }
 
 QString TcxGridDBTableView::ShownText(int shownRow, const TcxGridDBColumn *column) const
@@ -301,13 +416,14 @@ QString TcxGridDBTableView::FooterText(const TcxGridDBColumn *column) const
     TField *f = ColumnFieldOf(column);
     if (!f || column->FooterSummaryKind() == skNone)
         return QString();
-    const int n = ShownRowCount();
+    // Over the filtered rows: group headings are no records.
+    const int n = m_proxy->rowCount();
     if (column->FooterSummaryKind() == skCount)
         return QString::number(n);
     double soma = 0, menor = 0, maior = 0;
     int contados = 0;
     for (int i = 0; i < n; ++i) {
-        const QVariant v = m_model->RowValue(DataRowOf(i), f);
+        const QVariant v = m_model->RowValue(m_proxy->mapToSource(m_proxy->index(i, 0)).row(), f);
         if (!v.isValid())
             continue;
         const double d = v.toDouble();
@@ -389,18 +505,39 @@ void TcxGridDBTableView::DataChanged()
         const int col = SourceColumn(c);
         if (col < 0)
             continue;
-        if (!c->Filter().isEmpty())
-            filtros.append({col, c->Filter()});
+        if (!c->Filter().isEmpty() || c->ValueFilterKind() != TcxGridFilterModel::AnyValue)
+            filtros.append({col, c->Filter(),
+                            TcxGridFilterModel::ValueKind(std::clamp(c->ValueFilterKind(), 0, 3)),
+                            c->ValueFilter()});
         if (c->SortOrder() != soNone)
             ordem.append({c->SortIndex() < 0 ? INT_MAX : c->SortIndex(),
                           {col, c->SortOrder() == soDescending}});
     }
     std::stable_sort(ordem.begin(), ordem.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
+    // Grouping columns sort first, so that each group's rows are together.
     QList<TcxGridFilterModel::SortKey> chaves;
+    QList<TcxGridGroupModel::GroupColumn> grupos;
+    QStringList nomesGrupos;
+    for (const TcxGridDBColumn *c : GroupingColumns()) {
+        const int col = SourceColumn(c);
+        if (col < 0)
+            continue;
+        chaves.append({col, c->SortOrder() == soDescending});
+        TField *f = m_model->ColumnField(col);
+        grupos.append({col, c->Caption().isEmpty() ? f->DisplayLabel() : c->Caption()});
+        nomesGrupos << grupos.last().caption;
+    }
     for (const auto &o : ordem)
         chaves.append(o.second);
     m_proxy->SetCriteria(filtros, chaves);
+    m_group->SetGroups(grupos);
+    if (ShowModel(grupos.isEmpty() ? static_cast<QAbstractItemModel *>(m_proxy) : m_group)) {
+        // A new model resets the header's sections.
+        SyncHeader();
+        AfterColumnsChanged();
+    }
+    m_groupBox->setText(grupos.isEmpty() ? m_groupHint : nomesGrupos.join(QStringLiteral(" > ")));
     SyncCurrent();
     m_footer->update();
 }
@@ -422,6 +559,8 @@ void TcxGridDBTableView::SyncHeader()
         h->resizeSection(logical, c->Width());
         m_proxy->SetCaption(logical, c->Caption());
     }
+    // Headings show their text in the first column shown.
+    m_group->SetTextColumn(h->logicalIndex(0));
     m_syncing = false;
     m_table->viewport()->update();
 }
@@ -430,11 +569,11 @@ void TcxGridDBTableView::SyncCurrent()
 {
     const int row = m_model->CurrentRow();
     const QModelIndex shown =
-        row < 0 ? QModelIndex() : m_proxy->mapFromSource(m_model->index(row, 0));
+        row < 0 ? QModelIndex() : FromFiltered(m_proxy->mapFromSource(m_model->index(row, 0)));
     m_syncing = true;
     if (shown.isValid()) {
         const int col = std::max(0, m_table->currentIndex().column());
-        m_table->setCurrentIndex(m_proxy->index(shown.row(), col));
+        m_table->setCurrentIndex(m_table->model()->index(shown.row(), col));
     } else {
         m_table->setCurrentIndex(QModelIndex());
     }
@@ -482,6 +621,8 @@ void TcxGridDBTableView::HeaderSectionResized(int logical, int, int newSize)
 
 void TcxGridDBTableView::HeaderClicked(int logical)
 {
+    if (m_dropping)
+        return;
     // A click sorts by that column alone; a second click reverses it.
     TField *f = m_model->ColumnField(logical);
     TcxGridDBColumn *alvo = f ? ColumnByFieldName(f->FieldName()) : nullptr;
@@ -502,6 +643,32 @@ void TcxGridDBTableView::HeaderClicked(int logical)
 
 bool TcxGridDBTableView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_header->viewport() && !m_dropping) {
+        // A header dragged and let go over the group-by box groups by it.
+        const auto *mouse = dynamic_cast<const QMouseEvent *>(event);
+        if (mouse && event->type() == QEvent::MouseButtonPress) {
+            m_pressPos = mouse->position().toPoint();
+            m_pressedSection = m_header->logicalIndexAt(m_pressPos);
+        } else if (mouse && event->type() == QEvent::MouseButtonRelease) {
+            const int secao = std::exchange(m_pressedSection, -1);
+            const QPoint global = mouse->globalPosition().toPoint();
+            TField *f = m_model->ColumnField(secao);
+            TcxGridDBColumn *c = f ? ColumnByFieldName(f->FieldName()) : nullptr;
+            if (c && OptionsView.GroupByBox && m_groupBox->isVisible() &&
+                m_groupBox->rect().contains(m_groupBox->mapFromGlobal(global))) {
+                // The header ends its drag where it began: the drop neither
+                // moves nor sorts the column.
+                QMouseEvent volta(QEvent::MouseButtonRelease, QPointF(m_pressPos),
+                                  m_header->viewport()->mapToGlobal(QPointF(m_pressPos)),
+                                  mouse->button(), mouse->buttons(), mouse->modifiers());
+                m_dropping = true;
+                QCoreApplication::sendEvent(m_header->viewport(), &volta);
+                m_dropping = false;
+                GuardEvent([&] { GroupBy(c); });
+                return true;
+            }
+        }
+    }
     if (watched == m_table) {
         if (event->type() == QEvent::KeyPress) {
             bool tratada = false;
@@ -559,11 +726,12 @@ void TcxGridDBTableView::StoreToStream(QByteArray &stream) const
     StoreItems(stream);
     for (int i = 0; i < m_columns.size(); ++i) {
         const TcxGridDBColumn *c = m_columns[i];
-        stream += Line({QStringLiteral("C"), c->Name(), QString::number(i),
-                        QString::number(int(c->Visible())), QString::number(c->Width()),
-                        SortText(c->SortOrder()), QString::number(c->SortIndex()),
-                        QString::number(int(c->FooterSummaryKind())),
-                        QString::number(c->BandIndex()), c->Filter()});
+        stream += Line(
+            {QStringLiteral("C"), c->Name(), QString::number(i), QString::number(int(c->Visible())),
+             QString::number(c->Width()), SortText(c->SortOrder()), QString::number(c->SortIndex()),
+             QString::number(int(c->FooterSummaryKind())), QString::number(c->BandIndex()),
+             c->Filter(), QString::number(c->GroupIndex()), QString::number(c->ValueFilterKind()),
+             c->ValueFilter()});
     }
 }
 
@@ -577,6 +745,8 @@ void TcxGridDBTableView::RestoreFromStream(const QByteArray &stream)
         TcxGridDBColumn *c;
         int pos, visivel, largura, ordem, indiceOrdem, resumo, banda;
         QString filtro;
+        int grupo, tipoValor;
+        QString valor;
     };
     QList<Coluna> colunas;
     QList<QStringList> outras;
@@ -586,7 +756,8 @@ void TcxGridDBTableView::RestoreFromStream(const QByteArray &stream)
         if (l.value(0) == QLatin1String("C") && l.size() >= 10) {
             if (TcxGridDBColumn *c = ColumnByName(l[1]))
                 colunas.append({c, ToInt(l[2]), ToInt(l[3]), ToInt(l[4]), ToInt(l[5]), ToInt(l[6]),
-                                ToInt(l[7]), ToInt(l[8]), l[9]});
+                                ToInt(l[7]), ToInt(l[8]), l[9], l.size() >= 11 ? ToInt(l[10]) : -1,
+                                l.size() >= 13 ? ToInt(l[11]) : 0, l.value(12)});
             continue;
         }
         outras.append(l);
@@ -606,6 +777,8 @@ void TcxGridDBTableView::RestoreFromStream(const QByteArray &stream)
         k.c->SetFooterSummaryKind(TcxSummaryKind(std::clamp(k.resumo, 0, 5)));
         k.c->SetBandIndex(k.banda);
         k.c->SetFilter(k.filtro);
+        k.c->SetGroupIndex(std::max(-1, k.grupo));
+        k.c->SetValueFilter(std::clamp(k.tipoValor, 0, 3), k.valor);
     }
     m_syncing = false;
     ColumnsChanged();

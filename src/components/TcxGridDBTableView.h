@@ -9,13 +9,17 @@
 #include <QList>
 #include <QPointer>
 
+class QAbstractItemModel;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QTableView;
 class TDataSet;
 class TDataSetModel;
 class TField;
 class TcxGridFilterModel;
+class TcxGridGroupModel;
+class TcxGridHeaderView;
 class TcxGridFooter;
 class TcxGridFilterRow;
 
@@ -25,8 +29,10 @@ enum TcxGridFindPanelDisplayMode { fpdmNever, fpdmManual, fpdmAlways };
 // that filters as the user types, a filter row, a group-by box, a row
 // indicator, footer summaries and data editing from the keyboard, each
 // governed by the options below (set them, then call ApplyOptions).
-// Filtering and sorting happen in the view; the dataset is left whole and
-// its cursor follows the row the user is on.
+// Filtering, sorting and grouping happen in the view; the dataset is left
+// whole and its cursor follows the row the user is on. Grouped rows are the
+// sorted rows with a heading before each group; the headings belong to no
+// record.
 class TcxGridDBTableView : public TcxCustomGridView
 {
     Q_OBJECT
@@ -105,6 +111,18 @@ public:
     QString FindText() const;
     QLineEdit *FindEdit() const { return m_findEdit; }
     QLabel *GroupByBox() const { return m_groupBox; }
+    // Groups the rows by a column too, inside the groups there are (what
+    // dropping its header on the group-by box does).
+    void GroupBy(TcxGridDBColumn *column);
+    // The drop-down list of a column's header button (shown while
+    // OptionsCustomize.ColumnFiltering is on): "(Todos)", "(Vazios)",
+    // "(Não Vazios)" and every distinct text of the column; choosing one
+    // filters the rows by it. The caller owns the menu.
+    QMenu *ColumnFilterMenu(TcxGridDBColumn *column);
+    // The grouping columns, outermost first.
+    QList<TcxGridDBColumn *> GroupingColumns() const;
+    // A shown row's heading level; -1 for a row of data.
+    int GroupLevel(int shownRow) const;
     // The filter row's editor of a column; nullptr when not shown.
     QLineEdit *FilterRowEdit(const TcxGridDBColumn *column) const;
 
@@ -132,6 +150,11 @@ protected:
 
 private:
     void SyncHeader();
+    // Answers whether the table changed model.
+    bool ShowModel(QAbstractItemModel *model);
+    QModelIndex ToFiltered(const QModelIndex &shown) const;
+    QModelIndex FromFiltered(const QModelIndex &filtered) const;
+    bool Grouped() const;
     void Bind(TDataSource *source);
     void GuardedMove(const QModelIndex &shown);
     void SyncCurrent();
@@ -146,11 +169,17 @@ private:
     QPointer<TDataSource> m_source;
     TDataSetModel *m_model = nullptr;
     TcxGridFilterModel *m_proxy = nullptr;
+    TcxGridGroupModel *m_group = nullptr;
+    TcxGridHeaderView *m_header = nullptr;
+    int m_pressedSection = -1;
+    QPoint m_pressPos;
+    bool m_dropping = false;
     QList<TcxGridDBColumn *> m_columns;
     QTableView *m_table = nullptr;
     QWidget *m_findPanel = nullptr;
     QLineEdit *m_findEdit = nullptr;
     QLabel *m_groupBox = nullptr;
+    QString m_groupHint; // the box's text while nothing is grouped
     QWidget *m_headerArea = nullptr;
     TcxGridFilterRow *m_filterRow = nullptr;
     TcxGridFooter *m_footer = nullptr;

@@ -53,9 +53,14 @@ QString TcxGridFilterModel::CellText(int row, int column) const
 
 bool TcxGridFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
-    for (const ColumnFilter &f : m_filters)
-        if (!CellText(sourceRow, f.column).contains(f.text, Qt::CaseInsensitive))
+    for (const ColumnFilter &f : m_filters) {
+        const QString texto = CellText(sourceRow, f.column);
+        if (!texto.contains(f.text, Qt::CaseInsensitive))
             return false;
+        if ((f.kind == OneValue && texto != f.value) || (f.kind == Blanks && !texto.isEmpty()) ||
+            (f.kind == NonBlanks && texto.isEmpty()))
+            return false;
+    }
     if (m_find.isEmpty())
         return true;
     for (int c : m_findColumns)

@@ -19,9 +19,13 @@ public:
         int column; // of the source model
         bool descending;
     };
+    // What a column's drop-down list chose.
+    enum ValueKind { AnyValue, OneValue, Blanks, NonBlanks };
     struct ColumnFilter {
-        int column; // of the source model
-        QString text;
+        int column;   // of the source model
+        QString text; // rows whose text holds it, ignoring case; empty passes all
+        ValueKind kind = AnyValue;
+        QString value; // with OneValue: rows whose text is exactly it
     };
 
     explicit TcxGridFilterModel(TDataSetModel *source, QObject *parent = nullptr);

@@ -2,12 +2,16 @@
 #include "TcxGridBand.h"
 #include "TcxGridDBBandedTableView.h"
 #include "TcxGridDBChartView.h"
+#include "TcxGridHeaderView.h"
 #include "TcxStyle.h"
 #include "TestRegistry.h"
+#include "TextosGrade.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -177,6 +181,171 @@ private slots:
         QCOMPARE(v->ShownText(0, t.Coluna(0, "CODIGO")), QStringLiteral("1"));
         v->Table()->horizontalHeader()->sectionClicked(0);
         QCOMPARE(v->ShownText(0, t.Coluna(0, "CODIGO")), QStringLiteral("12"));
+    }
+
+    void agrupamento()
+    {
+        TTelaGrade t;
+        TcxGridDBTableView *v = t.visoes[0];
+        // DUDA's record becomes a second ANA, so that a group holds two rows.
+        t.dados.Last();
+        t.dados.Edit();
+        t.dados.FieldByName(QStringLiteral("NOME"))->SetValue(QStringLiteral("ANA"));
+        t.dados.Post();
+        t.dados.First();
+        v->OptionsView.GroupByBox = true;
+        v->ApplyOptions();
+        t.janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t.janela.get()));
+        QVERIFY(v->GroupByBox()->isVisible());
+        const QString dica = v->GroupByBox()->text();
+
+        // NOME's header dragged and let go over the group-by box.
+        QHeaderView *h = v->Table()->horizontalHeader();
+        const QPoint de(h->sectionViewportPosition(1) + 10, h->height() / 2);
+        const QPoint ate = h->viewport()->mapFromGlobal(
+            v->GroupByBox()->mapToGlobal(v->GroupByBox()->rect().center()));
+        QTest::mousePress(h->viewport(), Qt::LeftButton, {}, de);
+        QTest::mouseMove(h->viewport(), ate);
+        QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, ate);
+        QCOMPARE(v->GroupingColumns(), QList<TcxGridDBColumn *>{t.Coluna(0, "NOME")});
+        QVERIFY(v->GroupByBox()->text() != dica);
+        // The drop neither moved nor sorted the column.
+        QCOMPARE(v->Columns(1), t.Coluna(0, "NOME"));
+        QCOMPARE(t.Coluna(0, "NOME")->SortOrder(), soNone);
+
+        const auto linhas = [v] {
+            QList<int> r;
+            for (int i = 0; i < v->ShownRowCount(); ++i)
+                r << (v->GroupLevel(i) >= 0 ? -1 - v->GroupLevel(i) : v->DataRowOf(i));
+            return r;
+        };
+        // Headings (-1 for the outer level, -2 for the inner) before each
+        // group; records (dataset rows) in the dataset's order inside it.
+        QCOMPARE(linhas(), QList<int>({-1, 0, 3, -1, 1, -1, 2}));
+        QAbstractItemModel *m = v->Table()->model();
+        QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("NOME: ANA"));
+        QCOMPARE(m->index(3, 0).data().toString(), QStringLiteral("NOME: BIA"));
+        QVERIFY(!(m->index(0, 0).flags() & Qt::ItemIsSelectable));
+
+        // The cursor follows a record's row; a heading moves nothing.
+        v->Table()->setCurrentIndex(m->index(4, 1));
+        QCOMPARE(t.dados.FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("BIA"));
+        v->Table()->setCurrentIndex(m->index(5, 1));
+        QCOMPARE(t.dados.FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("BIA"));
+        t.dados.First();
+        QCOMPARE(v->Table()->currentIndex().row(), 1);
+
+        // A second level inside the first, sorted descending; the footer
+        // still counts records only.
+        t.Coluna(0, "CODIGO")->SetSortOrder(soDescending);
+        v->GroupBy(t.Coluna(0, "CODIGO"));
+        QCOMPARE(linhas(), QList<int>({-1, -2, 3, -2, 0, -1, -2, 1, -1, -2, 2}));
+        t.Coluna(0, "CODIGO")->SetFooterSummaryKind(skCount);
+        QCOMPARE(v->FooterText(t.Coluna(0, "CODIGO")), QStringLiteral("4"));
+        // Filtering drops the groups left empty.
+        v->SetFindText(QStringLiteral("caio"));
+        QCOMPARE(linhas(), QList<int>({-1, -2, 2}));
+        v->SetFindText(QString());
+
+        // The grouping is part of the stored layout.
+        QByteArray layout;
+        v->StoreToStream(layout);
+        TTelaGrade outra;
+        outra.visoes[0]->RestoreFromStream(layout);
+        QCOMPARE(outra.visoes[0]->GroupingColumns(),
+                 QList<TcxGridDBColumn *>({outra.Coluna(0, "NOME"), outra.Coluna(0, "CODIGO")}));
+
+        // Ungrouped again: plain rows and the hint.
+        t.Coluna(0, "NOME")->SetGroupIndex(-1);
+        t.Coluna(0, "CODIGO")->SetGroupIndex(-1);
+        QCOMPARE(v->ShownRowCount(), 4);
+        QCOMPARE(v->GroupByBox()->text(), dica);
+    }
+
+    void filtroDoCabecalho()
+    {
+        TTelaGrade t;
+        TcxGridDBTableView *v = t.visoes[0];
+        TcxGridDBColumn *nome = t.Coluna(0, "NOME");
+        // DUDA's name is blank.
+        t.dados.Last();
+        t.dados.Edit();
+        t.dados.FieldByName(QStringLiteral("NOME"))->Clear();
+        t.dados.Post();
+        t.dados.First();
+        v->OptionsCustomize.ColumnFiltering = false;
+        v->ApplyOptions();
+        t.janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t.janela.get()));
+        auto *h = qobject_cast<TcxGridHeaderView *>(v->Table()->horizontalHeader());
+        QVERIFY(h);
+        QVERIFY(!h->FilterButtonRect(1).isValid());
+
+        // With column filtering on, a press on NOME's button opens its list
+        // and does not sort.
+        v->OptionsCustomize.ColumnFiltering = true;
+        v->ApplyOptions();
+        const QRect botao = h->FilterButtonRect(1);
+        QVERIFY(botao.isValid());
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, botao.center());
+        QCOMPARE(nome->SortOrder(), soNone);
+        std::unique_ptr<QMenu> menu(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        QVERIFY(menu);
+        QStringList textos;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                textos << a->text();
+        QCOMPARE(
+            textos,
+            QStringList({TextoGrade(TTextoGrade::ValorTodos), TextoGrade(TTextoGrade::ValorVazios),
+                         TextoGrade(TTextoGrade::ValorNaoVazios), "ANA", "BIA", "CAIO"}));
+        const auto escolhe = [&](const QString &texto) {
+            std::unique_ptr<QMenu> m(v->ColumnFilterMenu(nome));
+            for (QAction *a : m->actions())
+                if (a->text() == texto)
+                    return a->trigger(), true;
+            return false;
+        };
+        const auto registros = [v] {
+            QList<int> r;
+            for (int i = 0; i < v->ShownRowCount(); ++i)
+                r << v->DataRowOf(i);
+            return r;
+        };
+        QVERIFY(escolhe(QStringLiteral("BIA")));
+        QCOMPARE(registros(), QList<int>({1}));
+        // The chosen entry is the checked one.
+        {
+            std::unique_ptr<QMenu> m(v->ColumnFilterMenu(nome));
+            QStringList marcados;
+            for (QAction *a : m->actions())
+                if (a->isChecked())
+                    marcados << a->text();
+            QCOMPARE(marcados, QStringList({"BIA"}));
+        }
+        QVERIFY(escolhe(TextoGrade(TTextoGrade::ValorVazios)));
+        QCOMPARE(registros(), QList<int>({3}));
+        QVERIFY(escolhe(TextoGrade(TTextoGrade::ValorNaoVazios)));
+        QCOMPARE(registros(), QList<int>({0, 1, 2}));
+        // On top of the filter row's text.
+        nome->SetFilter(QStringLiteral("a"));
+        QVERIFY(escolhe(QStringLiteral("CAIO")));
+        QCOMPARE(registros(), QList<int>({2}));
+        nome->SetFilter(QStringLiteral("b"));
+        QCOMPARE(registros(), QList<int>());
+        nome->SetFilter(QString());
+
+        // The choice is part of the stored layout.
+        QByteArray layout;
+        v->StoreToStream(layout);
+        TTelaGrade outra;
+        outra.visoes[0]->RestoreFromStream(layout);
+        QCOMPARE(outra.Coluna(0, "NOME")->ValueFilter(), QStringLiteral("CAIO"));
+        QCOMPARE(outra.visoes[0]->ShownRowCount(), 1);
+
+        QVERIFY(escolhe(TextoGrade(TTextoGrade::ValorTodos)));
+        QCOMPARE(registros(), QList<int>({0, 1, 2, 3}));
     }
 
     void cabecalhoDoUsuario()
