@@ -1,5 +1,7 @@
 #include "ValueConv.h"
 
+#include "FormatFloat.h"
+
 #include "EDatabaseError.h"
 #include "FormatSettings.h"
 #include "Variants.h"
@@ -385,25 +387,9 @@ bool ValueConv::TryStrToInt64(const QString &text, qint64 *out)
 
 bool ValueConv::TryStrToFloat(const QString &text, double *out)
 {
-    QString t = text.trimmed();
-    const QChar sep = FormatSettings().DecimalSeparator;
-    if (t.isEmpty())
-        return false;
-    if (sep != u'.') {
-        if (t.contains(u'.'))
-            return false;
-        t.replace(sep, u'.');
-    }
-    // Digits, one point, an optional exponent; no thousands separators.
-    static const QRegularExpression re(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    if (!re.match(t).hasMatch())
-        return false;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (ok && out)
-        *out = v;
-    return ok;
+    // Digits, one decimal separator, an optional exponent; no thousands
+    // separators: the one strict reading, under the process settings.
+    return ::TryStrToFloat(text, out, FormatSettings());
 }
 
 QTime ValueConv::StrToTime(const QString &text)
