@@ -67,12 +67,8 @@ template <class Work> auto Converte(Work &&work)
 
 QString LeTexto(TTabela *tabela, const QMetaProperty &prop)
 {
-    const QVariant valor = prop.read(tabela);
     // An unset date reads as no text, as the date picker shows it.
-    if ((valor.typeId() == QMetaType::QDate && !valor.toDate().isValid()) ||
-        (valor.typeId() == QMetaType::QDateTime && !valor.toDateTime().isValid()))
-        return QString();
-    return Converte([&] { return ValueConv::ToText(valor); });
+    return Converte([&] { return ValueConv::ToText(prop.read(tabela)); });
 }
 
 double LeNumero(TTabela *tabela, const QMetaProperty &prop)

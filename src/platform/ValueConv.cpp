@@ -327,12 +327,14 @@ QString ValueConv::ToText(const QVariant &v)
         return FloatToStr(v.toDouble());
     case TValueKind::Bcd:
         return v.value<TBcd>().ToString(FormatSettings().DecimalSeparator, true);
+    // An invalid date or time is an unset one and has no text; formatting
+    // it would show some real day instead.
     case TValueKind::Date:
-        return DateToStr(v.toDate());
+        return v.toDate().isValid() ? DateToStr(v.toDate()) : QString();
     case TValueKind::Time:
-        return TimeToStr(v.toTime());
+        return v.toTime().isValid() ? TimeToStr(v.toTime()) : QString();
     case TValueKind::DateTime:
-        return DateTimeToStr(v.toDateTime());
+        return v.toDateTime().isValid() ? DateTimeToStr(v.toDateTime()) : QString();
     case TValueKind::Bytes:
         return QString::fromUtf8(v.toByteArray());
     }

@@ -23,7 +23,7 @@ public:
     // The client's text of a value: "" for null, floats with up to 15
     // significant digits and the process decimal separator ("1,5"), BCD
     // without trailing zeros, dates and date-times in the short formats,
-    // Booleans "True"/"False".
+    // Booleans "True"/"False"; an invalid date, time or date-time "".
     static QString ToText(const QVariant &value);
     static QString FloatToStr(double value);
 

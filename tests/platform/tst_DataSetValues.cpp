@@ -109,6 +109,29 @@ private slots:
         QCOMPARE(ValueConv::FloatToStr(value), text);
     }
 
+    void valueText_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("null") << QVariant() << "";
+        QTest::newRow("date") << QVariant(QDate(2026, 3, 5)) << "05/03/2026";
+        QTest::newRow("unset date") << QVariant(QDate()) << "";
+        QTest::newRow("time") << QVariant(QTime(8, 5, 9)) << "08:05:09";
+        QTest::newRow("unset time") << QVariant(QTime()) << "";
+        QTest::newRow("date-time")
+            << QVariant(QDateTime(QDate(2026, 3, 5), QTime(8, 5, 9))) << "05/03/2026 08:05:09";
+        QTest::newRow("midnight shows the date only")
+            << QVariant(QDateTime(QDate(2026, 3, 5), QTime(0, 0))) << "05/03/2026";
+        QTest::newRow("unset date-time") << QVariant(QDateTime()) << "";
+        QTest::newRow("boolean") << QVariant(true) << "True";
+    }
+    void valueText()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        QCOMPARE(ValueConv::ToText(value), text);
+    }
+
     void fieldConversions()
     {
         TDataSet ds;
