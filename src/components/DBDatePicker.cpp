@@ -3,6 +3,7 @@
 #include "Calendario.h"
 #include "EConvertError.h"
 #include "FormatSettings.h"
+#include "MontaSeletorData.h"
 #include "TApplication.h"
 #include "TDataSet.h"
 #include "TDataSource.h"
@@ -10,7 +11,6 @@
 #include "ValueConv.h"
 
 #include <QFocusEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStringList>
@@ -62,23 +62,9 @@ TDBDatePicker::TDBDatePicker(QWidget *AOwner) : QWidget(AOwner)
     FDataLink.OnDataChange = [this] { DataChange(); };
     FDataLink.OnUpdateData = [this] { UpdateData(); };
 
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    FEdit = new QLineEdit(this);
-    FEdit->setObjectName(QStringLiteral("Edit"));
-    FEdit->setInputMask(QStringLiteral("00/00/0000;_"));
-    FBotao = new QToolButton(this);
-    FBotao->setObjectName(QStringLiteral("Botao"));
-    FBotao->setText(QStringLiteral("▾"));
-    FBotao->setFixedWidth(18);
-    FBotao->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(FEdit);
-    layout->addWidget(FBotao);
-    // Entering the picker puts the focus in the inner edit.
-    setFocusProxy(FEdit);
-    setFocusPolicy(Qt::StrongFocus);
-    resize(120, 21);
+    const TPartesSeletorData partes = MontaSeletorData(this, QStringLiteral("00/00/0000;_"));
+    FEdit = partes.Edit;
+    FBotao = partes.Botao;
 
     FEdit->installEventFilter(this);
     connect(FEdit, &QLineEdit::textChanged, this, [this] { GuardEvent([this] { Change(); }); });

@@ -3,8 +3,8 @@
 #include "Calendario.h"
 #include "EConvertError.h"
 #include "FormatSettings.h"
+#include "MontaSeletorData.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -19,22 +19,9 @@ const QString kMascaraVazia = QStringLiteral("  /  /    ");
 
 TDatePicker::TDatePicker(QWidget *AOwner) : QWidget(AOwner)
 {
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    FEdit = new QLineEdit(this);
-    FEdit->setObjectName(QStringLiteral("Edit"));
-    FEdit->setInputMask(QStringLiteral("00/00/0000; "));
-    FBotao = new QToolButton(this);
-    FBotao->setObjectName(QStringLiteral("Botao"));
-    FBotao->setText(QStringLiteral("▾"));
-    FBotao->setFixedWidth(18);
-    FBotao->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(FEdit);
-    layout->addWidget(FBotao);
-    setFocusProxy(FEdit);
-    setFocusPolicy(Qt::StrongFocus);
-    resize(120, 21);
+    const TPartesSeletorData partes = MontaSeletorData(this, QStringLiteral("00/00/0000; "));
+    FEdit = partes.Edit;
+    FBotao = partes.Botao;
 
     FEdit->installEventFilter(this);
     connect(FEdit, &QLineEdit::textChanged, this, [this] { Change(); });
