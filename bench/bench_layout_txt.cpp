@@ -4,9 +4,10 @@
 // with QFile (the least any writer of these files must do). Prints both
 // times and their ratio; best of several runs. Run a Release build.
 
+#include "ILayoutTXT.h"
 #include "TDataSet.h"
 #include "TField.h"
-#include "TLayoutTxt.h"
+#include "udmFuncoesGerais.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -24,34 +25,6 @@ namespace
 
 constexpr int kRows = 100000;
 constexpr int kRuns = 9;
-
-void Colunas(TLayoutTxt &l)
-{
-    l.AddColuna(QStringLiteral("Número de Matrícula"), QStringLiteral("USUARIO"), 10,
-                QStringLiteral("0"))
-        .AddColuna(QStringLiteral("Código da Empresa"), QStringLiteral("EMPRESA"), 3,
-                   QStringLiteral("0"))
-        .AddColuna(QStringLiteral("Número da Filial"), QStringLiteral("REVENDA"), 4,
-                   QStringLiteral("0"))
-        .AddColuna(QStringLiteral("Tipo de Pessoa"), QStringLiteral("TP_PESSOA"), 2,
-                   QStringLiteral("M"))
-        .AddColuna(QStringLiteral("Código da Folha de Pagto."), QStringLiteral("COD_PGTO"), 4,
-                   QStringLiteral("0"))
-        .AddColuna(QStringLiteral("Competência"), QStringLiteral("COMPETENCIA"), 6,
-                   QStringLiteral("0"))
-        .AddColuna(QStringLiteral("Código da Rubrica"), QStringLiteral("VERBA"), 4,
-                   QStringLiteral("0"))
-        .AddColuna(QStringLiteral("Data do Lançamento"), QStringLiteral("DT_LANCAMENTO"), 10,
-                   QString())
-        .AddColuna(QStringLiteral("Código da Lotação"), QStringLiteral("COD_LOTACAO"), 17,
-                   QStringLiteral("X"))
-        .AddColuna(QStringLiteral("Código do Centro de Custo"), QStringLiteral("COD_CENTRO_CUSTO"),
-                   17, QString())
-        .AddColuna(QStringLiteral("Campo de Referência"), QStringLiteral("CP_REFERENCIA"), 18,
-                   QString())
-        .AddColuna(QStringLiteral("Campo de Valor"), QStringLiteral("VALOR_COMISSAO"), 18,
-                   QString());
-}
 
 void Preenche(TDataSet &ds)
 {
@@ -134,14 +107,13 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     TDataSet ds;
     Preenche(ds);
-    TLayoutTxt layout(QStringLiteral(";"));
-    Colunas(layout);
+    const auto layout = TdmFuncoesGerais::CriaLayoutTXTPelvaro();
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("layout.txt"));
     const QString b = dir.filePath(QStringLiteral("simples.txt"));
 
     const auto [tLayout, tSimples] =
-        Melhores([&] { layout.GeraArquivo(&ds, a); }, [&] { Simples(ds, b); });
+        Melhores([&] { layout->GeraArquivo(&ds, a); }, [&] { Simples(ds, b); });
     std::printf("GeraArquivo  %8.1f ms  (%d records x 12 columns, %lld bytes)\n", tLayout, kRows,
                 qlonglong(QFile(a).size()));
     std::printf("plain QFile  %8.1f ms  (%lld bytes)\n", tSimples, qlonglong(QFile(b).size()));

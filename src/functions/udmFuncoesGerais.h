@@ -144,9 +144,10 @@ public:
     static QString RetiraPontos(const QString &Codigo);
     static QString Retiratraco(const QString &Codigo);
     // ---- Text layouts and the payroll client (udmFuncoesGeraisLayout.cpp) ---------
-    std::shared_ptr<ILayoutTXT> CriaLayoutTXT(const QString &Separador);
+    // Both hold no state of the module, so tools build layouts without one.
+    static std::shared_ptr<ILayoutTXT> CriaLayoutTXT(const QString &Separador);
     // The payroll movement layout: ";" and its twelve columns.
-    std::shared_ptr<ILayoutTXT> CriaLayoutTXTPelvaro();
+    static std::shared_ptr<ILayoutTXT> CriaLayoutTXTPelvaro();
     std::shared_ptr<IPelvaroAPI> CriaPelvaroAPI();
 
 private:
