@@ -4,6 +4,7 @@
 #include "ConexaoPrograma.h"
 #include "Exception.h"
 #include "ServerFixture.h"
+#include "TextosGradeGuard.h"
 #include "UAplicacao.h"
 #include "prxOmbril.h"
 #include "udmConexao.h"
@@ -19,6 +20,8 @@
 // authentication, identification pairs), creates the server module and
 // opens the database.
 struct TConexaoTeste {
+    // First, so that the texts the session objects translate go back last.
+    TTextosGradeGuard textos;
     std::unique_ptr<TServerFixture> servidor;
     std::unique_ptr<TAplicacao> aplicacao;
     std::unique_ptr<TAplicacaoGuard> guarda;
