@@ -12,6 +12,7 @@
 #include "TrevaskUtils.h"
 #include "TrevaskUtilsGerais.h"
 #include "UVariaveis.h"
+#include "ValueConv.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -62,6 +63,30 @@ bool TipoTexto(TFieldType tipo)
 int TamanhoCampo(const TField *f)
 {
     return f->DataType() == ftString || f->DataType() == ftWideString ? f->Size() : 0;
+}
+
+// The rows of a packet under other fields: value i of each row goes to
+// field i, converted to that field's type.
+TDataPacket Reembala(TDataPacket &&origem, const QList<TDataPacket::Field> &campos)
+{
+    TDataPacket p;
+    p.Fields = campos;
+    p.Rows = std::move(origem.Rows);
+    const int n = int(campos.size());
+    std::vector<int> converte;
+    for (int i = 0; i < n && i < origem.Fields.size(); ++i)
+        if (ValueKindOf(origem.Fields[i].DataType) != ValueKindOf(campos[i].DataType))
+            converte.push_back(i);
+    for (TDataPacket::Row &r : p.Rows) {
+        r.Values.resize(size_t(n));
+        r.Original.clear();
+        r.Status = usUnmodified;
+        for (int i : converte)
+            if (r.Values[size_t(i)].isValid())
+                r.Values[size_t(i)] =
+                    ValueConv::ToKind(r.Values[size_t(i)], ValueKindOf(campos[i].DataType));
+    }
+    return p;
 }
 
 bool SoDigitos(const QString &texto)
@@ -310,28 +335,22 @@ void TEditSelRegistro::Carrega()
     } abre{m_aberto};
     const auto origem =
         AbreConsulta(AplicaFiltroInativo(CommandText), QStringLiteral("dspEditSelRegistro"));
-    m_registros->Close();
-    m_registros->FieldDefs().Clear();
+    // One field per result field (its display name and type; texts keep
+    // their size), the rows copied by position: the packet of the result
+    // under those fields, loaded at once.
+    QList<TDataPacket::Field> campos;
     for (int i = 0; i < origem->FieldCount(); ++i) {
         const TField *f = origem->Fields(i);
-        m_registros->FieldDefs().Add(f->DisplayName(), f->DataType(), TamanhoCampo(f));
+        TDataPacket::Field c;
+        c.Name = f->DisplayName();
+        c.DataType = f->DataType();
+        c.Size = TamanhoCampo(f);
+        campos << c;
     }
-    m_registros->CreateDataSet();
+    m_registros->Close();
+    m_registros->FieldDefs().Clear();
+    m_registros->SetData(Reembala(origem->TakeData(), campos));
     m_chaveTipoString = TipoTexto(m_registros->FieldByName(fFieldIndex)->DataType());
-    const int campos = origem->FieldCount();
-    m_registros->DisableControls();
-    try {
-        for (origem->First(); !origem->Eof(); origem->Next()) {
-            m_registros->Append();
-            for (int i = 0; i < campos; ++i)
-                m_registros->Fields(i)->SetValue(origem->Fields(i)->Value());
-            m_registros->Post();
-        }
-    } catch (...) {
-        m_registros->EnableControls();
-        throw;
-    }
-    m_registros->EnableControls();
     if (!m_edit->text().trimmed().isEmpty() && !fFieldIndex.isEmpty() && !fFieldLabel.isEmpty() &&
         Localiza(m_edit->text())) {
         m_labelCaption = Descricao();
@@ -500,6 +519,17 @@ bool TEditSelRegistro::Pesquisa()
     }
     finder->CriaDataSet();
     TClientDataSet &destino = finder->cdsConsRegistro;
+    // The rows go in at once, as a packet under the finder's fields.
+    QList<TDataPacket::Field> definidos;
+    for (int i = 0; i < destino.FieldCount(); ++i) {
+        const TField *f = destino.Fields(i);
+        TDataPacket::Field c;
+        c.Name = f->FieldName();
+        c.DataType = f->DataType();
+        c.Size = f->Size();
+        definidos << c;
+    }
+    destino.SetData(Reembala(m_registros->Data(), definidos));
     for (int i = 0; i < campos; ++i) {
         TField *f = destino.FieldByName(RemoveAcentos(titulos[i]));
         if (tamanhos[i] > 0)
@@ -507,34 +537,16 @@ bool TEditSelRegistro::Pesquisa()
         if (!mascaras[i].isEmpty())
             f->SetDisplayFormat(mascaras[i]);
     }
-
-    destino.DisableControls();
-    try {
-        QList<TField *> para;
-        for (int i = 0; i < campos; ++i)
-            para << destino.FieldByName(RemoveAcentos(titulos[i]));
-        for (m_registros->First(); !m_registros->Eof(); m_registros->Next()) {
-            destino.Append();
-            for (int i = 0; i < campos; ++i)
-                para[i]->SetValue(m_registros->Fields(i)->Value());
-            destino.Post();
+    if (!m_campoChave.isEmpty())
+        destino.SetIndexFieldNames(m_campoChave);
+    destino.First();
+    if (!m_edit->text().trimmed().isEmpty() && !m_campoChave.isEmpty()) {
+        try {
+            destino.Locate(m_campoChave, m_edit->text());
+        } catch (const EDatabaseError &) {
+            // a text that is no value of the key's type: stay on the first
         }
-        if (!m_campoChave.isEmpty())
-            destino.SetIndexFieldNames(m_campoChave);
-        destino.First();
-        if (!m_edit->text().trimmed().isEmpty() && !m_campoChave.isEmpty()) {
-            try {
-                destino.Locate(m_campoChave, m_edit->text());
-            } catch (const EDatabaseError &) {
-                // a text that is no value of the key's type: stay on the first
-            }
-        }
-    } catch (...) {
-        destino.EnableControls();
-        finder->FinalizaSelecao();
-        throw;
     }
-    destino.EnableControls();
 
     bool confirmado = false;
     if (finder->exec() == QDialog::Accepted && !destino.IsEmpty() && !m_campoChave.isEmpty()) {

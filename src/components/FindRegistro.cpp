@@ -161,11 +161,6 @@ void TfrmFindRegistro::CriaDataSet()
 {
     cdsConsRegistro.SetLogChanges(false);
     cdsConsRegistro.CreateDataSet();
-    // Only the tick column is edited, and only in multiple selection.
-    for (int i = 0; i < cdsConsRegistro.FieldCount(); ++i) {
-        TField *f = cdsConsRegistro.Fields(i);
-        f->SetReadOnly(!(SelecaoMultipla && f->FieldName() == kSel));
-    }
     ListaCamposChave = std::make_unique<TStringLista>();
     SelecaoString.clear();
 }
@@ -194,6 +189,14 @@ void TfrmFindRegistro::FormShow()
         m_campos->Add(cxgrdbtblvwConsulta->Columns(i)->FieldName());
     if (VAbrirOrdenada && cdsConsRegistro.Active() && cdsConsRegistro.FieldCount() > 0)
         cdsConsRegistro.SetIndexFieldNames(cdsConsRegistro.Fields(0)->FieldName());
+    // In the grid only the tick column is edited, and only in multiple
+    // selection. The fields become read-only here, once the caller has
+    // filled the rows, since a read-only field refuses the code's writes too.
+    if (cdsConsRegistro.Active())
+        for (int i = 0; i < cdsConsRegistro.FieldCount(); ++i) {
+            TField *f = cdsConsRegistro.Fields(i);
+            f->SetReadOnly(!(SelecaoMultipla && f->FieldName() == kSel));
+        }
     btnMarcaTodos->setVisible(SelecaoMultipla);
     btnNenhum->setVisible(SelecaoMultipla);
     columnCheck->SetVisible(SelecaoMultipla);
