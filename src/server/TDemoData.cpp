@@ -1,5 +1,6 @@
 #include "TDemoData.h"
 #include "TDemoDataFolha.h"
+#include "TDemoDataInativo.h"
 #include "TDemoDataPessoas.h"
 #include "TDemoDataReferencias.h"
 #include "TDemoDataVerificacoes.h"
@@ -289,6 +290,7 @@ bool TDemoData::Fill(TSqliteDatabase &db, QString *error)
             PreencheReferenciasDemo(db);
             PreencheDemoFolha(db);
             PreencheDemoVerificacoes(db);
+            PreencheDemoInativo(db);
         }
         db.ExecuteNative(QStringLiteral("COMMIT"));
         return true;

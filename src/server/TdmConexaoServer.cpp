@@ -92,8 +92,8 @@ QVariant JsonColumnValue(const QJsonValue &v, const TCatalogColumn &column)
 
 TdmConexaoServer::TdmConexaoServer(TServerSession &session) : TServerTableModule(session)
 {
-    for (const char *name :
-         {"Consulta", "Aux", "Transacao", "ExecutaDMLParamDS", "DBGridTrevask"}) {
+    for (const char *name : {"Consulta", "Aux", "Transacao", "ExecutaDMLParamDS", "DBGridTrevask",
+                             "EditSelRegistro", "BuscaInativo", "TipoTela"}) {
         const QString provider = QStringLiteral("dsp") + QLatin1String(name);
         m_providers.emplace(provider,
                             std::make_unique<TServerSqlProvider>(

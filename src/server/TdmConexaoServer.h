@@ -87,7 +87,9 @@ private:
     QString m_mensagemErro;
     // ID of this connection's row in GER_SESSAO_USUARIO.
     qint64 m_idSessao = 0;
-    // "dspConsulta", "dspAux", "dspTransacao", "dspExecutaDMLParamDS", each
-    // with its own statement dataset.
+    // "dspConsulta", "dspAux", "dspTransacao", "dspExecutaDMLParamDS",
+    // "dspDBGridTrevask", and the lookups' "dspEditSelRegistro",
+    // "dspBuscaInativo" and "dspTipoTela", each with its own statement
+    // dataset.
     std::map<QString, std::unique_ptr<TServerSqlProvider>> m_providers;
 };

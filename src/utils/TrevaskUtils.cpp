@@ -12,6 +12,8 @@
 
 #include <stdexcept>
 
+int MenuAtivoUtils = 0;
+
 // ---------------------------------------------------------------------------
 // Wrappers of the outside utility library.
 

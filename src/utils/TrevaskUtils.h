@@ -123,7 +123,13 @@ QString MontaSQLChaveComposta(const QString &PLista, const QString &PCampos,
                               const QString &SeparadorCampos, const QString &SeparadorRegistros,
                               const QString &PFormato);
 
+#include "ChaveComposta.h"
 #include "ConverteSQLBanco.h"
 #include "TIntList.h"
 #include "TStringLista.h"
 #include "TrevaskUtilsGerais.h"
+
+// The menu entry (GER_MENU.MENU) of the screen that is running: the lookups
+// ask its screen type to decide whether inactive rows are hidden. 0 at start;
+// the screen launcher is the one to set it.
+extern int MenuAtivoUtils;
