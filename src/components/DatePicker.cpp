@@ -17,7 +17,7 @@ const QString kMascaraVazia = QStringLiteral("  /  /    ");
 
 } // namespace
 
-TDatePicker::TDatePicker(QWidget *AOwner) : QWidget(AOwner)
+TDatePicker::TDatePicker(QWidget *AOwner) : QWidget(AOwner), TAparenciaCalendario(QWidget::font())
 {
     const TPartesSeletorData partes = MontaSeletorData(this, QStringLiteral("00/00/0000; "));
     FEdit = partes.Edit;
