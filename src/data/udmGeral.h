@@ -502,6 +502,8 @@ private:
     // The campaign in use, as SetaNroCampanha stored it.
     int Nro_Campanha = 0;
     QString Tipo_Campanha;
+
+public:
     // ---- Stock, prices, taxes, invoices, customers, credit, contacts and
     // calendar (udmGeralMetodosServidor.cpp) ------------------------------------
     // Forwarders that catch nothing. A connection argument is never sent
