@@ -1,7 +1,8 @@
 #pragma once
 
 // The form of a table of server-method signatures (MetodosConexaoServer.h,
-// MetodosGeralServer.h, MetodosGeralBDServer.h, MetodosFuncoesGeraisServer.h),
+// MetodosGeralServer.h, MetodosGeralBDServer.h, MetodosFuncoesGeraisServer.h,
+// MetodosPecaServer.h),
 // from which the client's proxy methods and the server's declarations are
 // generated, so that both ends read one list and cannot disagree on a
 // parameter's place, kind or direction.

@@ -3,6 +3,7 @@
 #include "DBTypes.h"
 #include "TDataPacket.h"
 #include "TRelatorioErroServidor.h"
+#include "TiposEncaminhamento.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -494,6 +495,220 @@ public:
     // item that is no number is refused by the clause builder.
     QString BloqueiaRelPecas(const QDate &PDataFim, const QString &PRevendaRel,
                              const QString &PTipoRel);
+
+    // Asks the server whether the typed invoice's number and series exist
+    // for the supplier (filling the existing one's number, series and
+    // supplier); true when the invoice must be refused. A user with
+    // function 456 may go on after a Yes/No question (default No).
+    bool ExisteNFMesmaNumeracaoSerieFornecedor(const QString &pNroNotaDigitada,
+                                               const QString &pSerieNotaDigitada,
+                                               const QString &pClienteNotaDigitada,
+                                               QString &pNroNotaExistente, QString &pSerieExistente,
+                                               QString &pCodFornecNotaExistente);
+    // Shorter forms of server methods, with the usual defaults filled in.
+    // Vlr_Peca 0 and Politica 0.
+    int Desconto_Individual(int Item_Estoque, double Pct_Desconto, bool VerificarPermissaoItem,
+                            int Nro_cliente, const QString &OrigemContato);
+    // On the session's processing date.
+    int ItemEmPromocao(int PEmpresa, int PRevenda, int CodigoInterno, double &PrecoPromocao);
+    // On the session's processing date; the promotion price is discarded.
+    int ItemEmPromocao(int PEmpresa, int PRevenda, int CodigoInterno);
+    // On the connection module's server connection.
+    void GravaContatoPosVenda(int Empresa, int Revenda, int Cliente, int Contato, int Usuario,
+                              const QString &Tipo, const QString &Banco,
+                              const QString &TipoServicoOS, const QString &TipoVeiculo,
+                              const QString &pChassi);
+    void FechaContatoPosVenda(int Empresa, int Revenda, int Contato, const QString &Banco,
+                              int TipoPesquisa);
+
+    // ---- Stock, prices, taxes, invoices, customers, credit, contacts and
+    // calendar (udmGeralMetodosServidor.cpp) ------------------------------------
+    // Forwarders that catch nothing. A connection argument is never sent
+    // (the server works on the session's own); a date-time goes as the
+    // program's date-time text; the callback a method takes is the
+    // program's one for it.
+    double MovimentaItem(QObject *PConexao, int PEmpresa, int PRevenda, int Codigo_Interno,
+                         const QString &PCampo, const QString &Opcao, double Quantidade,
+                         bool UsaTransacao);
+    bool LancaEncerramentoItem(int PEmpresa, int PRevenda, int Codigo_Interno,
+                               const QDateTime &pDataInicialMovimento, bool pEncerramento);
+    int ImpressoraRomaneio(int Item_Estoque);
+    int ItemSubstituido(int codempresa, int coditem);
+    int ItemEmPromocao(int PEmpresa, int PRevenda, int CodigoInterno, double &PrecoPromocao,
+                       const QDateTime &PData);
+    bool ItemTributaIPI(int PEmpresa, int CodigoInterno);
+    int Desconto_Individual(int Item_Estoque, double Pct_Desconto, double Vlr_Peca,
+                            bool VerificarPermissaoItem, int Nro_cliente, int Politica,
+                            const QString &OrigemContato);
+    TDataPacket BuscaUltimaNotaCompra(int PEmpresa, int PRevenda, const QString &PCodigoProduto,
+                                      const QString &PTipoProduto, const QDateTime &PDataEntSai);
+    double CalculaCustoReposicao(int PEmpresa, int PRevenda, int Codigo_Interno);
+    double CalculaCustoFidelidade(int PEmpresa, int PRevenda, int Codigo_Interno, double Perc_Lote,
+                                  bool pGeral);
+    void CalculaCustoFidelidadeDataset(TDataPacket &pCds);
+    double CalculaPrecoCusto(int Empresa, int Revenda, int ItemEstoque,
+                             const QString &TipoTransacao, int pCliente);
+    double CalculaPrecoAcrescimo(int PEmpresa, int PRevenda, int PItemEstoque,
+                                 const QString &PTipoTransacao, double PValor);
+    // TipoItem travels as a one-character text.
+    int RetornaCFO(int Empresa, int Revenda, const QString &UF, const QString &TipoTransacao,
+                   int Cliente, int Tributacao, QChar TipoItem, const QString &UFForaMunicipio,
+                   const QString &NCM, int PIndicadorPresenca, double EndClienteEmissaoNF);
+    void RetornaPctPisPctCofins(int Empresa, int Revenda, const QString &UF,
+                                const QString &TipoTransacao, int Cliente, int Tributacao,
+                                const QString &TipoItem, const QString &UFForaMunicipio,
+                                const QString &NCM, double &PctPISRefNCM, double &PctCOFINSRefNCM,
+                                double &PBasePISNCM, double &PBaseCOFINSNCM);
+    int RetornaCodTributacao(int Empresa, int Revenda, const QString &TipoTransacao,
+                             int CodTributacao, int pCodCliente, const QString &NCM,
+                             int PIndicadorPresenca);
+    // The same, with the fiscal-benefit code handed back.
+    int RetornaCodTributacao(int Empresa, int Revenda, const QString &TipoTransacao,
+                             int CodTributacao, QString &vCodBeneficioFiscal, int pCodCliente,
+                             const QString &NCM, int PIndicadorPresenca);
+    int PegaCodTributacaoPeca(const QString &ItemEstoque, const QString &EntradaSaida,
+                              double &PBasePis, double &PBaseCofins);
+    QString RetornaCodigoCST(int PEmpresa, int PCodTributacao);
+    QString RetornaSubstituicao(int PEmpresa, int PCodTributacao);
+    double ArredondamentoISSQN(const QString &PArredondaISSQN, double PBaseISSQN,
+                               double PAliquotaISSQN);
+    double BuscaAliquotaICMS(int PCfop, int pEmpresa, int pRevenda);
+    void CalculaImpostoNFAjuste(int PCodTributacao, int PCodFiscalOperacao, double PMargemLucro,
+                                double PValor_Item, bool PEstPecas_St, const QString &PEntradaSaida,
+                                const QString &PCalculaPisCofins, double PPctPis, double PPctCofins,
+                                double PPercentPis, double PPercentCofins, double &PBaseICMS,
+                                double &PAliqICMS, double &PValorICMS, double &PIsento,
+                                double &POutros, double &PBaseICMSRet, double &PValorICMSRet,
+                                double &PBaseICMS_Outros, double &PAliqICMS_Outros,
+                                double &PValorICMS_Outros, double &PBasePis, double &PValorPis,
+                                double &PBaseCofins, double &PValorCofins);
+    void RetornaIndPresEConsFinal(int PEmpresa, int PRevenda, int PContato, int &PIndPres,
+                                  QString &PConsFinal, const QString &PUFRevenda,
+                                  bool &PEhZonaFrancaManaus);
+    bool ExisteIndicadorPresenca(int PEmpresa, int PRevenda, int PContato);
+    bool UtilizaNovaRefCTCFOP();
+    QString RetornaCodBenefFiscalRBC(int pEmpresa, int pRevenda, int pCliente, int PCodTributacao,
+                                     const QString &pTipoTransacao, const QString &pUF,
+                                     const QString &PNCM, int PIndicadorPresenca);
+    QString RetornaCodBenefCredPresumido(int pEmpresa, int pRevenda, int pCliente,
+                                         int PCodTributacao, const QString &pTipoTransacao,
+                                         const QString &pUF, const QString &PNCM,
+                                         int PIndicadorPresenca);
+    void CalculaValorCredPresumido(double pBaseICMS, double pAliqICMS, double pValICMS,
+                                   int PCodFiscal, double &pAliqICMSEFetiva,
+                                   double &pValCredPresumido);
+    void AtualizaTotalOutros(const QString &PNrContato, const QString &PNrNota,
+                             const QString &PTransacao, const QString &PSerie,
+                             const QString &PBaseICMS, const QString &PValorICMS,
+                             const QString &PIsento, const QString &POutros,
+                             const QString &PBaseICMSRet, const QString &PValorICMSRet,
+                             const QString &PBaseICMS_Outros, const QString &PValorICMS_Outros,
+                             const QString &PBasePis, const QString &PValorPis,
+                             const QString &PBaseCofins, const QString &PValorCofins,
+                             const QString &PCustoComICMSRet, const QString &PCustoSemICMSRet,
+                             const QString &PBaseICMSRetARecol, const QString &PValorICMSRetARecol);
+    int BuscaFormularioNotas(const QString &PSaidaEntrada, const QString &POrigem);
+    QString BuscaSerieNota(int CodFormulario);
+    int BuscaNumeroNF(int PCodFormulario, const QString &PScan);
+    void SubtraiQuantidadePecPecaDuasTributacoes(int Empresa, int Revenda, int NumeroNotaFiscal,
+                                                 const QString &SerieNotaFiscal,
+                                                 const QString &TipoTransacao, int Contador,
+                                                 int ItemEstoque, int OrdemItemNf,
+                                                 double quantidadeUtilizada);
+    void SomaQuantidadePecPecaDuasTributacoes(int Empresa, int Revenda, int NumeroNotaFiscal,
+                                              const QString &SerieNotaFiscal,
+                                              const QString &TipoTransacao, int Contador,
+                                              int ItemEstoque, int OrdemItemNf,
+                                              double quantidadeDevolvida);
+    bool ExclusaoItemOS(int Empresa, int Revenda, int Contato, int NroSolicitacao,
+                        int NroLancamento);
+    bool DevolveItemOS(int Empresa, int Revenda, int Contato, int NroSolicitacao, int NroLancamento,
+                       double Quantidade);
+    bool Orcamento_OperacoesNaPecPecaDuasTrib(int Empresa, int Revenda, int Contato,
+                                              int NroOrcamento, int NroSolicitacao,
+                                              int NroLancamento, int ItemEstoque,
+                                              const QString &TipoOperacao);
+    bool GravaPecaPendenteOS(int Empresa, int Revenda, int Contato, int Nro_Solicitacao,
+                             int Nro_Lancamento, int Nro_OS);
+    bool EncerrarOSPorSolicitacaoScania();
+
+    QString BuscaNomeCliente(int Cliente);
+    QString Procura_Telefones(const QString &ddd, const QString &telefone,
+                              const QString &dddcelular, const QString &celular, int CodCli);
+    QString Procura_Email(const QString &email_casa, const QString &email_trabalho, int CodCli);
+    bool BloqueiaCondicaoZerada(int pContato);
+    int ValidaClienteFaturamento(int Empresa, int Revenda, int Contato, int Nro_os, int ClienteFat,
+                                 const QString &Tipo_Servico_os);
+    bool VeiculoPossuiOSInternaAberta(const QString &psTipoTransacao, const QString &psChassi,
+                                      QString &sPfMsge);
+    int VerificaCreditoCliente(int Empresa, int Revenda, int Contato, int Contador, int Nro_OS,
+                               int Cliente, int Status, const QString &Tipo_Servico_OS,
+                               const QDateTime &DataProcessamento, const QString &BancoDados,
+                               const QString &pParcelas);
+    // The same, with the totals due and overdue handed back.
+    int VerificaCreditoCliente(int Empresa, int Revenda, int Contato, int Contador, int Nro_OS,
+                               int Cliente, int Status, const QString &Tipo_Servico_OS,
+                               const QDateTime &DataProcessamento, const QString &BancoDados,
+                               double &dPfTotPrazo, double &dPfTotVencido, const QString &pParcelas,
+                               bool pConsideraContatoAtual);
+    double BuscaValoresNaoFaturados(int pCliente, int pGrupo, int pcontato,
+                                    bool pConsideraContatoAtual);
+    // Puts a new client dataset, child of this module, into pDatset (before
+    // the call, so a failed call leaves it there, closed), sends its empty
+    // data and opens it on the packet that comes back. The caller may free
+    // it; otherwise the module does.
+    bool ValorTitulosAbertoMensal(TClientDataSet *&pDatset, int pCliente, int pGrupo);
+    bool ConsultarAnaliseCreditoDeps(int piEmpresa, int piRevenda, int piCliente,
+                                     double pdLimiteRequisitado, QString &psRetorno,
+                                     bool pbVerificarUtilizaIntegracao);
+    void GravaLimiteCredito(int piEmpresa, int piRevenda, int piCliente,
+                            bool pbVerificaUtilizaIntegracao);
+    int BuscaSituacaoAprovacao(int Empresa, int Revenda, int Contato, int Funcao, int &Aprovacao,
+                               int Condicao, double Valor_aprovacao);
+    int BuscaStatusLeads(int Status, const QDateTime &DtaContato);
+    void GravaContatoPosVenda(QObject *Conexao, int Empresa, int Revenda, int Cliente, int Contato,
+                              int Usuario, const QString &Tipo, const QString &Banco,
+                              const QString &TipoServicoOS, const QString &TipoVeiculo,
+                              const QString &pChassi);
+    void FechaContatoPosVenda(QObject *Conexao, int Empresa, int Revenda, int Contato,
+                              const QString &Banco, int TipoPesquisa);
+    int GravaContatoCampanha(int Empresa, int Revenda, int Cliente, int Campanha, int Vendedor,
+                             const QString &Descricao, const QString &Origem,
+                             int pTipoRevisaoServico, const QString &pChassi, int pTipoContato,
+                             int pSubTipoContato, int Ano_Agenda, int Mes_Agenda, int pFormaContato,
+                             int pOrigemTrafego, int pPeriodoRespostaQues,
+                             const QString &pQuestionarioResp, const QString &pDataInicialContato,
+                             int pContatoReparoPendente, int pEmpresaReparoPendente,
+                             int pRevendaReparoPendente);
+    // The start date goes as the date alone, or empty when it is not after
+    // day zero; the two enumerations as their ordinals.
+    void DistribuiContatos(const TDataPacket &pClientes, const TDataPacket &pcdsVenCliente,
+                           const TDataPacket &pVeiculos, const QString &psLcOrigem,
+                           const QString &psLcChassi, const QString &pedtSelCampanha,
+                           const QString &plstVendedorCampanha, const QString &psLcDescricao,
+                           const QString &pDestino, const QString &pedtSelVendedorCampanha,
+                           const QString &pedtDescricaoContatoGerado, int piLcTipoRevisaoServico,
+                           int piLcTipoContato, int piLcSubTipoContato, int piLcFormaContato,
+                           int piLcOrigemTrafego, int piLcAno, int piLcMes, int pCampanha,
+                           bool pckbVerificarContatoAberto, bool pckbEncaminharUltimoUsuario,
+                           const QDateTime &pDataInicialContato,
+                           TTipoEncaminhamento TipoEncaminhamento,
+                           TPrioridadeEncaminhamento PrioridadeEncaminhamento,
+                           const QString &ListaDepartamentos);
+    bool MostrarCampanhas();
+    bool PossuiAtendimentoAberto(int Empresa, int Revenda, int Vendedor, const QString &Tipo,
+                                 QString &contatos, int Cliente);
+    bool UtilizaIntegracaoCentralTelefonica();
+    void FechaContatoLigacaoTel(int Empresa, int Revenda, int Cliente, int Contato, int DDD,
+                                int Telefone, const QString &Origem);
+    double DiasUteisEmpRev(int Empresa, int Revenda, int Mes, int Ano);
+    double DiasUteis(int Mes, int Ano);
+    double DiasUteis(const QDateTime &DataIni, const QDateTime &DataFim);
+    double DiasUteis(const QDateTime &DataRef);
+    int NroFeriados(const QDateTime &DataIni, const QDateTime &DataFim);
+    // The server's text read back as a date-time (EConvertError when it is
+    // none).
+    QDateTime CalculaDataValidade(int Empresa, int Revenda, int NroDias, const QDateTime &DataBase);
 
 private:
     // The campaign in use, as SetaNroCampanha stored it.

@@ -127,6 +127,7 @@ TdmGeralBD::TdmGeralBD(QObject *AOwner) : QObject(AOwner)
 
 TdmGeralBD::~TdmGeralBD()
 {
+    xPbPecaSC.reset();
     xPbGeralBDSC.reset();
     if (dmGeralBD == this)
         dmGeralBD = nullptr;
@@ -158,6 +159,7 @@ void TdmGeralBD::CriaProxy()
 {
     xPbGeralBDSC =
         std::make_unique<TdmGeralBDServerClient>(dmConexao->SQLConnection->DBXConnection());
+    xPbPecaSC = std::make_unique<TdmPecaServerClient>(dmConexao->SQLConnection->DBXConnection());
 }
 
 void TdmGeralBD::PreparaCampos()

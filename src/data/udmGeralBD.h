@@ -10,6 +10,7 @@ class TDataSet;
 class TSQLDataSetVorn;
 class TStringList;
 class TdmGeralBDServerClient;
+class TdmPecaServerClient;
 
 // The client data module of the parts lookups, the cost and objective
 // registers and the internal mail. The main window creates its one
@@ -93,6 +94,20 @@ public:
                          int pDepartamento, double dLcPctPoliticaOrigem);
     void RetornaPercAcrePartilha(int pCFOP, const QString &pUFCliente,
                                  double &pPercAcrescimoPartilha);
+
+    // ---- Origin price policy of parts ----------------------------------------------------
+    // The parts module's server module, made by CriaProxy on the same
+    // connection; the parts selection asks it for the origin price policy.
+    std::unique_ptr<TdmPecaServerClient> xPbPecaSC;
+    // True when the dealership applies a percentage price policy to parts
+    // of that origin, with the percentage in pPercentual. Catches nothing.
+    bool UtilizaPoliticaOrigemPercentual(int pEmpresa, int pRevenda, const QString &pOrigem,
+                                         double &pPercentual);
+    // The origin policy percentage of DataSet's current part: -1 unless the
+    // dataset has an ORIGEM_PECA field and the session's dealership applies
+    // a percentage policy to that origin. Without the field nothing is
+    // asked of the server.
+    double PctPoliticaOrigem(TDataSet *DataSet);
 
 private:
     int iPvItemEstoque = 0;

@@ -143,3 +143,18 @@ TdmFuncoesGeraisServerClient::~TdmFuncoesGeraisServerClient()
 {
     LiberaComandos();
 }
+
+TdmPecaServerClient::TdmPecaServerClient(TDBXConnection *ADBXConnection)
+    : TDSAdminClient(ADBXConnection)
+{
+}
+
+TdmPecaServerClient::TdmPecaServerClient(TDBXConnection *ADBXConnection, bool AInstanceOwner)
+    : TDSAdminClient(ADBXConnection, AInstanceOwner)
+{
+}
+
+TdmPecaServerClient::~TdmPecaServerClient()
+{
+    LiberaComandos();
+}

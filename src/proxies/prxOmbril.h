@@ -149,3 +149,19 @@ public:
 private:
 #include "TdmFuncoesGeraisServerClientComandos.h"
 };
+
+// The server module of the suite's parts module. This program uses one of
+// its methods, the origin price policy that the parts selection's figures
+// need (MetodosPecaServer.h).
+class TdmPecaServerClient : public TDSAdminClient
+{
+public:
+    explicit TdmPecaServerClient(TDBXConnection *ADBXConnection);
+    TdmPecaServerClient(TDBXConnection *ADBXConnection, bool AInstanceOwner);
+    ~TdmPecaServerClient() override;
+
+#include "TdmPecaServerClientMetodos.h"
+
+private:
+#include "TdmPecaServerClientComandos.h"
+};

@@ -5,6 +5,7 @@
 #include "TdmFuncoesGeraisServer.h"
 #include "TdmGeralBDServer.h"
 #include "TdmGeralServer.h"
+#include "TdmPecaServer.h"
 
 void TServerModuleRegistry::Add(const QString &className, bool requiresAuthentication,
                                 TFactory make)
@@ -49,5 +50,7 @@ TServerModuleRegistry TServerModuleRegistry::ApplicationServer()
           [](TServerSession &s) { return std::make_unique<TdmGeralBDServer>(s); });
     r.Add(QStringLiteral("TdmFuncoesGeraisServer"), true,
           [](TServerSession &s) { return std::make_unique<TdmFuncoesGeraisServer>(s); });
+    r.Add(QStringLiteral("TdmPecaServer"), true,
+          [](TServerSession &s) { return std::make_unique<TdmPecaServer>(s); });
     return r;
 }

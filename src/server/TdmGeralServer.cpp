@@ -105,6 +105,7 @@ TdmGeralServer::TdmGeralServer(TServerSession &session) : TServerTableModule(ses
     RegisterMethods();
     RegisterSessionValues();
     RegisterServiceMethods();
+    RegisterCampaignMethods();
 }
 
 TdmGeralServer::~TdmGeralServer() = default;
@@ -597,6 +598,8 @@ void TdmGeralServer::FinalizaGeral01()
     m_serieNFe.clear();
     m_serieNFeContingencia.clear();
     m_departamentoPromocao.clear();
+    m_nroCampanha = 0;
+    m_tipoCampanha.clear();
 }
 
 void TdmGeralServer::SetsdsMenuAfterOpen(bool pbNulo)

@@ -18,7 +18,8 @@ class TServerSqlDataSet;
 // connection: the module's creation with the version check, the record
 // numerator, the database's date and time, the users' menu and function
 // rights, the signed-in user's data, the session values the client keeps
-// here, the SQL monitor's lines, scalar queries, the salesman of a user and
+// here (the current call and the campaign among them),
+// the SQL monitor's lines, scalar queries, the salesman of a user and
 // the user of a salesman, the error log, and the providers of the module's
 // datasets. The other methods of its table answer that they are not
 // available on this server.
@@ -112,12 +113,19 @@ public:
                       const QString &PDataHora);
     void SetaLigacaoTelefonica(qint32 DDD, qint32 Numero);
 
+    // The campaign the session works on (number and kind), kept for the
+    // session's later calls; 0 and "" until the first SetaNroCampanha.
+    void SetaNroCampanha(qint32 NroCampanha, const QString &TipoCampanha);
+    qint32 BuscaNroCampanha(QString &TipoCampanha) const;
+
 private:
     void RegisterMethods();
     void RegisterSessionValues();
     // The methods of queries, users, the error log, the library list and
     // the module's end.
     void RegisterServiceMethods();
+    // The campaign kept for the session (TdmGeralServerCampanha.cpp).
+    void RegisterCampaignMethods();
     // One statement on the session's database, told to the monitor.
     TSqlResult Run(const QString &sql, const QVariantList &params = {});
     qint32 NextNumber(TSqliteDatabase &db, qint32 empresa, qint32 revenda, const QString &tabela,
@@ -146,6 +154,8 @@ private:
     QString m_serieNFe;
     QString m_serieNFeContingencia;
     QString m_departamentoPromocao;
+    qint32 m_nroCampanha = 0;
+    QString m_tipoCampanha;
     // The menu dataset's switch; no dataset of this server reads it.
     bool m_pbNulo = false;
 

@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 // The program's start-up against a real application server: the server in
 // process over a fresh database holding the test's rows, the session
@@ -41,7 +42,10 @@ struct TGeralTeste {
     TModalResult resposta = mrOk;
 
     // Server and connection; false (with a warning) when they do not start.
-    bool Inicia(const QString &seed = QString())
+    // `registro`: the server classes to host instead of the application
+    // server's own (a recording stand-in, ServidorGravador.h).
+    bool Inicia(const QString &seed = QString(),
+                std::optional<TServerModuleRegistry> registro = std::nullopt)
     {
         responde = std::make_unique<TMessageDialogService::ScopedResponder>(
             [this](const TMessageDialog &d) {
@@ -50,7 +54,7 @@ struct TGeralTeste {
             });
         servidor = std::make_unique<TServerFixture>();
         if (!servidor->Seed(seed.isEmpty() ? QStringLiteral("SELECT 1;") : seed) ||
-            !servidor->Start())
+            !(registro ? servidor->Start(std::move(*registro)) : servidor->Start()))
             return false;
         aplicacao = std::make_unique<TAplicacao>();
         guarda = std::make_unique<TAplicacaoGuard>(aplicacao.get());

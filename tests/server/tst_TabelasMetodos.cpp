@@ -19,6 +19,7 @@ const QList<QPair<QString, QList<TAssinaturaMetodo>>> &Tabelas()
         {QStringLiteral("TdmGeralBDServer"), AssinaturasGeralBDServer()},
         {QStringLiteral("TdmFuncoesGeraisServer"), AssinaturasFuncoesGeraisServer()},
         {QStringLiteral("TAplicacaoServer"), AssinaturasAplicacaoServer()},
+        {QStringLiteral("TdmPecaServer"), AssinaturasPecaServer()},
         // Last: its ConectaBanco with plain arguments closes the session's
         // database.
         {QStringLiteral("TdmConexaoServer"), AssinaturasConexaoServer()},
@@ -46,6 +47,8 @@ const QSet<QString> &Servidos()
             u"TdmGeralServer.BuscaVendedorPorUsuario"_qs,
             u"TdmGeralServer.BuscaUsuarioPorVendedor"_qs, u"TdmGeralServer.SelQueryStr"_qs,
             u"TdmGeralServer.SelQueryInt"_qs,
+            // The campaign the session works on.
+            u"TdmGeralServer.SetaNroCampanha"_qs, u"TdmGeralServer.BuscaNroCampanha"_qs,
             // The parts data module's.
             u"TdmGeralBDServer.CriadmServer"_qs, u"TdmGeralBDServer.FechaSds"_qs,
             // The general-function module's.

@@ -22,6 +22,7 @@
 #include "MetodosFuncoesGeraisServer.h"
 #include "MetodosGeralBDServer.h"
 #include "MetodosGeralServer.h"
+#include "MetodosPecaServer.h"
 #include "PropriedadesAplicacao.h"
 #include "TabelaTextosGrade.h"
 #include "VariaveisPacoteSessao.h"
@@ -45,6 +46,7 @@ const char *const kConexao[] = {OMBRIL_METODOS_CONEXAO_SERVER(OMBRIL_LINHA)};
 const char *const kGeral[] = {OMBRIL_METODOS_GERAL_SERVER(OMBRIL_LINHA)};
 const char *const kGeralBD[] = {OMBRIL_METODOS_GERALBD_SERVER(OMBRIL_LINHA)};
 const char *const kFuncoesGerais[] = {OMBRIL_METODOS_FUNCOESGERAIS_SERVER(OMBRIL_LINHA)};
+const char *const kPeca[] = {OMBRIL_METODOS_PECA_SERVER(OMBRIL_LINHA)};
 const char *const kAplicacao[] = {OMBRIL_METODOS_APLICACAO_SERVER(OMBRIL_LINHA)};
 const char *const kPropriedades[] = {OMBRIL_PROPRIEDADES_APLICACAO(OMBRIL_LINHA)};
 const char *const kPacoteSessao[] = {OMBRIL_VARIAVEIS_PACOTE_SESSAO(OMBRIL_LINHA)};
@@ -223,7 +225,7 @@ void Contrato(const std::string &pasta)
 {
     const std::string tabelas = "MetodosConexaoServer.h, MetodosGeralServer.h, "
                                 "MetodosGeralBDServer.h, MetodosFuncoesGeraisServer.h, "
-                                "MetodosAplicacaoServer.h";
+                                "MetodosAplicacaoServer.h, MetodosPecaServer.h";
     struct TTabela {
         const char *Funcao;
         const char *Classe;
@@ -234,7 +236,8 @@ void Contrato(const std::string &pasta)
         {"AssinaturasGeralServer", "TdmGeralServer", Metodos(kGeral)},
         {"AssinaturasGeralBDServer", "TdmGeralBDServer", Metodos(kGeralBD)},
         {"AssinaturasFuncoesGeraisServer", "TdmFuncoesGeraisServer", Metodos(kFuncoesGerais)},
-        {"AssinaturasAplicacaoServer", "TAplicacaoServer", MetodosAplicacao()}};
+        {"AssinaturasAplicacaoServer", "TAplicacaoServer", MetodosAplicacao()},
+        {"AssinaturasPecaServer", "TdmPecaServer", Metodos(kPeca)}};
     {
         TArquivo h(pasta, "AssinaturasMetodos.h", tabelas);
         h() << "#pragma once\n\n#include \"TAssinaturaMetodo.h\"\n\n#include <QList>\n";
@@ -406,7 +409,8 @@ void Proxies(const std::string &pasta)
         {"TdmGeralServerClient", "TdmGeralServer", "MetodosGeralServer.h", Metodos(kGeral)},
         {"TdmGeralBDServerClient", "TdmGeralBDServer", "MetodosGeralBDServer.h", Metodos(kGeralBD)},
         {"TdmFuncoesGeraisServerClient", "TdmFuncoesGeraisServer", "MetodosFuncoesGeraisServer.h",
-         Metodos(kFuncoesGerais)}};
+         Metodos(kFuncoesGerais)},
+        {"TdmPecaServerClient", "TdmPecaServer", "MetodosPecaServer.h", Metodos(kPeca)}};
     std::string tabelas;
     for (const TTabela &t : lista) {
         DeclaraProxy(pasta, t.Classe, t.Tabela, t.Metodos);
