@@ -498,12 +498,31 @@ public:
     QString BloqueiaRelPecas(const QDate &PDataFim, const QString &PRevendaRel,
                              const QString &PTipoRel);
 
-private:
-    // The campaign in use, as SetaNroCampanha stored it.
-    int Nro_Campanha = 0;
-    QString Tipo_Campanha;
+    // Asks the server whether the typed invoice's number and series exist
+    // for the supplier (filling the existing one's number, series and
+    // supplier); true when the invoice must be refused. A user with
+    // function 456 may go on after a Yes/No question (default No).
+    bool ExisteNFMesmaNumeracaoSerieFornecedor(const QString &pNroNotaDigitada,
+                                               const QString &pSerieNotaDigitada,
+                                               const QString &pClienteNotaDigitada,
+                                               QString &pNroNotaExistente, QString &pSerieExistente,
+                                               QString &pCodFornecNotaExistente);
+    // Shorter forms of server methods, with the usual defaults filled in.
+    // Vlr_Peca 0 and Politica 0.
+    int Desconto_Individual(int Item_Estoque, double Pct_Desconto, bool VerificarPermissaoItem,
+                            int Nro_cliente, const QString &OrigemContato);
+    // On the session's processing date.
+    int ItemEmPromocao(int PEmpresa, int PRevenda, int CodigoInterno, double &PrecoPromocao);
+    // On the session's processing date; the promotion price is discarded.
+    int ItemEmPromocao(int PEmpresa, int PRevenda, int CodigoInterno);
+    // On the connection module's server connection.
+    void GravaContatoPosVenda(int Empresa, int Revenda, int Cliente, int Contato, int Usuario,
+                              const QString &Tipo, const QString &Banco,
+                              const QString &TipoServicoOS, const QString &TipoVeiculo,
+                              const QString &pChassi);
+    void FechaContatoPosVenda(int Empresa, int Revenda, int Contato, const QString &Banco,
+                              int TipoPesquisa);
 
-public:
     // ---- Stock, prices, taxes, invoices, customers, credit, contacts and
     // calendar (udmGeralMetodosServidor.cpp) ------------------------------------
     // Forwarders that catch nothing. A connection argument is never sent
@@ -692,6 +711,11 @@ public:
     // The server's text read back as a date-time (EConvertError when it is
     // none).
     QDateTime CalculaDataValidade(int Empresa, int Revenda, int NroDias, const QDateTime &DataBase);
+
+private:
+    // The campaign in use, as SetaNroCampanha stored it.
+    int Nro_Campanha = 0;
+    QString Tipo_Campanha;
 
 private:
     // Fills TServicosGerais for the connection area's audit writers.

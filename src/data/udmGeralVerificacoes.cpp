@@ -8,9 +8,12 @@
 #include "FormatFloat.h"
 #include "SqlQuote.h"
 #include "TClientDataSet.h"
+#include "TDataSnapConnection.h"
 #include "TField.h"
+#include "TMessageDialog.h"
 #include "TrevaskUtils.h"
 #include "UAplicacao.h"
+#include "prxOmbril.h"
 #include "udmConexao.h"
 
 #include <QGuiApplication>
@@ -485,4 +488,101 @@ QString TdmGeral::BloqueiaRelPecas(const QDate &PDataFim, const QString &PRevend
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
     return mensagem;
+}
+
+// ---------------------------------------------------------------------------
+// Duplicate supplier invoices
+// ---------------------------------------------------------------------------
+
+namespace
+{
+
+// A Yes/No question whose default answer is No, so that a hurried Enter
+// does not let a duplicate invoice in. True when the user chose Yes.
+bool PerguntaPadraoNao(const QString &texto)
+{
+    TMessageDialog dlg = CreateMessageDialog(texto, mtConfirmation, TMsgDlgButtons(mbYes) | mbNo);
+    dlg.Caption = QStringLiteral("Confirmação");
+    for (TMessageDialogButton &b : dlg.Buttons) {
+        b.Default = b.Button == mbNo;
+        if (b.Button == mbYes)
+            b.Caption = QStringLiteral("&Sim");
+        else if (b.Button == mbNo)
+            b.Caption = QStringLiteral("&Não");
+    }
+    return dlg.ShowModal() == mrYes;
+}
+
+} // namespace
+
+bool TdmGeral::ExisteNFMesmaNumeracaoSerieFornecedor(const QString &pNroNotaDigitada,
+                                                     const QString &pSerieNotaDigitada,
+                                                     const QString &pClienteNotaDigitada,
+                                                     QString &pNroNotaExistente,
+                                                     QString &pSerieExistente,
+                                                     QString &pCodFornecNotaExistente)
+{
+    // Whether the number and series exist for the supplier is the server's
+    // rule.
+    QString empresaRevenda;
+    if (!xPbGeralSC->ExisteNFMesmaNumeracaoSerieFornecedor(
+            pNroNotaDigitada, pSerieNotaDigitada, pClienteNotaDigitada, pNroNotaExistente,
+            pSerieExistente, pCodFornecNotaExistente, empresaRevenda))
+        return false;
+    const QString texto =
+        QStringLiteral("Nota Fiscal/Série já foi digitada para o mesmo fornecedor(CNPJ/CPF).\r\n"
+                       "Nota Fiscal [%1 - %2]\r\n"
+                       "Fornecedor  [%3]\r\n"
+                       "Empresa/Revenda [%4] %5\r\n"
+                       "\r\n"
+                       "Não será possível cadastrar a nova nota\r\n"
+                       "O usuário deve possuir a função 456 para incluir uma nova nota com a "
+                       "mesma numeração.");
+    if (PermissaoFuncao(Aplicacao->Usuario(), 456))
+        return !PerguntaPadraoNao(texto.arg(pNroNotaExistente, pSerieExistente,
+                                            pCodFornecNotaExistente, empresaRevenda,
+                                            QStringLiteral(". Prosseguir?")));
+    MensagemDlg(texto.arg(pNroNotaExistente, pSerieExistente, pCodFornecNotaExistente,
+                          empresaRevenda, QString()),
+                mtWarning, mbOK, 0);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Shorter forms of server methods
+// ---------------------------------------------------------------------------
+
+int TdmGeral::Desconto_Individual(int Item_Estoque, double Pct_Desconto,
+                                  bool VerificarPermissaoItem, int Nro_cliente,
+                                  const QString &OrigemContato)
+{
+    return Desconto_Individual(Item_Estoque, Pct_Desconto, 0, VerificarPermissaoItem, Nro_cliente,
+                               0, OrigemContato);
+}
+
+int TdmGeral::ItemEmPromocao(int PEmpresa, int PRevenda, int CodigoInterno, double &PrecoPromocao)
+{
+    return ItemEmPromocao(PEmpresa, PRevenda, CodigoInterno, PrecoPromocao,
+                          Aplicacao->DataProcessamento());
+}
+
+int TdmGeral::ItemEmPromocao(int PEmpresa, int PRevenda, int CodigoInterno)
+{
+    double descartado = 0;
+    return ItemEmPromocao(PEmpresa, PRevenda, CodigoInterno, descartado);
+}
+
+void TdmGeral::GravaContatoPosVenda(int Empresa, int Revenda, int Cliente, int Contato, int Usuario,
+                                    const QString &Tipo, const QString &Banco,
+                                    const QString &TipoServicoOS, const QString &TipoVeiculo,
+                                    const QString &pChassi)
+{
+    GravaContatoPosVenda(dmConexao->SQLConnection, Empresa, Revenda, Cliente, Contato, Usuario,
+                         Tipo, Banco, TipoServicoOS, TipoVeiculo, pChassi);
+}
+
+void TdmGeral::FechaContatoPosVenda(int Empresa, int Revenda, int Contato, const QString &Banco,
+                                    int TipoPesquisa)
+{
+    FechaContatoPosVenda(dmConexao->SQLConnection, Empresa, Revenda, Contato, Banco, TipoPesquisa);
 }

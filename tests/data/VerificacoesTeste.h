@@ -26,9 +26,12 @@ struct TVerificacoesTeste : TGeralTeste {
     // The module up, with the session's company, dealership and database
     // kind as the program has them after sign-in, and the monitor on so
     // that the statements a rule sends can be counted.
-    bool IniciaVerificacoes(const QString &seed)
+    // `registro`: server classes to host instead of the application
+    // server's own (a recording stand-in).
+    bool IniciaVerificacoes(const QString &seed,
+                            std::optional<TServerModuleRegistry> registro = std::nullopt)
     {
-        if (!Inicia(seed))
+        if (!Inicia(seed, std::move(registro)))
             return false;
         CriaModulos();
         aplicacao->SetEmpresa(1);

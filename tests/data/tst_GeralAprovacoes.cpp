@@ -57,12 +57,28 @@ class TestGeralAprovacoes : public QObject
     TdmGeral &g() { return *t->geral; }
 
 private slots:
-    void init()
+    // One server and session for the whole class (each start costs
+    // seconds); every test sets the session values it depends on.
+    void initTestCase()
     {
         t = std::make_unique<TVerificacoesTeste>();
         QVERIFY(t->IniciaVerificacoes(QString::fromUtf8(kSeed)));
     }
-    void cleanup() { t.reset(); }
+    void init()
+    {
+        QVERIFY(t && t->geral);
+        // Each change is a server call: only what a test changed.
+        TAplicacao &a = *t->aplicacao;
+        if (a.Empresa() != 1)
+            a.SetEmpresa(1);
+        if (a.Revenda() != 1)
+            a.SetRevenda(1);
+        if (a.BancoDados() != u"ORACLE")
+            a.SetBancoDados(QStringLiteral("ORACLE"));
+        if (!a.Marca().isEmpty())
+            a.SetMarca(QString());
+    }
+    void cleanupTestCase() { t.reset(); }
 
     void autorizacaoLiberada_data()
     {
@@ -193,8 +209,9 @@ private slots:
         QFETCH(int, cliente);
         QFETCH(bool, bloqueado);
         QFETCH(bool, consulta);
+        const int antes = t->Consultas(QStringLiteral("BLOQUEADO_PARA_DESCONTO"));
         QCOMPARE(g().ValidaClienteBloqueadoParaDesconto(cliente), bloqueado);
-        QCOMPARE(t->Consultas(QStringLiteral("BLOQUEADO_PARA_DESCONTO")) > 0, consulta);
+        QCOMPARE(t->Consultas(QStringLiteral("BLOQUEADO_PARA_DESCONTO")) > antes, consulta);
 
         // The warning form shows the text only for a blocked customer.
         TDialogResponder usuario;
@@ -305,6 +322,16 @@ private slots:
         QCOMPARE(g().RetornaCNPJAPlicacao(), QStringLiteral("12345678000195"));
     }
 
+    void campanhaEmUso()
+    {
+        QString tipo = QStringLiteral("lixo");
+        QCOMPARE(g().BuscaNroCampanha(tipo), 0);
+        QCOMPARE(tipo, QString());
+        g().SetaNroCampanha(17, QStringLiteral("R"));
+        QCOMPARE(g().BuscaNroCampanha(tipo), 17);
+        QCOMPARE(tipo, QStringLiteral("R"));
+    }
+    // Last: its last row empties the dealerships.
     void usaListag_data()
     {
         QTest::addColumn<QString>("banco");
@@ -329,18 +356,9 @@ private slots:
             db->ExecuteNative(QStringLiteral("DELETE FROM GER_REVENDA"));
         }
         t->aplicacao->SetBancoDados(banco);
+        const int antes = t->Consultas(QStringLiteral("listagg"));
         QCOMPARE(g().UsaListag(), usa);
-        QCOMPARE(t->Consultas(QStringLiteral("listagg")) > 0, consulta);
-    }
-
-    void campanhaEmUso()
-    {
-        QString tipo = QStringLiteral("lixo");
-        QCOMPARE(g().BuscaNroCampanha(tipo), 0);
-        QCOMPARE(tipo, QString());
-        g().SetaNroCampanha(17, QStringLiteral("R"));
-        QCOMPARE(g().BuscaNroCampanha(tipo), 17);
-        QCOMPARE(tipo, QStringLiteral("R"));
+        QCOMPARE(t->Consultas(QStringLiteral("listagg")) > antes, consulta);
     }
 };
 

@@ -102,12 +102,28 @@ class TestGeralVerificacoesPecas : public QObject
     TdmGeral &g() { return *t->geral; }
 
 private slots:
-    void init()
+    // One server and session for the whole class (each start costs
+    // seconds); every test sets the session values it depends on.
+    void initTestCase()
     {
         t = std::make_unique<TVerificacoesTeste>();
         QVERIFY(t->IniciaVerificacoes(QString::fromUtf8(kSeed)));
     }
-    void cleanup() { t.reset(); }
+    void init()
+    {
+        QVERIFY(t && t->geral);
+        // Each change is a server call: only what a test changed.
+        TAplicacao &a = *t->aplicacao;
+        if (a.Empresa() != 1)
+            a.SetEmpresa(1);
+        if (a.Revenda() != 1)
+            a.SetRevenda(1);
+        if (a.BancoDados() != u"ORACLE")
+            a.SetBancoDados(QStringLiteral("ORACLE"));
+        if (!a.Marca().isEmpty())
+            a.SetMarca(QString());
+    }
+    void cleanupTestCase() { t.reset(); }
 
     void verificaArmazem_data()
     {
@@ -198,8 +214,12 @@ private slots:
 
     void otherTypesAreNotQueried()
     {
+        const int antes = t->Consultas(QStringLiteral("ITEM_RECON"));
         QCOMPARE(g().VerificaRecon(1, 1, 100, 10, QStringLiteral("A")), 30);
-        QCOMPARE(t->Consultas(QStringLiteral("ITEM_RECON")), 0);
+        QCOMPARE(t->Consultas(QStringLiteral("ITEM_RECON")), antes);
+        // A listed type is.
+        QCOMPARE(g().VerificaRecon(1, 1, 100, 10, QStringLiteral("P")), 7);
+        QVERIFY(t->Consultas(QStringLiteral("ITEM_RECON")) > antes);
     }
 
     void tempoServicoGarantia_data()
@@ -340,12 +360,13 @@ private slots:
     {
         QFETCH(QString, lista);
         t->aplicacao->SetEmpresa(5);
+        const int antes = t->Consultas(QStringLiteral("DATA_ENCERRAMENTO"));
         const QString erro =
             ErroDe([&] { g().BloqueiaRelPecas(QDate(2024, 1, 31), lista, QString()); });
         QVERIFY2(erro.contains(QStringLiteral("Valor não numérico em filtro SQL")),
                  qPrintable(erro));
         QCOMPARE(t->Valor(QStringLiteral("select count(*) from PEC_PARAMETRO")).toInt(), 5);
-        QCOMPARE(t->Consultas(QStringLiteral("DATA_ENCERRAMENTO")), 0);
+        QCOMPARE(t->Consultas(QStringLiteral("DATA_ENCERRAMENTO")), antes);
     }
 };
 
