@@ -1,0 +1,33 @@
+-- What the main window reads beyond the menu captions: how an item runs
+-- (a fixed command, or an outside program with its parameters), the
+-- approvals that wait for a user, and when the installation last looked
+-- for database updates.
+
+ALTER TABLE GER_MENU ADD COLUMN TIPO CHAR(1);
+ALTER TABLE GER_MENU ADD COLUMN PROGRAMA VARCHAR2(255);
+ALTER TABLE GER_MENU ADD COLUMN PARAMETROS VARCHAR2(255);
+ALTER TABLE GER_MENU ADD COLUMN DIR_TRABALHO VARCHAR2(255);
+
+-- A request that a user must approve; APROVADO stays null until he does.
+CREATE TABLE GER_APROVACAO (
+    EMPRESA         NUMBER(5)     NOT NULL,
+    REVENDA         NUMBER(5)     NOT NULL,
+    APROVACAO       NUMBER(10)    NOT NULL,
+    USUARIO_SOLIC   NUMBER(10),
+    USUARIO_APROV   NUMBER(10)    NOT NULL,
+    DTA_SOLICITACAO DATE,
+    DESCRICAO       VARCHAR2(200),
+    APROVADO        CHAR(1),
+    CONSTRAINT PK_GER_APROVACAO PRIMARY KEY (EMPRESA, REVENDA, APROVACAO),
+    CONSTRAINT FK_GER_APROVACAO_APROV FOREIGN KEY (USUARIO_APROV)
+        REFERENCES GER_USUARIO (USUARIO)
+);
+CREATE INDEX IX_GER_APROVACAO_APROV ON GER_APROVACAO (USUARIO_APROV, APROVADO);
+
+ALTER TABLE GER_EMPRESA ADD COLUMN ULTIMA_BUSCA_SCRIPT DATE;
+
+-- The dealership a salesman sells in and his department: the change of
+-- working environment looks the user's salesman up there.
+ALTER TABLE FAT_VENDEDOR ADD COLUMN EMPRESA NUMBER(5);
+ALTER TABLE FAT_VENDEDOR ADD COLUMN REVENDA NUMBER(5);
+ALTER TABLE FAT_VENDEDOR ADD COLUMN DEPARTAMENTO NUMBER(5);
