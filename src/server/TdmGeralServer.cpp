@@ -105,6 +105,7 @@ TdmGeralServer::TdmGeralServer(TServerSession &session) : TServerTableModule(ses
     RegisterMethods();
     RegisterSessionValues();
     RegisterServiceMethods();
+    RegisterMailMethods();
 }
 
 TdmGeralServer::~TdmGeralServer() = default;

@@ -112,6 +112,16 @@ public:
                       const QString &PDataHora);
     void SetaLigacaoTelefonica(qint32 DDD, qint32 Numero);
 
+    // ---- Internal mail (TdmGeralServerCorreio.cpp)
+    // Stores one unread message from one user to another, dated with the
+    // database's time. The date, sender and recipient are the row's key:
+    // a message between the same two users within the same second takes
+    // the next free second rather than replacing or refusing the other.
+    // An unknown sender or recipient raises and nothing is stored.
+    void GravaMensagem(qint32 UsuarioOrigem, qint32 UsuarioDestino, const QString &Assunto,
+                       const QString &Mensagem);
+    void RegisterMailMethods();
+
 private:
     void RegisterMethods();
     void RegisterSessionValues();
