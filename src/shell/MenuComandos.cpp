@@ -404,7 +404,7 @@ void TfrmMenu::TrocaAmbiente(QObject *)
             QString::number(Aplicacao->Empresa()) + QStringLiteral(" and revenda = ") +
             QString::number(Aplicacao->Revenda()) + QStringLiteral(" and usuario = ") +
             QString::number(Aplicacao->Usuario())))
-        Aplicacao->SetVendedorUsuario(vendedor->value(QStringLiteral("vendedor")).toInt());
+        Aplicacao->SetVendedorUsuario(vendedor->value(QStringLiteral("VENDEDOR")).toInt());
     MostraTelaNota();
 }
 

@@ -233,9 +233,9 @@ bool TfrmMntAmbiente::FormCloseOk()
                 QString::number(empresa) + QStringLiteral("   and revenda = ") +
                 QString::number(revenda) + QStringLiteral("   and usuario = ") +
                 QString::number(Aplicacao->Usuario()))) {
-            Aplicacao->SetVendedorUsuario(vendedor->value(QStringLiteral("vendedor")).toInt());
+            Aplicacao->SetVendedorUsuario(vendedor->value(QStringLiteral("VENDEDOR")).toInt());
             Aplicacao->SetDepartamentoUsuario(
-                vendedor->value(QStringLiteral("departamento")).toInt());
+                vendedor->value(QStringLiteral("DEPARTAMENTO")).toInt());
         }
     }
 

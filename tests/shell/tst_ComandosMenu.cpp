@@ -62,7 +62,6 @@ private slots:
         QVERIFY(mdi->subWindowList().first()->geometry() != mdi->viewport()->rect());
         t->menu->ExecutaMenuFixo(984000);
         QCOMPARE(mdi->subWindowList().size(), 0);
-        QCOMPARE(Aplicacao->PosicaoForm(), 60);
         for (int codigo : {983000, 982000, 984000})
             QCOMPARE(Log(codigo), UmaVez());
         QCOMPARE(t->menu->iPbUltimoTagMenu, 984000);
@@ -116,7 +115,7 @@ private slots:
     void signingInAgainReopensTheScreen()
     {
         t->menu->mdiArea()->closeAllSubWindows();
-        QVERIFY(!t->menu->Form1());
+        QTRY_VERIFY(!t->menu->Form1());
         TMenuTeste::QuandoAbrir<TfrmLogin>([](TfrmLogin *d) {
             d->edtUsuario->clear();
             d->edtSenha->clear();

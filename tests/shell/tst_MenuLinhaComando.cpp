@@ -1,3 +1,4 @@
+#include "Correio.h"
 #include "DatePicker.h"
 #include "MenuTeste.h"
 #include "Sobre.h"
@@ -155,6 +156,39 @@ private slots:
         QCOMPARE(t.menu->tmrIntervaloMsg->isActive(), intervalo > 0);
         if (intervalo > 0)
             QCOMPARE(t.menu->tmrIntervaloMsg->interval(), intervalo);
+    }
+
+    void newMailOpensTheMailWindowOnce()
+    {
+        TMenuTeste t;
+        // Unread mail for BETO; CAIO's mail is not his.
+        QVERIFY(t.Inicia(QStringLiteral(
+            "INSERT INTO GER_MENSAGEM (DTA_MENSAGEM, USUARIO_ORIGEM, USUARIO_DESTINO, ASSUNTO, "
+            "MENSAGEM, SITUACAO) VALUES (julianday('now', 'localtime', '-1 hour'), 21, 20, "
+            "'Oi', 'Texto', 'N'), (julianday('now', 'localtime', '-1 hour'), 20, 21, 'Oi', "
+            "'Texto', 'N');")));
+        auto correios = [&t] {
+            int n = 0;
+            for (QWidget *w : t.Telas())
+                n += qobject_cast<TfrmCorreio *>(w) != nullptr;
+            return n;
+        };
+        QCOMPARE(correios(), 1);
+        // While the window is open, more unread mail opens nothing more.
+        t.menu->tmrIntervaloMsgTimer(t.menu->tmrIntervaloMsg);
+        QCOMPARE(correios(), 1);
+        // Read and closed: the poll stays quiet.
+        t.Executa(QStringLiteral("UPDATE GER_MENSAGEM SET SITUACAO = 'L' WHERE "
+                                 "USUARIO_DESTINO = 20"));
+        QPointer<QWidget> janela(t.menu->JanelaCorreio());
+        janela->close();
+        QTRY_VERIFY(janela.isNull());
+        t.menu->tmrIntervaloMsgTimer(t.menu->tmrIntervaloMsg);
+        QCOMPARE(correios(), 0);
+        // The mail command opens it on demand.
+        t.menu->ExecutaMenuFixo(16000);
+        QCOMPARE(correios(), 1);
+        QVERIFY(t.dialogos.isEmpty());
     }
 
     void aPendingApprovalIsAnnounced()

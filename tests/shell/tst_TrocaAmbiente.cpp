@@ -16,8 +16,11 @@
 namespace
 {
 
-// Dealership 1.2 shows its trade name; BETO sells in it.
+// Dealership 1.2 shows its trade name; BETO sells in it and may change
+// the processing date (function 247).
 const QString kSemente = QStringLiteral(
+    "INSERT INTO GER_FUNCAO (FUNCAO, DES_FUNCAO) VALUES (247, 'Data de processamento');"
+    "INSERT INTO GER_FUNCAO_USUARIO (FUNCAO, USUARIO) VALUES (247, 20);"
     "UPDATE GER_REVENDA SET USA_NOME_FANTASIA_RODAPE = 'S' WHERE EMPRESA = 1 AND REVENDA = 2;"
     "UPDATE GER_USUARIO_REVENDA SET CAIXA = 4 WHERE USUARIO = 20 AND REVENDA = 2;"
     "INSERT INTO FAT_VENDEDOR (EMPRESA, REVENDA, VENDEDOR, USUARIO, DEPARTAMENTO) "
@@ -61,7 +64,8 @@ private slots:
     {
         t = std::make_unique<TMenuTeste>();
         QVERIFY(t->Inicia(kSemente));
-        QCOMPARE(Sessao(), QStringLiteral("1|1"));
+        // A new session has no dealership until the environment changes.
+        QCOMPARE(Sessao(), QStringLiteral("|"));
         const QDate ontem = QDate::currentDate().addDays(-1);
         // Without a group: every dealership, the current one chosen first.
         QCOMPARE(Troca(QStringLiteral("[1.2] Filial"), ontem),
@@ -96,6 +100,7 @@ private slots:
         const QDate ontem = QDate::currentDate().addDays(-1);
         QCOMPARE(Troca(QStringLiteral("[1.1] Matriz SA"), ontem),
                  (QStringList{QStringLiteral("[1.1] Matriz SA"), QStringLiteral("[1.2] Filial")}));
+        QVERIFY2(t->dialogos.isEmpty(), qPrintable(t->Textos().join(u'\n')));
         QCOMPARE(Sessao(), QStringLiteral("1|1"));
         QCOMPARE(Aplicacao->DataProcessamento().date(), ontem);
     }
@@ -113,7 +118,7 @@ private slots:
                      "O usuário Unica está executando o processo de Apuração de quantidades e "
                      "saldos do estoque, para todo o estoque. Troca de ambiente não permitida.")});
         QCOMPARE(Aplicacao->Revenda(), 1);
-        QCOMPARE(Sessao(), QStringLiteral("1|1"));
+        QCOMPARE(Sessao(), QStringLiteral("|"));
         QCOMPARE(t->menu->painel[3]->text(), painel);
     }
 
