@@ -2,6 +2,7 @@
 
 #include "DBTypes.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -9,6 +10,7 @@
 #include <memory>
 
 class EReconcileError;
+class QWidget;
 class ILayoutTXT;
 class IPelvaroAPI;
 class TClientDataSet;
@@ -150,7 +152,33 @@ public:
     static std::shared_ptr<ILayoutTXT> CriaLayoutTXTPelvaro();
     std::shared_ptr<IPelvaroAPI> CriaPelvaroAPI();
 
+    // ---- Scheduled reports (udmFuncoesGeraisAgenda.cpp) -------------------------------
+    // The GER_AGENDAMENTO row of Menu and Contador holds the state of the
+    // report panel PPai of PForm (the control-state text of
+    // TEstadoControles, scheduled-report form). With PGravar it is written
+    // (inserted when missing; the scheduling columns FREQUENCIA,
+    // DIA_GERACAO, HORA_GERACAO, DIRETORIO and PERIODO only then), without
+    // it the row is deleted when it exists. Server errors reach the caller.
+    void GravaAgenda(QWidget *PForm, QWidget *PPai, bool PGravar, int Contador, int Menu,
+                     const QString &Botao);
+    // Puts the saved state back onto the panel's controls and sets the
+    // session's ProcessoAgenda (-1 for a null PROCESSO); a missing row
+    // changes nothing.
+    void RestauraAgenda(QWidget *PForm, QWidget *PPai, int Contador, int Menu);
+    // Moves the panel's period dates forward for a run today after one on
+    // DataAnt, by the period code Tipo ("AU", "ME", "MD", "AM", "AD", "AC").
+    void AtualizaDatas(QWidget *PForm, QWidget *PPai, const QString &Tipo,
+                       const QDateTime &DataAnt);
+    // The control-state text last built or loaded by the routines above.
+    const QString &ConfigAgenda() const { return Config; }
+
 private:
+    void MontaConfigAgenda(QWidget *PForm, QWidget *PPai);
+    void AplicaConfigAgenda(QWidget *PForm, QWidget *PPai);
+    // Opens cdsAux on the schedule row of Menu and Contador.
+    void AbreAgenda(const QString &colunas, int Menu, int Contador);
+    QString Config;
+
     void CriaProxy();
     // The user's group, as the server knows it.
     int BuscaGrupo(int PUsuario);

@@ -287,6 +287,7 @@ bool TDemoData::Fill(TSqliteDatabase &db, QString *error)
             FillAll(f);
             FillDemoPessoas(db);
             TDemoData::FillLogin(db, [&f](const QString &t, const TRow &r) { f.Insert(t, r); });
+            TDemoData::FillCorreio(db, [&f](const QString &t, const TRow &r) { f.Insert(t, r); });
             PreencheReferenciasDemo(db);
             PreencheDemoFolha(db);
             PreencheDemoVerificacoes(db);

@@ -36,4 +36,7 @@ public:
     // stock closing the processing date is checked against
     // (TDemoDataLogin.cpp). Raises ESqliteError when a write fails.
     static void FillLogin(TSqliteDatabase &db, const TInsere &insere);
+    // Internal mail between the everyday demo users, some of it unread, and
+    // their mail poll interval (TDemoDataCorreio.cpp).
+    static void FillCorreio(TSqliteDatabase &db, const TInsere &insere);
 };

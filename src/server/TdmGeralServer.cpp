@@ -106,6 +106,7 @@ TdmGeralServer::TdmGeralServer(TServerSession &session) : TServerTableModule(ses
     RegisterSessionValues();
     RegisterServiceMethods();
     RegisterCampaignMethods();
+    RegisterMailMethods();
 }
 
 TdmGeralServer::~TdmGeralServer() = default;

@@ -117,6 +117,15 @@ public:
     // session's later calls; 0 and "" until the first SetaNroCampanha.
     void SetaNroCampanha(qint32 NroCampanha, const QString &TipoCampanha);
     qint32 BuscaNroCampanha(QString &TipoCampanha) const;
+    // ---- Internal mail (TdmGeralServerCorreio.cpp)
+    // Stores one unread message from one user to another, dated with the
+    // database's time. The date, sender and recipient are the row's key:
+    // a message between the same two users within the same second takes
+    // the next free second rather than replacing or refusing the other.
+    // An unknown sender or recipient raises and nothing is stored.
+    void GravaMensagem(qint32 UsuarioOrigem, qint32 UsuarioDestino, const QString &Assunto,
+                       const QString &Mensagem);
+    void RegisterMailMethods();
 
 private:
     void RegisterMethods();

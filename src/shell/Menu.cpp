@@ -1,5 +1,6 @@
 #include "Menu.h"
 
+#include "ControlesTela.h"
 #include "Exception.h"
 #include "FormatSettings.h"
 #include "Login.h"
@@ -16,9 +17,11 @@
 #include "udmGeral.h"
 #include "udmGeralBD.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -105,10 +108,12 @@ TfrmMenu::TfrmMenu(const QStringList &argumentos, QWidget *parent)
     barAmbiente = new QStatusBar(this);
     barAmbiente->setObjectName(QStringLiteral("barAmbiente"));
     barAmbiente->setToolTip(QStringLiteral("Duplo clique para alterar ambiente"));
+    barAmbiente->installEventFilter(this);
     const int larguras[4] = {80, 120, 50, 50};
     for (int i = 0; i < 4; ++i) {
         painel[i] = new QLabel(barAmbiente);
         painel[i]->setMinimumWidth(larguras[i]);
+        painel[i]->installEventFilter(this);
         barAmbiente->addWidget(painel[i], i == 3 ? 1 : 0);
     }
     setStatusBar(barAmbiente);
@@ -118,10 +123,14 @@ TfrmMenu::TfrmMenu(const QStringList &argumentos, QWidget *parent)
     // window's commands.
     popMenu = new QMenu(this);
     popMenu->setObjectName(QStringLiteral("popMenu"));
-    popMenu->addAction(QStringLiteral("Monitor de SQL (monitor.txt)"))
-        ->setObjectName(QStringLiteral("MonitordeSQLmonitortxt1"));
-    popMenu->addAction(QStringLiteral("Abre tela programa"))
-        ->setObjectName(QStringLiteral("Abretelaprograma1"));
+    MonitordeSQLmonitortxt1 = popMenu->addAction(QStringLiteral("Monitor de SQL (monitor.txt)"));
+    MonitordeSQLmonitortxt1->setObjectName(QStringLiteral("MonitordeSQLmonitortxt1"));
+    MonitordeSQLmonitortxt1->setCheckable(true);
+    connect(MonitordeSQLmonitortxt1, &QAction::triggered, this,
+            [this] { MonitordeSQLmonitortxt1Click(); });
+    Abretelaprograma1 = popMenu->addAction(QStringLiteral("Abre tela programa"));
+    Abretelaprograma1->setObjectName(QStringLiteral("Abretelaprograma1"));
+    connect(Abretelaprograma1, &QAction::triggered, this, [this] { Abretelaprograma1Click(); });
     m_mdi->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_mdi, &QWidget::customContextMenuRequested, this,
             [this] { popMenu->popup(QCursor::pos()); });
@@ -129,10 +138,23 @@ TfrmMenu::TfrmMenu(const QStringList &argumentos, QWidget *parent)
     tmrIntervaloMsg = new QTimer(this);
     tmrIntervaloMsg->setObjectName(QStringLiteral("tmrIntervaloMsg"));
     tmrIntervaloMsg->setInterval(10000);
+    connect(tmrIntervaloMsg, &QTimer::timeout, this,
+            [this] { tmrIntervaloMsgTimer(tmrIntervaloMsg); });
     tmrMonitorando = new QTimer(this);
     tmrMonitorando->setObjectName(QStringLiteral("tmrMonitorando"));
 
+    RegistraControlesTela();
     FormCreate();
+}
+
+bool TfrmMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        (watched == barAmbiente || watched->parent() == barAmbiente)) {
+        TrocaAmbiente(barAmbiente);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 TfrmMenu::~TfrmMenu()
@@ -220,8 +242,15 @@ void TfrmMenu::FormShow()
         return;
     setWindowState(windowState() | Qt::WindowMaximized);
     setWindowTitle(kTitulo);
-    // The mail and approval poll and the fixed menu commands come with the
-    // main window's commands.
+    IniciaVerificacaoMensagens();
+    // "/MEN" runs a command at once; with "/PRO" it runs the saved process
+    // of that menu and ends the program.
+    if (!o.Menu.isEmpty()) {
+        if (!ProcessoLoginAutomatico.isEmpty())
+            ExecutaAgenda(o.Menu);
+        else
+            ExecutaMenuFixo(o.Menu.trimmed().toInt());
+    }
 }
 
 bool TfrmMenu::LogaEAbreTela(const QString &usuario, const QString &senha, const QString &empresa,
@@ -247,15 +276,7 @@ bool TfrmMenu::LogaEAbreTela(const QString &usuario, const QString &senha, const
     painel[3]->setText(QStringLiteral("Empresa/Revenda [%1.%2] - %3")
                            .arg(QString::number(Aplicacao->Empresa()),
                                 QString::number(Aplicacao->Revenda()), Aplicacao->RevendaRodape()));
-    if (m_form1 && JaExiste(m_form1)) {
-        m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(m_form1->parentWidget()));
-        m_form1->show();
-    } else {
-        m_form1 = new TForm1;
-        QMdiSubWindow *sub = m_mdi->addSubWindow(m_form1);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        m_form1->show();
-    }
+    MostraTelaNota();
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QAction;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -60,6 +61,69 @@ public:
     bool JaExiste(const QWidget *form) const;
     void CriaDMGeral();
 
+    // ---- Commands (the fixed codes of the menu tables) ---------------------------
+    // Runs the fixed command whose code is the Tag of `Sender` (a menu
+    // item, TagDe), after logging its use; a failed log is ignored.
+    void mniItemFixoClick(QObject *Sender);
+    // The same for a code without a menu item.
+    void ExecutaMenuFixo(int codigo);
+    // Starts the outside program of a variable menu item. The program gets
+    // an argument list, never a command line through a shell; the
+    // password of items 40001 and 100001 travels in the child's
+    // environment (OMBRIL_SENHA), which only the same user can read, not
+    // on its command line.
+    void mniItemVariavelClick(QObject *Sender);
+    // The menu code a menu item carries (its data).
+    static int TagDe(const QObject *item);
+
+    // ---- Menu builder ----------------------------------------------------------
+    // Fills the children of `item` (nullptr: the menu bar) from GER_MENU.
+    void MontaSubMenu(QAction *item);
+    // Adds the first child of `item`; true when it has one.
+    bool PossuiFilhos(QAction *item);
+    void MenuPrincipalHighlighted(QObject *Sender);
+    // The hint handler: a hint "MenuOpcao:<code>" shows the code in panel 2.
+    void DisplayHint(const QString &hint);
+
+    // ---- Working environment, child windows, mail ------------------------------
+    void TrocaAmbiente(QObject *Sender);
+    void FechaTelas();
+    void IniciaVerificacaoMensagens();
+    void tmrIntervaloMsgTimer(QObject *Sender);
+    // Shows the mail window, making it when it is not among the child
+    // windows.
+    void ExibeCorreio(QObject *Sender);
+    // The mail window among the child windows; null when none is.
+    QWidget *JanelaCorreio() const;
+
+    // ---- Scheduled run ("/MEN" with "/PRO") -------------------------------------
+    // Runs the saved report process of menu `menu` and the "/PRO" counter,
+    // then closes the main window. The row's last generation is stamped
+    // only once the report's button ran without error; with no saved
+    // process nothing runs and no dialog shows.
+    void ExecutaAgenda(const QString &menu);
+
+    // ---- Right-click menu ----------------------------------------------------------
+    void MonitordeSQLmonitortxt1Click();
+    void Abretelaprograma1Click();
+
+    // ---- Helpers for other screens -----------------------------------------------
+    // Data controls inside `Compo` read-only (edits, memos, combo and check
+    // boxes) or disabled (the suite's combo and date pickers, a button
+    // "btnFechar") unless `Habilita`.
+    static void HabilitaDesabilitaCampos(QWidget *Compo, bool Habilita);
+
+    // ---- Saved control settings of a screen ---------------------------------------
+    // Saves (PGravar) or deletes the settings of the controls of PForm
+    // inside PPai for the session's company, dealership and user.
+    void GravaDefault(QWidget *PForm, QWidget *PPai, bool PGravar);
+    void ObjetoToDefault(QWidget *PForm, QWidget *PPai);
+    void RestauraDefault(QWidget *PForm, QWidget *PPai);
+    void DefaultToObjeto(QWidget *PForm, QWidget *PPai);
+
+    QAction *MonitordeSQLmonitortxt1 = nullptr;
+    QAction *Abretelaprograma1 = nullptr;
+
     QMdiArea *mdiArea() const { return m_mdi; }
     // The last invoice screen created; null once it closed.
     TForm1 *Form1() const { return m_form1; }
@@ -77,11 +141,21 @@ public:
     int iPbUltimoTagMenu = 0;
 
 protected:
+    // A double click on the status bar changes the working environment.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Creates a menu item for a GER_MENU row under `pai` (nullptr: the
+    // menu bar) with its click action.
+    QAction *CriaItem(QAction *pai, int codigo, const QString &caption, const QString &tipo,
+                      const QString &programa);
+    // The menu of an item, made when it gets its first child.
+    QMenu *MenuDe(QAction *item);
+    // Shows the invoice screen: the existing one, or a new one.
+    void MostraTelaNota();
     void FormCreate();
     void FormShow();
     void FormClose();

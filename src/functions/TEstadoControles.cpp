@@ -1,0 +1,287 @@
+#include "TEstadoControles.h"
+
+#include "EConvertError.h"
+#include "FormatSettings.h"
+#include "ValueConv.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+#include <vector>
+
+namespace
+{
+
+std::vector<TEstadoControles::TAcessoData> &Acessos()
+{
+    static std::vector<TEstadoControles::TAcessoData> a;
+    return a;
+}
+
+const TEstadoControles::TAcessoData *AcessoDe(const QObject *w)
+{
+    for (const auto &a : Acessos())
+        if (w->inherits(a.Classe))
+            return &a;
+    return nullptr;
+}
+
+const QString kFim = QStringLiteral(";;");
+const QString kSeparador = QStringLiteral("||");
+const QString kLinha = QStringLiteral("\r\n");
+
+// Data-aware controls show a field of a dataset: the dataset keeps that
+// value, not the settings text.
+bool EhDataAware(const QObject *w)
+{
+    return QLatin1String(w->metaObject()->className()).startsWith(QLatin1String("TDB"));
+}
+
+bool EhMesAno(const QObject *w)
+{
+    return w->inherits("TCustomMesAnoEdit");
+}
+
+QLineEdit *Edit(QWidget *w)
+{
+    auto *e = qobject_cast<QLineEdit *>(w);
+    return e && !EhDataAware(e) ? e : nullptr;
+}
+
+QComboBox *Combo(QWidget *w)
+{
+    auto *c = qobject_cast<QComboBox *>(w);
+    return c && !EhDataAware(c) && !EhMesAno(c) ? c : nullptr;
+}
+
+QListWidget *Lista(QWidget *w)
+{
+    return qobject_cast<QListWidget *>(w);
+}
+
+// Items of a check-list box carry a check state; a list box's carry none.
+bool EhListaMarcada(const QListWidget *l)
+{
+    for (int i = 0; i < l->count(); ++i)
+        if (l->item(i)->data(Qt::CheckStateRole).isValid())
+            return true;
+    return false;
+}
+
+QString Bool(bool b)
+{
+    return b ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+void Entrada(QString &config, const QString &nome, const QString &valor)
+{
+    config += nome + kSeparador + valor + kFim;
+}
+
+QString NomeItem(const QListWidget *l, int i, TEstadoControles::TForma forma)
+{
+    return l->objectName() + u'[' +
+           (forma == TEstadoControles::TForma::Tela ? QString::number(i) : l->item(i)->text()) +
+           u']';
+}
+
+int Inteiro(const QString &valor)
+{
+    bool ok = false;
+    const int n = valor.trimmed().toInt(&ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(valor));
+    return n;
+}
+
+void MontaControle(QWidget *w, TEstadoControles::TForma forma, QString &config)
+{
+    using F = TEstadoControles::TForma;
+    const QString nome = w->objectName();
+    if (forma == F::Agenda)
+        if (auto *r = qobject_cast<QRadioButton *>(w))
+            Entrada(config, nome, Bool(r->isChecked()));
+    if (QLineEdit *e = Edit(w))
+        Entrada(config, nome, e->text());
+    if (auto *m = qobject_cast<QPlainTextEdit *>(w))
+        Entrada(config, nome, m->toPlainText().replace(u'\n', kLinha));
+    if (QComboBox *c = Combo(w))
+        Entrada(config, nome, QString::number(c->currentIndex()));
+    if (auto *c = qobject_cast<QCheckBox *>(w))
+        Entrada(config, nome, Bool(c->isChecked()));
+    if (auto *s = qobject_cast<QSpinBox *>(w))
+        Entrada(config, nome, QString::number(s->value()));
+    if (QListWidget *l = Lista(w)) {
+        if (EhListaMarcada(l)) {
+            for (int i = 0; i < l->count(); ++i)
+                Entrada(config, NomeItem(l, i, forma),
+                        Bool(l->item(i)->checkState() == Qt::Checked));
+        } else {
+            QString texto;
+            for (int i = 0; i < l->count(); ++i)
+                texto += l->item(i)->text() + kLinha;
+            Entrada(config, nome, texto);
+        }
+    }
+    QDate data;
+    if (TEstadoControles::LeData(w, data))
+        Entrada(config, nome, data.isValid() ? DateToStr(data) : QString());
+    if (forma == F::Agenda && EhMesAno(w)) {
+        const QString texto = static_cast<QComboBox *>(w)->currentText();
+        if (!texto.isEmpty() && w->isVisible())
+            Entrada(config, nome, texto);
+    }
+}
+
+void AplicaControle(QWidget *w, TEstadoControles::TForma forma, const QString &config)
+{
+    using F = TEstadoControles::TForma;
+    const QString nome = w->objectName();
+    const QString valor = TEstadoControles::Valor(config, nome);
+    const bool achou = !valor.isNull();
+    if (forma == F::Agenda && achou)
+        if (auto *r = qobject_cast<QRadioButton *>(w))
+            r->setChecked(valor == u"True");
+    if (QLineEdit *e = Edit(w); e && achou)
+        e->setText(valor);
+    if (auto *m = qobject_cast<QPlainTextEdit *>(w); m && achou)
+        m->setPlainText(QString(valor).replace(kLinha, QStringLiteral("\n")));
+    if (QComboBox *c = Combo(w); c && achou)
+        c->setCurrentIndex(Inteiro(valor));
+    if (auto *c = qobject_cast<QCheckBox *>(w); c && achou)
+        c->setChecked(valor == u"True");
+    if (auto *s = qobject_cast<QSpinBox *>(w); s && achou)
+        s->setValue(Inteiro(valor));
+    if (QListWidget *l = Lista(w)) {
+        if (EhListaMarcada(l)) {
+            for (int i = 0; i < l->count(); ++i) {
+                const QString v = TEstadoControles::Valor(config, NomeItem(l, i, forma));
+                if (!v.isNull())
+                    l->item(i)->setCheckState(v == u"True" ? Qt::Checked : Qt::Unchecked);
+            }
+        } else if (achou || forma == F::Tela) {
+            l->clear();
+            QStringList linhas = valor.split(kLinha);
+            if (!linhas.isEmpty() && linhas.last().isEmpty())
+                linhas.removeLast();
+            l->addItems(linhas);
+        }
+    }
+    if (TEstadoControles::EhControleData(w) && achou) {
+        const QDateTime d = ValueConv::StrToDateTime(valor);
+        // An empty entry is a picker that held no date.
+        if (valor.isEmpty())
+            TEstadoControles::GravaData(w, QDate());
+        else if (d.isValid())
+            TEstadoControles::GravaData(w, d.date());
+        else if (forma == F::Agenda)
+            throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(valor));
+    }
+    if (forma == F::Agenda && EhMesAno(w) && achou)
+        static_cast<QComboBox *>(w)->setEditText(valor);
+}
+
+} // namespace
+
+bool TEstadoControles::EhConteiner(const QWidget *w)
+{
+    if (qobject_cast<const QGroupBox *>(w) || qobject_cast<const QTabWidget *>(w))
+        return true;
+    // A tab page: the page widget of a tab widget's stack.
+    if (const auto *pilha = qobject_cast<const QStackedWidget *>(w->parentWidget()))
+        if (qobject_cast<const QTabWidget *>(pilha->parentWidget()))
+            return true;
+    const QMetaObject *m = w->metaObject();
+    return m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject;
+}
+
+QList<QWidget *> TEstadoControles::Filhos(QWidget *pai)
+{
+    QList<QWidget *> filhos;
+    if (!pai)
+        return filhos;
+    if (auto *abas = qobject_cast<QTabWidget *>(pai)) {
+        for (int i = 0; i < abas->count(); ++i)
+            filhos << abas->widget(i);
+    } else {
+        for (QObject *o : pai->children())
+            if (o->isWidgetType() && !static_cast<QWidget *>(o)->isWindow())
+                filhos << static_cast<QWidget *>(o);
+    }
+    return filhos;
+}
+
+void TEstadoControles::Percorre(QWidget *pai, const std::function<void(QWidget *)> &visita)
+{
+    for (QWidget *w : Filhos(pai)) {
+        visita(w);
+        if (EhConteiner(w))
+            Percorre(w, visita);
+    }
+}
+
+void TEstadoControles::Monta(QWidget *pai, TForma forma, QString &config)
+{
+    Percorre(pai, [&](QWidget *w) { MontaControle(w, forma, config); });
+}
+
+void TEstadoControles::Aplica(QWidget *pai, TForma forma, const QString &config)
+{
+    Percorre(pai, [&](QWidget *w) { AplicaControle(w, forma, config); });
+}
+
+QString TEstadoControles::Valor(const QString &config, const QString &nome)
+{
+    const QString chave = nome + kSeparador;
+    for (qsizetype p = config.indexOf(chave); p >= 0; p = config.indexOf(chave, p + 1)) {
+        if (p != 0 && !QStringView(config).mid(p - kFim.size(), kFim.size()).startsWith(kFim))
+            continue;
+        const qsizetype inicio = p + chave.size();
+        const qsizetype fim = config.indexOf(kFim, inicio);
+        const QString v = config.mid(inicio, fim < 0 ? -1 : fim - inicio);
+        return v.isNull() ? QStringLiteral("") : v;
+    }
+    return QString();
+}
+
+void TEstadoControles::RegistraControleData(const TAcessoData &acesso)
+{
+    for (auto &a : Acessos())
+        if (qstrcmp(a.Classe, acesso.Classe) == 0) {
+            a = acesso;
+            return;
+        }
+    Acessos().push_back(acesso);
+}
+
+bool TEstadoControles::EhControleData(const QObject *w)
+{
+    return AcessoDe(w) != nullptr;
+}
+
+bool TEstadoControles::LeData(const QObject *w, QDate &data)
+{
+    const TAcessoData *a = AcessoDe(w);
+    if (!a)
+        return false;
+    data = a->Le(w);
+    return true;
+}
+
+bool TEstadoControles::GravaData(QObject *w, const QDate &data)
+{
+    const TAcessoData *a = AcessoDe(w);
+    if (!a)
+        return false;
+    a->Grava(w, data);
+    return true;
+}

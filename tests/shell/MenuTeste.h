@@ -1,0 +1,176 @@
+#pragma once
+
+#include "EntradaTeste.h"
+#include "Menu.h"
+#include "ServerFixture.h"
+#include "SqlFailure.h"
+#include "TApplication.h"
+#include "TMessageDialog.h"
+#include "TMessageDialogService.h"
+#include "TSqliteDatabase.h"
+#include "UAplicacao.h"
+#include "udmConexao.h"
+#include "udmFuncoesGerais.h"
+#include "udmGeral.h"
+#include "udmGeralBD.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+// The password of the users the main window signs in on its command line
+// (the command line's password is read in upper case).
+inline const QString kSenhaMenu = QStringLiteral("ABC123");
+
+// Users BETO (20, polls every 3 minutes) and CAIO (21), both in
+// dealerships 1.1 (default) and 1.2, beside the sign-in seed.
+inline QString SementeMenu()
+{
+    return SementeEntrada() + QStringLiteral(R"(
+INSERT INTO GER_USUARIO (USUARIO, LOGIN, NOME, SENHA, ATIVO, BLOQUEADO, STATUS, DTA_ULT_TROCA_SENHA,
+  ALTERA_SENHA_PRIMEIRO_ACESSO, UTILIZAR_SESSAO_UNICA, INTERVALO_MSG) VALUES
+  (20, 'BETO', 'Beto', '%1', 'S', 'N', 'A', julianday('now', 'localtime', 'start of day'), 'N', 'N', 3),
+  (21, 'CAIO', 'Caio', '%1', 'S', 'N', 'A', julianday('now', 'localtime', 'start of day'), 'N', 'N', 0);
+INSERT INTO GER_USUARIO_REVENDA (EMPRESA, REVENDA, USUARIO, PADRAO) VALUES
+  (1, 1, 20, 'S'), (1, 2, 20, 'N'), (1, 1, 21, 'S'), (1, 2, 21, 'N');
+)")
+                                  .arg(DLL_Cript(kSenhaMenu));
+}
+
+// The whole program against a real server: "ombril.ini" beside the test
+// program names a folder whose "ConexaoCliente.dat" points at the server,
+// the main window is created with a command line and shown, which signs
+// the user in. Every message dialog is recorded and answered by `resposta`
+// (OK by default). The working folder is a temporary one.
+struct TMenuTeste {
+    QTemporaryDir pasta;
+    QString pastaAnterior;
+    std::unique_ptr<TServerFixture> servidor;
+    QList<TMessageDialog> dialogos;
+    std::function<TModalResult(const TMessageDialog &)> resposta;
+    TMessageDialogService::ScopedResponder responde{[this](const TMessageDialog &d) {
+        dialogos << d;
+        return resposta ? resposta(d) : mrOk;
+    }};
+    std::unique_ptr<TfrmMenu> menu;
+    const QString ini = TAplicacao::CaminhoArquivoIni();
+
+    // False when the server, the start or the sign-in did not succeed.
+    bool Inicia(const QString &extra = QString(),
+                const QStringList &argumentos = {QStringLiteral("/usu=BETO"),
+                                                 QStringLiteral("/sen=") + kSenhaMenu})
+    {
+        pastaAnterior = QDir::currentPath();
+        QDir::setCurrent(pasta.path());
+        servidor = std::make_unique<TServerFixture>();
+        if (!servidor->Seed(SementeMenu() + extra) || !servidor->Start())
+            return false;
+        QDir(pasta.path()).mkpath(QStringLiteral("atualizacao"));
+        QFile i(ini), d(pasta.filePath(QStringLiteral("ConexaoCliente.dat")));
+        if (!i.open(QIODevice::WriteOnly) || !d.open(QIODevice::WriteOnly))
+            return false;
+        i.write(pasta.path().toUtf8() + "\r\n");
+        d.write(QStringLiteral("[BANCODADOS]=DATASNAP\r\n[DATABASE]=AUXILIAR:127.0.0.1:%1\r\n"
+                               "[DIRATUALIZACAO]=%2/\r\n")
+                    .arg(servidor->Port())
+                    .arg(pasta.filePath(QStringLiteral("atualizacao")))
+                    .toUtf8());
+        i.close();
+        d.close();
+        menu = std::make_unique<TfrmMenu>(argumentos);
+        if (TApplication::Instance()->Terminated())
+            return false;
+        menu->show();
+        return !TApplication::Instance()->Terminated() && Aplicacao->Usuario() != 0;
+    }
+
+    QStringList Textos() const
+    {
+        QStringList t;
+        for (const TMessageDialog &d : dialogos)
+            t << d.Text;
+        return t;
+    }
+
+    std::unique_ptr<TSqliteDatabase> Banco() const { return servidor->OpenDatabase(); }
+
+    // The rows of a query on the test's own connection, columns joined by
+    // "|"; a text saying so when it fails.
+    QStringList Linhas(const QString &sql) const
+    {
+        auto db = Banco();
+        TSqlResult r;
+        if (const auto failure = SqlFailure([&] { db->Execute(sql, {}, &r); }))
+            return {QStringLiteral("<%1>").arg(failure->Message())};
+        QStringList linhas;
+        for (const auto &row : r.Rows) {
+            QStringList c;
+            for (const QVariant &v : row)
+                c << v.toString();
+            linhas << c.join(u'|');
+        }
+        return linhas;
+    }
+
+    void Executa(const QString &sql) const
+    {
+        auto db = Banco();
+        db->Execute(sql, {}, nullptr);
+    }
+
+    // The widgets of the frame's child windows.
+    QList<QWidget *> Telas() const
+    {
+        QList<QWidget *> t;
+        for (QMdiSubWindow *sub : menu->mdiArea()->subWindowList())
+            t << sub->widget();
+        return t;
+    }
+
+    template <class T> T *Tela() const
+    {
+        for (QWidget *w : Telas())
+            if (auto *t = qobject_cast<T *>(w))
+                return t;
+        return nullptr;
+    }
+
+    // Runs `acao` on the modal dialog of type T once it shows.
+    template <class T> static void QuandoAbrir(std::function<void(T *)> acao)
+    {
+        auto *timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, acao] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<T *>(w); d && d->isVisible()) {
+                    timer->stop();
+                    timer->deleteLater();
+                    acao(d);
+                    return;
+                }
+        });
+        timer->start(10);
+    }
+
+    ~TMenuTeste()
+    {
+        menu.reset();
+        QFile::remove(ini);
+        // The modules the start created belong to the application; this
+        // process goes on, so they go now.
+        delete dmGeralBD;
+        delete dmFuncoesGerais;
+        delete dmGeral;
+        delete dmConexao;
+        if (!pastaAnterior.isEmpty())
+            QDir::setCurrent(pastaAnterior);
+    }
+};

@@ -1,0 +1,270 @@
+#include "../functions/FuncoesTeste.h"
+#include "ControlesTela.h"
+#include "DatePicker.h"
+#include "TestRegistry.h"
+#include "UAplicacao.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+// A report panel saved as a scheduled report, restored, and its period
+// moved forward, on the general-function module against a real server.
+
+namespace
+{
+
+template <class T> T *Novo(QWidget *pai, const char *nome)
+{
+    auto *w = new T(pai);
+    w->setObjectName(QLatin1String(nome));
+    return w;
+}
+
+// A report form: panel pnlFiltro with a start and end date, an edit and a
+// check box; a page control inside it whose tab holds another pair; and a
+// second panel with a date that is never the report's.
+struct TFormRelatorio {
+    QWidget form;
+    QWidget *pnl;
+    TDatePicker *dtpIni, *dtpFim, *dtpIniAba, *dtpFimAba, *dtpOutro;
+    QLineEdit *edtCliente;
+    QCheckBox *chkResumo;
+
+    TFormRelatorio()
+    {
+        form.setObjectName(QStringLiteral("frmRelVendas"));
+        pnl = Novo<QWidget>(&form, "pnlFiltro");
+        dtpIni = Novo<TDatePicker>(pnl, "dtpIni");
+        dtpFim = Novo<TDatePicker>(pnl, "dtpFim");
+        edtCliente = Novo<QLineEdit>(pnl, "edtCliente");
+        chkResumo = Novo<QCheckBox>(pnl, "chkResumo");
+        auto *abas = Novo<QTabWidget>(pnl, "pgcFiltro");
+        auto *aba = new QWidget;
+        aba->setObjectName(QStringLiteral("tabPeriodo"));
+        abas->addTab(aba, QStringLiteral("Período"));
+        dtpIniAba = Novo<TDatePicker>(aba, "dtpIniEntrega");
+        dtpFimAba = Novo<TDatePicker>(aba, "dtpFimEntrega");
+        auto *outro = Novo<QWidget>(&form, "pnlOutro");
+        dtpOutro = Novo<TDatePicker>(outro, "dtpIniOutro");
+        for (TDatePicker *d : {dtpIni, dtpFim, dtpIniAba, dtpFimAba, dtpOutro})
+            d->Clear();
+    }
+};
+
+} // namespace
+
+class TestAgendaRelatorio : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TFuncoesTeste> t;
+
+    QString Coluna(const char *coluna, int menu = 900, int contador = 1)
+    {
+        return t
+            ->Valor(QStringLiteral("select %1 from GER_AGENDAMENTO where MENU = %2 and "
+                                   "CONTADOR = %3")
+                        .arg(QLatin1String(coluna))
+                        .arg(menu)
+                        .arg(contador))
+            .toString();
+    }
+
+private slots:
+    void initTestCase() { RegistraControlesTela(); }
+
+    void init()
+    {
+        t = std::make_unique<TFuncoesTeste>();
+        QVERIFY(t->Inicia(QStringLiteral("SELECT 1;")));
+        t->CriaModulos();
+        Aplicacao->SetEmpresa(1);
+        Aplicacao->SetRevenda(2);
+        Aplicacao->SetUsuario(7);
+    }
+    void cleanup() { t.reset(); }
+
+    void savingInsertsThenKeepsTheSchedule()
+    {
+        TFormRelatorio r;
+        r.dtpIni->SetDate(QDate(2024, 3, 1));
+        r.dtpFim->SetDate(QDate(2024, 3, 31));
+        r.edtCliente->setText(QStringLiteral("42"));
+        r.chkResumo->setChecked(true);
+        const QTime antes = QTime::currentTime().addSecs(-1);
+        t->funcoes->GravaAgenda(&r.form, r.pnl, true, 1, 900, QStringLiteral("btnGerar"));
+
+        QCOMPARE(Coluna("CONFIGURACAO"),
+                 QStringLiteral("dtpIni||01/03/2024;;dtpFim||31/03/2024;;edtCliente||42;;"
+                                "chkResumo||True;;dtpIniEntrega||;;dtpFimEntrega||;;"));
+        QCOMPARE(t->Valor(QStringLiteral(
+                              "select FORMULARIO||'/'||PANEL||'/'||BOTAO||'/'||EMPRESA||'/'||"
+                              "REVENDA||'/'||USUARIO||'/'||SITUACAO||'/'||FREQUENCIA||'/'||"
+                              "DIA_GERACAO||'/'||DIRETORIO||'/'||PERIODO from GER_AGENDAMENTO"))
+                     .toString(),
+                 QStringLiteral("frmRelVendas/pnlFiltro/btnGerar/1/2/7/A/M/1/C:\\/AU"));
+        QCOMPARE(Coluna("PROGRAMA"), QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        // The current time of day, on no date of its own.
+        const QTime hora = QTime::fromString(
+            t->Valor(QStringLiteral("select strftime('%H:%M:%S', HORA_GERACAO) from "
+                                    "GER_AGENDAMENTO"))
+                .toString(),
+            QStringLiteral("HH:mm:ss"));
+        QVERIFY2(hora >= antes && hora <= QTime::currentTime(), qPrintable(hora.toString()));
+        QCOMPARE(
+            t->Valor(QStringLiteral("select date(HORA_GERACAO) from GER_AGENDAMENTO")).toString(),
+            QStringLiteral("1899-12-30"));
+
+        // The user changes the schedule; saving again keeps it.
+        auto db = t->Banco();
+        db->Execute(QStringLiteral("update GER_AGENDAMENTO set FREQUENCIA = 'S', DIA_GERACAO = "
+                                   "'5', DIRETORIO = '/rel', PERIODO = 'ME', SITUACAO = 'I'"));
+        r.edtCliente->setText(QStringLiteral("43"));
+        t->funcoes->GravaAgenda(&r.form, r.pnl, true, 1, 900, QStringLiteral("btnGerar"));
+        QCOMPARE(t->Valor(QStringLiteral("select FREQUENCIA||DIA_GERACAO||DIRETORIO||PERIODO||"
+                                         "SITUACAO from GER_AGENDAMENTO"))
+                     .toString(),
+                 QStringLiteral("S5/relMEA"));
+        QVERIFY(Coluna("CONFIGURACAO").contains(QLatin1String("edtCliente||43;;")));
+    }
+
+    void savingOffDeletesTheRowOnly()
+    {
+        TFormRelatorio r;
+        t->funcoes->GravaAgenda(&r.form, r.pnl, true, 1, 900, QStringLiteral("btnGerar"));
+        t->funcoes->GravaAgenda(&r.form, r.pnl, true, 2, 900, QStringLiteral("btnGerar"));
+        t->funcoes->GravaAgenda(&r.form, r.pnl, false, 1, 900, QStringLiteral("btnGerar"));
+        // A missing row: nothing happens.
+        t->funcoes->GravaAgenda(&r.form, r.pnl, false, 3, 900, QStringLiteral("btnGerar"));
+        QCOMPARE(t->Valor(QStringLiteral("select group_concat(CONTADOR) from GER_AGENDAMENTO"))
+                     .toString(),
+                 QStringLiteral("2"));
+    }
+
+    void restoringPutsTheSavedValuesBack_data()
+    {
+        QTest::addColumn<QString>("processo");
+        QTest::addColumn<int>("esperado");
+        QTest::newRow("process") << "15" << 15;
+        QTest::newRow("null process") << "NULL" << -1;
+    }
+    void restoringPutsTheSavedValuesBack()
+    {
+        QFETCH(QString, processo);
+        QFETCH(int, esperado);
+        auto db = t->Banco();
+        db->Execute(
+            QStringLiteral("insert into GER_AGENDAMENTO (MENU, CONTADOR, PROCESSO, CONFIGURACAO) "
+                           "values (900, 1, %1, 'edtCliente||77;;chkResumo||True;;"
+                           "dtpIniEntrega||02/01/2025;;dtpIniOutro||01/01/2000;;')")
+                .arg(processo));
+        TFormRelatorio r;
+        r.dtpFim->SetDate(QDate(2024, 6, 30));
+        Aplicacao->SetProcessoAgenda(0);
+        t->funcoes->RestauraAgenda(&r.form, r.pnl, 1, 900);
+        QCOMPARE(Aplicacao->ProcessoAgenda(), esperado);
+        QCOMPARE(r.edtCliente->text(), QStringLiteral("77"));
+        QVERIFY(r.chkResumo->isChecked());
+        QCOMPARE(r.dtpIniAba->Date(), QDate(2025, 1, 2));
+        // No entry: unchanged; another panel's control: not touched.
+        QCOMPARE(r.dtpFim->Date(), QDate(2024, 6, 30));
+        QVERIFY(!r.dtpOutro->Date().isValid());
+
+        // A missing row changes nothing.
+        Aplicacao->SetProcessoAgenda(3);
+        r.edtCliente->setText(QStringLiteral("1"));
+        t->funcoes->RestauraAgenda(&r.form, r.pnl, 9, 900);
+        QCOMPARE(Aplicacao->ProcessoAgenda(), 3);
+        QCOMPARE(r.edtCliente->text(), QStringLiteral("1"));
+    }
+
+    // Dates relative to today so that each case means the same whatever
+    // day it runs; the expected dates are worked by hand from the rules:
+    // "elapsed" is today minus the previous run.
+    void movingThePeriod_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QDate>("anterior");
+        QTest::addColumn<QDate>("ini");
+        QTest::addColumn<QDate>("fim");
+        QTest::addColumn<QDate>("iniEsperado");
+        QTest::addColumn<QDate>("fimEsperado");
+        const QDate hoje = QDate::currentDate();
+        // A previous run two whole months ago, in a month of its own.
+        const QDate doisMeses = hoje.addMonths(-2);
+        const QDate m0(doisMeses.year(), doisMeses.month(), 1);
+        const QDate mesAtual(hoje.year(), hoje.month(), 1);
+        const QDate fimAtual = mesAtual.addMonths(1).addDays(-1);
+        const int dias = int(doisMeses.daysTo(hoje));
+
+        QTest::newRow("AU moves every date by the days elapsed")
+            << "AU" << hoje.addDays(-10) << QDate(2024, 3, 15) << QDate(2024, 3, 20)
+            << QDate(2024, 3, 25) << QDate(2024, 3, 30);
+        QTest::newRow("ME in the same month moves nothing")
+            << "ME" << hoje << m0 << m0.addDays(5) << m0 << m0.addDays(5);
+        QTest::newRow("ME two months later: whole months")
+            << "ME" << doisMeses << m0.addDays(14) << m0.addDays(19) << mesAtual << fimAtual;
+        QTest::newRow("AC keeps the start, moves the end")
+            << "AC" << doisMeses << m0 << m0.addDays(3) << m0 << m0.addDays(3 + dias);
+        QTest::newRow("MD: the end crosses months")
+            << "MD" << doisMeses << m0.addDays(10) << m0.addDays(12) << m0.addMonths(2)
+            << m0.addDays(12 + dias);
+        QTest::newRow("AD: the end stays in its year")
+            << "AD" << hoje.addDays(-1) << QDate(2023, 6, 1) << QDate(2023, 6, 10)
+            << QDate(2023, 6, 1) << QDate(2023, 6, 11);
+        QTest::newRow("AD: the end crosses into another year")
+            << "AD" << hoje.addDays(-1) << QDate(2023, 1, 1) << QDate(2023, 12, 31)
+            << QDate(2024, 1, 1) << QDate(2024, 1, 1);
+        // 70 days are always two whole months: the end moved by them
+        // (10/01/2024) is two months on, in another year.
+        QTest::newRow("AM: a year for the start, whole months for the end")
+            << "AM" << hoje.addDays(-70) << QDate(2023, 1, 1) << QDate(2023, 11, 1)
+            << QDate(2024, 1, 1) << QDate(2024, 1, 31);
+        QTest::newRow("unknown code") << "XX" << doisMeses << m0 << m0 << m0 << m0;
+    }
+    void movingThePeriod()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QDate, anterior);
+        QFETCH(QDate, ini);
+        QFETCH(QDate, fim);
+        QFETCH(QDate, iniEsperado);
+        QFETCH(QDate, fimEsperado);
+        TFormRelatorio r;
+        r.dtpIni->SetDate(ini);
+        r.dtpFim->SetDate(fim);
+        r.dtpIniAba->SetDate(ini);
+        r.dtpFimAba->SetDate(fim);
+        r.dtpOutro->SetDate(ini);
+        t->funcoes->AtualizaDatas(&r.form, r.pnl, tipo, anterior.startOfDay());
+        QCOMPARE(r.dtpIni->Date(), iniEsperado);
+        QCOMPARE(r.dtpFim->Date(), fimEsperado);
+        // Inside a tab sheet on the panel: moved the same way.
+        QCOMPARE(r.dtpIniAba->Date(), iniEsperado);
+        QCOMPARE(r.dtpFimAba->Date(), fimEsperado);
+        // On another panel: never.
+        QCOMPARE(r.dtpOutro->Date(), ini);
+    }
+
+    void noPreviousRunOrNoDateMovesNothing()
+    {
+        TFormRelatorio r;
+        r.dtpIni->SetDate(QDate(2024, 3, 15));
+        t->funcoes->AtualizaDatas(&r.form, r.pnl, QStringLiteral("AU"), QDateTime());
+        t->funcoes->AtualizaDatas(&r.form, r.pnl, QStringLiteral("AU"),
+                                  QDate(1899, 12, 30).startOfDay());
+        QCOMPARE(r.dtpIni->Date(), QDate(2024, 3, 15));
+        // An empty date stays empty.
+        t->funcoes->AtualizaDatas(&r.form, r.pnl, QStringLiteral("AU"),
+                                  QDate::currentDate().addDays(-3).startOfDay());
+        QVERIFY(!r.dtpFim->Date().isValid());
+        QCOMPARE(r.dtpIni->Date(), QDate(2024, 3, 18));
+    }
+};
+
+OMBRIL_TEST(TestAgendaRelatorio)
+#include "tst_AgendaRelatorio.moc"

@@ -1,0 +1,328 @@
+#include "FormatSettings.h"
+#include "Login.h"
+#include "MenuTeste.h"
+#include "MntAmbiente.h"
+#include "MntSenha.h"
+#include "Sobre.h"
+#include "TClientDataSet.h"
+#include "TDataSnapConnection.h"
+#include "TSQLMonitor.h"
+#include "TestRegistry.h"
+#include "Unit1.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+
+// The main window's commands, signed in as BETO in dealership 1.1, against
+// a real server: each fixed command with its row in the menu log, the
+// variable items that start outside programs, the menu builder, the
+// right-click menu and the About box.
+
+class TestComandosMenu : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TMenuTeste> t;
+
+    // The log rows of a code: user, company, dealership, and whether the
+    // time is today's.
+    QStringList Log(int codigo)
+    {
+        return t->Linhas(QStringLiteral("select USUARIO, EMPRESA, REVENDA, date(DATAHORA_ACESSO) = "
+                                        "date('now', 'localtime') from GER_LOG_ACESSO_MENU where "
+                                        "MENU = %1")
+                             .arg(codigo));
+    }
+    static QStringList UmaVez() { return {QStringLiteral("20|1|1|1")}; }
+
+private slots:
+    void init()
+    {
+        t = std::make_unique<TMenuTeste>();
+        QVERIFY2(t->Inicia(QStringLiteral("UPDATE GER_EMPRESA SET ULTIMA_BUSCA_SCRIPT = "
+                                          "julianday('2026-03-28 04:17:05') WHERE EMPRESA = 1;")),
+                 qPrintable(t->Textos().join(u'\n')));
+        QVERIFY(t->menu->Form1());
+        t->dialogos.clear();
+    }
+    void cleanup() { t.reset(); }
+
+    void childWindowCommands()
+    {
+        QMdiArea *mdi = t->menu->mdiArea();
+        t->menu->ExecutaMenuFixo(983000);
+        QCOMPARE(mdi->subWindowList().size(), 1);
+        // Tiled, the one window fills the frame...
+        QCOMPARE(mdi->subWindowList().first()->geometry(), mdi->viewport()->rect());
+        t->menu->ExecutaMenuFixo(982000);
+        // ...cascaded, it does not.
+        QVERIFY(mdi->subWindowList().first()->geometry() != mdi->viewport()->rect());
+        t->menu->ExecutaMenuFixo(984000);
+        QCOMPARE(mdi->subWindowList().size(), 0);
+        for (int codigo : {983000, 982000, 984000})
+            QCOMPARE(Log(codigo), UmaVez());
+        QCOMPARE(t->menu->iPbUltimoTagMenu, 984000);
+        QVERIFY(t->dialogos.isEmpty());
+    }
+
+    void anUnknownCodeIsRefused()
+    {
+        t->menu->ExecutaMenuFixo(5);
+        QCOMPARE(t->Textos(), QStringList{QStringLiteral("Função Inválida. Opção: 5")});
+        QCOMPARE(Log(5), UmaVez());
+    }
+
+    void aFailedLogStillRunsTheCommand()
+    {
+        t->Executa(QStringLiteral("CREATE TRIGGER FALHA BEFORE INSERT ON GER_LOG_ACESSO_MENU "
+                                  "BEGIN SELECT RAISE(ABORT, 'log recusado'); END;"));
+        t->menu->ExecutaMenuFixo(984000);
+        QCOMPARE(t->menu->mdiArea()->subWindowList().size(), 0);
+        QVERIFY(t->dialogos.isEmpty());
+        QCOMPARE(Log(984000), QStringList());
+    }
+
+    void dialogCommands_data()
+    {
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("password change") << 14000;
+        QTest::newRow("working environment") << 11000;
+    }
+    void dialogCommands()
+    {
+        QFETCH(int, codigo);
+        bool viu = false;
+        if (codigo == 14000)
+            TMenuTeste::QuandoAbrir<TfrmMntSenha>([&viu](TfrmMntSenha *d) {
+                viu = true;
+                QTest::mouseClick(d->btnCancelar, Qt::LeftButton);
+            });
+        else
+            TMenuTeste::QuandoAbrir<TfrmMntAmbiente>([&viu](TfrmMntAmbiente *d) {
+                viu = true;
+                QTest::mouseClick(d->btnCancelar, Qt::LeftButton);
+            });
+        t->menu->ExecutaMenuFixo(codigo);
+        QVERIFY(viu);
+        QCOMPARE(Log(codigo), UmaVez());
+        // A cancelled environment change keeps the environment.
+        QCOMPARE(Aplicacao->Revenda(), 1);
+    }
+
+    void signingInAgainReopensTheScreen()
+    {
+        t->menu->mdiArea()->closeAllSubWindows();
+        QTRY_VERIFY(!t->menu->Form1());
+        TMenuTeste::QuandoAbrir<TfrmLogin>([](TfrmLogin *d) {
+            d->edtUsuario->clear();
+            d->edtSenha->clear();
+            QTest::keyClicks(d->edtUsuario, QStringLiteral("CAIO"));
+            QTest::keyClicks(d->edtSenha, kSenhaMenu);
+            QTest::keyClick(d->edtSenha, Qt::Key_Return);
+        });
+        t->menu->ExecutaMenuFixo(12000);
+        QCOMPARE(Aplicacao->Usuario(), 21);
+        QVERIFY(t->menu->Form1());
+        QCOMPARE(t->menu->painel[1]->text(), QStringLiteral("Usuário: CAIO"));
+        // The new user polls at his own interval: none.
+        QVERIFY(!t->menu->tmrIntervaloMsg->isActive());
+        QCOMPARE(Log(12000), UmaVez());
+    }
+
+    void closingEndsTheMainWindow()
+    {
+        QVERIFY(t->menu->isVisible());
+        t->menu->ExecutaMenuFixo(19000);
+        QVERIFY(!t->menu->isVisible());
+        QCOMPARE(Log(19000), UmaVez());
+    }
+
+    void theAboutBox_data()
+    {
+        QTest::addColumn<bool>("bibliotecaInvalida");
+        QTest::newRow("no module library") << false;
+        QTest::newRow("a file that is no library") << true;
+    }
+    void theAboutBox()
+    {
+        QFETCH(bool, bibliotecaInvalida);
+        QTemporaryDir libs;
+        const QByteArray anterior = qgetenv("LD_LIBRARY_PATH");
+        if (bibliotecaInvalida) {
+            QFile f(libs.filePath(QStringLiteral("libVornDmsNfeDb.so")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a library");
+        }
+        qputenv("LD_LIBRARY_PATH", libs.path().toUtf8());
+        t->menu->ExecutaMenuFixo(999000);
+        qputenv("LD_LIBRARY_PATH", anterior);
+        auto *sobre = t->Tela<TFrmSobre>();
+        QVERIFY(sobre);
+        QCOMPARE(sobre->lblVerPrograma->text(), QStringLiteral("Programa versão: 5.19"));
+        QCOMPARE(sobre->lblDtaComp->text(),
+                 QStringLiteral("Data de compilação: 28/03/2026 - 04:17"));
+        QCOMPARE(sobre->lblDriverConexao->text(),
+                 QStringLiteral("Driver da conexão: ") + Aplicacao->DriverBanco());
+        QCOMPARE(sobre->lblUltimaBuscaScript->text(),
+                 QStringLiteral("Última busca atualização BD: 28/03/2026 04:17:05"));
+        QCOMPARE(sobre->Label4->text(), QStringLiteral("Aplicativo 3 camadas"));
+        QCOMPARE(sobre->PageControl1->currentWidget(), sobre->tabBanco);
+        QStringList linhas;
+        TClientDataSet *m = sobre->cdsModulos;
+        for (m->First(); !m->Eof(); m->Next())
+            linhas << m->FieldByName(QStringLiteral("MODULO"))->AsString() + u'|' +
+                          m->FieldByName(QStringLiteral("VERSAO"))->AsString() + u'|' +
+                          m->FieldByName(QStringLiteral("DTA_BUILD"))->AsString();
+        const QString db = bibliotecaInvalida ? QStringLiteral("ND|ND") : QStringLiteral("|");
+        QCOMPARE(linhas, (QStringList{"VornDmsNfeCon.dll||", "VornDmsNfeDb.dll|" + db,
+                                      "VornDmsNfeDanfe.dll||", "VornDmsNfseCon.dll||",
+                                      "VornDmsNfseDb.dll||", "VornDmsNfseImp.dll||"}));
+        QCOMPARE(sobre->grdModulos->model()->rowCount(), 6);
+
+        // Run again, the box already open comes forward: still one.
+        t->menu->ExecutaMenuFixo(999000);
+        int caixas = 0;
+        for (QWidget *w : t->Telas())
+            caixas += qobject_cast<TFrmSobre *>(w) != nullptr;
+        QCOMPARE(caixas, 1);
+        QCOMPARE(Log(999000).size(), 2);
+
+        // OK closes and frees it; the next command makes a new one.
+        QPointer<TFrmSobre> velho(sobre);
+        QTest::mouseClick(sobre->Button1, Qt::LeftButton);
+        QTRY_VERIFY(velho.isNull());
+        QVERIFY(!t->Tela<TFrmSobre>());
+    }
+
+    void variableItemsStartTheirProgram()
+    {
+        // A program that writes its arguments and the password it finds in
+        // its environment.
+        const QString saida = t->pasta.filePath(QStringLiteral("saida.txt"));
+        const QString script = t->pasta.filePath(QStringLiteral("programa.sh"));
+        {
+            QFile f(script);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" \"$OMBRIL_SENHA\" > "
+                                   "'%1.tmp'\nmv '%1.tmp' '%1'\n")
+                        .arg(saida)
+                        .toUtf8());
+            f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        }
+        t->Executa(QStringLiteral("INSERT INTO GER_MENU (MENU, DES_MENU, TIPO, PROGRAMA, "
+                                  "PARAMETROS) VALUES (500, 'Programa', 'V', '%1', "
+                                  "'a \"b c\" ;rm'), (40001, 'Com senha', 'V', '%1', 'x'), "
+                                  "(501, 'Sumido', 'V', '/nao/existe', '')")
+                       .arg(script));
+        QAction item;
+        item.setData(500);
+        t->menu->mniItemVariavelClick(&item);
+        QTRY_VERIFY(QFile::exists(saida));
+        {
+            QFile f(saida);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            // Each parameter one argument; nothing reaches a shell.
+            QCOMPARE(QString::fromUtf8(f.readAll()), QStringLiteral("3|a|b c|;rm||"));
+        }
+        QFile::remove(saida);
+
+        // The password goes in the environment, never on the command line.
+        item.setData(40001);
+        t->menu->mniItemVariavelClick(&item);
+        QTRY_VERIFY(QFile::exists(saida));
+        {
+            QFile f(saida);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(f.readAll()), QStringLiteral("1|BETO|%1|").arg(kSenhaMenu));
+        }
+        QVERIFY(t->dialogos.isEmpty());
+
+        item.setData(501);
+        t->menu->mniItemVariavelClick(&item);
+        item.setData(502);
+        t->menu->mniItemVariavelClick(&item);
+        QCOMPARE(t->Textos(),
+                 (QStringList{QStringLiteral("[Erro 2014] Programa não encontrado no Diretório: "
+                                             "[/nao/existe]. \nAcesse: Configuração > Cadastros "
+                                             "> Menus/Usuários > Manutenção de Menus.\nEncontre "
+                                             "a aplicação desejada e Ajuste o diretório "
+                                             "correspondente à localização correta do "
+                                             "programa."),
+                              QStringLiteral("[Erro 2013] Programa não foi encontrado.")}));
+    }
+
+    void theMenuBuilder()
+    {
+        // Two separators before the first item are dropped; codes outside
+        // the builder's ranges are skipped.
+        t->Executa(QStringLiteral(
+            "INSERT INTO GER_MENU (MENU, DES_MENU, MENU_PAI, ATIVO, TIPO) VALUES "
+            "(979999, '-', NULL, 'S', 'F'), (980001, '-', NULL, 'S', 'F'), "
+            "(980002, 'Janelas', NULL, 'S', 'F'), (980003, 'Inativo', NULL, 'N', 'F'), "
+            "(5000, 'Fora', NULL, 'S', 'F'), (983000, 'Lado a lado', 980002, 'S', 'F'), "
+            "(984000, 'Fechar todas', 980002, 'S', 'F');"));
+        QMenuBar *barra = t->menu->menuBar();
+        t->menu->MontaSubMenu(nullptr);
+        QStringList topo;
+        for (QAction *a : barra->actions())
+            topo << a->text();
+        QCOMPARE(topo, QStringList{QStringLiteral("Janelas")});
+        QAction *janelas = barra->actions().first();
+        QCOMPARE(janelas->objectName(), QStringLiteral("mni980002"));
+        // Its first child came with it; the rest when it is opened.
+        QVERIFY(janelas->menu());
+        QCOMPARE(janelas->menu()->actions().size(), 1);
+        t->menu->MenuPrincipalHighlighted(janelas);
+        QStringList filhos;
+        for (QAction *a : janelas->menu()->actions())
+            filhos << a->text();
+        QCOMPARE(filhos,
+                 (QStringList{QStringLiteral("Lado a lado"), QStringLiteral("Fechar todas")}));
+        // Opened again: nothing doubles.
+        t->menu->MenuPrincipalHighlighted(janelas);
+        QCOMPARE(janelas->menu()->actions().size(), 2);
+
+        // A fixed item runs its command; its hint shows its code.
+        QAction *fechar = janelas->menu()->actions().last();
+        t->menu->DisplayHint(fechar->property("Hint").toString());
+        QCOMPARE(t->menu->painel[2]->text(), QStringLiteral("984000"));
+        t->menu->DisplayHint(QStringLiteral("Outra coisa"));
+        QCOMPARE(t->menu->painel[2]->text(), QString());
+        fechar->trigger();
+        QCOMPARE(t->menu->mdiArea()->subWindowList().size(), 0);
+        QCOMPARE(Log(984000), UmaVez());
+    }
+
+    void theRightClickMenu()
+    {
+        QAction *monitor = t->menu->MonitordeSQLmonitortxt1;
+        TSQLMonitor *m = dmConexao->SQLMonitor1;
+        monitor->trigger();
+        QVERIFY(monitor->isChecked());
+        QVERIFY(m->Active());
+        QCOMPARE(m->SQLConnection(), dmConexao->SQLConnection);
+        QVERIFY(t->menu->tmrMonitorando->isActive());
+        QCOMPARE(t->menu->painel[0]->text(), QStringLiteral("Monitor"));
+        monitor->trigger();
+        QVERIFY(!m->Active());
+        QVERIFY(!m->SQLConnection());
+        QVERIFY(!t->menu->tmrMonitorando->isActive());
+        QCOMPARE(t->menu->painel[0]->text(), DateToStr(QDate::currentDate()));
+
+        // The invoice screen: the one open comes forward, else a new one.
+        TForm1 *tela = t->menu->Form1();
+        t->menu->Abretelaprograma1->trigger();
+        QCOMPARE(t->menu->Form1(), tela);
+        QCOMPARE(t->menu->mdiArea()->subWindowList().size(), 1);
+        t->menu->mdiArea()->closeAllSubWindows();
+        t->menu->Abretelaprograma1->trigger();
+        QVERIFY(t->menu->Form1());
+        QCOMPARE(t->menu->mdiArea()->subWindowList().size(), 1);
+    }
+};
+
+OMBRIL_TEST(TestComandosMenu)
+#include "tst_ComandosMenu.moc"

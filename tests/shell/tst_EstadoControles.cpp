@@ -1,0 +1,218 @@
+#include "ControlesTela.h"
+#include "DatePicker.h"
+#include "EConvertError.h"
+#include "MAEdit.h"
+#include "TEstadoControles.h"
+#include "TestRegistry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+// The control-state text of a container's controls: its exact form, the
+// walk's order and the look-up of an entry by its whole name.
+
+namespace
+{
+
+template <class T> T *Novo(QWidget *pai, const char *nome)
+{
+    auto *w = new T(pai);
+    w->setObjectName(QLatin1String(nome));
+    return w;
+}
+
+QListWidget *ListaMarcada(QWidget *pai, const char *nome, const QList<bool> &marcas)
+{
+    auto *l = Novo<QListWidget>(pai, nome);
+    for (int i = 0; i < marcas.size(); ++i) {
+        auto *item = new QListWidgetItem(QStringLiteral("Tipo %1").arg(i), l);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(marcas[i] ? Qt::Checked : Qt::Unchecked);
+    }
+    return l;
+}
+
+using F = TEstadoControles::TForma;
+
+} // namespace
+
+class TestEstadoControles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegistraControlesTela(); }
+
+    void writesEachKindExactly_data()
+    {
+        QTest::addColumn<int>("forma");
+        QTest::addColumn<QString>("esperado");
+        // An edit with "01" then a ticked check box; a check-list box; a
+        // date picker on 5 March 2024; a combo box on its second item; a
+        // spin box; a memo of two lines; a list box of two items; a radio
+        // button and a month/year edit (written for scheduled reports only).
+        const QString comum =
+            QStringLiteral("edtIni||01;;chkAtivo||True;;%1cbxTipo||1;;speQtd||7;;"
+                           "memObs||a\r\nb;;lstItens||x\r\ny\r\n;;dtp||05/03/2024;;");
+        QTest::newRow("screen") << int(F::Tela)
+                                << comum.arg(
+                                       QStringLiteral("clbTipos[0]||False;;clbTipos[1]||True;;"));
+        QTest::newRow("scheduled report")
+            << int(F::Agenda)
+            << comum.arg(QStringLiteral("clbTipos[Tipo 0]||False;;clbTipos[Tipo 1]||True;;")) +
+                   QStringLiteral("rdbSim||True;;meaMes||03/2024;;");
+    }
+    void writesEachKindExactly()
+    {
+        QFETCH(int, forma);
+        QFETCH(QString, esperado);
+        QWidget form;
+        form.setObjectName(QStringLiteral("frmTeste"));
+        auto *pnl = Novo<QWidget>(&form, "pnlFiltro");
+        Novo<QLineEdit>(pnl, "edtIni")->setText(QStringLiteral("01"));
+        Novo<QCheckBox>(pnl, "chkAtivo")->setChecked(true);
+        ListaMarcada(pnl, "clbTipos", {false, true});
+        auto *cbx = Novo<QComboBox>(pnl, "cbxTipo");
+        cbx->addItems({QStringLiteral("A"), QStringLiteral("B")});
+        cbx->setCurrentIndex(1);
+        Novo<QSpinBox>(pnl, "speQtd")->setValue(7);
+        Novo<QPlainTextEdit>(pnl, "memObs")->setPlainText(QStringLiteral("a\nb"));
+        Novo<QListWidget>(pnl, "lstItens")->addItems({QStringLiteral("x"), QStringLiteral("y")});
+        Novo<TDatePicker>(pnl, "dtp")->SetDate(QDate(2024, 3, 5));
+        Novo<QRadioButton>(pnl, "rdbSim")->setChecked(true);
+        Novo<TMesAnoEdit>(pnl, "meaMes")->SetText(QStringLiteral("03/2024"));
+        form.show();
+        QString config;
+        TEstadoControles::Monta(pnl, F(forma), config);
+        QCOMPARE(config, esperado);
+    }
+
+    void walksContainersDepthFirstAndOnlyInside()
+    {
+        QWidget form;
+        auto *pnl = Novo<QWidget>(&form, "pnl");
+        Novo<QLineEdit>(pnl, "edtA")->setText(QStringLiteral("a"));
+        auto *grp = Novo<QGroupBox>(pnl, "grp");
+        Novo<QLineEdit>(grp, "edtB")->setText(QStringLiteral("b"));
+        auto *abas = Novo<QTabWidget>(pnl, "pgc");
+        auto *aba = new QWidget;
+        aba->setObjectName(QStringLiteral("tabUm"));
+        abas->addTab(aba, QStringLiteral("Um"));
+        Novo<QLineEdit>(aba, "edtC")->setText(QStringLiteral("c"));
+        Novo<QLineEdit>(pnl, "edtD")->setText(QStringLiteral("d"));
+        // Outside the panel: never written.
+        Novo<QLineEdit>(&form, "edtFora")->setText(QStringLiteral("x"));
+        QString config;
+        TEstadoControles::Monta(pnl, F::Tela, config);
+        QCOMPARE(config, QStringLiteral("edtA||a;;edtB||b;;edtC||c;;edtD||d;;"));
+    }
+
+    void findsAnEntryByItsWholeName_data()
+    {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("valor"); // "<null>": no entry
+        QTest::newRow("a longer name first is not taken") << "edtData||1;;Data||2;;"
+                                                          << "Data"
+                                                          << "2";
+        QTest::newRow("only a longer name") << "edtData||1;;"
+                                            << "Data"
+                                            << "<null>";
+        QTest::newRow("first entry") << "Data||2;;edtData||1;;"
+                                     << "Data"
+                                     << "2";
+        QTest::newRow("name inside a value") << "edtX||Data||9;;"
+                                             << "Data"
+                                             << "<null>";
+        QTest::newRow("empty value") << "a||;;b||2;;"
+                                     << "a"
+                                     << "";
+        QTest::newRow("value ends at the first ;;") << "a||x;;y;;"
+                                                    << "a"
+                                                    << "x";
+    }
+    void findsAnEntryByItsWholeName()
+    {
+        QFETCH(QString, config);
+        QFETCH(QString, nome);
+        QFETCH(QString, valor);
+        const QString v = TEstadoControles::Valor(config, nome);
+        QCOMPARE(v.isNull() ? QStringLiteral("<null>") : v, valor);
+    }
+
+    void readsBackOntoTheControls()
+    {
+        QWidget form;
+        auto *pnl = Novo<QWidget>(&form, "pnl");
+        auto *edt = Novo<QLineEdit>(pnl, "edtData");
+        auto *data = Novo<TDatePicker>(pnl, "Data");
+        auto *chk = Novo<QCheckBox>(pnl, "chk");
+        auto *clb = ListaMarcada(pnl, "clb", {true, false});
+        auto *lst = Novo<QListWidget>(pnl, "lst");
+        lst->addItem(QStringLiteral("velho"));
+        auto *mem = Novo<QPlainTextEdit>(pnl, "mem");
+        auto *sem = Novo<QLineEdit>(pnl, "edtSemEntrada");
+        sem->setText(QStringLiteral("fica"));
+        TEstadoControles::Aplica(pnl, F::Tela,
+                                 QStringLiteral("edtData||01/01/2020;;Data||05/03/2024;;chk||true;;"
+                                                "clb[0]||False;;clb[1]||True;;mem||l1\r\nl2;;"));
+        QCOMPARE(edt->text(), QStringLiteral("01/01/2020"));
+        QCOMPARE(data->Date(), QDate(2024, 3, 5));
+        // Only "True" exactly ticks.
+        QVERIFY(!chk->isChecked());
+        QCOMPARE(clb->item(0)->checkState(), Qt::Unchecked);
+        QCOMPARE(clb->item(1)->checkState(), Qt::Checked);
+        QCOMPARE(mem->toPlainText(), QStringLiteral("l1\nl2"));
+        QCOMPARE(sem->text(), QStringLiteral("fica"));
+        // A screen's list box without an entry is emptied.
+        QCOMPARE(lst->count(), 0);
+    }
+
+    void unreadableValues_data()
+    {
+        QTest::addColumn<int>("forma");
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<bool>("erro");
+        QTest::newRow("combo index") << int(F::Tela) << "cbx||x;;" << true;
+        QTest::newRow("spin value") << int(F::Agenda) << "spe||1,5;;" << true;
+        QTest::newRow("screen date skipped") << int(F::Tela) << "dtp||31/02/2024;;" << false;
+        QTest::newRow("report date raises") << int(F::Agenda) << "dtp||31/02/2024;;" << true;
+    }
+    void unreadableValues()
+    {
+        QFETCH(int, forma);
+        QFETCH(QString, config);
+        QFETCH(bool, erro);
+        QWidget form;
+        auto *pnl = Novo<QWidget>(&form, "pnl");
+        auto *edt = Novo<QLineEdit>(pnl, "edt");
+        auto *cbx = Novo<QComboBox>(pnl, "cbx");
+        cbx->addItems({QStringLiteral("A"), QStringLiteral("B")});
+        Novo<QSpinBox>(pnl, "spe");
+        auto *dtp = Novo<TDatePicker>(pnl, "dtp");
+        dtp->SetDate(QDate(2024, 1, 10));
+        bool levantou = false;
+        try {
+            TEstadoControles::Aplica(pnl, F(forma), config + QStringLiteral("edt||novo;;"));
+        } catch (const EConvertError &) {
+            levantou = true;
+        }
+        QCOMPARE(levantou, erro);
+        // The control before the bad one took its value.
+        QCOMPARE(edt->text(), QStringLiteral("novo"));
+        QCOMPARE(dtp->Date(), QDate(2024, 1, 10));
+    }
+};
+
+OMBRIL_TEST(TestEstadoControles)
+#include "tst_EstadoControles.moc"

@@ -1,0 +1,222 @@
+#include "Correio.h"
+#include "DatePicker.h"
+#include "MenuTeste.h"
+#include "Sobre.h"
+#include "TestRegistry.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+// What the command line asks of the main window once the user is signed
+// in: a menu command ("/MEN"), or with "/PRO" the scheduled run of a saved
+// report process, which ends the program; and the mail and approval poll
+// that starts with every sign-in.
+
+namespace
+{
+
+QString ArgSenha()
+{
+    return QStringLiteral("/sen=") + kSenhaMenu;
+}
+
+// A report screen as the suite's report programs have them: a filter panel
+// with a period start and a customer, and a button that writes the report
+// into the scheduled run's folder. The report form is the application's
+// own window, found by its name.
+struct TRelatorio {
+    QWidget form;
+    TDatePicker *dtpIni;
+    QLineEdit *edtCliente;
+    QPushButton *btnGerar;
+    int geracoes = 0;
+
+    TRelatorio()
+    {
+        form.setObjectName(QStringLiteral("frmRelTeste"));
+        auto *pnl = new QWidget(&form);
+        pnl->setObjectName(QStringLiteral("pnlFiltro"));
+        dtpIni = new TDatePicker(pnl);
+        dtpIni->setObjectName(QStringLiteral("dtpIni"));
+        edtCliente = new QLineEdit(pnl);
+        edtCliente->setObjectName(QStringLiteral("edtCliente"));
+        btnGerar = new QPushButton(&form);
+        btnGerar->setObjectName(QStringLiteral("btnGerar"));
+        QObject::connect(btnGerar, &QPushButton::clicked, [this] {
+            QFile f(QDir(Aplicacao->AgendCamin()).filePath(QStringLiteral("relatorio.txt")));
+            if (f.open(QIODevice::WriteOnly))
+                f.write((edtCliente->text() + u'|' + dtpIni->Text() + u'|' + Aplicacao->AgendDest())
+                            .toUtf8());
+            ++geracoes;
+        });
+        form.show();
+    }
+};
+
+} // namespace
+
+class TestMenuLinhaComando : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aMenuCommandRunsAfterSignIn_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::addColumn<bool>("sobre");
+        QTest::newRow("About box") << "999000" << QStringList() << true;
+        QTest::newRow("unknown code")
+            << "5" << QStringList{QStringLiteral("Função Inválida. Opção: 5")} << false;
+    }
+    void aMenuCommandRunsAfterSignIn()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QStringList, mensagens);
+        QFETCH(bool, sobre);
+        TMenuTeste t;
+        QVERIFY(t.Inicia(
+            QString(), {QStringLiteral("/usu=BETO"), ArgSenha(), QStringLiteral("/MEN=") + menu}));
+        QCOMPARE(t.Textos(), mensagens);
+        QCOMPARE(t.Tela<TFrmSobre>() != nullptr, sobre);
+        QCOMPARE(t.Linhas(QStringLiteral("select USUARIO, MENU from GER_LOG_ACESSO_MENU")),
+                 QStringList{QStringLiteral("20|") + menu});
+        QVERIFY(t.menu->isVisible());
+    }
+
+    void theScheduledRunEndToEnd()
+    {
+        TMenuTeste t;
+        QTemporaryDir saida;
+        TRelatorio r;
+        // Saved ten days ago for a period starting on 01/03/2024; a pending
+        // approval shows no message in a scheduled run.
+        const QString semente =
+            QStringLiteral(
+                "INSERT INTO GER_AGENDAMENTO (MENU, CONTADOR, FORMULARIO, PANEL, BOTAO, "
+                "PERIODO, ULTIMA_GERACAO, DIRETORIO, EMAIL_DESTINO, CONFIGURACAO, FREQUENCIA) "
+                "VALUES (982000, 5, 'frmRelTeste', 'pnlFiltro', 'btnGerar', 'AU', "
+                "julianday('now', 'localtime', 'start of day', '-10 days', '+8 hours'), '%1', "
+                "'vendas@exemplo.com', 'dtpIni||01/03/2024;;edtCliente||42;;', 'M');"
+                "INSERT INTO GER_APROVACAO (EMPRESA, REVENDA, APROVACAO, USUARIO_APROV) VALUES "
+                "(1, 1, 1, 20);")
+                .arg(saida.path());
+        const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+        QVERIFY(t.Inicia(semente, {QStringLiteral("/usu=BETO"), ArgSenha(),
+                                   QStringLiteral("/MEN=982000"), QStringLiteral("/PRO=5")}));
+        QVERIFY2(t.dialogos.isEmpty(), qPrintable(t.Textos().join(u'\n')));
+        // The report was made once, with the saved values and the period
+        // moved by the ten days since the last run.
+        QCOMPARE(r.geracoes, 1);
+        QFile f(QDir(saida.path()).filePath(QStringLiteral("relatorio.txt")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()),
+                 QStringLiteral("42|11/03/2024|vendas@exemplo.com"));
+        // The moved settings are saved for the next run, and the run is
+        // stamped with today's date and time.
+        QCOMPARE(t.Linhas(QStringLiteral("select CONFIGURACAO, FREQUENCIA from GER_AGENDAMENTO")),
+                 QStringList{QStringLiteral("dtpIni||11/03/2024;;edtCliente||42;;|M")});
+        const QDateTime ultima = QDateTime::fromString(
+            t.Linhas(QStringLiteral("select strftime('%Y-%m-%dT%H:%M:%S', ULTIMA_GERACAO) from "
+                                    "GER_AGENDAMENTO"))
+                .value(0),
+            Qt::ISODate);
+        QVERIFY2(ultima >= antes && ultima <= QDateTime::currentDateTime(),
+                 qPrintable(ultima.toString(Qt::ISODate)));
+        // The report form and the program closed.
+        QVERIFY(!r.form.isVisible());
+        QVERIFY(!t.menu->isVisible());
+    }
+
+    void aScheduledRunWithoutItsRowEndsQuietly()
+    {
+        TMenuTeste t;
+        QVERIFY(t.Inicia(QString(), {QStringLiteral("/usu=BETO"), ArgSenha(),
+                                     QStringLiteral("/MEN=982000"), QStringLiteral("/PRO=9")}));
+        QCOMPARE(t.Textos(), QStringList());
+        QVERIFY(!t.menu->isVisible());
+        QCOMPARE(t.Linhas(QStringLiteral("select count(*) from GER_LOG_ACESSO_MENU")),
+                 QStringList{QStringLiteral("0")});
+    }
+
+    void thePollStartsWithTheSignIn_data()
+    {
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<int>("intervalo");
+        QTest::newRow("every 3 minutes") << "BETO" << 180000;
+        QTest::newRow("never again") << "CAIO" << 0;
+    }
+    void thePollStartsWithTheSignIn()
+    {
+        QFETCH(QString, usuario);
+        QFETCH(int, intervalo);
+        TMenuTeste t;
+        QVERIFY(t.Inicia(QString(), {QStringLiteral("/usu=") + usuario, ArgSenha()}));
+        QCOMPARE(t.menu->tmrIntervaloMsg->isActive(), intervalo > 0);
+        if (intervalo > 0)
+            QCOMPARE(t.menu->tmrIntervaloMsg->interval(), intervalo);
+    }
+
+    void newMailOpensTheMailWindowOnce()
+    {
+        TMenuTeste t;
+        // Unread mail for BETO; CAIO's mail is not his.
+        QVERIFY(t.Inicia(QStringLiteral(
+            "INSERT INTO GER_MENSAGEM (DTA_MENSAGEM, USUARIO_ORIGEM, USUARIO_DESTINO, ASSUNTO, "
+            "MENSAGEM, SITUACAO) VALUES (julianday('now', 'localtime', '-1 hour'), 21, 20, "
+            "'Oi', 'Texto', 'N'), (julianday('now', 'localtime', '-1 hour'), 20, 21, 'Oi', "
+            "'Texto', 'N');")));
+        auto correios = [&t] {
+            int n = 0;
+            for (QWidget *w : t.Telas())
+                n += qobject_cast<TfrmCorreio *>(w) != nullptr;
+            return n;
+        };
+        QCOMPARE(correios(), 1);
+        // While the window is open, more unread mail opens nothing more.
+        t.menu->tmrIntervaloMsgTimer(t.menu->tmrIntervaloMsg);
+        QCOMPARE(correios(), 1);
+        // Read and closed: the poll stays quiet.
+        t.Executa(QStringLiteral("UPDATE GER_MENSAGEM SET SITUACAO = 'L' WHERE "
+                                 "USUARIO_DESTINO = 20"));
+        QPointer<QWidget> janela(t.menu->JanelaCorreio());
+        janela->close();
+        QTRY_VERIFY(janela.isNull());
+        t.menu->tmrIntervaloMsgTimer(t.menu->tmrIntervaloMsg);
+        QCOMPARE(correios(), 0);
+        // The mail command opens it on demand.
+        t.menu->ExecutaMenuFixo(16000);
+        QCOMPARE(correios(), 1);
+        QVERIFY(t.dialogos.isEmpty());
+    }
+
+    void aPendingApprovalIsAnnounced()
+    {
+        TMenuTeste t;
+        // One pending for BETO, one decided, one for somebody else.
+        QVERIFY(t.Inicia(QStringLiteral(
+            "INSERT INTO GER_APROVACAO (EMPRESA, REVENDA, APROVACAO, USUARIO_APROV, APROVADO) "
+            "VALUES (1, 1, 1, 20, NULL), (1, 1, 2, 20, 'S'), (1, 1, 3, 21, NULL);")));
+        const QStringList aviso{
+            QStringLiteral("Existem solicitações de autorização a serem avaliadas no Vorn DMS.")};
+        QCOMPARE(t.Textos(), aviso);
+        // While the message is open the poll pauses; it runs on after.
+        bool pausado = false;
+        t.resposta = [&](const TMessageDialog &) {
+            pausado = !t.menu->tmrIntervaloMsg->isActive();
+            return mrOk;
+        };
+        t.menu->tmrIntervaloMsgTimer(t.menu->tmrIntervaloMsg);
+        QVERIFY(pausado);
+        QVERIFY(t.menu->tmrIntervaloMsg->isActive());
+        QCOMPARE(t.Textos(), aviso + aviso);
+        // Once decided, nothing more.
+        t.Executa(QStringLiteral("UPDATE GER_APROVACAO SET APROVADO = 'N'"));
+        t.menu->tmrIntervaloMsgTimer(t.menu->tmrIntervaloMsg);
+        QCOMPARE(t.Textos().size(), 2);
+    }
+};
+
+OMBRIL_TEST(TestMenuLinhaComando)
+#include "tst_MenuLinhaComando.moc"

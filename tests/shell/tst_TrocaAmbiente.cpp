@@ -1,0 +1,162 @@
+#include "DatePicker.h"
+#include "FormatSettings.h"
+#include "MenuTeste.h"
+#include "MntAmbiente.h"
+#include "TestRegistry.h"
+#include "Unit1.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+
+// The change of working company, dealership and processing date, driven
+// from the status bar as a user does it, against a real server.
+
+namespace
+{
+
+// Dealership 1.2 shows its trade name; BETO sells in it and may change
+// the processing date (function 247).
+const QString kSemente = QStringLiteral(
+    "INSERT INTO GER_FUNCAO (FUNCAO, DES_FUNCAO) VALUES (247, 'Data de processamento');"
+    "INSERT INTO GER_FUNCAO_USUARIO (FUNCAO, USUARIO) VALUES (247, 20);"
+    "UPDATE GER_REVENDA SET USA_NOME_FANTASIA_RODAPE = 'S' WHERE EMPRESA = 1 AND REVENDA = 2;"
+    "UPDATE GER_USUARIO_REVENDA SET CAIXA = 4 WHERE USUARIO = 20 AND REVENDA = 2;"
+    "INSERT INTO FAT_VENDEDOR (EMPRESA, REVENDA, VENDEDOR, USUARIO, DEPARTAMENTO) "
+    "VALUES (1, 2, 55, 20, 3);");
+
+} // namespace
+
+class TestTrocaAmbiente : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TMenuTeste> t;
+
+    // The entries the dialog offers, its choice made by `escolha`, then OK.
+    QStringList Troca(const QString &escolha, const QDate &data)
+    {
+        QStringList entradas;
+        TMenuTeste::QuandoAbrir<TfrmMntAmbiente>([&](TfrmMntAmbiente *d) {
+            for (int i = 0; i < d->cbxRevenda->count(); ++i)
+                entradas << d->cbxRevenda->itemText(i);
+            d->cbxRevenda->setCurrentIndex(d->cbxRevenda->findText(escolha));
+            d->dtpData->SetDate(data);
+            QTest::mouseClick(d->btnOk, Qt::LeftButton);
+        });
+        // A double click on the status bar.
+        QTest::mouseDClick(t->menu->painel[3], Qt::LeftButton);
+        return entradas;
+    }
+
+    QString Sessao()
+    {
+        return t
+            ->Linhas(QStringLiteral("select EMPRESA, REVENDA from GER_SESSAO_USUARIO where "
+                                    "USUARIO = 20"))
+            .join(u',');
+    }
+
+private slots:
+    void cleanup() { t.reset(); }
+
+    void movesToAnotherDealershipAndDate()
+    {
+        t = std::make_unique<TMenuTeste>();
+        QVERIFY(t->Inicia(kSemente));
+        // A new session has no dealership until the environment changes.
+        QCOMPARE(Sessao(), QStringLiteral("|"));
+        const QDate ontem = QDate::currentDate().addDays(-1);
+        // Without a group: every dealership, the current one chosen first.
+        QCOMPARE(Troca(QStringLiteral("[1.2] Filial"), ontem),
+                 (QStringList{QStringLiteral("[1.1] Matriz SA"), QStringLiteral("[1.2] Filial"),
+                              QStringLiteral("[2.1] Outra SA")}));
+        QVERIFY2(t->dialogos.isEmpty(), qPrintable(t->Textos().join(u'\n')));
+        QCOMPARE(Aplicacao->Empresa(), 1);
+        QCOMPARE(Aplicacao->Revenda(), 2);
+        QCOMPARE(Aplicacao->DataProcessamento().date(), ontem);
+        QCOMPARE(Sessao(), QStringLiteral("1|2"));
+        QCOMPARE(Aplicacao->VendedorUsuario(), 55);
+        QCOMPARE(Aplicacao->DepartamentoUsuario(), 3);
+        QCOMPARE(Aplicacao->CaixaUsuarioRevenda(), 4);
+        QCOMPARE(t->menu->painel[0]->text(), DateToStr(ontem));
+        QCOMPARE(t->menu->painel[3]->text(),
+                 QStringLiteral("Empresa/Revenda [1.2] - ") + Aplicacao->RevendaRodape());
+        // The screens were closed and the invoice screen opened anew.
+        QCOMPARE(t->menu->mdiArea()->subWindowList().size(), 1);
+        QVERIFY(t->menu->Form1());
+    }
+
+    void aUserWithAGroupSeesHisDealershipsOnly()
+    {
+        t = std::make_unique<TMenuTeste>();
+        QVERIFY(t->Inicia(kSemente +
+                          QStringLiteral("INSERT INTO GER_GRUPO (GRUPO, DES_GRUPO) VALUES (1, "
+                                         "'Vendas'); UPDATE GER_USUARIO SET GRUPO = 1 WHERE "
+                                         "USUARIO = 20;")));
+        QCOMPARE(Aplicacao->GrupoUsu(), 1);
+        // Choosing the current dealership with another date: the session
+        // stays, the date changes.
+        const QDate ontem = QDate::currentDate().addDays(-1);
+        QCOMPARE(Troca(QStringLiteral("[1.1] Matriz SA"), ontem),
+                 (QStringList{QStringLiteral("[1.1] Matriz SA"), QStringLiteral("[1.2] Filial")}));
+        QVERIFY2(t->dialogos.isEmpty(), qPrintable(t->Textos().join(u'\n')));
+        QCOMPARE(Sessao(), QStringLiteral("1|1"));
+        QCOMPARE(Aplicacao->DataProcessamento().date(), ontem);
+    }
+
+    void anInventoryCountRefusesTheChange()
+    {
+        t = std::make_unique<TMenuTeste>();
+        QVERIFY(t->Inicia(kSemente +
+                          QStringLiteral("UPDATE GER_SESSAO_USUARIO SET EMPRESA = 1, REVENDA = "
+                                         "2, ACERTA_ESTOQUE = 'S' WHERE USUARIO = 12;")));
+        const QString painel = t->menu->painel[3]->text();
+        Troca(QStringLiteral("[1.2] Filial"), QDate::currentDate());
+        QCOMPARE(t->Textos(),
+                 QStringList{QStringLiteral(
+                     "O usuário Unica está executando o processo de Apuração de quantidades e "
+                     "saldos do estoque, para todo o estoque. Troca de ambiente não permitida.")});
+        QCOMPARE(Aplicacao->Revenda(), 1);
+        QCOMPARE(Sessao(), QStringLiteral("|"));
+        QCOMPARE(t->menu->painel[3]->text(), painel);
+    }
+
+    void aDateTheDealershipRefusesPutsEverythingBack()
+    {
+        t = std::make_unique<TMenuTeste>();
+        QVERIFY(t->Inicia(kSemente));
+        // Before the stock closing at the end of last month.
+        const QDate fechado = QDate::currentDate().addMonths(-3);
+        Troca(QStringLiteral("[1.2] Filial"), fechado);
+        QVERIFY(!t->dialogos.isEmpty());
+        QCOMPARE(Aplicacao->Empresa(), 1);
+        QCOMPARE(Aplicacao->Revenda(), 1);
+        QCOMPARE(Aplicacao->DataProcessamento().date(), QDate::currentDate());
+        // The server session goes back as well.
+        QCOMPARE(Sessao(), QStringLiteral("1|1"));
+    }
+
+    void entryTexts_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<int>("revenda");
+        QTest::newRow("trade name") << "[1.2] ACME" << 1 << 2;
+        QTest::newRow("larger numbers") << "[12.305] X" << 12 << 305;
+        QTest::newRow("no pair") << "ACME" << 0 << 0;
+    }
+    void entryTexts()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, empresa);
+        QFETCH(int, revenda);
+        int e = 0, r = 0;
+        QCOMPARE(TfrmMntAmbiente::LeEntrada(texto, e, r), empresa != 0);
+        QCOMPARE(e, empresa);
+        QCOMPARE(r, revenda);
+    }
+};
+
+OMBRIL_TEST(TestTrocaAmbiente)
+#include "tst_TrocaAmbiente.moc"
