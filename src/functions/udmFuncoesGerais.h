@@ -2,6 +2,7 @@
 
 #include "DBTypes.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -148,6 +149,12 @@ public:
     // The payroll movement layout: ";" and its twelve columns.
     std::shared_ptr<ILayoutTXT> CriaLayoutTXTPelvaro();
     std::shared_ptr<IPelvaroAPI> CriaPelvaroAPI();
+
+    // ---- Companies (udmFuncoesGeraisEmpresas.cpp) ------------------------------------
+    // The companies that duplicate a master company: the numbers of its
+    // EMPRESAS_DESTINO in order, a piece that is no number as 0; empty when
+    // the company is not a master or lists none.
+    static QList<int> EmpresasDuplicacao(int PEmpresaOrigem);
 
 private:
     void CriaProxy();

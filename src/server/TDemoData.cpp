@@ -1,4 +1,5 @@
 #include "TDemoData.h"
+#include "TDemoDataCadastros.h"
 #include "TDemoDataFolha.h"
 #include "TDemoDataPessoas.h"
 #include "TDemoDataReferencias.h"
@@ -287,6 +288,7 @@ bool TDemoData::Fill(TSqliteDatabase &db, QString *error)
             TDemoData::FillLogin(db, [&f](const QString &t, const TRow &r) { f.Insert(t, r); });
             PreencheReferenciasDemo(db);
             PreencheDemoFolha(db);
+            PreencheCadastrosDemo(db);
         }
         db.ExecuteNative(QStringLiteral("COMMIT"));
         return true;
