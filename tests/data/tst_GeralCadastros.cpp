@@ -291,6 +291,9 @@ private slots:
                            "TIPO_ALTERACAO = '%2'")
                 .arg(tabela);
 
+        // No dialog may come up: one would be a refused apply.
+        TDialogResponder nenhum;
+
         // Insert: one item, the first field with a value.
         TClientDataSet *cds = Abre(dataset, parametros);
         cds->Append();
@@ -301,6 +304,16 @@ private slots:
         QCOMPARE(Conta(existe), 1);
         QCOMPARE(Conta(doTipo.arg(QStringLiteral("I"))), 1);
         QCOMPARE(UltimaAuditoria(QStringLiteral("I"), tabela), primeiro + u'@' + chave);
+
+        // The screen reads the row back, with the values the database gave
+        // the columns left empty.
+        cds->Close();
+        cds->Open();
+        const QString campoPrimeiro = primeiro.section(u':', 0, 0);
+        const QString valorPrimeiro = primeiro.section(u'>', 1);
+        bool numero = false;
+        const int n = valorPrimeiro.toInt(&numero);
+        QVERIFY(cds->Locate(campoPrimeiro, numero ? QVariant(n) : QVariant(valorPrimeiro)));
 
         // An edit that changes nothing writes no record.
         const int antes = Conta(kTodos);
@@ -328,12 +341,13 @@ private slots:
         QCOMPARE(Conta(doTipo.arg(QStringLiteral("E"))), 1);
         const QString excluidos = UltimaAuditoria(QStringLiteral("E"), tabela);
         const QStringList itens = excluidos.split(u'|');
-        QVERIFY2(itens.contains(primeiro.section(u':', 0, 0) + u':' + primeiro.section(u'>', 1) +
-                                QStringLiteral(">@") + chave),
-                 qPrintable(excluidos));
+        QVERIFY2(
+            itens.contains(campoPrimeiro + u':' + valorPrimeiro + QStringLiteral(">@") + chave),
+            qPrintable(excluidos));
         QVERIFY2(itens.contains(campo + u':' + novo + QStringLiteral(">@") + chave),
                  qPrintable(excluidos));
         QVERIFY(!t->conexao->EmTransacao());
+        QCOMPARE(nenhum.Seen(), 0);
     }
 
     // ---- Refused changes ---------------------------------------------------------
