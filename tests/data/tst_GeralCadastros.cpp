@@ -232,7 +232,10 @@ private slots:
         const QString valorPrimeiro = primeiro.section(u'>', 1);
         bool numero = false;
         const int n = valorPrimeiro.toInt(&numero);
-        QVERIFY(cds->Locate(campoPrimeiro, numero ? QVariant(n) : QVariant(valorPrimeiro)));
+        if (dataset == u"cdsMntNumerador") // its list also holds the audit's own numerator
+            QVERIFY(cds->Locate(QStringLiteral("NUMERADOR"), QStringLiteral("NUM")));
+        else
+            QVERIFY(cds->Locate(campoPrimeiro, numero ? QVariant(n) : QVariant(valorPrimeiro)));
 
         // An edit that changes nothing writes no record.
         const int antes = Conta(kTodos);
