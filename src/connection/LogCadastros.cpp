@@ -1,6 +1,7 @@
 #include "LogCadastros.h"
 
 #include "EDatabaseError.h"
+#include "MascaraSegredos.h"
 #include "RegistroLogCadastros.h"
 #include "SqlQuote.h"
 #include "TDataSet.h"
@@ -67,6 +68,13 @@ bool GravaLogAlteracao(TDataSet *DataSet, const QString &sPfTabela, const QStrin
         if (anterior.size() > kTamanhoMaximoValor || atual.size() > kTamanhoMaximoValor ||
             anterior == atual)
             continue;
+        // A secret column's change is recorded, never its values.
+        if (ColunaSecreta(campo->FieldName())) {
+            if (!anterior.isEmpty())
+                anterior = QStringLiteral("*****");
+            if (!atual.isEmpty())
+                atual = QStringLiteral("*****");
+        }
         if (!registro.GravaItem(campo->FieldName(), anterior, atual, sPfChave))
             return false;
     }

@@ -139,6 +139,7 @@ TdmGeral::TdmGeral(QObject *AOwner) : QObject(AOwner)
     cdsMntNumerador->BeforePost = [this](TDataSet *d) { cdsMntNumeradorBeforePost(d); };
     cdsMntNumerador->BeforeDelete = [this](TDataSet *d) { cdsMntNumeradorBeforeDelete(d); };
     cdsMntNumerador->AfterDelete = [this](TDataSet *d) { cdsMntNumeradorAfterDelete(d); };
+    LigaEventosCadastros();
 
     tmrMensagemErro = new TTimer(this, QStringLiteral("tmrMensagemErro"), 1000, false);
     tmrMensagemErro->SetOnTimer([this](QObject *Sender) { tmrMensagemErroTimer(Sender); });
@@ -444,7 +445,7 @@ void TdmGeral::cdsMntNumeradorBeforePost(TDataSet *DataSet)
     }
 
     // 3. The change's audit record.
-    AuditaGravacao(DataSet, QStringLiteral("GER_NUMERADOR"), ChaveNumerador());
+    AuditaPostagem(DataSet, QStringLiteral("GER_NUMERADOR"), ChaveNumerador());
 }
 
 QStringList TdmGeral::ChaveNumerador()

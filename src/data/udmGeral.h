@@ -7,6 +7,7 @@
 #include "TiposEncaminhamento.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -46,7 +47,7 @@ class TdmGeralServerClient;
     C(cdsUsuarioCon, "", "", SomenteLeitura)                                                       \
     C(cdsGrupo, "", "", 0)                                                                         \
     C(cdsGrupoCon, "", "", SomenteLeitura)                                                         \
-    C(cdsGrupoMenu, "-", "", 0)                                                                    \
+    C(cdsGrupoMenu, "", "GRUPO", 0)                                                                \
     C(cdsRevendaCon, "", "", SomenteLeitura)                                                       \
     C(cdsCalendario, "", "Empresa;Revenda;DataIni;DataFim", 0)                                     \
     C(cdsGerente, "", "", SomenteLeitura)                                                          \
@@ -717,7 +718,137 @@ private:
     int Nro_Campanha = 0;
     QString Tipo_Campanha;
 
+public:
+    // ---- Audited registers, companies and dealerships (udmGeralCadastros.cpp) -----
+    // Every register's change is audited (GravaLogAlteracao under its table
+    // and key) and applied at once. A post's audit and apply run in one
+    // server transaction, the session's when the caller holds one, else one
+    // the before-post opens and the after-post ends as soon as the apply
+    // answers (committed when nothing was refused, else rolled back before
+    // any reconcile dialog shows), so a refused apply leaves no record of a
+    // change that did not happen. Deletes go through AplicaEAuditaExclusao.
+    // Refusals show their message and abort silently.
+    void cdsImpressoraBeforePost(TDataSet *DataSet);
+    void cdsImpressoraBeforeDelete(TDataSet *DataSet);
+    void cdsImpressoraAfterDelete(TDataSet *DataSet);
+    // Shared by cdsMarca and cdsMarcaCumpas: each audits its own row.
+    void cdsMarcaBeforePost(TDataSet *DataSet);
+    void cdsMarcaBeforeDelete(TDataSet *DataSet);
+    void cdsMarcaAfterDelete(TDataSet *DataSet);
+    void cdsEstadoBeforePost(TDataSet *DataSet);
+    void cdsEstadoBeforeDelete(TDataSet *DataSet);
+    void cdsEstadoAfterDelete(TDataSet *DataSet);
+    void cdsTipoViaBeforePost(TDataSet *DataSet);
+    void cdsTipoViaBeforeDelete(TDataSet *DataSet);
+    void cdsTipoViaAfterDelete(TDataSet *DataSet);
+    // COBRA_TAXA "N", NFE_ENVIA_PDF as the session dealership's
+    // (BuscaNfeEnviaPdf); also cdsCadDepartamento's and cdsConDepartamento's.
+    void cdsDepartamentoAfterInsert(TDataSet *DataSet);
+    void cdsDepartamentoBeforePost(TDataSet *DataSet);
+    void cdsDepartamentoBeforeDelete(TDataSet *DataSet);
+    void cdsDepartamentoAfterDelete(TDataSet *DataSet);
+    // A null MODALIDADE becomes "V".
+    void cdsCadDepartamentoBeforePost(TDataSet *DataSet);
+    void cdsObservacaoPadraoBeforePost(TDataSet *DataSet);
+    void cdsObservacaoPadraoBeforeDelete(TDataSet *DataSet);
+    void cdsObservacaoPadraoAfterDelete(TDataSet *DataSet);
+    // Shared by the five tax-code datasets.
+    void cdsCodigoTributacaoBeforePost(TDataSet *DataSet);
+    void cdsCodigoTributacaoBeforeDelete(TDataSet *DataSet);
+    void cdsCodigoTributacaoAfterDelete(TDataSet *DataSet);
+    // A database CHECK refusal (the text holds "CHECK" in any case) asks for
+    // the complementary script instead of the reconcile dialog.
+    void cdsCodigoTributacaoReconcileError(TClientDataSet *DataSet, EReconcileError &E,
+                                           TUpdateKind UpdateKind, TReconcileAction &Action);
+    // EMPRESA the session's company, TIPO "C".
+    void cdsDocumentoAfterInsert(TDataSet *DataSet);
+    void cdsDocumentoBeforePost(TDataSet *DataSet);
+    void cdsDocumentoBeforeDelete(TDataSet *DataSet);
+    void cdsDocumentoAfterDelete(TDataSet *DataSet);
+    void cdsICMSSimplesNacBeforePost(TDataSet *DataSet);
+    void cdsICMSSimplesNacBeforeDelete(TDataSet *DataSet);
+    void cdsICMSSimplesNacAfterDelete(TDataSet *DataSet);
+    // Refuses to deactivate an item with active sub-menus (the edit is
+    // cancelled), and to delete one with sub-menus or released to groups or
+    // users.
+    void cdsMenuBeforePost(TDataSet *DataSet);
+    void cdsMenuBeforeDelete(TDataSet *DataSet);
+    void cdsMenuAfterDelete(TDataSet *DataSet);
+    void cdsEmpresaBeforePost(TDataSet *DataSet);
+    void cdsEmpresaBeforeDelete(TDataSet *DataSet);
+    void cdsEmpresaAfterDelete(TDataSet *DataSet);
+    // Reopens the scrolled company's dealerships; the session's company is
+    // that company only meanwhile and is restored on every path.
+    void cdsEmpresaAfterScroll(TDataSet *DataSet);
+    void cdsRevendaBeforeOpen(TDataSet *DataSet);
+    void cdsRevendaAfterOpen(TDataSet *DataSet);
+    void cdsRevendaAfterInsert(TDataSet *DataSet);
+    // CNPJ, CNPJ root, chat integration fields, e-commerce price stamp, audit.
+    void cdsRevendaBeforePost(TDataSet *DataSet);
+    // The apply; only once it succeeded: the head office and the copy of the
+    // parameters to the companies that duplicate this one (a failed copy is
+    // reported with the server's text).
+    void cdsRevendaAfterPost(TDataSet *DataSet);
+    void cdsRevendaBeforeDelete(TDataSet *DataSet);
+    void cdsRevendaAfterDelete(TDataSet *DataSet);
+    void cdsRevendaAtualBeforePost(TDataSet *DataSet);
+    void cdsRevendaAtualBeforeDelete(TDataSet *DataSet);
+    void cdsRevendaAtualAfterDelete(TDataSet *DataSet);
+    void cdsGrupoAfterScroll(TDataSet *DataSet);
+    void cdsGrupoMenuBeforeOpen(TDataSet *DataSet);
+    void cdsGrupoMenuAfterInsert(TDataSet *DataSet);
+    // TIPO_MOTIVO "T" (cdsMotivo and cdsMotivo1).
+    void cdsMotivoAfterInsert(TDataSet *DataSet);
+    void cdsRomaneioUsuarioBeforePost(TDataSet *DataSet);
+    // Also cdsAprovacoes' and cdsConAprovacao's: works on the posted
+    // dataset; a field whose parameter that dataset lacks stays as it is.
+    void cdsAprovacaoBeforePost(TDataSet *DataSet);
+    void cdsMntAprovacaoBeforePost(TDataSet *DataSet);
+    void cdsServidorNFeAfterInsert(TDataSet *DataSet);
+    // Change logging off: rows edited locally are not held as pending.
+    void cdsSemLogAfterOpen(TDataSet *DataSet);
+    // The shared after-post step, then, while bPbAtualizaTelefone, the
+    // customer's phone copied to the person's row.
+    void cdsRealizaChamadaAfterPost(TDataSet *DataSet);
+    // The call window's flag for the phone copy; no window of this system
+    // sets it.
+    bool bPbAtualizaTelefone = false;
+    // "S" when the session dealership's NFE_ENVIA_PDF is "S", else "N"
+    // (also without a row).
+    void BuscaNfeEnviaPdf(QString &pNfeEnviaPdf);
+    // Stamps the session dealership's e-commerce items, kits and integrated
+    // groups with the database's time; outcomes are not checked.
+    void MarcaAlteracaoPrecoEcommerce();
+    // The companies that duplicate a master company (empty when none).
+    static QList<int> EmpresasDuplicacao(int PEmpresaOrigem);
+    // Copies the parameter columns of the origin row to the same dealership
+    // of the destination company; false (the server's text kept for
+    // GetMensagemErro) when the statement was refused.
+    bool ReplicaParametrosRevenda(int PEmpresaOrigem, int PRevenda, int PEmpresaDestino);
+    // The copy's statement for a database kind: "ORACLE" updates a join
+    // view, any other kind uses UPDATE ... FROM.
+    static QString SQLReplicaParametrosRevenda(const QString &PBanco, int PEmpresaOrigem,
+                                               int PRevenda, int PEmpresaDestino);
+    // The 306 parameter columns, in copy order.
+    static const QStringList &ColunasParametrosRevenda();
+    // The management-information link of a dealership: its own company and
+    // dealership and the register's. No window of this system supplies
+    // them, so the dealership's after-post does not call it.
+    void AtualizaVinculoEIS(int PEmpresa, int PRevenda, int PEmpresaEIS, int PRevendaEIS);
+
 private:
+    // The audit of a post, in the transaction that the after-post ends.
+    void AuditaPostagem(TDataSet *DataSet, const QString &tabela, const QStringList &campos);
+    // Applies the posted change and ends the post's transaction; true when
+    // nothing was refused (else the dataset is back in edit).
+    bool AplicaPostagem(TDataSet *DataSet);
+    // Rolls back a post's transaction that its post never reached.
+    void DesfazTransacaoPendente();
+    // Wires the registers' handlers (called once by the constructor).
+    void LigaEventosCadastros();
+    // The dataset whose post holds a transaction of its own; null when none.
+    TDataSet *FPostagemEmTransacao = nullptr;
+
     // Fills TServicosGerais for the connection area's audit writers.
     void OfereceServicosGerais();
     // The key fields of a numerator row.

@@ -3,6 +3,7 @@
 #include "DBTypes.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -171,6 +172,11 @@ public:
                        const QDateTime &DataAnt);
     // The control-state text last built or loaded by the routines above.
     const QString &ConfigAgenda() const { return Config; }
+    // ---- Companies (udmFuncoesGeraisEmpresas.cpp) ------------------------------------
+    // The companies that duplicate a master company: the numbers of its
+    // EMPRESAS_DESTINO in order, a piece that is no number as 0; empty when
+    // the company is not a master or lists none.
+    static QList<int> EmpresasDuplicacao(int PEmpresaOrigem);
 
 private:
     void MontaConfigAgenda(QWidget *PForm, QWidget *PPai);

@@ -1055,6 +1055,156 @@ void orderedAggregate(std::vector<Node> &seq, size_t i)
     // WITHIN GROUP (...) goes: the clause words must not be read as the
     // query's own GROUP BY.
     seq.erase(seq.begin() + std::ptrdiff_t(i + 2), seq.begin() + std::ptrdiff_t(i + 5));
+// ---- UPDATE of a join view --------------------------------------------------
+//
+// The dialect updates a join by updating a query over it:
+//   UPDATE (SELECT d.A A_D, o.A A_O FROM T d, T o WHERE <cond>) SET A_D = A_O
+// SQLite has no updatable views; its UPDATE ... FROM says the same:
+//   UPDATE T SET A = o.A FROM T o WHERE <cond, d. written as T.>
+// The updated table is the one whose columns the SET names; every name the
+// SET uses must be a column of the query's list, and the statement may have
+// no WHERE of its own (the query's condition is the whole condition).
+
+// The nodes of a sequence split at its top-level commas.
+std::vector<std::vector<const Node *>> splitAtCommas(const std::vector<Node> &seq, size_t b,
+                                                     size_t e)
+{
+    std::vector<std::vector<const Node *>> parts(1);
+    for (size_t i = b; i < e; ++i) {
+        if (seq[i].type == Node::Tok && seq[i].tok.kind == SqlToken::Comma)
+            parts.emplace_back();
+        else
+            parts.back().push_back(&seq[i]);
+    }
+    return parts;
+}
+
+// The text of nodes with the qualifier `alias.` written as `table.`.
+void writeQualified(const std::vector<const Node *> &nodes, const QString &alias,
+                    const QString &table, QString &s);
+
+void writeQualifiedNode(const Node &n, const QString &alias, const QString &table, QString &s)
+{
+    if (n.type == Node::Tok) {
+        writeNode(n, s);
+        return;
+    }
+    s += n.tok.trivia + n.tok.text;
+    std::vector<const Node *> kids;
+    for (const Node &k : n.kids)
+        kids.push_back(&k);
+    writeQualified(kids, alias, table, s);
+    s += n.close.trivia + n.close.text + n.suffix;
+}
+
+void writeQualified(const std::vector<const Node *> &nodes, const QString &alias,
+                    const QString &table, QString &s)
+{
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const Node &n = *nodes[i];
+        const bool qualifier = n.type == Node::Tok && n.tok.kind == SqlToken::Word &&
+                               n.tok.text.compare(alias, Qt::CaseInsensitive) == 0 &&
+                               i + 1 < nodes.size() && isTok(nodes[i + 1], SqlToken::Dot) &&
+                               (i == 0 || !isTok(nodes[i - 1], SqlToken::Dot));
+        if (qualifier)
+            s += n.tok.trivia + table;
+        else
+            writeQualifiedNode(n, alias, table, s);
+    }
+}
+
+QString textOf(const std::vector<const Node *> &nodes)
+{
+    QString s;
+    writeQualified(nodes, QString(), QString(), s);
+    return s.trimmed();
+}
+
+std::optional<QString> joinViewUpdate(const std::vector<Node> &top, size_t end)
+{
+    if (end < 4 || !isWord(&top[0], u"UPDATE") || top[1].type != Node::Group ||
+        !isWord(&top[2], u"SET"))
+        return std::nullopt;
+    const std::vector<Node> &q = top[1].kids;
+    if (q.empty() || !isWord(&q[0], u"SELECT"))
+        return std::nullopt;
+    size_t from = 0, where = q.size();
+    for (size_t i = 1; i < q.size(); ++i) {
+        if (!from && isWord(&q[i], u"FROM"))
+            from = i;
+        else if (from && isWord(&q[i], u"WHERE")) {
+            where = i;
+            break;
+        }
+    }
+    if (!from)
+        return std::nullopt;
+
+    // The query's columns: name -> (qualifier, column).
+    QHash<QString, QPair<QString, QString>> columns;
+    for (const auto &item : splitAtCommas(q, 1, from)) {
+        std::vector<const Node *> expr = item;
+        if (expr.size() < 4 || !isName(expr.back()))
+            return std::nullopt;
+        const QString name = expr.back()->tok.upper();
+        expr.pop_back();
+        if (isWord(expr.back(), u"AS"))
+            expr.pop_back();
+        if (expr.size() != 3 || !isName(expr[0]) || !isTok(expr[1], SqlToken::Dot) ||
+            !isName(expr[2]))
+            return std::nullopt;
+        columns.insert(name, {expr[0]->tok.text, expr[2]->tok.text});
+    }
+    // The joined tables: alias -> table.
+    QList<QPair<QString, QString>> tables;
+    for (const auto &item : splitAtCommas(q, from + 1, where)) {
+        if (item.size() != 2 || !isName(item[0]) || !isName(item[1]))
+            return std::nullopt;
+        tables.append({item[1]->tok.text, item[0]->tok.text});
+    }
+
+    QString target;
+    QStringList sets;
+    for (const auto &assignment : splitAtCommas(top, 3, end)) {
+        if (assignment.size() < 3 || !isName(assignment[0]) || !isOp(assignment[1], u"="))
+            return std::nullopt;
+        const auto left = columns.constFind(assignment[0]->tok.upper());
+        if (left == columns.cend() || (!target.isEmpty() && target != left->first))
+            return std::nullopt;
+        target = left->first;
+        QString right;
+        const auto named = assignment.size() == 3 && isName(assignment[2])
+                               ? columns.constFind(assignment[2]->tok.upper())
+                               : columns.cend();
+        if (named != columns.cend())
+            right = named->first + u'.' + named->second;
+        else
+            right = textOf({assignment.begin() + 2, assignment.end()});
+        sets << left->second + QStringLiteral(" = ") + right;
+    }
+    QString table;
+    QStringList others;
+    for (const auto &[alias, name] : tables) {
+        if (alias.compare(target, Qt::CaseInsensitive) == 0)
+            table = name;
+        else
+            others << name + u' ' + alias;
+    }
+    if (table.isEmpty())
+        return std::nullopt;
+
+    QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") +
+                  sets.join(QStringLiteral(", "));
+    if (!others.isEmpty())
+        sql += QStringLiteral(" FROM ") + others.join(QStringLiteral(", "));
+    if (where < q.size()) {
+        std::vector<const Node *> cond;
+        for (size_t i = where + 1; i < q.size(); ++i)
+            cond.push_back(&q[i]);
+        sql += QStringLiteral(" WHERE");
+        writeQualified(cond, target, table, sql);
+    }
+    return sql;
 }
 
 } // namespace
@@ -1076,6 +1226,14 @@ OracleDialect::Translation OracleDialect::translate(const QString &sql, const Ca
         // Unbalanced text: leave it to the database to report.
         result.sql = sql;
         return result;
+    }
+
+    {
+        size_t end = 0;
+        while (end < top.size() && !isTok(&top[end], SqlToken::Semicolon))
+            ++end;
+        if (const std::optional<QString> join = joinViewUpdate(top, end))
+            return translate(*join, catalog);
     }
 
     // Token rewrites that need no types. The original token text stays in the

@@ -1,4 +1,5 @@
 #include "TDemoData.h"
+#include "TDemoDataCadastros.h"
 #include "TDemoDataFolha.h"
 #include "TDemoDataInativo.h"
 #include "TDemoDataPessoas.h"
@@ -292,6 +293,7 @@ bool TDemoData::Fill(TSqliteDatabase &db, QString *error)
             PreencheDemoFolha(db);
             PreencheDemoVerificacoes(db);
             PreencheDemoInativo(db);
+            PreencheCadastrosDemo(db);
         }
         db.ExecuteNative(QStringLiteral("COMMIT"));
         return true;

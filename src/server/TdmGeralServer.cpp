@@ -4,6 +4,7 @@
 #include "DataPacketCodec.h"
 #include "EServerError.h"
 #include "ESqliteError.h"
+#include "ProvedoresCadastrosGerais.h"
 #include "TAplicacaoServer.h"
 #include "TNumeradorComDialogo.h"
 #include "TServerCall.h"
@@ -100,6 +101,11 @@ TdmGeralServer::TdmGeralServer(TServerSession &session) : TServerTableModule(ses
         m_providers.emplace(name, std::make_unique<TServerDesignProvider>(
                                       session, name, QStringLiteral("sds") + QLatin1String(p.Name),
                                       QString::fromUtf8(p.Query)));
+    }
+    for (const auto &[nome, consulta] : ProvedoresCadastrosGerais()) {
+        const QString name = QStringLiteral("dsp") + nome;
+        m_providers.emplace(name, std::make_unique<TServerDesignProvider>(
+                                      session, name, QStringLiteral("sds") + nome, consulta));
     }
     DeclaraTabela(AssinaturasGeralServer());
     RegisterMethods();

@@ -14,6 +14,10 @@ const char *const kPartesSecretas[] = {"SENHA",  "PASSWORD",     "PASSWD",      
                                        "SECRET", "SEGREDO",      "CHAVEPRIVADA", "PRIVATEKEY",
                                        "APIKEY", "AUTHORIZATION"};
 
+// Columns whose values are secrets in clear (see ColunaSecreta).
+const char *const kColunasSecretas[] = {"SENHA_EMAIL", "SENHA_SMS", "NFE_SENHA_EMAIL",
+                                        "NFS_SENHA_EMAIL"};
+
 // A quoted SQL literal with its doubled inner quotes.
 const QString kLiteral = QStringLiteral("'(?:[^']|'')*'");
 
@@ -259,4 +263,12 @@ QString MascaraSegredos(const QString &texto)
         }
     }
     return m.captured(1) + u'(' + args.join(QStringLiteral(", ")) + u')';
+}
+
+bool ColunaSecreta(const QString &coluna)
+{
+    for (const char *c : kColunasSecretas)
+        if (coluna.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }

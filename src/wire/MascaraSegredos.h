@@ -16,6 +16,14 @@
 // SetspbChavePublica and SetChaveSdsConsulta are not.
 bool NomeSecreto(const QString &nome);
 
+// The table columns of the list that hold a secret in clear (the mail and SMS
+// passwords of a dealership): SENHA_EMAIL, SENHA_SMS, NFE_SENHA_EMAIL and
+// NFS_SENHA_EMAIL, in any case. They are secret names as well. An audit
+// record keeps "*****" in place of their values. Columns that only set a
+// password policy (TROCA_SENHA_PERIODICA and the like) hold no secret and
+// are audited as they are.
+bool ColunaSecreta(const QString &coluna);
+
 // The text of a traced statement, call or log line with every secret value
 // written as '*****'. A value is secret when it is a quoted literal given to
 // a column, parameter or JSON member with a secret name:
