@@ -2,8 +2,12 @@
 
 #include "DBTypes.h"
 
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -15,6 +19,20 @@ class TClientDataSet;
 class TDataSet;
 class TSQLDataSetVorn;
 class TdmFuncoesGeraisServerClient;
+class TRegistry;
+
+// The day boundary DateTimeToSQLDateTime adds to a date-time.
+enum TDateOpc { doNone, doBeginDay, doEndDay };
+
+// The kind of personal value RetornaAnonimizado masks.
+enum TTipoCampoAnonimizacao {
+    tcaEndereco,
+    tcaNomes,
+    tcaCPF,
+    tcaFoneCelular,
+    tcaPlacaVeiculo,
+    tcaChassi
+};
 
 // The client data module of general functions. The main window creates its
 // one instance (dmFuncoesGerais) after the general data module and before
@@ -149,6 +167,61 @@ public:
     std::shared_ptr<ILayoutTXT> CriaLayoutTXTPelvaro();
     std::shared_ptr<IPelvaroAPI> CriaPelvaroAPI();
 
+    // ---- SQL and text helpers, Oracle client language, validations, LGPD masking ---
+    // (udmFuncoesGeraisTextos.cpp, udmFuncoesGeraisNLS.cpp,
+    // udmFuncoesGeraisValidacoes.cpp, udmFuncoesGeraisLGPD.cpp)
+    // The literal of the session's database kind for ADateTime plus 00:00:00
+    // or 23:59:59; the time of day ADateTime carries stays in the sum.
+    static QString DateTimeToSQLDateTime(const QDateTime &ADateTime, TDateOpc AOpc);
+    // From entries "company.dealership" joined by Separador: with Opcao 0
+    // the pairs as "(E = c and R = d)" joined by " or "; with 1
+    // "E in (c,...)"; otherwise the bare list of companies. An entry without
+    // "." is a company alone. The company, and with Opcao 0 the dealership,
+    // must be whole numbers, else std::invalid_argument and nothing is built.
+    static QString SQLEmpresaRevenda(const QString &PListaEmpresas, const QString &PCampoEmpresa,
+                                     const QString &PCampoRevenda, int Opcao,
+                                     const QString &Separador);
+    static QString SQLChaveComposta(const QString &PLista, const QString &PCampos,
+                                    const QString &SeparadorCampos,
+                                    const QString &SeparadorRegistros, const QString &PFormato);
+    // Text of several composite keys to one composite-key text ("<|>"
+    // between fields) per record; the list belongs to the caller.
+    static QStringList SeparaCamposChave(const QString &XStr, const QString &SeparadorRegistros,
+                                         bool aspasSimples, const QString &SeparadorCampos);
+    static QString AgrupaCamposChave(const QStringList &XStrs, const QString &separadorRegistros,
+                                     bool entreAspas, const QString &separadorCampos);
+    // Year at characters 1-4 (1980 when no number), month at 6-7 and day at
+    // 9-10 (1 when no number); EConvertError when they form no date.
+    static QDate StrParaData(const QString &pTexto);
+    static QByteArray ReplaceString(const QByteArray &Value, const QByteArray &Search,
+                                    const QByteArray &Replace);
+    // The ";"-separated pieces of the trimmed text, untrimmed, empty ones
+    // kept (used by the record selection).
+    static void SeparaListaPontoVirgula(const QString &texto, QStringList &lista);
+    // The signed-in dealership's time-zone offset in minutes: its
+    // FUSO_HORARIO, or the machine's active bias when that is 0, null or the
+    // dealership has no row (used by the NF-e events).
+    int BuscaFusoHorarioRevenda();
+    // The machine's active time-zone bias in minutes; pBias keeps its value
+    // when the registry key cannot be opened.
+    static void BuscaBiasFusoHorario(int &pBias);
+
+    // With an Oracle database, warns about and rewrites every NLS_LANG of
+    // the Oracle client keys whose language and territory are not
+    // AMERICAN_AMERICA, keeping the character set.
+    static void VerificaNLSLang();
+
+    // 0 valid (or exempt for brand types "Q" and "T"), 2 not 17 characters,
+    // 3 a forbidden character.
+    static int ChassiValido(const QString &chassi);
+    static bool ChecaCEP(int pfCep, const QString &pfEstado);
+    static QString FaixaCEPValidos(const QString &pfEstado);
+    static bool ValidaMarca();
+
+    static QString RetornaAnonimizado(const QString &sPbInformacao, TTipoCampoAnonimizacao iPbTipo);
+    static QString AjustaNomeClienteLGPD(const QString &pNome, const QString &sLcMarca);
+    static QString AjustaPlacaLGPD(const QString &Placa);
+
 private:
     void CriaProxy();
     // The user's group, as the server knows it.
@@ -167,6 +240,12 @@ private:
     QString dir_imagem_nota_fiscal;
     QString separador;
     QString Cliente;
+
+    // ---- SQL and text helpers, Oracle client language, LGPD masking (private) ---
+    static void AjustaNLSLangRegistro(TRegistry &reg, const QString &K);
+    static QString RepeteCaractere(const QString &texto, int n, QChar c);
+    static int ContaOcorrenciasCaractere(QChar c, const QString &texto);
+    static QString MascaraNomeLGPD(const QString &nome);
 };
 
 // The module's one instance, set by its creation and cleared by its end.
