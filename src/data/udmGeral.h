@@ -432,6 +432,74 @@ public:
     // properties (two server calls).
     void SetaLigacaoTelefonica(int DDD, int Numero);
 
+    // ---- Approvals, commercial checks, parts and workshop checks -------------------
+    // (udmGeralVerificacoes.cpp) The rules the sales, workshop and fiscal
+    // screens ask before they let the user go on. Statement errors reach
+    // the caller.
+
+    // True when the approval's VAL_APROVADO covers pValor; otherwise warns
+    // with the value, the approved value and the condition. pCondicao takes
+    // no part.
+    bool AutorizacaoLiberada(int pEmpresa, int pRevenda, int pAprovacao, int pCondicao,
+                             double pValor);
+    // True when the latest request of the contact and function was approved
+    // with the same values (each value above 0 compared within 0.001). With
+    // bPfVerificaTipoTela, a user whose requests do not go through the
+    // approval screen gets false, and a request still waiting warns, names
+    // its approver and sets bPfAguardandoAprovacao.
+    bool SolicitacaoAprovada(int iPfEmpresa, int iPfRevenda, int iPfContato, int iPfFuncao,
+                             int iPfUsuario, bool &bPfAguardandoAprovacao, double dPfVlrSolicitado,
+                             double dPfVlrSolicitadoMO, double dPfPerSolicitado,
+                             double dPfPerSolicitadoMO, bool bPfVerificaTipoTela);
+    // The approving user; EConvertError when the request does not exist.
+    int BuscaUsuarioAprovacao(int Empresa, int Revenda, int Contato, int Funcao, int Aprovacao);
+    // Customer 0 or less: false without a query.
+    bool ValidaClienteBloqueadoParaDesconto(int Cliente);
+    void ValidaClienteBloqueadoParaDescontoAviso(int Cliente);
+    // Each output is the user's column when it is above 0, else 0.
+    void RentabilidadeMinAtacVarejPorUsuario(int iPfUsuario,
+                                             double &dPfPerMargemMinRentAtacadoUsuario,
+                                             double &dPfPerMargemMinRentVarejoUsuario);
+    // The wholesale minimum in a wholesale department (of the session's
+    // company and dealership), else the retail one.
+    double RentabilidadeMinUsuarioDepartamento(int iPfUsuario, int iPfDepartamento);
+    bool UtilizaServicoAutomatico(int AEmpresa, int ARevenda, bool AVeiculoNovo);
+    // Empty when no mapping exists.
+    QString RetornaTipoTransacao(int pfEmpresa, int pfRevendaOrigem, int pfRevendaDestino,
+                                 const QString &pfTipoTransacaoOrigem);
+    QString ObterDirFotoVei(int pEmpresa);
+    QString RetornaCNPJAPlicacao();
+    // Whether the database aggregates texts with LISTAGG; false without a
+    // query on any database kind but ORACLE.
+    bool UsaListag();
+    void SetaNroCampanha(int pNroCampanha, const QString &pTipoCampanha);
+    int BuscaNroCampanha(QString &pTipoCampanha);
+
+    // The statement of the stored-goods sales of `item` (session company and
+    // dealership) that still have quantity to deliver. Contato and tipo take
+    // no part.
+    QString VerificaArmazem(int Contato, int item, const QString &tipo);
+    // The days allowed for reconditioned parts, or 999 when the document
+    // holds none (types other than "A" and "F").
+    int VerificaRecon(int Empresa, int Revenda, int Cliente, int Contato, const QString &tipo);
+    // Empty when the warranty service may be closed, else the message (its
+    // first line break a blank); with pPfMsg also shown. A standard time of
+    // 0 or less counts as no completion.
+    QString VerificaTempoServicoGarantia(int iPfEmpresa, int iPfRevenda, int iPfNroOS,
+                                         int iPfServico, double dPfTPR, double dPfTempoAtual,
+                                         const QString &sPfTipoServ, bool pPfMsg,
+                                         const QString &sPfModelo, const QString &sPfMo);
+    // Empty when every listed dealership classified its stock up to the
+    // month before PDataFim, else the message that blocks the report. An
+    // item that is no number is refused by the clause builder.
+    QString BloqueiaRelPecas(const QDate &PDataFim, const QString &PRevendaRel,
+                             const QString &PTipoRel);
+
+private:
+    // The campaign in use, as SetaNroCampanha stored it.
+    int Nro_Campanha = 0;
+    QString Tipo_Campanha;
+
 private:
     // Fills TServicosGerais for the connection area's audit writers.
     void OfereceServicosGerais();

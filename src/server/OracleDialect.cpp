@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstddef>
 
 namespace
 {
@@ -986,6 +987,76 @@ void Translator::tableScope(std::vector<Node> &seq, int &i, int e, Scope &scope)
     }
 }
 
+// LISTAGG(x [, sep]) WITHIN GROUP (ORDER BY k [ASC|DESC] [NULLS FIRST|LAST], ...)
+// becomes OMBRIL_LISTAGG(x, sep, k, flags, ...), an aggregate that sorts what
+// it gathered itself: SQLite takes ORDER BY inside an aggregate's call only
+// from 3.44 on. flags: 1 descending, 2 nulls first; without NULLS the
+// dialect's order holds (nulls last ascending, first descending). The key
+// expressions move into the call, where the rest of the translation reaches
+// them. Called on seq[i] before the rest of the pass looks at it.
+void orderedAggregate(std::vector<Node> &seq, size_t i)
+{
+    if (i + 4 >= seq.size() || !isWord(&seq[i], u"LISTAGG") ||
+        (i > 0 && isTok(&seq[i - 1], SqlToken::Dot)) || seq[i + 1].type != Node::Group ||
+        !isWord(&seq[i + 2], u"WITHIN") || !isWord(&seq[i + 3], u"GROUP") ||
+        seq[i + 4].type != Node::Group)
+        return;
+    std::vector<Node> &ordem = seq[i + 4].kids;
+    if (ordem.size() < 3 || !isWord(&ordem[0], u"ORDER") || !isWord(&ordem[1], u"BY"))
+        return;
+    std::vector<Node> &args = seq[i + 1].kids;
+    const bool temSeparador = std::any_of(args.begin(), args.end(),
+                                          [](const Node &k) { return isTok(&k, SqlToken::Comma); });
+    if (!temSeparador) {
+        args.push_back(tokenNode(SqlToken::Comma, u","_qs));
+        args.push_back(tokenNode(SqlToken::Word, u"NULL"_qs));
+    }
+    std::vector<Node> item;
+    const auto fechaItem = [&] {
+        int flags = 0;
+        bool nullsDito = false, nullsPrimeiro = false;
+        while (!item.empty()) {
+            const Node &ultimo = item.back();
+            if (isWord(&ultimo, u"FIRST") || isWord(&ultimo, u"LAST")) {
+                if (item.size() < 2 || !isWord(&item[item.size() - 2], u"NULLS"))
+                    break;
+                nullsDito = true;
+                nullsPrimeiro = isWord(&ultimo, u"FIRST");
+                item.pop_back();
+                item.pop_back();
+            } else if (isWord(&ultimo, u"DESC")) {
+                flags |= 1;
+                item.pop_back();
+            } else if (isWord(&ultimo, u"ASC")) {
+                item.pop_back();
+            } else {
+                break;
+            }
+        }
+        if (nullsDito ? nullsPrimeiro : (flags & 1) != 0)
+            flags |= 2;
+        args.push_back(tokenNode(SqlToken::Comma, u","_qs));
+        for (Node &k : item)
+            args.push_back(std::move(k));
+        Node f = tokenNode(SqlToken::Number, QString::number(flags));
+        f.tok.trivia = u" "_qs;
+        args.push_back(tokenNode(SqlToken::Comma, u","_qs));
+        args.push_back(std::move(f));
+        item.clear();
+    };
+    for (size_t k = 2; k < ordem.size(); ++k) {
+        if (isTok(&ordem[k], SqlToken::Comma))
+            fechaItem();
+        else
+            item.push_back(std::move(ordem[k]));
+    }
+    fechaItem();
+    seq[i].out = u"OMBRIL_LISTAGG"_qs;
+    // WITHIN GROUP (...) goes: the clause words must not be read as the
+    // query's own GROUP BY.
+    seq.erase(seq.begin() + std::ptrdiff_t(i + 2), seq.begin() + std::ptrdiff_t(i + 5));
+}
+
 } // namespace
 
 bool OracleDialect::isDateType(const QString &declaredType)
@@ -1011,6 +1082,7 @@ OracleDialect::Translation OracleDialect::translate(const QString &sql, const Ca
     // node, for column headings.
     std::function<void(std::vector<Node> &)> tokensPass = [&](std::vector<Node> &seq) {
         for (size_t i = 0; i < seq.size(); ++i) {
+            orderedAggregate(seq, i);
             Node &n = seq[i];
             if (n.type != Node::Tok) {
                 tokensPass(n.kids);

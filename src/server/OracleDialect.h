@@ -21,6 +21,8 @@
 //  - "a || b" becomes a call that reads null as empty text (and gives null
 //    for an empty result), with the dialect's precedence, where || binds like
 //    + and -, and with dates written in the default date model;
+//  - LISTAGG ... WITHIN GROUP (ORDER BY ...) becomes an aggregate that sorts
+//    what it gathers (SQLite takes no ORDER BY inside a call before 3.44);
 //  - TRUNC, ROUND and TO_CHAR of a date become their date forms. Dates are
 //    REAL Julian days (see JulianDay), which a function cannot tell from a
 //    number, so the statement's own types decide: declared column types of

@@ -7,9 +7,14 @@
 
 #include <sqlite3.h>
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -713,6 +718,142 @@ void fnLeast(sqlite3_context *c, int n, sqlite3_value **a)
     extreme(c, n, a, false);
 }
 
+// --- ordered text aggregation --------------------------------------------
+
+// OMBRIL_LISTAGG(x, sep, key1, flags1, key2, flags2, ...), what the dialect
+// layer writes for LISTAGG ... WITHIN GROUP (ORDER BY ...): the non-null
+// values of x as text, in the order of the keys, joined by sep (null: no
+// separator); null when there is none. flags: 1 descending, 2 nulls first.
+// Keys compare as SQLite compares them without a collation: numbers before
+// texts before blobs, texts by their bytes.
+struct ListaggLinha {
+    QString texto;
+    std::vector<sqlite3_value *> chaves;
+};
+
+struct ListaggEstado {
+    QString separador;
+    std::vector<int> flags;
+    std::vector<ListaggLinha> linhas;
+
+    ~ListaggEstado()
+    {
+        for (ListaggLinha &l : linhas)
+            for (sqlite3_value *v : l.chaves)
+                sqlite3_value_free(v);
+    }
+};
+
+int classeDe(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return 0;
+    case SQLITE_TEXT:
+        return 1;
+    default:
+        return 2;
+    }
+}
+
+// <0, 0, >0 as a sorts before, with or after b, both not null.
+int comparaChave(sqlite3_value *a, sqlite3_value *b)
+{
+    const int ca = classeDe(a), cb = classeDe(b);
+    if (ca != cb)
+        return ca - cb;
+    if (ca == 0) {
+        if (sqlite3_value_type(a) == SQLITE_INTEGER && sqlite3_value_type(b) == SQLITE_INTEGER) {
+            const qint64 x = sqlite3_value_int64(a), y = sqlite3_value_int64(b);
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        const double x = sqlite3_value_double(a), y = sqlite3_value_double(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const void *pa =
+        ca == 1 ? static_cast<const void *>(sqlite3_value_text(a)) : sqlite3_value_blob(a);
+    const int na = sqlite3_value_bytes(a);
+    const void *pb =
+        cb == 1 ? static_cast<const void *>(sqlite3_value_text(b)) : sqlite3_value_blob(b);
+    const int nb = sqlite3_value_bytes(b);
+    const int r = std::memcmp(pa, pb, size_t(std::min(na, nb)));
+    return r != 0 ? r : na - nb;
+}
+
+ListaggEstado **estadoListagg(sqlite3_context *c, bool criar)
+{
+    return static_cast<ListaggEstado **>(
+        sqlite3_aggregate_context(c, criar ? int(sizeof(ListaggEstado *)) : 0));
+}
+
+void listaggStep(sqlite3_context *c, int n, sqlite3_value **a)
+{
+    if (n < 2 || (n - 2) % 2 != 0) {
+        sqlite3_result_error(c, "LISTAGG: argumentos inválidos", -1);
+        return;
+    }
+    ListaggEstado **p = estadoListagg(c, true);
+    if (!p) {
+        sqlite3_result_error_nomem(c);
+        return;
+    }
+    if (!*p) {
+        *p = new ListaggEstado;
+        (*p)->separador = textOf(a[1]);
+        for (int k = 3; k < n; k += 2)
+            (*p)->flags.push_back(int(sqlite3_value_int(a[k])));
+    }
+    if (isNull(a[0]))
+        return;
+    ListaggLinha linha;
+    linha.texto = textOf(a[0]);
+    for (int k = 2; k < n; k += 2) {
+        sqlite3_value *copia = sqlite3_value_dup(a[k]);
+        if (!copia) {
+            for (sqlite3_value *v : linha.chaves)
+                sqlite3_value_free(v);
+            sqlite3_result_error_nomem(c);
+            return;
+        }
+        linha.chaves.push_back(copia);
+    }
+    (*p)->linhas.push_back(std::move(linha));
+}
+
+void listaggFinal(sqlite3_context *c)
+{
+    ListaggEstado **p = estadoListagg(c, false);
+    if (!p || !*p) {
+        sqlite3_result_null(c);
+        return;
+    }
+    std::unique_ptr<ListaggEstado> estado(*p);
+    *p = nullptr;
+    const std::vector<int> &flags = estado->flags;
+    std::stable_sort(estado->linhas.begin(), estado->linhas.end(),
+                     [&flags](const ListaggLinha &x, const ListaggLinha &y) {
+                         for (size_t k = 0; k < flags.size(); ++k) {
+                             const bool desc = (flags[k] & 1) != 0;
+                             const bool nullsPrimeiro = (flags[k] & 2) != 0;
+                             const bool nx = isNull(x.chaves[k]), ny = isNull(y.chaves[k]);
+                             if (nx || ny) {
+                                 if (nx == ny)
+                                     continue;
+                                 return nx == nullsPrimeiro;
+                             }
+                             const int r = comparaChave(x.chaves[k], y.chaves[k]);
+                             if (r != 0)
+                                 return desc ? r > 0 : r < 0;
+                         }
+                         return false;
+                     });
+    QStringList textos;
+    for (const ListaggLinha &l : estado->linhas)
+        textos << l.texto;
+    resultText(c, textos.join(estado->separador));
+}
+
 struct Registration {
     const char *name;
     int args; // -1: any number
@@ -783,6 +924,13 @@ bool OracleFunctions::install(sqlite3 *db, Clock *clock, QString *error)
                          .arg(QLatin1StringView(r.name), QString::fromUtf8(sqlite3_errmsg(db)));
             return false;
         }
+    }
+    if (sqlite3_create_function_v2(db, "OMBRIL_LISTAGG", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   clock, nullptr, listaggStep, listaggFinal,
+                                   nullptr) != SQLITE_OK) {
+        *error = QStringLiteral("não foi possível registrar a função OMBRIL_LISTAGG: %1")
+                     .arg(QString::fromUtf8(sqlite3_errmsg(db)));
+        return false;
     }
     return true;
 }

@@ -10,9 +10,10 @@ struct sqlite3;
 // ADD_MONTHS, LAST_DAY, MONTHS_BETWEEN, INSTR, LPAD, RPAD, SUBSTR, UPPER,
 // LOWER, TRIM, LTRIM, RTRIM, LENGTH, MOD, GREATEST, LEAST, REPLACE, SYSDATE,
 // SYSTIMESTAMP, and the internal forms the dialect layer writes
-// (OMBRIL_CONCAT and the date forms OMBRIL_TRUNC_DATA, OMBRIL_ROUND_DATA,
-// OMBRIL_TO_CHAR_DATA). Where SQLite has a function of the same name, this
-// one takes its place on the connection.
+// (OMBRIL_CONCAT, the ordered aggregate OMBRIL_LISTAGG and the date forms
+// OMBRIL_TRUNC_DATA, OMBRIL_ROUND_DATA, OMBRIL_TO_CHAR_DATA). Where SQLite
+// has a function of the same name, this one takes its place on the
+// connection.
 //
 // The dialect holds no empty text: these functions read '' as null and give
 // null where they would give ''. Dates are REAL Julian days (JulianDay);

@@ -2,6 +2,7 @@
 #include "TDemoDataFolha.h"
 #include "TDemoDataPessoas.h"
 #include "TDemoDataReferencias.h"
+#include "TDemoDataVerificacoes.h"
 
 #include "EServerError.h"
 #include "ESqliteError.h"
@@ -287,6 +288,7 @@ bool TDemoData::Fill(TSqliteDatabase &db, QString *error)
             TDemoData::FillLogin(db, [&f](const QString &t, const TRow &r) { f.Insert(t, r); });
             PreencheReferenciasDemo(db);
             PreencheDemoFolha(db);
+            PreencheDemoVerificacoes(db);
         }
         db.ExecuteNative(QStringLiteral("COMMIT"));
         return true;
