@@ -222,6 +222,65 @@ public:
     static QString AjustaNomeClienteLGPD(const QString &pNome, const QString &sLcMarca);
     static QString AjustaPlacaLGPD(const QString &Placa);
 
+    // ---- Sales, workshop and budget checks; fiscal predicates and codes --------------
+    // (udmFuncoesGeraisChecagens.cpp, udmFuncoesGeraisFiscais.cpp)
+    // The payment conditions of a workshop service (by contact) or, when a
+    // proposal is given, of that vehicle proposal, restricted by kind ("D"
+    // not cash, "B" not cash and blocking credit, "A" advance kinds, other
+    // all). 0 when neither is given; std::invalid_argument when one given
+    // is no whole number.
+    int VerificaCondPagto(const QString &sPfTipoDeConsulta, const QString &sPfNrContato,
+                          const QString &sPfNrProposta);
+    bool AdiantamentoReferenciadoOK(const QString &sPfChaveRef, const QString &sPfNrContato,
+                                    const QString &sPfNrProposta);
+    // The diagnostic-code grid: rows with TIPO_DTC and DTC1 to DTC6.
+    static bool VerificaDTC(TClientDataSet *dPfCdsGrid);
+    static void AtualizaDTC(TClientDataSet *dPfCdsGrid, TClientDataSet *dPfCdsDestino, int iPfNroOS,
+                            int iPfNroLinha);
+    void AtualizaPedidoSalesFord(int pEmpresa, int pRevenda, int pPedido, const QString &pStatus);
+    // True when every invoice of the operation that is neither cancelled
+    // nor an exit is authorised (an invoice not yet sent is not).
+    bool NotasOrigemValidadasSefaz(int pfEmpresa, int pfRevenda, int pfOperacao);
+    double VerificarValorDisponivelEmpenho(int iOrigem, int iDepartamento, int icliente,
+                                           int iEmpresa, int iRevenda, double dValorSol,
+                                           int &iOrcamento);
+
+    static bool EntraComValoresRTCNaRetaguarda(const QString &sPfModadlidade,
+                                               const QString &sPfTipoNotaCredDeb);
+    bool EhNDAntecipacaoPagto(int pEmpresa, int pRevenda, const QString &sPfChaveRef);
+    // Whether a company sends CBS, IBS and IS (used by the tax-reform
+    // movement); any failure of the parameter's query gives false.
+    bool EnviaCBSIBSSimplesNacional(const QString &sPfEnquadradoNoSimples,
+                                    const QString &sPfLucroPresumido, int iPfCodRegimeTributario);
+    // Empty unless the column is one of GER_CST's and the code digits only.
+    QString BuscaStringNaGer_CST(const QString &sPfImposto,
+                                 const QString &sPfCOD_CLASSIF_CBSIBS_Atual,
+                                 const QString &sPfField);
+    // False for a code that is not digits only.
+    bool TestaSomarAoTotalNF(const QString &pCodCFO);
+    bool ClienteAptoParaDifal(int PCliente);
+    // EConvertError for a CST that is no number.
+    static QString RetornaNatBCCreditoPISCOFINSPorRegra(const QString &sPfCST);
+    static QString RetornaBlocoPisCofins(const QString &sPfModeloDoc, const QString &sPfCFOP);
+    static bool VaiParaC500(const QString &sPfModelo, const QString &sPfCFOP);
+    QString RetornaCodigoMD5();
+    static QString DefineNumeroNota(const QString &sPfNumeroNF);
+    static void CalculaValorICMSRetido(
+        const QString &PPara_ICMS_Retido, double Quantidade, double Valor_IPI,
+        double Pct_Margem_Lucro, double Base_ICMS_Retido, double Valor_Total_Item,
+        double Aliquota_ICMS, double Aliq_ICMS_Retido, double ICMS_Interestadual,
+        double &BaseF_ICMS_Retido, double &Valor_ICMS_Retido, double &Valor_ICMS_Operacao_Propria,
+        double &PValFCP, const QString &PSuframa, double ValTotItemICMSNormal,
+        double PPctCargaTribMedia, bool PUtilizaSuframaNordeste, const QString &PSomaIPIICMSCalcST,
+        double PctBaseICMSRetido, const QString &PUFCliente, double PPctFECP, double PAliqFCPST,
+        bool PbFCPCompoeICMSSTDIFAL, const QString &PEhOrgaoPublico, bool PbSomaICMSSTBasePCC,
+        double PValICMSComoDesconto, int PNroOS, const QString &PConsumidorFinal);
+    static void CalculaValorICMSRetidoOP(double quantidade, double Base_ICMS_Operacao_Propria,
+                                         double Valor_Total_Item, double Pct_Margem_Lucro,
+                                         double Aliquota_ICMS_Ret, double &Basef_ICMS_Retido,
+                                         double &Valor_ICMS_Retido,
+                                         double &Valor_ICMS_Operacao_Propria);
+
 private:
     void CriaProxy();
     // The user's group, as the server knows it.

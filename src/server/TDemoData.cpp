@@ -2,6 +2,7 @@
 #include "TDemoDataFolha.h"
 #include "TDemoDataPessoas.h"
 #include "TDemoDataReferencias.h"
+#include "TDemoDataChecagens.h"
 #include "TDemoDataVerificacoes.h"
 
 #include "EServerError.h"
@@ -289,6 +290,7 @@ bool TDemoData::Fill(TSqliteDatabase &db, QString *error)
             PreencheReferenciasDemo(db);
             PreencheDemoFolha(db);
             PreencheDemoVerificacoes(db);
+            PreencheDemoChecagens(db);
         }
         db.ExecuteNative(QStringLiteral("COMMIT"));
         return true;
