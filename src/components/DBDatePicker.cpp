@@ -57,7 +57,8 @@ bool SaiDoControle(Qt::FocusReason Motivo)
 
 } // namespace
 
-TDBDatePicker::TDBDatePicker(QWidget *AOwner) : QWidget(AOwner)
+TDBDatePicker::TDBDatePicker(QWidget *AOwner)
+    : QWidget(AOwner), TAparenciaCalendario(QWidget::font())
 {
     FDataLink.OnDataChange = [this] { DataChange(); };
     FDataLink.OnUpdateData = [this] { UpdateData(); };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TAparenciaCalendario.h"
 #include "TFieldDataLink.h"
 
 #include <QDateTime>
@@ -25,7 +26,7 @@ enum TTimeFormat { hhmmss, hhmm };
 // field is being shown (text lock) a text change does not start editing, and
 // while a typed change is reported to the link (dataset lock) the field's
 // notification does not rewrite the text.
-class TDBDatePicker : public QWidget
+class TDBDatePicker : public QWidget, public TAparenciaCalendario
 {
     Q_OBJECT
 public:

@@ -17,7 +17,7 @@ const QString kMascaraVazia = QStringLiteral("  /  /    ");
 
 } // namespace
 
-TDatePicker::TDatePicker(QWidget *AOwner) : QWidget(AOwner)
+TDatePicker::TDatePicker(QWidget *AOwner) : QWidget(AOwner), TAparenciaCalendario(QWidget::font())
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TAparenciaCalendario.h"
+
 #include <QDate>
 #include <QPointer>
 #include <QWidget>
@@ -14,7 +16,7 @@ class TVornTabelaORM;
 // A date-only edit with a drop-down month calendar. The inner edit does the
 // typing under the mask dd/mm/yyyy; the picker turns the text into a whole
 // day and back. An invalid QDate stands for "no date".
-class TDatePicker : public QWidget
+class TDatePicker : public QWidget, public TAparenciaCalendario
 {
     Q_OBJECT
 public:
@@ -34,6 +36,11 @@ public:
     QString EditText() const;
     void SetEditText(const QString &Value);
     bool IsDroppedDown() const { return FDroppedDown; }
+    // Held for the forms that set them; they change nothing on screen.
+    bool Checked() const { return FChecked; }
+    void SetChecked(bool Value) { FChecked = Value; }
+    bool AllowNoDate() const { return FAllowNoDate; }
+    void SetAllowNoDate(bool Value) { FAllowNoDate = Value; }
 
     // The typed text to Date: empty or blank mask clears; an unreadable
     // text goes through OnDateConvertError and, unless that asks to raise
@@ -75,4 +82,6 @@ private:
     TDropDown *FPopup = nullptr;
     QDate FDate;
     bool FDroppedDown = false;
+    bool FChecked = true;
+    bool FAllowNoDate = false;
 };

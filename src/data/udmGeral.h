@@ -2,6 +2,7 @@
 
 #include "DBTypes.h"
 #include "TDataPacket.h"
+#include "TListaMenus.h"
 #include "TRelatorioErroServidor.h"
 
 #include <QDateTime>
@@ -13,6 +14,7 @@
 #include <memory>
 
 class EReconcileError;
+class NotaFiscalModel;
 class QIODevice;
 class QJsonObject;
 class TClientDataSet;
@@ -524,6 +526,60 @@ private:
     int iPvUsuarioAnt = -1;
     QString sPvNomeUnitAnt;
     std::unique_ptr<TStringList> sPvSkinList;
+
+    // ---- Web menus and the web front end (udmGeralWeb.cpp) ---------------------
+public:
+    // The menus that exist only in the web front end, ascending.
+    static const int MenusSomenteWeb[309];
+    // Before a desktop screen opens: true when the menu belongs to the web
+    // front end (released by the web API or granted with privilege "L"),
+    // which is then opened on it when bPfAbreNavegador; true as well, after
+    // an error dialog, for a web-only menu the user cannot reach there.
+    bool VerificaMenuWebEAbreNavegador(int iPfMenu, bool bPfAbreNavegador, int iPfMenuPai);
+    // The web API released the menu to the user; names its web application
+    // for the next launch. A menu number of the list that is not an integer
+    // raises EConvertError.
+    bool MenuDisponivelWEB(int iPfMenu, int iPfMenuPai);
+    // The user has the menu with privilege "L" in GER_USUARIO_MENU.
+    bool ForcarAberturaMenuWEB(int iPfMenu);
+    // Loads the released menus once per company, dealership and user
+    // (whatever the parent). A failed load is shown and keeps the list it
+    // got, so no new request is made until one of the three changes.
+    void CarregaMenusLiberadosWeb(int iPfMenuPai);
+    // Loads the user's web grants once per company, dealership and user; a
+    // failed query raises with the server's text.
+    void CarregaMenusWebUsuario();
+    // The web front end's build is more than ten days older than the
+    // processing date. A failure is logged and counts as not outdated.
+    bool VornDMSWebDesatualizado();
+    // Opens the browser on pURL + pParametros, with no token; only http and
+    // https addresses are handed to it.
+    void AbrirNavegador(const QString &pURL, const QString &pParametros);
+    // Opens the web screen that sets up the Microsoft OAuth 2.0 e-mail.
+    void ConfiguracaoMicrosoftOAuth2();
+    // Relays this module to the web client as a form question; its answer.
+    int ShowModalVorn();
+    // Tells the web API that an incoming invoice of a batch of NF-e XML
+    // files was cancelled or deleted; false on any failure, shown nowhere.
+    bool CancelaNotaEntradaLoteXml(const NotaFiscalModel &request);
+
+    // The released menus; null before the first load.
+    std::unique_ptr<TListaMenus> ListaMenusVornDMS;
+
+private:
+    // The address the web front end opens on: URLVornDMS-based `endereco`
+    // with the external sign-in route and the session's token for the route.
+    QString AlvoExternalLogin(const QString &endereco, const QString &pathFrontend) const;
+
+    // Company, dealership and user of the released menus (iPvUsuarioAnt
+    // above), and of the user's grants.
+    int iPvEmpresaAnt = 0;
+    int iPvRevendaAnt = 0;
+    int iPvEmpresaMenuWeb = 0;
+    int iPvRevendaMenuWeb = 0;
+    int iPvUsuarioMenuWeb = -1;
+    // The user's menus with privilege "L", indexed by IDX_CHAVE on MENU.
+    std::unique_ptr<TClientDataSet> cdsPvMenuWeb;
 };
 
 // The module's one instance, set by its creation and cleared by its end.

@@ -45,13 +45,6 @@ const TAplicacaoWeb kAplicacoesWeb[] = {
     {"FAA", 90000, "VornDMSVeiculos"},
 };
 
-// A text as a JSON string literal.
-QString TextoJson(const QString &texto)
-{
-    const QByteArray arranjo = QJsonDocument(QJsonArray{texto}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(arranjo.mid(1, arranjo.size() - 2));
-}
-
 } // namespace
 
 bool TdmGeral::EhBaseDeProducao()
@@ -242,18 +235,7 @@ void TdmGeral::AbreMenuWeb(const QString &sPfMenu, const QStringList &sPfParamet
     if (!sPvAplicacaoWeb.isEmpty() && sPvAplicacaoWeb != u"VornDMSPrincipal")
         endereco.replace(QStringLiteral("VornDMSPrincipal"), sPvAplicacaoWeb);
 
-    // The member order of the payload is the web front end's.
-    QJsonObject usuario;
-    usuario.insert(QStringLiteral("login"), Aplicacao->LoginUsuario());
-    usuario.insert(QStringLiteral("senha"), QString());
-    const QString json =
-        QStringLiteral("{\"empresa\":%1,\"revenda\":%2,\"user\":%3,\"pathFrontend\":%4,"
-                       "\"data\":null}")
-            .arg(Aplicacao->Empresa())
-            .arg(Aplicacao->Revenda())
-            .arg(QString::fromUtf8(QJsonDocument(usuario).toJson(QJsonDocument::Compact)),
-                 TextoJson(sPfMenu));
-    QString alvo = endereco + QStringLiteral("/#/externallogin?token=") + CodificaToken(json);
+    QString alvo = AlvoExternalLogin(endereco, sPfMenu);
     if (!sPfParametros.isEmpty()) {
         QString lista;
         if (sPfParametros.size() == 1) {

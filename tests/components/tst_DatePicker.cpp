@@ -1,4 +1,5 @@
 #include "Calendario.h"
+#include "DBDatePicker.h"
 #include "DatePicker.h"
 #include "EConvertError.h"
 #include "TestRegistry.h"
@@ -15,6 +16,47 @@ class TestDatePicker : public QObject
     Q_OBJECT
 
 private slots:
+    // Both pickers carry the same calendar look, its fonts taken from the
+    // font the control has when it is made.
+    void theCalendarLookStartsFromTheControlsFont()
+    {
+        QWidget dono;
+        QFont fonte(QStringLiteral("Tahoma"));
+        fonte.setPointSize(13);
+        dono.setFont(fonte);
+        TDatePicker p(&dono);
+        TDBDatePicker db(&dono);
+        for (const TAparenciaCalendario *a :
+             {static_cast<TAparenciaCalendario *>(&p), static_cast<TAparenciaCalendario *>(&db)}) {
+            QCOMPARE(a->HeaderColor(), TColor(0x800000));
+            QCOMPARE(a->CalendarColor(), TColor(0xFFFFFF));
+            QCOMPARE(a->FooterColor(), TColor(0xC0C0C0));
+            QCOMPARE(a->TodayColor(), TColor(255));
+            QCOMPARE(a->TodayCaption(), QStringLiteral("\"Hoje: \"d \" de \" mmmm, yyy"));
+            QCOMPARE(a->NormalDateFont().Fonte.pointSize(), 13);
+            QCOMPARE(a->NormalDateFont().Fonte.family(), QStringLiteral("Tahoma"));
+            QVERIFY(!a->NormalDateFont().Fonte.bold());
+            QCOMPARE(a->NormalDateFont().Cor, clWindowText);
+            QVERIFY(a->DayNameFont().Fonte.bold());
+            QCOMPARE(a->DayNameFont().Fonte.pointSize(), 13);
+            QCOMPARE(a->GrayDateFont().Cor, clSilver);
+            QVERIFY(!a->GrayDateFont().Fonte.bold());
+            QVERIFY(a->SelectedDateFont().Fonte.bold());
+            QCOMPARE(a->SelectedDateFont().Cor, clBlue);
+        }
+        QVERIFY(p.Checked());
+        QVERIFY(!p.AllowNoDate());
+        // Held only: a new look leaves the date and its text alone.
+        const QString texto = p.EditText();
+        p.SetHeaderColor(clGreen);
+        p.SetSelectedDateFont({QFont(QStringLiteral("Arial")), clRed});
+        p.SetChecked(false);
+        QCOMPARE(p.HeaderColor(), clGreen);
+        QCOMPARE(p.SelectedDateFont().Cor, clRed);
+        QVERIFY(!p.Checked());
+        QCOMPARE(p.EditText(), texto);
+    }
+
     void aNewPickerShowsToday()
     {
         TDatePicker p;

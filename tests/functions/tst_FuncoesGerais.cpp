@@ -74,7 +74,8 @@ private slots:
             QStringLiteral("INSERT INTO GER_REVENDA (EMPRESA, REVENDA) VALUES (1, 1);"
                            "INSERT INTO GER_USUARIO (USUARIO, LOGIN) VALUES (7, 'ANA');"
                            "INSERT INTO GER_MENU (MENU, DES_MENU) VALUES (100, 'Cadastros');"
-                           "INSERT INTO GER_USUARIO_MENU VALUES (7, 100, 1, 1);"
+                           "INSERT INTO GER_USUARIO_MENU (USUARIO, MENU, EMPRESA, REVENDA) "
+                           "VALUES (7, 100, 1, 1);"
                            "INSERT INTO GER_FUNCAO VALUES (5, 'Estorno');")));
         t->CriaModulos();
         QCOMPARE(f().BuscaDescricaoFuncao(5), QStringLiteral("Estorno"));

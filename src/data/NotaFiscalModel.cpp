@@ -1,0 +1,3 @@
+#include "NotaFiscalModel.h"
+
+NotaFiscalModel::NotaFiscalModel(QObject *parent) : QObject(parent) {}

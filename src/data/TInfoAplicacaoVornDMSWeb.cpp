@@ -1,0 +1,3 @@
+#include "TInfoAplicacaoVornDMSWeb.h"
+
+TInfoAplicacaoVornDMSWeb::TInfoAplicacaoVornDMSWeb(QObject *parent) : QObject(parent) {}

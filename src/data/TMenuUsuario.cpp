@@ -1,0 +1,3 @@
+#include "TMenuUsuario.h"
+
+TMenuUsuario::TMenuUsuario(QObject *parent) : QObject(parent) {}
