@@ -205,6 +205,8 @@ public:
     // The machine's active time-zone bias in minutes; pBias keeps its value
     // when the registry key cannot be opened.
     static void BuscaBiasFusoHorario(int &pBias);
+    // The general data module's web-menu check with the same arguments.
+    bool VerificaMenuWeb(int iPfMenu, bool bPfAbreNavegador, int iPfMenuPai);
 
     // With an Oracle database, warns about and rewrites every NLS_LANG of
     // the Oracle client keys whose language and territory are not

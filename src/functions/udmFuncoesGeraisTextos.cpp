@@ -5,6 +5,7 @@
 #include "TrevaskUtils.h"
 #include "UAplicacao.h"
 #include "udmConexao.h"
+#include "udmGeral.h"
 
 #include <QRegularExpression>
 
@@ -186,4 +187,9 @@ void TdmFuncoesGerais::BuscaBiasFusoHorario(int &pBias)
     if (reg.OpenKeyReadOnly(
             QStringLiteral("\\SYSTEM\\CurrentControlSet\\Control\\TimeZoneInformation")))
         pBias = reg.ReadInteger(QStringLiteral("ActiveTimeBias"));
+}
+
+bool TdmFuncoesGerais::VerificaMenuWeb(int iPfMenu, bool bPfAbreNavegador, int iPfMenuPai)
+{
+    return dmGeral->VerificaMenuWebEAbreNavegador(iPfMenu, bPfAbreNavegador, iPfMenuPai);
 }

@@ -1,8 +1,8 @@
 #include "TDemoData.h"
+#include "TDemoDataChecagens.h"
 #include "TDemoDataFolha.h"
 #include "TDemoDataPessoas.h"
 #include "TDemoDataReferencias.h"
-#include "TDemoDataChecagens.h"
 #include "TDemoDataVerificacoes.h"
 
 #include "EServerError.h"
