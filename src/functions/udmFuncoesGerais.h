@@ -4,8 +4,12 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -18,6 +22,20 @@ class TClientDataSet;
 class TDataSet;
 class TSQLDataSetVorn;
 class TdmFuncoesGeraisServerClient;
+class TRegistry;
+
+// The day boundary DateTimeToSQLDateTime adds to a date-time.
+enum TDateOpc { doNone, doBeginDay, doEndDay };
+
+// The kind of personal value RetornaAnonimizado masks.
+enum TTipoCampoAnonimizacao {
+    tcaEndereco,
+    tcaNomes,
+    tcaCPF,
+    tcaFoneCelular,
+    tcaPlacaVeiculo,
+    tcaChassi
+};
 
 // The client data module of general functions. The main window creates its
 // one instance (dmFuncoesGerais) after the general data module and before
@@ -177,6 +195,121 @@ public:
     // EMPRESAS_DESTINO in order, a piece that is no number as 0; empty when
     // the company is not a master or lists none.
     static QList<int> EmpresasDuplicacao(int PEmpresaOrigem);
+    // ---- SQL and text helpers, Oracle client language, validations, LGPD masking ---
+    // (udmFuncoesGeraisTextos.cpp, udmFuncoesGeraisNLS.cpp,
+    // udmFuncoesGeraisValidacoes.cpp, udmFuncoesGeraisLGPD.cpp)
+    // The literal of the session's database kind for ADateTime plus 00:00:00
+    // or 23:59:59; the time of day ADateTime carries stays in the sum.
+    static QString DateTimeToSQLDateTime(const QDateTime &ADateTime, TDateOpc AOpc);
+    // From entries "company.dealership" joined by Separador: with Opcao 0
+    // the pairs as "(E = c and R = d)" joined by " or "; with 1
+    // "E in (c,...)"; otherwise the bare list of companies. An entry without
+    // "." is a company alone. The company, and with Opcao 0 the dealership,
+    // must be whole numbers, else std::invalid_argument and nothing is built.
+    static QString SQLEmpresaRevenda(const QString &PListaEmpresas, const QString &PCampoEmpresa,
+                                     const QString &PCampoRevenda, int Opcao,
+                                     const QString &Separador);
+    static QString SQLChaveComposta(const QString &PLista, const QString &PCampos,
+                                    const QString &SeparadorCampos,
+                                    const QString &SeparadorRegistros, const QString &PFormato);
+    // Text of several composite keys to one composite-key text ("<|>"
+    // between fields) per record; the list belongs to the caller.
+    static QStringList SeparaCamposChave(const QString &XStr, const QString &SeparadorRegistros,
+                                         bool aspasSimples, const QString &SeparadorCampos);
+    static QString AgrupaCamposChave(const QStringList &XStrs, const QString &separadorRegistros,
+                                     bool entreAspas, const QString &separadorCampos);
+    // Year at characters 1-4 (1980 when no number), month at 6-7 and day at
+    // 9-10 (1 when no number); EConvertError when they form no date.
+    static QDate StrParaData(const QString &pTexto);
+    static QByteArray ReplaceString(const QByteArray &Value, const QByteArray &Search,
+                                    const QByteArray &Replace);
+    // The ";"-separated pieces of the trimmed text, untrimmed, empty ones
+    // kept (used by the record selection).
+    static void SeparaListaPontoVirgula(const QString &texto, QStringList &lista);
+    // The signed-in dealership's time-zone offset in minutes: its
+    // FUSO_HORARIO, or the machine's active bias when that is 0, null or the
+    // dealership has no row (used by the NF-e events).
+    int BuscaFusoHorarioRevenda();
+    // The machine's active time-zone bias in minutes; pBias keeps its value
+    // when the registry key cannot be opened.
+    static void BuscaBiasFusoHorario(int &pBias);
+    // The general data module's web-menu check with the same arguments.
+    bool VerificaMenuWeb(int iPfMenu, bool bPfAbreNavegador, int iPfMenuPai);
+
+    // With an Oracle database, warns about and rewrites every NLS_LANG of
+    // the Oracle client keys whose language and territory are not
+    // AMERICAN_AMERICA, keeping the character set.
+    static void VerificaNLSLang();
+
+    // 0 valid (or exempt for brand types "Q" and "T"), 2 not 17 characters,
+    // 3 a forbidden character.
+    static int ChassiValido(const QString &chassi);
+    static bool ChecaCEP(int pfCep, const QString &pfEstado);
+    static QString FaixaCEPValidos(const QString &pfEstado);
+    static bool ValidaMarca();
+
+    static QString RetornaAnonimizado(const QString &sPbInformacao, TTipoCampoAnonimizacao iPbTipo);
+    static QString AjustaNomeClienteLGPD(const QString &pNome, const QString &sLcMarca);
+    static QString AjustaPlacaLGPD(const QString &Placa);
+
+    // ---- Sales, workshop and budget checks; fiscal predicates and codes --------------
+    // (udmFuncoesGeraisChecagens.cpp, udmFuncoesGeraisFiscais.cpp)
+    // The payment conditions of a workshop service (by contact) or, when a
+    // proposal is given, of that vehicle proposal, restricted by kind ("D"
+    // not cash, "B" not cash and blocking credit, "A" advance kinds, other
+    // all). 0 when neither is given; std::invalid_argument when one given
+    // is no whole number.
+    int VerificaCondPagto(const QString &sPfTipoDeConsulta, const QString &sPfNrContato,
+                          const QString &sPfNrProposta);
+    bool AdiantamentoReferenciadoOK(const QString &sPfChaveRef, const QString &sPfNrContato,
+                                    const QString &sPfNrProposta);
+    // The diagnostic-code grid: rows with TIPO_DTC and DTC1 to DTC6.
+    static bool VerificaDTC(TClientDataSet *dPfCdsGrid);
+    static void AtualizaDTC(TClientDataSet *dPfCdsGrid, TClientDataSet *dPfCdsDestino, int iPfNroOS,
+                            int iPfNroLinha);
+    void AtualizaPedidoSalesFord(int pEmpresa, int pRevenda, int pPedido, const QString &pStatus);
+    // True when every invoice of the operation that is neither cancelled
+    // nor an exit is authorised (an invoice not yet sent is not).
+    bool NotasOrigemValidadasSefaz(int pfEmpresa, int pfRevenda, int pfOperacao);
+    double VerificarValorDisponivelEmpenho(int iOrigem, int iDepartamento, int icliente,
+                                           int iEmpresa, int iRevenda, double dValorSol,
+                                           int &iOrcamento);
+
+    static bool EntraComValoresRTCNaRetaguarda(const QString &sPfModadlidade,
+                                               const QString &sPfTipoNotaCredDeb);
+    bool EhNDAntecipacaoPagto(int pEmpresa, int pRevenda, const QString &sPfChaveRef);
+    // Whether a company sends CBS, IBS and IS (used by the tax-reform
+    // movement); any failure of the parameter's query gives false.
+    bool EnviaCBSIBSSimplesNacional(const QString &sPfEnquadradoNoSimples,
+                                    const QString &sPfLucroPresumido, int iPfCodRegimeTributario);
+    // Empty unless the column is one of GER_CST's and the code digits only.
+    QString BuscaStringNaGer_CST(const QString &sPfImposto,
+                                 const QString &sPfCOD_CLASSIF_CBSIBS_Atual,
+                                 const QString &sPfField);
+    // False for a code that is not digits only.
+    bool TestaSomarAoTotalNF(const QString &pCodCFO);
+    bool ClienteAptoParaDifal(int PCliente);
+    // EConvertError for a CST that is no number.
+    static QString RetornaNatBCCreditoPISCOFINSPorRegra(const QString &sPfCST);
+    static QString RetornaBlocoPisCofins(const QString &sPfModeloDoc, const QString &sPfCFOP);
+    static bool VaiParaC500(const QString &sPfModelo, const QString &sPfCFOP);
+    QString RetornaCodigoMD5();
+    static QString DefineNumeroNota(const QString &sPfNumeroNF);
+    static void CalculaValorICMSRetido(
+        const QString &PPara_ICMS_Retido, double Quantidade, double Valor_IPI,
+        double Pct_Margem_Lucro, double Base_ICMS_Retido, double Valor_Total_Item,
+        double Aliquota_ICMS, double Aliq_ICMS_Retido, double ICMS_Interestadual,
+        double &BaseF_ICMS_Retido, double &Valor_ICMS_Retido, double &Valor_ICMS_Operacao_Propria,
+        double &PValFCP, const QString &PSuframa, double ValTotItemICMSNormal,
+        double PPctCargaTribMedia, bool PUtilizaSuframaNordeste, const QString &PSomaIPIICMSCalcST,
+        double PctBaseICMSRetido, const QString &PUFCliente, double PPctFECP, double PAliqFCPST,
+        bool PbFCPCompoeICMSSTDIFAL, const QString &PEhOrgaoPublico, bool PbSomaICMSSTBasePCC,
+        double PValICMSComoDesconto, int PNroOS, const QString &PConsumidorFinal);
+    static void CalculaValorICMSRetidoOP(double quantidade, double Base_ICMS_Operacao_Propria,
+                                         double Valor_Total_Item, double Pct_Margem_Lucro,
+                                         double Aliquota_ICMS_Ret, double &Basef_ICMS_Retido,
+                                         double &Valor_ICMS_Retido,
+                                         double &Valor_ICMS_Operacao_Propria);
 
 private:
     void MontaConfigAgenda(QWidget *PForm, QWidget *PPai);
@@ -202,6 +335,12 @@ private:
     QString dir_imagem_nota_fiscal;
     QString separador;
     QString Cliente;
+
+    // ---- SQL and text helpers, Oracle client language, LGPD masking (private) ---
+    static void AjustaNLSLangRegistro(TRegistry &reg, const QString &K);
+    static QString RepeteCaractere(const QString &texto, int n, QChar c);
+    static int ContaOcorrenciasCaractere(QChar c, const QString &texto);
+    static QString MascaraNomeLGPD(const QString &nome);
 };
 
 // The module's one instance, set by its creation and cleared by its end.

@@ -1,5 +1,6 @@
 #include "TDemoData.h"
 #include "TDemoDataCadastros.h"
+#include "TDemoDataChecagens.h"
 #include "TDemoDataFolha.h"
 #include "TDemoDataInativo.h"
 #include "TDemoDataPessoas.h"
@@ -294,6 +295,7 @@ bool TDemoData::Fill(TSqliteDatabase &db, QString *error)
             PreencheDemoVerificacoes(db);
             PreencheDemoInativo(db);
             PreencheCadastrosDemo(db);
+            PreencheDemoChecagens(db);
         }
         db.ExecuteNative(QStringLiteral("COMMIT"));
         return true;
