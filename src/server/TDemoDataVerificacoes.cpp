@@ -1,5 +1,6 @@
 #include "TDemoDataVerificacoes.h"
 
+#include "TServerCatalog.h"
 #include "TSqliteDatabase.h"
 
 #include <QDate>
@@ -9,6 +10,11 @@
 
 void PreencheDemoVerificacoes(TSqliteDatabase &db)
 {
+    // As the rest of the demo: only on a schema that has these tables.
+    const auto usuario = TServerCatalog::FindTable(db, QStringLiteral("GER_USUARIO"));
+    if (!usuario || !usuario->Find(QStringLiteral("TIPO_TELA_SOLICITACAO")) ||
+        !TServerCatalog::FindTable(db, QStringLiteral("PEC_ARMAZENAGEM")))
+        return;
     const QDateTime hoje(QDate::currentDate(), QTime(0, 0));
     const struct {
         const char *Sql;
