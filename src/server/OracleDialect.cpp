@@ -1055,6 +1055,8 @@ void orderedAggregate(std::vector<Node> &seq, size_t i)
     // WITHIN GROUP (...) goes: the clause words must not be read as the
     // query's own GROUP BY.
     seq.erase(seq.begin() + std::ptrdiff_t(i + 2), seq.begin() + std::ptrdiff_t(i + 5));
+}
+
 // ---- UPDATE of a join view --------------------------------------------------
 //
 // The dialect updates a join by updating a query over it:
