@@ -2,11 +2,10 @@
 
 #include "DBTypes.h"
 
-#include <QDateTime>
-#include <QList>
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
