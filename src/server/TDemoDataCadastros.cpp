@@ -117,8 +117,8 @@ void PreencheCadastrosDemo(TSqliteDatabase &db)
         {1, QStringLiteral("Servidor NF-e da matriz"), QStringLiteral("N"), QStringLiteral("N")});
     // A menu with sub-menus, one of them inactive.
     for (const auto &[menu, pai, nome, ativo] :
-         {std::tuple{20, 0, "Cadastros", "S"}, std::tuple{21, 20, "Impressoras", "S"},
-          std::tuple{22, 20, "Estados", "S"}, std::tuple{23, 20, "Tipos de via", "N"}})
+         {std::tuple{30, 0, "Cadastros", "S"}, std::tuple{31, 30, "Impressoras", "S"},
+          std::tuple{32, 30, "Estados", "S"}, std::tuple{33, 30, "Tipos de via", "N"}})
         Insere(db, QStringLiteral("GER_MENU"),
                {QStringLiteral("MENU"), QStringLiteral("MENU_PAI"), QStringLiteral("DES_MENU"),
                 QStringLiteral("ATIVO")},

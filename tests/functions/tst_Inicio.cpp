@@ -279,7 +279,8 @@ private slots:
         QCOMPARE(g.cdsUsuarioRevendaCon->FieldByName("REVENDA")->AsInteger(), 1);
         QCOMPARE(g.cdsUsuarioRevendaCon->FieldByName("CAIXA")->AsInteger(), 1);
 
-        g.cdsRevenda->Params().ParamByName("EMPRESA")->SetAsInteger(1);
+        // The dealerships open on the session's company.
+        Aplicacao->SetEmpresa(1);
         g.cdsRevenda->Open();
         QCOMPARE(g.cdsRevenda->RecordCount(), 2);
         g.cdsRevendaCon->Open();
