@@ -5,6 +5,7 @@
 #include "EConvertError.h"
 #include "EDatabaseError.h"
 #include "EditNumero.h"
+#include "FormatSettings.h"
 #include "MessageDialogTypes.h"
 #include "TCalculadora.h"
 #include "TMessageDialog.h"
@@ -135,8 +136,16 @@ void TVornTabelaORM::Salvar(QWidget *FormAtivo, TTabela *Tabela)
                 Escreve(Tabela, p, d->Text());
         }
         if (auto *n = qobject_cast<TEditNumero *>(w); n && n->TabelaORM == this) {
-            if (const QMetaProperty p = Propriedade(Tabela, n->NomeCampo); p.isValid())
-                Escreve(Tabela, p, n->Text());
+            if (const QMetaProperty p = Propriedade(Tabela, n->NomeCampo); p.isValid()) {
+                // A mask that groups thousands ("#,##0.00") shows "1.234,50",
+                // which no number reads: a number goes in without the
+                // grouping, so its digits stay exact. A text property gets
+                // the shown text.
+                if (Numerico(KindOf(p)))
+                    Escreve(Tabela, p, n->Text().remove(FormatSettings().ThousandSeparator));
+                else
+                    Escreve(Tabela, p, n->Text());
+            }
         }
         if (auto *m = qobject_cast<TcxMoedaEdit *>(w); m && m->TabelaORM == this) {
             if (const QMetaProperty p = Propriedade(Tabela, m->NomeCampo); p.isValid()) {

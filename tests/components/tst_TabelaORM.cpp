@@ -100,6 +100,11 @@ QWidget *PoeControle(Form &f, TVornTabelaORM *binder, const QString &tipo, const
         n->SetMascaraEdicao(campo == u"Codigo" ? QStringLiteral("##0") : QStringLiteral("##0.00"));
         return n;
     }
+    if (tipo == u"milhar") {
+        auto *n = f.Poe<TEditNumero>(binder, campo);
+        n->SetMascaraEdicao(QStringLiteral("#,##0.00"));
+        return n;
+    }
     auto *m = f.Poe<TcxMoedaEdit>(binder, campo);
     m->SetSimboloMoeda(true);
     return m;
@@ -164,6 +169,16 @@ private slots:
             << "Valor" << QVariant(1234.5) << "1234,50" << QVariant(1234.5);
         QTest::newRow("number, BCD") << "numero"
                                      << "Preco" << bcd << "1234,56" << bcd;
+        QTest::newRow("grouped number, double")
+            << "milhar"
+            << "Valor" << QVariant(1234.5) << "1.234,50" << QVariant(1234.5);
+        QTest::newRow("grouped number, BCD")
+            << "milhar"
+            << "Preco" << QVariant::fromValue(Bcd("1234567.89")) << "1.234.567,89"
+            << QVariant::fromValue(Bcd("1234567.89"));
+        QTest::newRow("grouped number, text")
+            << "milhar"
+            << "Observacao" << QVariant("1234,5") << "1.234,50" << QVariant("1.234,50");
         QTest::newRow("money, double")
             << "moeda"
             << "Valor" << QVariant(1234.56) << "R$ 1.234,56" << QVariant(1234.56);
