@@ -46,6 +46,8 @@ const QSet<QString> &Servidos()
             u"TdmGeralServer.BuscaVendedorPorUsuario"_qs,
             u"TdmGeralServer.BuscaUsuarioPorVendedor"_qs, u"TdmGeralServer.SelQueryStr"_qs,
             u"TdmGeralServer.SelQueryInt"_qs,
+            // The internal mail's.
+            u"TdmGeralServer.GravaMensagem"_qs,
             // The parts data module's.
             u"TdmGeralBDServer.CriadmServer"_qs, u"TdmGeralBDServer.FechaSds"_qs,
             // The general-function module's.

@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -323,6 +325,19 @@ private slots:
         QTest::mouseClick(janela->btnImprimeEmail, Qt::LeftButton);
         QCOMPARE(t->Textos(), QStringList{"Mensagem a ser impressa não encontrada!"});
         QVERIFY(!janela->UltimoRelatorio());
+    }
+
+    void insideTheWorkAreaItsSubWindowGoesWithIt()
+    {
+        QMdiArea area;
+        janela = new TfrmCorreio;
+        QPointer<QMdiSubWindow> sub = area.addSubWindow(janela);
+        area.show();
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QTest::mouseClick(janela->btnFechar, Qt::LeftButton);
+        QTRY_VERIFY(sub.isNull());
+        QVERIFY(janela.isNull());
     }
 
     void escapeClosesTheWindow()
