@@ -1,5 +1,6 @@
 #include "TDemoData.h"
 
+#include "TServerCatalog.h"
 #include "TSqliteDatabase.h"
 
 #include <QDate>
@@ -8,9 +9,12 @@
 
 void TDemoData::FillCorreio(TSqliteDatabase &db, const TInsere &insere)
 {
-    // Every everyday user looks for new mail every 5 minutes.
-    db.ExecuteNative(QStringLiteral("UPDATE GER_USUARIO SET INTERVALO_MSG = 5 "
-                                    "WHERE USUARIO IN (1, 2, 3)"));
+    // Every everyday user looks for new mail every 5 minutes (where the
+    // schema keeps the interval).
+    const auto usuarios = TServerCatalog::FindTable(db, QStringLiteral("GER_USUARIO"));
+    if (usuarios && usuarios->Find(QStringLiteral("INTERVALO_MSG")))
+        db.ExecuteNative(QStringLiteral("UPDATE GER_USUARIO SET INTERVALO_MSG = 5 "
+                                        "WHERE USUARIO IN (1, 2, 3)"));
     // Recent days, so that the mail window's last-30-days view shows them.
     const QDate hoje = QDate::currentDate();
     const struct {

@@ -107,7 +107,16 @@ TfrmSelUsuario::TfrmSelUsuario(QWidget *parent)
         move(parent->window()->geometry().center() - rect().center());
 }
 
-TfrmSelUsuario::~TfrmSelUsuario() = default;
+TfrmSelUsuario::~TfrmSelUsuario()
+{
+    // The users dataset is shared: the mail grids look logins up in it and
+    // the mail options find the signed-in user in it, so no display filter
+    // of the picker outlives it.
+    if (dmGeral) {
+        dmGeral->cdsUsuarioCon->SetFiltered(false);
+        dmGeral->cdsUsuarioCon->SetFilter(QString());
+    }
+}
 
 void TfrmSelUsuario::showEvent(QShowEvent *event)
 {

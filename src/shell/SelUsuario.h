@@ -21,6 +21,7 @@ class TfrmSelUsuario : public QDialog
     Q_OBJECT
 public:
     explicit TfrmSelUsuario(QWidget *parent = nullptr);
+    // Takes its display filter off the shared users dataset.
     ~TfrmSelUsuario() override;
 
     QListWidget *clbUsuarios = nullptr;

@@ -49,6 +49,8 @@ const QSet<QString> &Servidos()
             u"TdmGeralServer.SelQueryInt"_qs,
             // The campaign the session works on.
             u"TdmGeralServer.SetaNroCampanha"_qs, u"TdmGeralServer.BuscaNroCampanha"_qs,
+            // The internal mail's.
+            u"TdmGeralServer.GravaMensagem"_qs,
             // The parts data module's.
             u"TdmGeralBDServer.CriadmServer"_qs, u"TdmGeralBDServer.FechaSds"_qs,
             // The general-function module's.

@@ -56,6 +56,9 @@ struct TCorreioTeste : TFuncoesTeste {
         if (!Inicia(QString::fromUtf8(kSementeCorreio) + extra))
             return false;
         CriaModulos();
+        // The main window opens the user list at start; the mail's sender
+        // and recipient logins are looked up in it.
+        geral->cdsUsuarioCon->Open();
         Entra(7, QStringLiteral("Ana Souza"));
         return true;
     }

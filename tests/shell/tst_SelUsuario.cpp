@@ -96,6 +96,18 @@ private slots:
         QCOMPARE(s.Logins(), (QStringList{"ANA", "BIA"}));
     }
 
+    void theSharedUsersListIsLeftUnfiltered()
+    {
+        {
+            TfrmSelUsuario s;
+            s.show();
+            QTest::mouseClick(s.radLogados, Qt::LeftButton);
+            QCOMPARE(t->geral->cdsUsuarioCon->RecordCount(), 1);
+        }
+        QVERIFY(!t->geral->cdsUsuarioCon->Filtered());
+        QCOMPARE(t->geral->cdsUsuarioCon->RecordCount(), 4);
+    }
+
     void okGivesTheCheckedLoginsInListOrder()
     {
         TfrmSelUsuario s;
