@@ -1,5 +1,6 @@
 #include "TDemoDataChecagens.h"
 
+#include "TServerCatalog.h"
 #include "TSqliteDatabase.h"
 
 #include <QDate>
@@ -9,6 +10,12 @@
 
 void PreencheDemoChecagens(TSqliteDatabase &db)
 {
+    // As the rest of the demo: only on a schema that has these tables and
+    // columns (the time zone and the fiscal-device table come last).
+    const auto revenda = TServerCatalog::FindTable(db, QStringLiteral("GER_REVENDA"));
+    if (!revenda || !revenda->Find(QStringLiteral("FUSO_HORARIO")) ||
+        !TServerCatalog::FindTable(db, QStringLiteral("GER_DADOS_PAF_ECF")))
+        return;
     const QDateTime entrega(QDate::currentDate().addDays(15), QTime(0, 0));
     const struct {
         const char *Sql;
