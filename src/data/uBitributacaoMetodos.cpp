@@ -1,0 +1,228 @@
+#include "uBitributacaoMetodos.h"
+
+#include "EIdHTTPProtocolException.h"
+#include "EInOutError.h"
+#include "Exception.h"
+#include "OmbrilSettings.h"
+#include "TDadosExternalLogin.h"
+#include "TNavegador.h"
+#include "TrevaskUtils.h"
+#include "UAplicacao.h"
+#include "udmGeral.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+namespace
+{
+
+const QString kGrupo = QStringLiteral("/Pecas/PecPecaDuasTributacoes/");
+
+} // namespace
+
+QString GeraGuidSemChaves()
+{
+    const QUuid guid = QUuid::createUuid();
+    if (guid.isNull())
+        return QString();
+    return guid.toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString TBitributacaoMetodos::ArquivoLog()
+{
+    return OmbrilSetting(QStringLiteral("Bitributacao/ArquivoLog"),
+                         QDir::temp().filePath(QStringLiteral("LogProcessoBitributacao.txt")));
+}
+
+void TBitributacaoMetodos::SetError(TBitributacaoError *error)
+{
+    if (error == FError.get())
+        return;
+    if (error)
+        error->setParent(nullptr);
+    FError.reset(error);
+}
+
+QString TBitributacaoMetodos::ExclusaoNotaEntrada(const QString &PJSONEnvio)
+{
+    ExecutaRequisicao(kGrupo + QStringLiteral("ExcluiNotaEntrada"), QStringLiteral("POST"),
+                      PJSONEnvio);
+    return FResponse;
+}
+
+QString TBitributacaoMetodos::GravaNotaPecPecaDuasTributacoes(const QString &PJSONEnvio)
+{
+    ExecutaRequisicao(kGrupo + QStringLiteral("GravaNotaPecPecaDuasTributacoes"),
+                      QStringLiteral("POST"), PJSONEnvio);
+    return FResponse;
+}
+
+QString
+TBitributacaoMetodos::PermiteCancelarExcluirNotaPecPecaDuasTributacoes(const QString &PJSONEnvio)
+{
+    ExecutaRequisicao(kGrupo + QStringLiteral("PermiteCancelarExcluirNotaPecPecaDuasTributacoes"),
+                      QStringLiteral("POST"), PJSONEnvio);
+    return FResponse;
+}
+
+QString TBitributacaoMetodos::CancelaNotaPecPecaDuasTributacoes(const QString &PJSONEnvio)
+{
+    ExecutaRequisicao(kGrupo + QStringLiteral("CancelaNotaPecPecaDuasTributacoes"),
+                      QStringLiteral("POST"), PJSONEnvio);
+    return FResponse;
+}
+
+QString TBitributacaoMetodos::ReprocessaNotasPendentes(const QString &PJSONEnvio)
+{
+    ExecutaRequisicao(kGrupo + QStringLiteral("ReprocessaNotasPendentes"), QStringLiteral("POST"),
+                      PJSONEnvio);
+    return FResponse;
+}
+
+QString TBitributacaoMetodos::SelecionaNotaBiTributacoesPendetes(const QString &PJSONEnvio)
+{
+    ExecutaRequisicao(kGrupo + QStringLiteral("SelecionaNotaBiTributacoesPendetes"),
+                      QStringLiteral("POST"), PJSONEnvio);
+    return FResponse;
+}
+
+QString TBitributacaoMetodos::ChamaGravaOSOfiPecaDuasTributacoes(const QString &PJSONEnvio)
+{
+    Q_UNUSED(PJSONEnvio);
+    return QString();
+}
+
+void TBitributacaoMetodos::SubtraiQuantidadePecPecaDuasTributacoes(
+    int Empresa, int Revenda, int NumeroNotaFiscal, const QString &SerieNotaFiscal,
+    const QString &TipoTransacao, int Contador, int ItemEstoque, int OrdemItemNf,
+    double quantidadeUtilizada)
+{
+    dmGeral->SubtraiQuantidadePecPecaDuasTributacoes(Empresa, Revenda, NumeroNotaFiscal,
+                                                     SerieNotaFiscal, TipoTransacao, Contador,
+                                                     ItemEstoque, OrdemItemNf, quantidadeUtilizada);
+}
+
+void TBitributacaoMetodos::SomaQuantidadePecPecaDuasTributacoes(
+    int Empresa, int Revenda, int NumeroNotaFiscal, const QString &SerieNotaFiscal,
+    const QString &TipoTransacao, int Contador, int ItemEstoque, int OrdemItemNf,
+    double quantidadeDevolvida)
+{
+    dmGeral->SomaQuantidadePecPecaDuasTributacoes(Empresa, Revenda, NumeroNotaFiscal,
+                                                  SerieNotaFiscal, TipoTransacao, Contador,
+                                                  ItemEstoque, OrdemItemNf, quantidadeDevolvida);
+}
+
+bool TBitributacaoMetodos::ExclusaoItemOS(int Empresa, int Revenda, int Contato, int NroSolicitacao,
+                                          int NroLancamento)
+{
+    return dmGeral->ExclusaoItemOS(Empresa, Revenda, Contato, NroSolicitacao, NroLancamento);
+}
+
+bool TBitributacaoMetodos::DevolveItemOS(int Empresa, int Revenda, int Contato, int NroSolicitacao,
+                                         int NroLancamento, double Quantidade)
+{
+    return dmGeral->DevolveItemOS(Empresa, Revenda, Contato, NroSolicitacao, NroLancamento,
+                                  Quantidade);
+}
+
+bool TBitributacaoMetodos::Orcamento_OperacoesNaPecPecaDuasTrib(int Empresa, int Revenda,
+                                                                int Contato, int NroOrcamento,
+                                                                int NroSolicitacao,
+                                                                int NroLancamento, int ItemEstoque,
+                                                                const QString &TipoOperacao)
+{
+    return dmGeral->Orcamento_OperacoesNaPecPecaDuasTrib(Empresa, Revenda, Contato, NroOrcamento,
+                                                         NroSolicitacao, NroLancamento, ItemEstoque,
+                                                         TipoOperacao);
+}
+
+void TBitributacaoMetodos::AbreTelaExternaConsultaMovimentoBiTributacao(
+    TFiltrosConsultaMovimentoBiTributacao *FiltrosConsultaMovimentoBiTributacao)
+{
+    TDadosExternalLogin dados;
+    dados.empresa = Aplicacao->Empresa();
+    dados.revenda = Aplicacao->Revenda();
+    dados.user->login = Aplicacao->LoginUsuario();
+    dados.pathFrontend = QStringLiteral("consulta-bi-tributacao");
+    dados.data = FiltrosConsultaMovimentoBiTributacao;
+    const QString endereco = Aplicacao->URLVornDMS();
+    const QString token = TdmGeral::CodificaToken(dados.AsJSON());
+    // The outcome of the start is not reported to the user.
+    TNavegador::Atual().Abre(
+        QStringLiteral("chrome.exe"), endereco,
+        {QStringLiteral("--app=") + endereco + QStringLiteral("/#/externallogin?token=") + token});
+}
+
+void TBitributacaoMetodos::ExecutaRequisicao(const QString &rota, const QString &metodo,
+                                             const QString &corpo)
+{
+    FResponse.clear();
+    const QString base =
+        Aplicacao->URL_API_VORN().isEmpty() ? Aplicacao->APIVornDMS() : Aplicacao->URL_API_VORN();
+    FError = std::make_unique<TBitributacaoError>();
+    TRetornoBitributacao retorno;
+    const QString url = base + rota;
+    const QString enviado = metodo != u"GET" ? corpo : rota;
+    const QString log = ArquivoLog();
+    try {
+        if (metodo != u"GET" && metodo != u"POST")
+            throw Exception(QStringLiteral("Invalid Method"));
+        const bool autenticado =
+            Aplicacao->URL_API_VORN().isEmpty() || Aplicacao->AutenticaVornDMS();
+        const QString resposta = dmGeral->RequisicaoJSON(url, metodo, corpo, true, autenticado);
+        if (rota.contains(QLatin1String("ReprocessaNotasPendentes"))) {
+            if (resposta.contains(QLatin1String("[{\"Codigo\":0,")))
+                GravaLog(log, QStringLiteral("ReprocessaNotasPendentes Retorno OK "), resposta);
+            else
+                GravaLog(log, QStringLiteral("ReprocessaNotasPendentes Retorno não OK "), resposta);
+        } else {
+            retorno.AssignFromJSON(resposta);
+            if (retorno.Codigo == 0)
+                GravaLog(log, QStringLiteral("Retorno OK "), retorno.Mensagem);
+            else
+                GravaLog(log, QStringLiteral("Retorno com Erro : "), resposta);
+        }
+        FResponse = resposta;
+    } catch (const EIdHTTPProtocolException &e) {
+        TBitributacaoErrorModel *erro = FError->error;
+        erro->code = QString::number(e.ErrorCode());
+        erro->_message = e.ErrorMessage().isEmpty()
+                             ? e.Message()
+                             : TdmGeral::TrataRetornoVornDMS(e.ErrorMessage());
+        GravaArquivoErro(enviado, erro->_message);
+        FResponse = QStringLiteral("Código Erro:") + erro->code + erro->_message + u'}';
+        GravaLog(log, QStringLiteral("Erro do retorno do Envio JSON Exception 1:"), FResponse);
+    } catch (const std::exception &e) {
+        TBitributacaoErrorModel *erro = FError->error;
+        erro->_message = TextoDoErro(e);
+        GravaArquivoErro(enviado, erro->_message);
+        FResponse = QStringLiteral("Código Erro:") + erro->_message + u'}';
+        GravaLog(log, QStringLiteral("Erro do retorno do Envio JSON Exception 2:"), FResponse);
+        MensagemDialogo(QStringLiteral("Informação da BITRIBUTAÇÃO não foi gravada\r\n"
+                                       "Possível causa - acesso ao VORN DMS WEB"),
+                        mtWarning, mbOK, 0);
+    }
+}
+
+void TBitributacaoMetodos::GravaArquivoErro(const QString &enviado, const QString &erro)
+{
+    // Only the GUID and the time make the name: nothing of a reply reaches
+    // the path.
+    const QDir pasta(QDir::current().filePath(QStringLiteral("BitributacaoErrors")));
+    if (!QDir().mkpath(pasta.path()))
+        throw EInOutError(QStringLiteral("Não foi possível criar a pasta ") + pasta.path());
+    const QString nome =
+        pasta.filePath(QStringLiteral("Bitributacao-") + GeraGuidSemChaves() + u'-' +
+                       QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyyyHHmmss")) +
+                       QStringLiteral(".txt"));
+    QFile arquivo(nome);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw EInOutError(QStringLiteral("Não foi possível criar o arquivo ") + nome);
+    const QByteArray texto = (QStringLiteral("Envio: ") + enviado + QStringLiteral("\r\nErro: ") +
+                              erro + QStringLiteral("\r\n"))
+                                 .toUtf8();
+    if (arquivo.write(texto) != texto.size() || !arquivo.flush())
+        throw EInOutError(QStringLiteral("Não foi possível gravar o arquivo ") + nome);
+}
