@@ -80,6 +80,9 @@ void Simples(TDataSet &ds, const QString &nome)
         AcrescentaCp1252(bloco, ds.Fields(i)->FieldName());
     }
     bloco += "\r\n";
+    // The grid's data source is on this dataset too: the walk must not
+    // repaint it at every record.
+    ds.DisableControls();
     for (ds.First(); !ds.Eof(); ds.Next()) {
         for (int i = 0; i < ds.FieldCount(); ++i) {
             if (i > 0)
@@ -95,6 +98,8 @@ void Simples(TDataSet &ds, const QString &nome)
         }
     }
     f.write(bloco);
+    ds.First();
+    ds.EnableControls();
 }
 
 // Best of each, the two taken in turn so that both see the same machine.
