@@ -926,6 +926,13 @@ private:
     int iPvUsuarioMenuWeb = -1;
     // The user's menus with privilege "L", indexed by IDX_CHAVE on MENU.
     std::unique_ptr<TClientDataSet> cdsPvMenuWeb;
+
+    // ---- Grid layouts, grid text export and input helpers (udmGeralGradeTexto.cpp)
+public:
+    // The address with only ASCII letters, digits and "_.@-" kept, in order
+    // and with their case; every other character (blanks, accents, other
+    // signs) dropped.
+    static QString RemoveCaracterEspecialEmail(const QString &Email);
 };
 
 // The module's one instance, set by its creation and cleared by its end.

@@ -6,6 +6,7 @@
 #include "TDemoDataPessoas.h"
 #include "TDemoDataReferencias.h"
 #include "TDemoDataVerificacoes.h"
+#include "TDemoDataUsuarioGrid.h"
 
 #include "EServerError.h"
 #include "ESqliteError.h"
@@ -296,6 +297,7 @@ bool TDemoData::Fill(TSqliteDatabase &db, QString *error)
             PreencheDemoInativo(db);
             PreencheCadastrosDemo(db);
             PreencheDemoChecagens(db);
+            PreencheDemoUsuarioGrid(db);
         }
         db.ExecuteNative(QStringLiteral("COMMIT"));
         return true;
