@@ -7,14 +7,14 @@ class TEscritorSoap;
 // The base of the types that travel in SOAP messages. A class knows its
 // registered name and writes its own elements, base class first, in
 // declaration order; what it owns (nested objects, array items, date-times)
-// it holds in std::unique_ptr, so destroying it frees them once.
+// it holds in std::unique_ptr, so destroying it frees them once and such a
+// class cannot be copied. A class of plain values stays copyable, so that a
+// SOAP fault can be thrown.
 class TRemotable
 {
 public:
     TRemotable() = default;
     virtual ~TRemotable() = default;
-    TRemotable(const TRemotable &) = delete;
-    TRemotable &operator=(const TRemotable &) = delete;
 
     TSerializationOptions SerializationOptions() const { return m_opcoes; }
     void SetSerializationOptions(TSerializationOptions opcoes) { m_opcoes = opcoes; }

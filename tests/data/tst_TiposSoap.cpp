@@ -308,6 +308,12 @@ private slots:
         QCOMPARE(TRemClassRegistry::Instancia().CountRegistros(), registros);
     }
 
+    // A gateway fault is one of the program's exceptions.
+    void falha()
+    {
+        QVERIFY_THROWS_EXCEPTION(Exception, throw Human_Sms::SmsServiceException());
+    }
+
     // Run under the sanitizer build: destroying the holders frees every
     // nested object once.
     void posse()

@@ -725,8 +725,9 @@ void EscreveUnidadeSoap(const std::string &pasta, const tabela_soap::Unidade &u,
                 const bool ponteiro = m.Possui && m.Leitura.back() == '*';
                 h() << "\n    " << Junta(m.Leitura, p.Nome) << "() const { return F" << p.Nome
                     << (ponteiro ? ".get()" : "") << "; }\n";
-                h() << "    void Set" << p.Nome << "(" << Junta(m.Escrita, "valor") << ")\n    {\n        F"
-                    << p.Nome << " = " << (m.Possui ? "std::move(valor)" : "valor") << ";\n";
+                h() << "    void Set" << p.Nome << "(" << Junta(m.Escrita, "valor")
+                    << ")\n    {\n        F" << p.Nome << " = "
+                    << (m.Possui ? "std::move(valor)" : "valor") << ";\n";
                 if (Opcional(p))
                     h() << "        F" << p.Nome << "_Specified = true;\n";
                 h() << "    }\n";
