@@ -427,8 +427,10 @@ void TfrmBuscaUmRegistro::FormShow()
             }
         cdsConsRegistro.EnableControls();
     }
-    if (cdsConsRegistro.Active())
+    if (cdsConsRegistro.Active()) {
+        SoMarcaEditavel();
         cdsConsRegistro.First();
+    }
     if (QScreen *tela = screen())
         move(tela->availableGeometry().center() - rect().center());
 }
@@ -489,7 +491,14 @@ void TfrmBuscaUmRegistro::Consulta()
         cdsConsDetalhe.SetData(Copia(aux->TakeData(), cdsConsDetalhe, *m_camposDetalhe));
         cdsConsRegistroAfterScroll();
     }
-    // In the grid only the tick column is edited.
+    SoMarcaEditavel();
+}
+
+// In the grid only the tick column is edited, and only in multiple
+// selection. Run on show as well as after each search, because a caller
+// may fill the rows itself and never search.
+void TfrmBuscaUmRegistro::SoMarcaEditavel()
+{
     for (int i = 0; i < cdsConsRegistro.FieldCount(); ++i) {
         TField *f = cdsConsRegistro.Fields(i);
         f->SetReadOnly(!(SelecaoMultipla && f->FieldName() == kSel));

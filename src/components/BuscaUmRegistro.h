@@ -120,6 +120,7 @@ private:
     void FormShow();
     void Consulta();
     void Coleta();
+    void SoMarcaEditavel();
     QString Formata(const QString &texto) const;
 
     QString m_indice;

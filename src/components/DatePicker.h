@@ -41,6 +41,10 @@ public:
     void SetChecked(bool Value) { FChecked = Value; }
     bool AllowNoDate() const { return FAllowNoDate; }
     void SetAllowNoDate(bool Value) { FAllowNoDate = Value; }
+    // Free for the form's code (the period check keeps in it whether it has
+    // already warned about this control); 0 at creation.
+    int Tag() const { return FTag; }
+    void SetTag(int Value) { FTag = Value; }
 
     // The typed text to Date: empty or blank mask clears; an unreadable
     // text goes through OnDateConvertError and, unless that asks to raise
@@ -84,4 +88,5 @@ private:
     bool FDroppedDown = false;
     bool FChecked = true;
     bool FAllowNoDate = false;
+    int FTag = 0;
 };

@@ -1,5 +1,6 @@
 #include "LocalTimeZone.h"
 #include "Menu.h"
+#include "RegistroSoap.h"
 #include "TApplication.h"
 #include "TGuardedApplication.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
         QStringLiteral("Vorn DMS Ombril (Troca Número, Série, Contador e Transação da NF)"));
     QStringList argumentos = QApplication::arguments();
     argumentos.removeFirst();
+    RegistraServicosSoap();
     auto menu = std::make_unique<TfrmMenu>(argumentos);
     if (TApplication::Instance()->Terminated())
         return 0;

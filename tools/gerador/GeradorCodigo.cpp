@@ -13,6 +13,9 @@
 //             TAplicacaoCampos.h) and TAplicacaoPropriedades.cpp
 //   textos    the grid texts' ids (TTextoGrade.h) and rows
 //             (TextosGradeLinhas.h)
+//   soap      the remotable classes of each SOAP unit and the routine that
+//             registers its interface and types (Human_Sms, uIVornOssGM,
+//             FiStatus, FiVenda: .h and .cpp)
 //
 // A row's columns are read as written; a column holding commas keeps them
 // inside its parentheses or quotes.
@@ -24,6 +27,8 @@
 #include "MetodosGeralServer.h"
 #include "MetodosPecaServer.h"
 #include "PropriedadesAplicacao.h"
+#include "TabelaSoapFi.h"
+#include "TabelaSoapHumanSms.h"
 #include "TabelaTextosGrade.h"
 #include "VariaveisPacoteSessao.h"
 
@@ -584,12 +589,306 @@ void TextosGrade(const std::string &pasta)
     c() << "};\n";
 }
 
+// ---- soap ---------------------------------------------------------------------
+
+// The C++ form of a property type of a unit.
+struct TTipoCpp {
+    std::string Genero; // "string", "int", "int64", "byte", "datetime", "enum", "class", "array"
+    std::string Nome;   // the unit's type name, for enum, class and array
+};
+
+TTipoCpp TipoCpp(const tabela_soap::Unidade &u, const std::string &tipo)
+{
+    if (tipo == "string" || tipo == "int" || tipo == "int64" || tipo == "byte" ||
+        tipo == "datetime")
+        return {tipo, ""};
+    for (const auto &e : u.Enumeracoes)
+        if (tipo == e.Nome)
+            return {"enum", tipo};
+    for (const auto &a : u.Arrays)
+        if (tipo == a.Nome)
+            return {"array", tipo};
+    for (const auto &c : u.Classes)
+        if (tipo == c.Nome)
+            return {"class", tipo};
+    throw std::runtime_error("tipo SOAP desconhecido em " + std::string(u.Nome) + ": " + tipo);
+}
+
+std::string FlagsCpp(const std::string &letras)
+{
+    std::string r;
+    const std::pair<char, const char *> nomes[] = {
+        {'O', "efOptional"}, {'N', "efNillable"}, {'U', "efUnqualified"}, {'B', "efUnbounded"}};
+    for (const auto &[letra, nome] : nomes)
+        if (letras.find(letra) != std::string::npos)
+            r += (r.empty() ? "" : " | ") + std::string(nome);
+    return r.empty() ? "0" : r;
+}
+
+bool Opcional(const tabela_soap::Propriedade &p)
+{
+    return std::string(p.Flags).find('O') != std::string::npos;
+}
+
+std::string Qualifica(const tabela_soap::Unidade &u, const std::string &nome)
+{
+    return "::" + std::string(u.Nome) + "::" + nome;
+}
+
+// The member's type, the getter's return type and the setter's argument.
+struct TMembro {
+    std::string Campo, Leitura, Escrita;
+    bool Possui; // held by a std::unique_ptr or a vector of them
+};
+
+TMembro Membro(const tabela_soap::Unidade &u, const TTipoCpp &t)
+{
+    if (t.Genero == "string")
+        return {"QString", "const QString &", "const QString &", false};
+    if (t.Genero == "int")
+        return {"int", "int", "int", false};
+    if (t.Genero == "int64")
+        return {"qint64", "qint64", "qint64", false};
+    if (t.Genero == "byte")
+        return {"qint8", "qint8", "qint8", false};
+    if (t.Genero == "enum")
+        return {Qualifica(u, t.Nome), Qualifica(u, t.Nome), Qualifica(u, t.Nome), false};
+    if (t.Genero == "datetime")
+        return {"std::unique_ptr<TXSDateTime>", "TXSDateTime *", "std::unique_ptr<TXSDateTime>",
+                true};
+    if (t.Genero == "class")
+        return {"std::unique_ptr<" + Qualifica(u, t.Nome) + ">", Qualifica(u, t.Nome) + " *",
+                "std::unique_ptr<" + Qualifica(u, t.Nome) + ">", true};
+    return {Qualifica(u, t.Nome), "const " + Qualifica(u, t.Nome) + " &", Qualifica(u, t.Nome),
+            true};
+}
+
+// A type and a name as clang-format writes them ("QString &nome").
+std::string Junta(const std::string &tipo, const std::string &nome)
+{
+    const char ultimo = tipo.back();
+    return tipo + (ultimo == '&' || ultimo == '*' ? "" : " ") + nome;
+}
+
+std::string Literal(const char *texto)
+{
+    return std::string("QStringLiteral(\"") + texto + "\")";
+}
+
+std::string Namespace(const char *constante)
+{
+    return *constante ? std::string("QString::fromLatin1(") + constante + ")" : "QString()";
+}
+
+std::string OpcoesInvoke(const std::string &opcoes)
+{
+    if (opcoes == "document literal")
+        return "ioDocument | ioLiteral";
+    if (opcoes == "document")
+        return "ioDocument";
+    return "0";
+}
+
+void EscreveUnidadeSoap(const std::string &pasta, const tabela_soap::Unidade &u,
+                        const std::string &tabela)
+{
+    const std::string n = u.Nome;
+    {
+        TArquivo h(pasta, n + ".h", tabela);
+        h() << "#pragma once\n\n#include \"ERemotableException.h\"\n#include "
+               "\"TRemotable.h\"\n#include \"TXSDateTime.h\"\n\n#include <QString>\n\n#include "
+               "<memory>\n#include <vector>\n\nnamespace "
+            << n << "\n{\n\n";
+        for (const auto &c : u.Classes)
+            h() << "class " << c.Nome << ";\n";
+        for (const auto &e : u.Enumeracoes) {
+            h() << "\nenum class " << e.Nome << " {";
+            for (std::size_t i = 0; i < e.Valores.size(); ++i)
+                h() << (i ? ", " : " ") << e.Valores[i];
+            h() << " };\n";
+        }
+        if (!u.Arrays.empty())
+            h() << "\n// Arrays own their items.\n";
+        for (const auto &a : u.Arrays)
+            h() << "using " << a.Nome << " = std::vector<std::unique_ptr<" << a.Item << ">>;\n";
+        for (const auto &c : u.Classes) {
+            h() << "\nclass " << c.Nome << " : public "
+                << (std::string(c.Base) == "TRemotable" ||
+                            std::string(c.Base) == "ERemotableException"
+                        ? std::string("::") + c.Base
+                        : Qualifica(u, c.Base))
+                << "\n{\npublic:\n    " << c.Nome << "();\n    ~" << c.Nome
+                << "() override;\n    const char *NomeClasse() const override;\n    void "
+                   "EscrevePropriedades(TEscritorSoap &escritor) const override;\n";
+            for (const auto &p : c.Propriedades) {
+                const TMembro m = Membro(u, TipoCpp(u, p.Tipo));
+                const bool ponteiro = m.Possui && m.Leitura.back() == '*';
+                h() << "\n    " << Junta(m.Leitura, p.Nome) << "() const { return F" << p.Nome
+                    << (ponteiro ? ".get()" : "") << "; }\n";
+                h() << "    void Set" << p.Nome << "(" << Junta(m.Escrita, "valor")
+                    << ")\n    {\n        F" << p.Nome << " = "
+                    << (m.Possui ? "std::move(valor)" : "valor") << ";\n";
+                if (Opcional(p))
+                    h() << "        F" << p.Nome << "_Specified = true;\n";
+                h() << "    }\n";
+                if (Opcional(p))
+                    h() << "    bool " << p.Nome << "_Specified() const { return F" << p.Nome
+                        << "_Specified; }\n";
+            }
+            if (!c.Propriedades.empty())
+                h() << "\nprivate:\n";
+            for (const auto &p : c.Propriedades) {
+                const TMembro m = Membro(u, TipoCpp(u, p.Tipo));
+                const std::string g = TipoCpp(u, p.Tipo).Genero;
+                h() << "    " << m.Campo << " F" << p.Nome
+                    << (g == "int" || g == "int64" || g == "byte" || g == "enum" ? "{}" : "")
+                    << ";\n";
+                if (Opcional(p))
+                    h() << "    bool F" << p.Nome << "_Specified = false;\n";
+            }
+            h() << "};\n";
+        }
+        h() << "\n// Registers the unit's interface and types; a second call changes "
+               "nothing.\nvoid RegistraTipos();\n\n} // namespace "
+            << n << "\n";
+    }
+
+    TArquivo cpp(pasta, n + ".cpp", tabela);
+    auto &c = cpp();
+    c << "#include \"" << n
+      << ".h\"\n\n#include \"NamespacesSoap.h\"\n#include \"TEscritorSoap.h\"\n#include "
+         "\"TInvRegistry.h\"\n#include \"TRemClassRegistry.h\"\n\nnamespace "
+      << n << "\n{\n";
+    for (const auto &e : u.Enumeracoes) {
+        c << "\nnamespace\n{\n\nQString NomeDe(" << e.Nome << " valor)\n{\n    switch (valor) {\n";
+        for (const char *v : e.Valores)
+            c << "    case " << e.Nome << "::" << v << ":\n        return QStringLiteral(\"" << v
+              << "\");\n";
+        c << "    }\n    return QString();\n}\n\n} // namespace\n";
+    }
+    for (const auto &k : u.Classes) {
+        const std::string base =
+            std::string(k.Base) == "TRemotable" || std::string(k.Base) == "ERemotableException"
+                ? k.Base
+                : Qualifica(u, k.Base);
+        c << "\n" << k.Nome << "::" << k.Nome << "()\n{\n";
+        if (k.Literal)
+            c << "    SetSerializationOptions(SerializationOptions() | xoLiteralParam);\n";
+        c << "}\n\n" << k.Nome << "::~" << k.Nome << "() = default;\n\n";
+        c << "const char *" << k.Nome << "::NomeClasse() const\n{\n    return \"" << n
+          << "::" << k.Nome << "\";\n}\n\n";
+        c << "void " << k.Nome << "::EscrevePropriedades(TEscritorSoap &escritor) const\n{\n    "
+          << base << "::EscrevePropriedades(escritor);\n";
+        if (!k.Propriedades.empty())
+            c << "    const char *const classe = \"" << n << "::" << k.Nome << "\";\n";
+        for (const auto &p : k.Propriedades) {
+            const TTipoCpp t = TipoCpp(u, p.Tipo);
+            const std::string f = "F" + std::string(p.Nome);
+            const std::string args = std::string("classe, \"") + p.Nome + "\", ";
+            const std::string flags = FlagsCpp(p.Flags);
+            std::string chamada;
+            if (t.Genero == "string")
+                chamada = "Texto(" + args + f;
+            else if (t.Genero == "int" || t.Genero == "int64" || t.Genero == "byte")
+                chamada = "Inteiro(" + args + f;
+            else if (t.Genero == "datetime" || t.Genero == "class")
+                chamada = std::string(t.Genero == "datetime" ? "DataHora(" : "Objeto(") + args + f +
+                          ".get()";
+            else if (t.Genero == "enum")
+                chamada = "Enumeracao(" + args + "NomeDe(" + f + ")";
+            else
+                chamada = "Lista(" + args + "TEscritorSoap::Itens(" + f + ")";
+            c << "    ";
+            if (Opcional(p))
+                c << "if (" << f << "_Specified)\n        ";
+            c << "escritor." << chamada << ", " << flags << ");\n";
+        }
+        c << "}\n";
+    }
+
+    // Registration, in the order the unit lists it: the interface, the
+    // arrays, the enumerations, then each class with what belongs to it.
+    const auto &s = u.Servico;
+    c << "\nvoid RegistraTipos()\n{\n    TInterfaceSoap i;\n    i.Nome = " << Literal(s.Nome)
+      << ";\n    i.Namespace = " << Namespace(s.Ns)
+      << ";\n    i.CodificacaoWsdl = " << Literal(s.Codificacao)
+      << ";\n    i.AcaoSoapPadrao = " << Literal(s.AcaoPadrao)
+      << ";\n    i.Opcoes = " << OpcoesInvoke(s.Opcoes) << ";\n";
+    auto parametro = [&](const tabela_soap::Parametro &p) {
+        std::ostringstream o;
+        o << "{" << Literal(p.Nome) << ", " << Literal(p.Tipo) << ", "
+          << (p.Registrado ? "true" : "false") << ", " << FlagsCpp(p.Flags) << ", "
+          << Namespace(p.Ns) << "}";
+        return o.str();
+    };
+    for (const auto &op : s.Operacoes) {
+        c << "    {\n        TOperacaoSoap o;\n        o.Nome = " << Literal(op.Nome) << ";\n";
+        for (const auto &p : op.Parametros)
+            c << "        o.Parametros.append(TParametroSoap" << parametro(p) << ");\n";
+        c << "        o.TipoResultado = " << Literal(op.Resultado) << ";\n";
+        if (*op.Retorno.Nome)
+            c << "        o.Retorno = TParametroSoap" << parametro(op.Retorno) << ";\n";
+        c << "        i.Operacoes.append(o);\n    }\n";
+    }
+    c << "    TInvRegistry::Instancia().RegisterInterface(i);\n";
+    if (!u.Arrays.empty() || !u.Enumeracoes.empty() || !u.Classes.empty())
+        c << "\n    TRemClassRegistry &r = TRemClassRegistry::Instancia();\n";
+    for (const auto &a : u.Arrays) {
+        c << "    {\n        TTipoSoap t;\n        t.Nome = "
+          << Literal((n + "::" + a.Nome).c_str())
+          << ";\n        t.Tipo = TTipoSoap::Array;\n        t.Namespace = " << Namespace(a.Ns)
+          << ";\n        t.NomeXml = " << Literal(a.Nome)
+          << ";\n        t.TipoItem = " << Literal((n + "::" + a.Item).c_str())
+          << ";\n        r.RegisterXSClass(t);\n";
+        if (a.Literal)
+            c << "        r.RegisterSerializeOptions(t.Nome, xoLiteralParam);\n";
+        c << "    }\n";
+    }
+    for (const auto &e : u.Enumeracoes) {
+        c << "    {\n        TTipoSoap t;\n        t.Nome = "
+          << Literal((n + "::" + e.Nome).c_str())
+          << ";\n        t.Tipo = TTipoSoap::Enumeracao;\n        t.Namespace = " << Namespace(e.Ns)
+          << ";\n        t.NomeXml = " << Literal(e.Nome) << ";\n        t.Valores = {";
+        for (std::size_t i = 0; i < e.Valores.size(); ++i)
+            c << (i ? ", " : "") << Literal(e.Valores[i]);
+        c << "};\n        r.RegisterXSClass(t);\n    }\n";
+    }
+    for (const auto &k : u.Classes) {
+        c << "    {\n        TTipoSoap t;\n        t.Nome = "
+          << Literal((n + "::" + k.Nome).c_str()) << ";\n        t.Namespace = " << Namespace(k.Ns)
+          << ";\n        t.NomeXml = " << Literal(*k.NomeXml ? k.NomeXml : k.Nome)
+          << ";\n        r.RegisterXSClass(t);\n";
+        for (const char *a : k.Aliases)
+            c << "        r.RegisterAlias(t.Nome, " << Literal(a) << ");\n";
+        if (k.Literal)
+            c << "        r.RegisterSerializeOptions(t.Nome, xoLiteralParam);\n";
+        for (const auto &p : k.Propriedades) {
+            if (*p.Externo)
+                c << "        r.RegisterExternalPropName(t.Nome, " << Literal(p.Nome) << ", "
+                  << Literal(p.Externo) << ");\n";
+            if (*p.Item)
+                c << "        r.RegisterArrayItemName(t.Nome, " << Literal(p.Nome) << ", "
+                  << Literal(p.Item) << ");\n";
+        }
+        c << "    }\n";
+    }
+    c << "}\n\n} // namespace " << n << "\n";
+}
+
+void Soap(const std::string &pasta)
+{
+    EscreveUnidadeSoap(pasta, tabela_soap::kHumanSms, "TabelaSoapHumanSms.h");
+    EscreveUnidadeSoap(pasta, tabela_soap::kOssGM, "TabelaSoapHumanSms.h");
+    EscreveUnidadeSoap(pasta, tabela_soap::kFiStatus, "TabelaSoapFi.h");
+    EscreveUnidadeSoap(pasta, tabela_soap::kFiVenda, "TabelaSoapFi.h");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc != 3) {
-        std::cerr << "uso: ombril-gerador contrato|proxies|sessao|textos PASTA\n";
+        std::cerr << "uso: ombril-gerador contrato|proxies|sessao|textos|soap PASTA\n";
         return 2;
     }
     const std::string modo = argv[1], pasta = argv[2];
@@ -602,6 +901,8 @@ int main(int argc, char **argv)
             Sessao(pasta);
         else if (modo == "textos")
             TextosGrade(pasta);
+        else if (modo == "soap")
+            Soap(pasta);
         else {
             std::cerr << "modo desconhecido: " << modo << "\n";
             return 2;

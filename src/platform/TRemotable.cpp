@@ -1,0 +1,3 @@
+#include "TRemotable.h"
+
+void TRemotable::EscrevePropriedades(TEscritorSoap &) const {}
