@@ -124,6 +124,22 @@ public:
     void VerificaTablespaces();
     void VerificaCertificados();
 
+    // ---- Withholding on services (udmFuncoesGeraisRetencoes.cpp) -------------------
+    // Called once per service item, in order, with the caller's running
+    // totals. The rate comes from the server (BuscaAliquotaIR, type "S"), in
+    // percent; "A" rounds to cents, anything else cuts; kind "T" corrects the
+    // last item (PContadorItem = PQtdServico) to the tax of the total.
+    void CalculaIrServico(int PClienteEmissaoNFServ, int PContadorItem, int PQtdServico,
+                          const QString &PTipoCalculo, double PValTotal, double &PBaseTotalIR,
+                          double &PValorIrItem, double &PValorTotalItem, double &PSomatorioIRItem,
+                          double &PAliquotaIrServico, const QString &PArredondaTruncaIR);
+    // The same scheme for PCC, with the caller's rate in percent.
+    void CalculaPCCServico(int iPfContadorItem, int iPfQtdServico, const QString &sPfTipoCalculo,
+                           const QString &sPfArredondaTruncaPCC, double dPfValServico,
+                           double dPfPAliquota, double &dPfValBaseAcumulada,
+                           double &dPfValItemAcumulado, double &dPfValItemCalculado,
+                           double &dPfDiferenca);
+
     // ---- E-mail and SMS, customer relationship and vehicle revisions, taxes
     // and sale items on the server (udmFuncoesGeraisMetodosEmailImpostos.cpp)
     // Thin forwarders to xPbFuncoesGeraisSC: they catch nothing, read nothing
