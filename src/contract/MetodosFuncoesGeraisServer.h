@@ -1,10 +1,11 @@
 #pragma once
 
 // The server methods of TdmFuncoesGeraisServer, the general-function module
-// the application server keeps for each session, of its module and utility
-// family, as the proxy TdmFuncoesGeraisServerClient calls them and the
-// server declares them (MetodosServidor.h tells the form of a row). The
-// command text of each is "TdmFuncoesGeraisServer." followed by its name.
+// the application server keeps for each session (its module and utility
+// family first, then one block per family), as the proxy
+// TdmFuncoesGeraisServerClient calls them and the server declares them
+// (MetodosServidor.h tells the form of a row). The command text of each is
+// "TdmFuncoesGeraisServer." followed by its name.
 // clang-format off
 #define OMBRIL_METODOS_FUNCOESGERAIS_SERVER(M)                                                     \
     M(SetaConexao, Nenhum,                                                                         \
@@ -49,5 +50,475 @@
       (In, Inteiro, iPfUsuario))                                                                   \
     M(VerificaTablespaces, Nenhum,                                                                 \
       (In, Callback, cbPfMensagem))                                                                \
-    M(VerificaCertificados, Nenhum, )
+    M(VerificaCertificados, Nenhum, )                                                              \
+    /* E-mail, SMS and contact actions */                                                          \
+    M(EnviaEmailGenerico, Nenhum,                                                                  \
+      (In, Texto, sPfDestinatario)                                                                 \
+      (In, Texto, sPfAssunto)                                                                      \
+      (In, Texto, sPfCorpo)                                                                        \
+      (In, Texto, sPfAnexo))                                                                       \
+    M(EnviaEmails, Nenhum,                                                                         \
+      (In, Texto, Anexo)                                                                           \
+      (In, Texto, Padrao))                                                                         \
+    M(EnviaEmailsLocacao, Nenhum,                                                                  \
+      (In, Texto, Anexo)                                                                           \
+      (In, Inteiro, Recibo)                                                                        \
+      (In, Texto, DataEmissao)                                                                     \
+      (Var, Texto, Retorno)                                                                        \
+      (In, Texto, NumeroNota)                                                                      \
+      (In, Texto, SerieNota)                                                                       \
+      (In, Texto, NomeCliente))                                                                    \
+    M(EnviaEmailsNFSe, Nenhum,                                                                     \
+      (In, Linhas, pMensagem))                                                                \
+    M(EnviaEmailsTitulosReceber, Logico,                                                           \
+      (In, Texto, pAssunto)                                                                        \
+      (In, Texto, pConteudo)                                                                       \
+      (In, Texto, pEmailUsuario)                                                                   \
+      (In, Texto, pDestinatarios)                                                                  \
+      (In, Pacote, pArquivos)                                                                      \
+      (In, Logico, pEnvUsuario))                                                                   \
+    M(EnviaEmailsarmazenagem, Logico,                                                              \
+      (In, Texto, pAssunto)                                                                        \
+      (In, Texto, pConteudo)                                                                       \
+      (In, Texto, pEmailUsuario)                                                                   \
+      (In, Texto, pDestinatarios))                                                                 \
+    M(PreparaEmailTitulosReceber, Nenhum,                                                          \
+      (In, Pacote, pcdsPvAux)                                                                      \
+      (In, Logico, pEnvUsuario)                                                                    \
+      (In, Logico, pSenhaBoleto))                                                                  \
+    M(PreparaEmailarmazenagem, Nenhum,                                                             \
+      (In, Pacote, pcdsPvAux))                                                                     \
+    M(EnviaEmailPagar, Nenhum,                                                                     \
+      (In, Texto, PDestinatario)                                                                   \
+      (In, Texto, pempresa)                                                                        \
+      (In, Texto, prevenda)                                                                        \
+      (In, Texto, PNrotitulo)                                                                      \
+      (In, Texto, pnroduplicata)                                                                   \
+      (In, Real, pvalor)                                                                           \
+      (In, Texto, pdatapagto))                                                                     \
+    M(UsaSMS, Logico,                                                                              \
+      (In, Inteiro, iPfEmpresa)                                                                    \
+      (In, Inteiro, iPfRevenda))                                                                   \
+    M(EnviaSMS, Texto,                                                                             \
+      (In, Inteiro, iPfEmpresa)                                                                    \
+      (In, Inteiro, iPfRevenda)                                                                    \
+      (In, Inteiro, iPfContato)                                                                    \
+      (In, Texto, sPfProvedor)                                                                     \
+      (In, Callback, cbPfMensagem))                                                                \
+    M(GeraContatoSMS, Logico,                                                                      \
+      (In, Inteiro, iPfCliente)                                                                    \
+      (In, Inteiro, iPfCodPais)                                                                    \
+      (In, Inteiro, iPfDDD)                                                                        \
+      (In, Inteiro, iPfCelular)                                                                    \
+      (In, Texto, sPfTipoSMS)                                                                      \
+      (In, Texto, sPfTextoTAG)                                                                     \
+      (In, Logico, bPfPerguntar)                                                                   \
+      (In, Callback, cbPfMensagem)                                                                 \
+      (In, Texto, sPfTipoOS)                                                                       \
+      (In, Inteiro, iPfNroOS)                                                                      \
+      (In, Inteiro, iPfNroContato)                                                                 \
+      (In, Inteiro, iPfEmpresaProposta)                                                            \
+      (In, Inteiro, iPfRevendaProposta)                                                            \
+      (In, Inteiro, iPfPropostaProposta)                                                           \
+      (In, Inteiro, iPfTipoRevisaoServico)                                                         \
+      (In, Texto, iPfChassi)                                                                       \
+      (In, Texto, iPfCampanhaRecall))                                                              \
+    M(SMSCliente, Logico,                                                                          \
+      (In, Inteiro, iPfCliente)                                                                    \
+      (Var, Inteiro, iPfCodPais)                                                                   \
+      (Var, Inteiro, iPfDDD)                                                                       \
+      (Var, Inteiro, iPfCelular))                                                                  \
+    M(SMSConfigurado, Logico,                                                                      \
+      (In, Inteiro, iPfEmpresa)                                                                    \
+      (In, Inteiro, iPfRevenda)                                                                    \
+      (In, Texto, sPfTipoSMS)                                                                      \
+      (In, Texto, sPfTipoOS))                                                                      \
+    M(BuscaFrequenciaSMS, Inteiro,                                                                 \
+      (In, Inteiro, iPfEmpresa)                                                                    \
+      (In, Inteiro, iPfRevenda))                                                                   \
+    M(SetSQLsdsEnviaSMS, Nenhum, )                                                                 \
+    M(GravaProvidenciaEmail, Logico,                                                               \
+      (In, Inteiro, iPfEmpresa)                                                                    \
+      (In, Inteiro, iPfRevenda)                                                                    \
+      (In, Inteiro, iPfContato)                                                                    \
+      (In, Inteiro, iPfCliente)                                                                    \
+      (In, Inteiro, iPfUsuario)                                                                    \
+      (In, Inteiro, iPfFormaContato)                                                               \
+      (In, Texto, tPfDtaProvidencia)                                                               \
+      (In, Texto, sPfTexto)                                                                        \
+      (In, Callback, cbPfMensagem))                                                                \
+    M(GravaProvidenciaSMS, Logico,                                                                 \
+      (In, Inteiro, iPfEmpresa)                                                                    \
+      (In, Inteiro, iPfRevenda)                                                                    \
+      (In, Inteiro, iPfContato)                                                                    \
+      (In, Inteiro, iPfCliente)                                                                    \
+      (In, Inteiro, iPfCodPais)                                                                    \
+      (In, Inteiro, iPfDDD)                                                                        \
+      (In, Inteiro, iPfCelular)                                                                    \
+      (In, Inteiro, iPfFormaContato)                                                               \
+      (In, Texto, tPfDtaProvidencia)                                                               \
+      (In, Texto, sPfTexto)                                                                        \
+      (In, Texto, sPfTipoSMS)                                                                      \
+      (In, Callback, cbPfMensagem))                                                                \
+    M(EnviaSMSProvidencia, Texto,                                                                  \
+      (In, Inteiro, iPfEmpresa)                                                                    \
+      (In, Inteiro, iPfRevenda)                                                                    \
+      (In, Inteiro, iPfContato)                                                                    \
+      (In, Inteiro, iPfProvidencia)                                                                \
+      (In, Texto, sPfProvedor)                                                                     \
+      (In, Callback, cbPfMensagem))                                                                \
+    /* Customer relationship and vehicle revisions */                                              \
+    M(ClassificaCliente, Inteiro,                                                                  \
+      (In, Objeto, Conexao)                                                                        \
+      (In, Inteiro, Empresa)                                                                       \
+      (In, Inteiro, Revenda)                                                                       \
+      (In, Inteiro, Cliente)                                                                       \
+      (In, Texto, BancoDados)                                                                      \
+      (In, Texto, DataProcessamento)                                                               \
+      (In, Inteiro, Opcao))                                                                        \
+    M(BuscaNroRevisoes, Inteiro,                                                                   \
+      (In, Objeto, Conexao)                                                                        \
+      (In, Texto, Chassi)                                                                          \
+      (In, Inteiro, Empresa)                                                                       \
+      (In, Texto, DataProcessamento)                                                               \
+      (Var, Inteiro, TotalRevisoes))                                                               \
+    M(TestaParametroClassificacao, Logico,                                                         \
+      (In, Objeto, Conexao)                                                                        \
+      (In, Inteiro, Empresa)                                                                       \
+      (In, Inteiro, Cliente)                                                                       \
+      (In, Inteiro, NroVeiculos)                                                                   \
+      (In, Inteiro, Aquisicao)                                                                     \
+      (In, Inteiro, Condicao)                                                                      \
+      (In, Texto, Marca)                                                                           \
+      (In, Texto, Modelo)                                                                          \
+      (In, Texto, Local)                                                                           \
+      (In, Texto, NovoUsado)                                                                       \
+      (In, Texto, BancoDados)                                                                      \
+      (In, Texto, DataProcessamento))                                                              \
+    M(ObtemQtdDiasProximaVisita, Inteiro,                                                          \
+      (In, Inteiro, iLcParamEmpresa)                                                               \
+      (In, Inteiro, iLcParamRevenda)                                                               \
+      (In, Inteiro, iLcParamTamanhoFrota)                                                          \
+      (In, Inteiro, iLcParamPropensaoCompra)                                                       \
+      (In, Texto, sPfRegiao))                                                                      \
+    M(ObtemTamanhoFrota, Inteiro,                                                                  \
+      (In, Inteiro, iLcParamEmpresa)                                                               \
+      (In, Inteiro, iLcParamRevenda)                                                               \
+      (In, Inteiro, iLcParamContato)                                                               \
+      (In, Inteiro, iLcFrota))                                                                     \
+    M(ObtemPropensaoCompra, Inteiro,                                                               \
+      (In, Inteiro, iLcParamEmpresa)                                                               \
+      (In, Inteiro, iLcParamRevenda)                                                               \
+      (In, Inteiro, iLcParamContato))                                                              \
+    M(ExisteInteresse, Logico,                                                                     \
+      (In, Inteiro, iLcParamEmpresa)                                                               \
+      (In, Inteiro, iLcParamRevenda)                                                               \
+      (In, Inteiro, iLcParamContato))                                                              \
+    M(ExisteProvidencia, Logico,                                                                   \
+      (In, Inteiro, iLcParamEmpresa)                                                               \
+      (In, Inteiro, iLcParamRevenda)                                                               \
+      (In, Inteiro, iLcParamContato))                                                              \
+    M(ExisteContatoLead, Logico,                                                                   \
+      (In, Inteiro, iLcParamEmpresa)                                                               \
+      (In, Inteiro, iLcParamRevenda)                                                               \
+      (In, Inteiro, iLcParamContato))                                                              \
+    M(ProximoDiaUtil, Texto,                                                                       \
+      (In, Inteiro, iLcEmpresa)                                                                    \
+      (In, Inteiro, iLcRevenda)                                                                    \
+      (In, Inteiro, iLcQtdDias)                                                                    \
+      (In, Texto, pParamDataReferencia)                                                            \
+      (In, Logico, bLcParamConsiderarSabado)                                                       \
+      (In, Logico, bLcParamConsiderarMeioExpediente)                                               \
+      (In, Logico, bLcDiasCorridos))                                                               \
+    M(DiaMeioExpediente, Logico,                                                                   \
+      (In, Texto, dLcParamDataReferencia))                                                         \
+    M(AjustaVisitas, Logico,                                                                       \
+      (In, Texto, dLcParamDataReferencia)                                                          \
+      (In, Inteiro, iLcParamUsuarioVisita)                                                         \
+      (In, Callback, cbPfMensagem)                                                                 \
+      (In, Logico, bLcParamConsiderarSabado)                                                       \
+      (In, Logico, bLcParamConsiderarMeioExpediente)                                               \
+      (In, Logico, bLcParamNovoDia)                                                                \
+      (In, Inteiro, iLcParamTamanhoSalto)                                                          \
+      (In, Inteiro, iLcParamContadorSalto))                                                        \
+    M(VerificaContatos, Logico,                                                                    \
+      (In, Inteiro, PMes)                                                                          \
+      (In, Inteiro, PAno)                                                                          \
+      (In, Inteiro, PUsuario)                                                                      \
+      (In, Texto, PSistematica))                                                                   \
+    M(AtualizaClienteBolsao, Nenhum,                                                               \
+      (In, Inteiro, pCliente)                                                                      \
+      (In, Texto, pValor)                                                                          \
+      (In, Callback, cbPfMensagem))                                                                \
+    M(CalculaPeriodicos, Nenhum,                                                                   \
+      (In, Objeto, Conexao)                                                                        \
+      (In, Texto, pChassi)                                                                         \
+      (In, Inteiro, pKM_Atual)                                                                     \
+      (In, Callback, cbPfMensagem)                                                                 \
+      (In, Logico, pGeral)                                                                         \
+      (In, Texto, pMarca)                                                                          \
+      (In, Texto, pFamilia)                                                                        \
+      (In, Texto, pModelo)                                                                         \
+      (In, Texto, pCodigoTabelaPeriodico)                                                          \
+      (In, Logico, pRecalcularRealizados)                                                          \
+      (In, Logico, pAtualizarDataRealizados))                                                      \
+    M(AtualizaTipoRevisaoContatos, Nenhum,                                                         \
+      (In, Objeto, Conexao)                                                                        \
+      (In, Texto, pCodigoTabelaPeriodico)                                                          \
+      (In, Callback, cbPfMensagem))                                                                \
+    M(KmValida, Logico,                                                                            \
+      (In, Objeto, Conexao)                                                                        \
+      (In, Texto, pChassi)                                                                         \
+      (In, Inteiro, pKM)                                                                           \
+      (In, Callback, cbPfMensagem)                                                                 \
+      (In, Inteiro, pNroVirada)                                                                    \
+      (In, Texto, pDataEmissao))                                                                   \
+    M(BuscaTipoFamilia, Texto,                                                                     \
+      (In, Texto, sPfChassi))                                                                      \
+    M(RetornaContratosManutencao, Texto,                                                           \
+      (In, Texto, PChassi))                                                                        \
+    M(RetornaUFCliente, Texto,                                                                     \
+      (In, Inteiro, Empresa)                                                                       \
+      (In, Inteiro, Revenda)                                                                       \
+      (In, Inteiro, Cliente))                                                                      \
+    /* Taxes and sale items */                                                                     \
+    M(TotalizaNF, Nenhum,                                                                          \
+      (In, Pacote, cdsPCapa))                                                                      \
+    M(DescontoLoteEconomico, Real,                                                                 \
+      (In, Inteiro, cod_item)                                                                      \
+      (In, Inteiro, num_lote))                                                                     \
+    M(CalculaICMSItem, Real,                                                                       \
+      (In, Inteiro, PCodigoItem)                                                                   \
+      (In, Inteiro, PCodigoCliente)                                                                \
+      (In, Texto, PCodigoTransacao)                                                                \
+      (In, Real, PValLiquidoItem_I)                                                                \
+      (In, Callback, cbPfMensagem)                                                                 \
+      (In, Inteiro, pEmpresa)                                                                      \
+      (In, Inteiro, pRevenda)                                                                      \
+      (In, Inteiro, PIndicadorPresenca)                                                            \
+      (In, Logico, PConsumidorFinal))                                                              \
+    M(CalculaICMSDesoneradoVeiculo, Real,                                                          \
+      (In, Texto, PVeiculo)                                                                        \
+      (In, Inteiro, PCodigoCliente)                                                                \
+      (In, Texto, PCodigoTransacao)                                                                \
+      (In, Inteiro, PCodigoTributacaoVeiculo)                                                      \
+      (In, Real, PValLiquidoVeiculo)                                                               \
+      (In, Callback, cbPfMensagem)                                                                 \
+      (In, Inteiro, pEmpresa)                                                                      \
+      (In, Inteiro, pRevenda)                                                                      \
+      (In, Inteiro, PIndicadorPresenca)                                                            \
+      (In, Logico, PConsumidorFinal))                                                              \
+    M(CalculaICMSDesoneradoDescLivre, Real,                                                        \
+      (In, Inteiro, PCodigoCliente)                                                                \
+      (In, Texto, PCodigoTransacao)                                                                \
+      (In, Inteiro, PCodigoTributacao)                                                             \
+      (In, Inteiro, PCodigoOperacao)                                                               \
+      (In, Real, PValLiquido)                                                                      \
+      (In, Callback, cbPfMensagem)                                                                 \
+      (In, Inteiro, pEmpresa)                                                                      \
+      (In, Inteiro, pRevenda)                                                                      \
+      (In, Inteiro, PIndicadorPresenca)                                                            \
+      (In, Real, PValorPisMaisValorCofins))                                                        \
+    M(BuscaPercMargemLucro, Real,                                                                  \
+      (In, Inteiro, pEmpresa)                                                                      \
+      (In, Inteiro, pRevenda)                                                                      \
+      (In, Inteiro, pCliente)                                                                      \
+      (In, Inteiro, PCodTributacao)                                                                \
+      (In, Texto, pTipoTransacao)                                                                  \
+      (In, Texto, pUF)                                                                             \
+      (In, Texto, PNCM)                                                                            \
+      (In, Texto, PItemOriginal))                                                                  \
+    M(RetornaAliqFCPST, Real,                                                                      \
+      (In, Inteiro, pEmpresa)                                                                      \
+      (In, Inteiro, pRevenda)                                                                      \
+      (In, Inteiro, pCodCFO)                                                                       \
+      (In, Inteiro, pCodCliente)                                                                   \
+      (In, Texto, pUFRevenda))                                                                     \
+    M(CalculaValorICMSRetidoOP, Nenhum,                                                            \
+      (In, Real, quantidade)                                                                       \
+      (In, Real, Base_ICMS_Operacao_Propria)                                                       \
+      (In, Real, Valor_Total_Item)                                                                 \
+      (In, Real, Pct_Margem_Lucro)                                                                 \
+      (In, Real, Aliquota_ICMS_Ret)                                                                \
+      (Var, Real, Basef_ICMS_Retido)                                                               \
+      (Var, Real, Valor_ICMS_Retido)                                                               \
+      (Var, Real, Valor_ICMS_Operacao_Propria))                                                    \
+    M(CalculaValorICMSRetido, Nenhum,                                                              \
+      (In, Texto, PPara_ICMS_Retido)                                                               \
+      (In, Real, Quantidade)                                                                       \
+      (In, Real, Valor_IPI)                                                                        \
+      (In, Real, Pct_Margem_Lucro)                                                                 \
+      (In, Real, Base_ICMS_Retido)                                                                 \
+      (In, Real, Valor_Total_Item)                                                                 \
+      (In, Real, Aliquota_ICMS)                                                                    \
+      (In, Real, Aliq_ICMS_Retido)                                                                 \
+      (In, Real, ICMS_Interestadual)                                                               \
+      (Var, Real, BaseF_ICMS_Retido)                                                               \
+      (Var, Real, Valor_ICMS_Retido)                                                               \
+      (Var, Real, Valor_ICMS_Operacao_Propria)                                                     \
+      (Var, Real, PValFCP)                                                                         \
+      (In, Texto, PSuframa)                                                                        \
+      (In, Real, ValorTotalItemICMSNormal)                                                         \
+      (In, Real, PPctCargaTribMedia)                                                               \
+      (In, Logico, PUtilizaSuframaNordeste)                                                        \
+      (In, Texto, PSomaIPIICMSCalcST)                                                              \
+      (In, Real, PctBaseICMSRetido)                                                                \
+      (In, Texto, PUFCliente)                                                                      \
+      (In, Real, PPctFECP)                                                                         \
+      (In, Real, PAliqFCPST)                                                                       \
+      (In, Logico, PbFCPCompoeICMSSTDIFAL)                                                         \
+      (In, Texto, PEhOrgaoPublico)                                                                 \
+      (In, Logico, PbSomaICMSSTBasePCC)                                                            \
+      (In, Real, PValICMSComoDesconto)                                                             \
+      (In, Inteiro, PNroOS)                                                                        \
+      (In, Texto, PConsumidorFinal))                                                               \
+    M(RetornaICMSDESONERADO_NOVAFORMULA, Texto,                                                    \
+      (In, Inteiro, PCodigoClienteNFrm))                                                           \
+    M(RetornaBasePisCofinsRefNCM, Nenhum,                                                          \
+      (In, Inteiro, Empresa)                                                                       \
+      (In, Inteiro, Revenda)                                                                       \
+      (In, Texto, UF)                                                                              \
+      (In, Texto, TipoTransacao)                                                                   \
+      (In, Inteiro, Cliente)                                                                       \
+      (In, Inteiro, Tributacao)                                                                    \
+      (In, Texto, TipoItem)                                                                        \
+      (In, Texto, UFForaMunicipio)                                                                 \
+      (In, Texto, NCM)                                                                             \
+      (In, Inteiro, PIndicadorPresenca)                                                            \
+      (Var, Real, PBasePISRefNCM)                                                                  \
+      (Var, Real, PBaseCOFINSRefNCM)                                                               \
+      (Var, Real, PPctPisRefNCM)                                                                   \
+      (Var, Real, PPctCofinsRefNCM))                                                               \
+    M(BuscaAliquotaIR, Real,                                                                       \
+      (In, Inteiro, PCliente)                                                                      \
+      (In, Texto, PTipo))                                                                          \
+    M(RetornaCSTPisCofinsPorRegra, Texto,                                                          \
+      (In, Real, PBasePisCofins)                                                                   \
+      (In, Texto, PCFOP)                                                                           \
+      (In, Texto, PSubTipo)                                                                        \
+      (In, Texto, PPessoaFisJur))                                                                  \
+    M(RetornaCSTPisCofins, Texto,                                                                  \
+      (In, Texto, PEmpresa)                                                                        \
+      (In, Texto, PRevenda)                                                                        \
+      (In, Texto, PTipoTransacao)                                                                  \
+      (In, Texto, PCFOP)                                                                           \
+      (In, Texto, PPessoaFisicaJurica)                                                             \
+      (In, Texto, PComSemValorPisCofins)                                                           \
+      (In, Texto, PPosicaoFiscal)                                                                  \
+      (Out, Texto, sPfNatOperacaoCred)                                                             \
+      (In, Texto, PComSemBasePisCofins)                                                            \
+      (Out, Texto, sPfNAT_REC))                                                                    \
+    M(RetornaCSTIPI, Texto,                                                                        \
+      (In, Texto, PEmpresa)                                                                        \
+      (In, Texto, PRevenda)                                                                        \
+      (In, Texto, PTipoTransacao)                                                                  \
+      (In, Texto, PCFOP)                                                                           \
+      (In, Texto, PPessoaFisicaJurica)                                                             \
+      (In, Texto, PComSemValorIPI)                                                                 \
+      (In, Texto, PPosicaoFiscal)                                                                  \
+      (In, Texto, PComSemBaseIPI))                                                                 \
+    M(EnquadramentoIPI, Logico,                                                                    \
+      (In, Inteiro, pEmpresa)                                                                      \
+      (In, Inteiro, pRevenda)                                                                      \
+      (In, Texto, pTipoTransacao)                                                                  \
+      (In, Inteiro, pCodigo_tribut)                                                                \
+      (In, Inteiro, pCodCliente))                                                                  \
+    M(RetornaICMSSTPelaDIFAL, Logico,                                                              \
+      (In, Texto, pUFCliente))                                                                     \
+    M(RetornaFCPCompoeICMSSTDIFAL, Logico,                                                         \
+      (In, Texto, pUFCliente))                                                                     \
+    M(CalculaStVeiculoNovoPorDIFAL, Logico,                                                        \
+      (In, Texto, pUFCliente))                                                                     \
+    M(RetornaIndicadorPresencaConsumidorFinal, Nenhum,                                             \
+      (In, Inteiro, PEmpresa)                                                                      \
+      (In, Inteiro, PRevenda)                                                                      \
+      (In, Inteiro, PContato)                                                                      \
+      (In, Texto, POrigem)                                                                         \
+      (Var, Inteiro, PIndicadorPresenca)                                                           \
+      (Var, Logico, PConsumidorFinal))                                                             \
+    M(RetornaIndTotCFOP, Inteiro,                                                                  \
+      (In, Inteiro, pEmpresa)                                                                      \
+      (In, Inteiro, pRevenda)                                                                      \
+      (In, Inteiro, pCFOP))                                                                        \
+    M(BuscaMediaImpostos, Nenhum,                                                                  \
+      (In, Inteiro, pEmpresa)                                                                      \
+      (In, Inteiro, pRevenda)                                                                      \
+      (In, Inteiro, PitemEstoque)                                                                  \
+      (In, DataHora, pDtaInicio)                                                                   \
+      (In, DataHora, pDtaFim)                                                                      \
+      (In, Texto, pPastaLog))                                                                      \
+    M(UsaPrecoMarkUp, Logico,                                                                      \
+      (In, Inteiro, pEmpresa)                                                                      \
+      (In, Inteiro, pRevenda))                                                                     \
+    M(RetornaPrecoPublico, Real,                                                                   \
+      (In, Texto, pValorizacao)                                                                    \
+      (In, Logico, pUsaPrecoMarkUp)                                                                \
+      (In, Inteiro, CodItem))                                                                      \
+    M(GravaPrecoHistorico, Logico,                                                                 \
+      (In, Inteiro, pEmpresa)                                                                      \
+      (In, Inteiro, pItemEstoque)                                                                  \
+      (In, Real, pPreco)                                                                           \
+      (In, Callback, cbPfMensagem)                                                                 \
+      (In, Logico, bPfAgenda))                                                                     \
+    M(InsereUmItem, Nenhum,                                                                        \
+      (In, Inteiro, Ordem)                                                                         \
+      (In, Inteiro, itemestoque)                                                                   \
+      (In, Real, quantidade)                                                                       \
+      (In, Real, valor)                                                                            \
+      (In, Real, desconto)                                                                         \
+      (In, Real, pctdesconto)                                                                      \
+      (In, Real, val_frete)                                                                        \
+      (Var, Pacote, pcdsSelecao)                                                                   \
+      (In, Texto, Para_ICMS_Retido)                                                                \
+      (In, Texto, TipoTransacao)                                                                   \
+      (In, Logico, pEnquadradoSimples)                                                             \
+      (In, Inteiro, CEmpresa)                                                                      \
+      (In, Inteiro, CRevenda)                                                                      \
+      (In, Texto, pValorizacao)                                                                    \
+      (In, Texto, SubTipoTransacao)                                                                \
+      (In, Texto, pIpiVendaTransacao)                                                              \
+      (In, Texto, Categoria_Pecas_ST)                                                              \
+      (In, Texto, CalculaICMRetVendaDE)                                                            \
+      (In, Texto, pUFCliente)                                                                      \
+      (In, Texto, pFisjur)                                                                         \
+      (In, Texto, pSuframa)                                                                        \
+      (In, Texto, pSomaIPIICMSCalcST)                                                              \
+      (In, Logico, pUsaPrecoMarkUp)                                                                \
+      (In, Logico, pCalculaIPIValorizacao)                                                         \
+      (In, Real, ICMS_InterEstadual)                                                               \
+      (In, Real, pPctCargaTribMedia)                                                               \
+      (In, Texto, pOrdemCompraCliente)                                                             \
+      (In, Texto, pCodItemPedidoCompra)                                                            \
+      (In, Inteiro, PIndicadorPresenca)                                                            \
+      (In, Logico, pCalculaComDifal))                                                              \
+    M(InsereSelecao, Nenhum,                                                                       \
+      (Var, Pacote, pcdsSelecao)                                                                   \
+      (In, Pacote, pcdsSelecionado)                                                                \
+      (In, Texto, Para_ICMS_Retido)                                                                \
+      (In, Texto, TipoTransacao)                                                                   \
+      (In, Logico, pEnquadradoSimples)                                                             \
+      (In, Inteiro, CEmpresa)                                                                      \
+      (In, Inteiro, CRevenda)                                                                      \
+      (In, Texto, pValorizacao)                                                                    \
+      (In, Texto, SubTipoTransacao)                                                                \
+      (In, Texto, pIpiVendaTransacao)                                                              \
+      (In, Texto, Categoria_Pecas_ST)                                                              \
+      (In, Texto, CalculaICMRetVendaDE)                                                            \
+      (In, Texto, pUFCliente)                                                                      \
+      (In, Texto, pFisjur)                                                                         \
+      (In, Texto, pSuframa)                                                                        \
+      (In, Texto, pSomaIPIICMSCalcST)                                                              \
+      (In, Logico, pUsaPrecoMarkUp)                                                                \
+      (In, Logico, pCalculaIPIValorizacao)                                                         \
+      (In, Real, ICMS_InterEstadual)                                                               \
+      (In, Real, pPctCargaTribMedia)                                                               \
+      (In, Texto, pCampoOrdem)                                                                     \
+      (In, Texto, pCampoCodigo)                                                                    \
+      (In, Texto, pCampoQuantidade)                                                                \
+      (In, Texto, pCampoPreco)                                                                     \
+      (In, Texto, pCampoDesconto)                                                                  \
+      (In, Texto, pCampoPreco4Casas)                                                               \
+      (In, Texto, pCampoPerDesconto)                                                               \
+      (In, Inteiro, PIndicadorPresenca)                                                            \
+      (In, Logico, pCalculaComDifal))
 // clang-format on

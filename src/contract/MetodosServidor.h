@@ -26,6 +26,8 @@
 //   Fluxo     a stream, as its bytes (only read back: Out)
 //   Conexao   a TSQLConnection, as JSON (only as a result)
 //   SQLDataSet  a TSQLDataSet, as JSON; read back as a new one
+//   Linhas    a TStringList, as JSON with its lines as one array (sent
+//             only; it stays the caller's)
 // An object read back that is not of the class asked for raises TDBXError.
 //
 // The tables are read by the build's generator (tools/gerador), which writes

@@ -18,8 +18,11 @@ class QWidget;
 class ILayoutTXT;
 class IPelvaroAPI;
 class TClientDataSet;
+class TDataPacket;
 class TDataSet;
+class TSQLConnection;
 class TSQLDataSetVorn;
+class TStringList;
 class TdmFuncoesGeraisServerClient;
 class TRegistry;
 
@@ -120,6 +123,197 @@ public:
                                    int iPfMenu, int iPfUsuario);
     void VerificaTablespaces();
     void VerificaCertificados();
+
+    // ---- Withholding on services (udmFuncoesGeraisRetencoes.cpp) -------------------
+    // Called once per service item, in order, with the caller's running
+    // totals. The rate comes from the server (BuscaAliquotaIR, type "S"), in
+    // percent; "A" rounds to cents, anything else cuts; kind "T" corrects the
+    // last item (PContadorItem = PQtdServico) to the tax of the total.
+    void CalculaIrServico(int PClienteEmissaoNFServ, int PContadorItem, int PQtdServico,
+                          const QString &PTipoCalculo, double PValTotal, double &PBaseTotalIR,
+                          double &PValorIrItem, double &PValorTotalItem, double &PSomatorioIRItem,
+                          double &PAliquotaIrServico, const QString &PArredondaTruncaIR);
+    // The same scheme for PCC, with the caller's rate in percent.
+    void CalculaPCCServico(int iPfContadorItem, int iPfQtdServico, const QString &sPfTipoCalculo,
+                           const QString &sPfArredondaTruncaPCC, double dPfValServico,
+                           double dPfPAliquota, double &dPfValBaseAcumulada,
+                           double &dPfValItemAcumulado, double &dPfValItemCalculado,
+                           double &dPfDiferenca);
+
+    // ---- E-mail and SMS, customer relationship and vehicle revisions, taxes
+    // and sale items on the server (udmFuncoesGeraisMetodosEmailImpostos.cpp)
+    // Thin forwarders to xPbFuncoesGeraisSC: they catch nothing, read nothing
+    // of the session and supply the general callback where the server takes
+    // one. A connection argument is kept for the callers' sake and never sent
+    // (the server works on the session's own); a date-time the server takes
+    // as text travels in the short date format, with the time only when it
+    // is not midnight.
+    // E-mail, SMS and contact actions
+    void EnviaEmailGenerico(const QString &sPfDestinatario, const QString &sPfAssunto,
+                            const QString &sPfCorpo, const QString &sPfAnexo);
+    void EnviaEmails(const QString &Anexo, const QString &Padrao);
+    void EnviaEmailsLocacao(const QString &Anexo, int Recibo, const QDateTime &DataEmissao,
+                            QString &Retorno, const QString &NumeroNota, const QString &SerieNota,
+                            const QString &NomeCliente);
+    // The list travels as its lines and stays the caller's.
+    void EnviaEmailsNFSe(const TStringList *pMensagem);
+    bool EnviaEmailsTitulosReceber(const QString &pAssunto, const QString &pConteudo,
+                                   const QString &pEmailUsuario, const QString &pDestinatarios,
+                                   const TDataPacket &pArquivos, bool pEnvUsuario);
+    void PreparaEmailTitulosReceber(const TDataPacket &pcdsPvAux, bool pEnvUsuario,
+                                    bool pSenhaBoleto);
+    void PreparaEmailArmazenagem(const TDataPacket &pcdsPvAux);
+    void EnviaEmailPagar(const QString &PDestinatario, const QString &pempresa,
+                         const QString &prevenda, const QString &PNrotitulo,
+                         const QString &pnroduplicata, double pvalor, const QDateTime &pdatapagto);
+    bool UsaSMS(int iPfEmpresa, int iPfRevenda);
+    QString EnviaSMS(int iPfEmpresa, int iPfRevenda, int iPfContato, const QString &sPfProvedor);
+    bool GeraContatoSMS(int iPfCliente, int iPfCodPais, int iPfDDD, int iPfCelular,
+                        const QString &sPfTipoSMS, const QString &sPfTextoTAG, bool bPfPerguntar,
+                        const QString &sPfTipoOS, int iPfNroOS, int iPfNroContato,
+                        int iPfEmpresaProposta, int iPfRevendaProposta, int iPfPropostaProposta,
+                        int iPfTipoRevisaoServico, const QString &iPfChassi,
+                        const QString &iPfCampanhaRecall);
+    bool SMSCliente(int iPfCliente, int &iPfCodPais, int &iPfDDD, int &iPfCelular);
+    bool SMSConfigurado(int iPfEmpresa, int iPfRevenda, const QString &sPfTipoSMS,
+                        const QString &sPfTipoOS);
+    int BuscaFrequenciaSMS(int iPfEmpresa, int iPfRevenda);
+    // Sets the statement of the server's SMS dataset, then gives cdsEnviaSMS
+    // exactly four integer inputs: "EMPRESA", "REVENDA", "EMPRESA", "REVENDA".
+    // When the server refuses, the parameters are left as they were.
+    void SetSQLsdsEnviaSMS();
+    bool GravaProvidenciaEmail(int iPfEmpresa, int iPfRevenda, int iPfContato, int iPfCliente,
+                               int iPfUsuario, int iPfFormaContato,
+                               const QDateTime &tPfDtaProvidencia, const QString &sPfTexto);
+    bool GravaProvidenciaSMS(int iPfEmpresa, int iPfRevenda, int iPfContato, int iPfCliente,
+                             int iPfCodPais, int iPfDDD, int iPfCelular, int iPfFormaContato,
+                             const QDateTime &tPfDtaProvidencia, const QString &sPfTexto,
+                             const QString &sPfTipoSMS);
+    QString EnviaSMSProvidencia(int iPfEmpresa, int iPfRevenda, int iPfContato, int iPfProvidencia,
+                                const QString &sPfProvedor);
+    // Customer relationship and vehicle revisions
+    int ClassificaCliente(TSQLConnection *Conexao, int Empresa, int Revenda, int Cliente,
+                          const QString &BancoDados, const QDateTime &DataProcessamento, int Opcao);
+    int BuscaNroRevisoes(TSQLConnection *Conexao, const QString &Chassi, int Empresa,
+                         const QDateTime &DataProcessamento, int &TotalRevisoes);
+    bool TestaParametroClassificacao(TSQLConnection *Conexao, int Empresa, int Cliente,
+                                     int NroVeiculos, int Aquisicao, int Condicao,
+                                     const QString &Marca, const QString &Modelo,
+                                     const QString &Local, const QString &NovoUsado,
+                                     const QString &BancoDados, const QDateTime &DataProcessamento);
+    int ObtemQtdDiasProximaVisita(int iLcParamEmpresa, int iLcParamRevenda,
+                                  int iLcParamTamanhoFrota, int iLcParamPropensaoCompra,
+                                  const QString &sPfRegiao);
+    int ObtemTamanhoFrota(int iLcParamEmpresa, int iLcParamRevenda, int iLcParamContato,
+                          int iLcFrota);
+    int ObtemPropensaoCompra(int iLcParamEmpresa, int iLcParamRevenda, int iLcParamContato);
+    bool ExisteInteresse(int iLcParamEmpresa, int iLcParamRevenda, int iLcParamContato);
+    bool ExisteProvidencia(int iLcParamEmpresa, int iLcParamRevenda, int iLcParamContato);
+    bool ExisteContatoLead(int iLcParamEmpresa, int iLcParamRevenda, int iLcParamContato);
+    // The server's date; EConvertError when its answer is not a date.
+    QDateTime ProximoDiaUtil(int iLcEmpresa, int iLcRevenda, int iLcQtdDias,
+                             const QDateTime &dLcParamDataReferencia, bool bLcParamConsiderarSabado,
+                             bool bLcParamConsiderarMeioExpediente, bool bLcDiasCorridos);
+    bool DiaMeioExpediente(const QDateTime &dLcParamDataReferencia);
+    bool AjustaVisitas(const QDateTime &dLcParamDataReferencia, int iLcParamUsuarioVisita,
+                       bool bLcParamConsiderarSabado, bool bLcParamConsiderarMeioExpediente,
+                       bool bLcParamNovoDia, int iLcParamTamanhoSalto, int iLcParamContadorSalto);
+    bool VerificaContatos(int PMes, int PAno, int PUsuario, const QString &PSistematica);
+    void AtualizaClienteBolsao(int pCliente, const QString &pValor);
+    void CalculaPeriodicos(TSQLConnection *Conexao, const QString &pChassi, int pKM_Atual,
+                           bool pGeral, const QString &pMarca, const QString &pFamilia,
+                           const QString &pModelo, const QString &pCodigoTabelaPeriodico,
+                           bool pRecalcularRealizados, bool pAtualizarDataRealizados);
+    void AtualizaTipoRevisaoContatos(TSQLConnection *Conexao,
+                                     const QString &pCodigoTabelaPeriodico);
+    bool KmValida(TSQLConnection *Conexao, const QString &pChassi, int pKM, int pNroVirada,
+                  const QString &pDataEmissao);
+    QString BuscaTipoFamilia(const QString &sPfChassi);
+    QString RetornaContratosManutencao(const QString &pChassi);
+    QString RetornaUFCliente(int Empresa, int Revenda, int Cliente);
+    // Taxes and sale items
+    // Sends the dataset's whole packet; the dataset is left as it was.
+    void TotalizaNF(TClientDataSet *cdsCapa);
+    double DescontoLoteEconomico(int cod_item, int num_lote);
+    double CalculaICMSItem(int PCodigoItem, int PCodigoCliente, const QString &PCodigoTransacao,
+                           double PValLiquidoItem_I, int pEmpresa, int pRevenda,
+                           int PIndicadorPresenca, bool PConsumidorFinal);
+    double CalculaICMSDesoneradoVeiculo(const QString &PVeiculo, int PCodigoCliente,
+                                        const QString &PCodigoTransacao,
+                                        int PCodigoTributacaoVeiculo, double PValLiquidoVeiculo,
+                                        int pEmpresa, int pRevenda, int PIndicadorPresenca,
+                                        bool PConsumidorFinal);
+    double CalculaICMSDesoneradoDescLivre(int PCodigoCliente, const QString &PCodigoTransacao,
+                                          int PCodigoTributacao, int PCodigoOperacao,
+                                          double PValLiquidoVeiculo, int pEmpresa, int pRevenda,
+                                          int PIndicadorPresenca, double PValorPisMaisValorCofins);
+    double BuscaPercMargemLucro(int pEmpresa, int pRevenda, int pCliente, int PCodTributacao,
+                                const QString &pTipoTransacao, const QString &pUF,
+                                const QString &PNCM, const QString &PItemOriginal);
+    double RetornaAliqFCPST(int pEmpresa, int pRevenda, int pCodCFO, int pCodCliente,
+                            const QString &pUFRevenda);
+    QString RetornaICMSDESONERADO_NOVAFORMULA(int PCodigoClienteNFrm);
+    void RetornaBasePisCofinsRefNCM(int Empresa, int Revenda, const QString &UF,
+                                    const QString &TipoTransacao, int Cliente, int Tributacao,
+                                    const QString &TipoItem, const QString &UFForaMunicipio,
+                                    const QString &NCM, int PIndicadorPresenca,
+                                    double &PBasePISRefNCM, double &PBaseCOFINSRefNCM,
+                                    double &PPctPisRefNCM, double &PPctCofinsRefNCM);
+    double BuscaAliquotaIR(int PCliente, const QString &PTipo);
+    QString RetornaCSTPisCofinsPorRegra(double PBasePisCofins, const QString &PCFOP,
+                                        const QString &PSubTipo, const QString &PPessoaFisJur);
+    // Both out texts are emptied before the call and hold the server's after it.
+    QString RetornaCSTPisCofins(const QString &PEmpresa, const QString &PRevenda,
+                                const QString &PTipoTransacao, const QString &PCFOP,
+                                const QString &PPessoaFisicaJurica,
+                                const QString &PComSemValorPisCofins, const QString &PPosicaoFiscal,
+                                QString &sPfNatOperacaoCred, const QString &PComSemBasePisCofins,
+                                QString &sPfNAT_REC);
+    QString RetornaCSTIPI(const QString &PEmpresa, const QString &PRevenda,
+                          const QString &PTipoTransacao, const QString &PCFOP,
+                          const QString &PPessoaFisicaJurica, const QString &PComSemValorIPI,
+                          const QString &PPosicaoFiscal, const QString &PComSemBaseIPI);
+    bool EnquadramentoIPI(int pEmpresa, int pRevenda, const QString &pTipoTransacao,
+                          int pCodigo_tribut, int pCodCliente);
+    bool RetornaICMSSTPelaDIFAL(const QString &pUFCliente);
+    bool RetornaFCPCompoeICMSSTDIFAL(const QString &pUFCliente);
+    bool CalculaStVeiculoNovoPorDIFAL(const QString &pUFCliente);
+    void RetornaIndicadorPresencaConsumidorFinal(int PEmpresa, int PRevenda, int PContato,
+                                                 const QString &POrigem, int &PIndicadorPresenca,
+                                                 bool &PConsumidorFinal);
+    int RetornaIndTotCFOP(int pEmpresa, int pRevenda, int pCFOP);
+    void BuscaMediaImpostos(int pEmpresa, int pRevenda, int pItemestoque,
+                            const QDateTime &pDtaInicio, const QDateTime &pDtaFim,
+                            const QString &pPastaLog);
+    bool UsaPrecoMarkUp(int pEmpresa, int pRevenda);
+    double RetornaPrecoPublico(const QString &pValorizacao, bool pUsaPrecoMarkUp, int CodItem);
+    bool GravaPrecoHistorico(int pEmpresa, int pItemEstoque, double pPreco, bool bPfAgenda);
+    // The selection packet goes out and comes back in pcdsSelecao; a dataset
+    // it came from changes only when the caller loads the packet.
+    void InsereUmItem(int Ordem, int itemestoque, double quantidade, double valor, double desconto,
+                      double pctdesconto, double val_frete, TDataPacket &pcdsSelecao,
+                      const QString &Para_ICMS_Retido, const QString &TipoTransacao,
+                      bool pEnquadradoSimples, int CEmpresa, int CRevenda,
+                      const QString &pValorizacao, const QString &SubTipoTransacao,
+                      const QString &pIpiVendaTransacao, const QString &Categoria_Pecas_ST,
+                      const QString &CalculaICMRetVendaDE, const QString &pUFCliente,
+                      const QString &pFisjur, const QString &pSuframa,
+                      const QString &pSomaIPIICMSCalcST, bool pUsaPrecoMarkUp,
+                      bool pCalculaIPIValorizacao, double ICMS_InterEstadual,
+                      double pPctCargaTribMedia, const QString &pOrdemCompraCliente,
+                      const QString &pCodItemPedidoCompra, int PIndicadorPresenca,
+                      bool pCalculaComDifal);
+    void InsereSelecao(
+        TDataPacket &pcdsSelecao, const TDataPacket &pcdsSelecionado,
+        const QString &Para_ICMS_Retido, const QString &TipoTransacao, bool pEnquadradoSimples,
+        int CEmpresa, int CRevenda, const QString &pValorizacao, const QString &SubTipoTransacao,
+        const QString &pIpiVendaTransacao, const QString &Categoria_Pecas_ST,
+        const QString &CalculaICMRetVendaDE, const QString &pUFCliente, const QString &pFisjur,
+        const QString &pSuframa, const QString &pSomaIPIICMSCalcST, bool pUsaPrecoMarkUp,
+        bool pCalculaIPIValorizacao, double ICMS_InterEstadual, double pPctCargaTribMedia,
+        const QString &pCampoOrdem, const QString &pCampoCodigo, const QString &pCampoQuantidade,
+        const QString &pCampoPreco, const QString &pCampoDesconto, const QString &pCampoPreco4Casas,
+        const QString &pCampoPerDesconto, int PIndicadorPresenca, bool pCalculaComDifal);
 
     // ---- Invoice images, forbidden texts, ICMS exemption reasons ---------------------
     // (udmFuncoesGeraisDanfe.cpp)

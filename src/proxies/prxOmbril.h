@@ -35,6 +35,7 @@ class TDBXConnection;
 class TDataSet;
 class TSQLConnection;
 class TSQLDataSet;
+class TStringList;
 
 // ---------------------------------------------------------------------------
 // TdmConexaoServer: the session's connection module on the server.

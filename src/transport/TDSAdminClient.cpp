@@ -48,6 +48,17 @@ void TDSAdminClient::WriteObject(TDBXParameter *parameter, const QObject *object
     parameter->SetJSONValue(JsonValueToText(FMarshal->Marshal(object)));
 }
 
+void TDSAdminClient::WriteStringList(TDBXParameter *parameter, const TStringList *list)
+{
+    if (!list) {
+        parameter->SetNull();
+        return;
+    }
+    FMarshal = parameter->GetJSONMarshaler();
+    const auto release = qScopeGuard([this] { FMarshal.reset(); });
+    parameter->SetJSONValue(JsonValueToText(FMarshal->MarshalLines(*list)));
+}
+
 QObject *TDSAdminClient::ReadObject(TDBXCommand *command, TDBXParameter *parameter)
 {
     if (parameter->IsNull())

@@ -13,6 +13,7 @@ class TDBXCommand;
 class TDBXConnection;
 class TJSONMarshal;
 class TJSONUnMarshal;
+class TStringList;
 
 // The base of every server proxy: the connection the proxy was made on and
 // whether the proxy owns the objects that cross its calls. A proxy keeps one
@@ -52,6 +53,9 @@ protected:
 
     // An object argument: null when absent, else its JSON value.
     void WriteObject(TDBXParameter *parameter, const QObject *object);
+    // A list of lines as an object argument (TJSONMarshal::MarshalLines):
+    // null when absent. The list stays the caller's.
+    void WriteStringList(TDBXParameter *parameter, const TStringList *list);
     // An object result or var slot read back: nullptr for a null, else a
     // new object (kept by the command in owner mode).
     QObject *ReadObject(TDBXCommand *command, TDBXParameter *parameter);

@@ -3,6 +3,7 @@
 #include "TDataSnapConnection.h"
 #include "TParams.h"
 #include "TSQLDataSet.h"
+#include "TStringList.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -97,6 +98,16 @@ QJsonValue TJSONMarshal::Marshal(const QObject *object) const
         {QStringLiteral("type"), QString::fromLatin1(object->metaObject()->className())},
         {QStringLiteral("id"), 1},
         {QStringLiteral("fields"), Fields(object)}};
+}
+
+QJsonValue TJSONMarshal::MarshalLines(const TStringList &list) const
+{
+    QJsonArray lines;
+    for (int i = 0; i < list.Count(); ++i)
+        lines.append(list[i]);
+    return QJsonObject{{QStringLiteral("type"), QStringLiteral("TStringList")},
+                       {QStringLiteral("id"), 1},
+                       {QStringLiteral("fields"), QJsonObject{{QStringLiteral("Strings"), lines}}}};
 }
 
 QJsonObject TJSONMarshal::Fields(const QObject *object) const

@@ -5,6 +5,7 @@
 
 class QObject;
 class TParams;
+class TStringList;
 
 // Turns an object into the JSON value that carries it to the server:
 //   {"type": class name, "id": 1, "fields": {name: value, ...}}
@@ -24,6 +25,9 @@ class TJSONMarshal
 {
 public:
     QJsonValue Marshal(const QObject *object) const;
+    // A list of lines, which is no QObject, in the same envelope:
+    //   {"type": "TStringList", "id": 1, "fields": {"Strings": [line, ...]}}
+    QJsonValue MarshalLines(const TStringList &list) const;
 
     static QJsonValue ParamsToJson(const TParams &params);
 

@@ -168,7 +168,8 @@ const std::map<std::string, std::string> kKind = {
     {"DataHora", "TWireKind::DateTime"},   {"Pacote", "TWireKind::DataPacket"},
     {"DataSet", "TWireKind::DataPacket"},  {"Objeto", "TWireKind::JsonValue"},
     {"Callback", "TWireKind::CallbackId"}, {"Fluxo", "TWireKind::Stream"},
-    {"Conexao", "TWireKind::JsonValue"},   {"SQLDataSet", "TWireKind::JsonValue"}};
+    {"Conexao", "TWireKind::JsonValue"},   {"SQLDataSet", "TWireKind::JsonValue"},
+    {"Linhas", "TWireKind::JsonValue"}};
 
 const std::string &De(const std::map<std::string, std::string> &mapa, const std::string &chave,
                       const std::string &onde)
@@ -266,12 +267,13 @@ const std::map<std::string, std::string> kParamIn = {{"Texto", "const QString &"
                                                      {"Pacote", "const TDataPacket &"},
                                                      {"DataSet", "TDataSet *"},
                                                      {"Objeto", "QObject *"},
-                                                     {"Callback", "TDBXCallback *"}};
+                                                     {"Callback", "TDBXCallback *"},
+                                                     {"Linhas", "const TStringList *"}};
 const std::map<std::string, std::string> kParamVar = {
     {"Texto", "QString &"}, {"Inteiro", "int &"},        {"Logico", "bool &"},
     {"Real", "double &"},   {"Pacote", "TDataPacket &"}, {"SQLDataSet", "TSQLDataSet *&"}};
-const std::map<std::string, std::string> kParamOut = {{"Inteiro", "int &"},
-                                                      {"Fluxo", "QIODevice *&"}};
+const std::map<std::string, std::string> kParamOut = {
+    {"Inteiro", "int &"}, {"Texto", "QString &"}, {"Fluxo", "QIODevice *&"}};
 const std::map<std::string, std::string> kResultado = {
     {"Nenhum", "void"},        {"Texto", "QString"},
     {"Inteiro", "int"},        {"Logico", "bool"},
@@ -284,7 +286,8 @@ const std::map<std::string, std::string> kEscreve = {
     {"Logico", "$p->SetBoolean($v);"},         {"Real", "$p->SetDouble($v);"},
     {"DataHora", "$p->SetDateTime($v);"},      {"Pacote", "EscrevePacote($p, $v);"},
     {"DataSet", "EscreveDataSet($p, $v);"},    {"Objeto", "WriteObject($p, $v);"},
-    {"Callback", "$p->SetCallbackValue($v);"}, {"SQLDataSet", "WriteObject($p, $v);"}};
+    {"Callback", "$p->SetCallbackValue($v);"}, {"SQLDataSet", "WriteObject($p, $v);"},
+    {"Linhas", "WriteStringList($p, $v);"}};
 const std::map<std::string, std::string> kLe = {
     {"Texto", "$p->GetWideString()"},
     {"Inteiro", "$p->GetInt32()"},
