@@ -504,6 +504,86 @@ public:
                                          double &Valor_ICMS_Retido,
                                          double &Valor_ICMS_Operacao_Propria);
 
+    // ---- Vehicle stock report SQL; vehicle and workshop checks ------------------------
+    // (udmFuncoesGeraisEstoqueVeiculos.cpp, udmFuncoesGeraisVeiculosOficina.cpp)
+    // The stock query: current stock from the vehicle table, or with
+    // bPfDatasPassadas the stock at tPfDataInventario through each vehicle's
+    // last movement. Every list argument must be a list of whole numbers or
+    // of single-quoted texts (refused with std::invalid_argument otherwise);
+    // it is written again through the quoting helper. Leaves its pieces in
+    // the module for MontaSQLQtdVeicTerceiros.
+    QString MontaSQL(int iPfEmpresa, const QString &sPfRevendas, int iPfSelecao, int iPfTipoVeiculo,
+                     bool bPfSituacaoPagar, bool bPfIdentificacao, bool bPfDatasPassadas,
+                     const QDate &tPfDataInventario, const QString &sPfTipoTransacao,
+                     const QString &sPfSituacoes, const QString &sPfCategoriaVeiculo,
+                     const QString &sPfModelos, bool bPfOrdenar, bool bPfSituacaoPagarReferencia,
+                     bool bPfConsideraDespesas, const QString &sPfCategoriaVeiculoDesconsiderar,
+                     const QString &sPfOutrasMarcas, const QString &sPfVeiculos,
+                     bool bPfRevendaBiMarca, const QString &sPfMarca, bool bCat42,
+                     bool bPfDesconsideraServicos, const QString &sPfComb,
+                     const QString &sPfFamilia);
+    QString MontaSQL(int iPfEmpresa, int iPfRevenda, int iPfSelecao, int iPfTipoVeiculo,
+                     bool bPfSituacaoPagar, bool bPfIdentificacao, bool bPfDatasPassadas,
+                     const QDate &tPfDataInventario, const QString &sPfTipoTransacao,
+                     const QString &sPfSituacoes, const QString &sPfCategoriaVeiculo,
+                     const QString &sPfModelos, bool bPfOrdenar, bool bPfSituacaoPagarReferencia,
+                     bool bPfConsideraDespesas, const QString &sPfCategoriaVeiculoDesconsiderar,
+                     const QString &sPfOutrasMarcas, const QString &sPfVeiculos,
+                     bool bPfRevendaBiMarca, const QString &sPfMarca, bool bCat42,
+                     bool bPfDesconsideraServicos, const QString &sPfComb,
+                     const QString &sPfFamilia);
+    // Vehicles whose last movement up to PDataInvVeiculo (a date literal of
+    // the session's kind) is one of the third-party transactions; reads the
+    // pieces the last MontaSQL left. PIndicaPropriedade must be a whole
+    // number. PDataIniTerc, PDataFimTerc and PSQLValCustoContabil are not
+    // used.
+    QString MontaSQLQtdVeicTerceiros(int PEmpresa, const QString &PRevenda,
+                                     const QString &PTransaPoderTerceiros,
+                                     const QString &PDataInvVeiculo, const QString &PDataIniTerc,
+                                     const QString &PDataFimTerc,
+                                     const QString &PSQLValCustoContabil,
+                                     const QString &PIndicaPropriedade, const QString &sPfVeiculos);
+    // Expressions over the caller's proposal and vehicle aliases (each a
+    // plain SQL name, else std::invalid_argument).
+    static QString MontaSQLValorCustoHistorico(const QString &vcr_proposta,
+                                               const QString &vcr_veiculo);
+    static QString MontaSQLValorCustoPresente(const QString &vcr_proposta,
+                                              const QString &vcr_veiculo);
+    static QString MontaSQLValorLucroBruto(const QString &vcr_proposta, const QString &vcr_veiculo);
+    static QString MontaSQLValorLucroGerencial(const QString &vcr_proposta,
+                                               const QString &vcr_veiculo);
+    static QString MontaSQLValorPresenteVenda(const QString &vcr_proposta,
+                                              const QString &vcr_veiculo);
+    // The pieces MontaSQL leaves for MontaSQLQtdVeicTerceiros.
+    QString sPvOrdem, sPvDtaEntr, sPvDtaEntrSai, sPvTipo, sPvTipo1, sPvDados;
+    QString sPvSQLValCustoContabilGoupBy;
+    bool bPvConsideraDespesas = false;
+    bool bPvDesconsideraServicos = false;
+    bool bPvIdentificacao = false;
+
+    // False, with the linked types and the vehicle's last invoice told in
+    // sPfMensErro, when that invoice's type is not among those linked to
+    // sPfTransacao; true when the type has no link or the vehicle no invoice.
+    bool VerificaTransacoesVinculadas(int iPfEmpresa, const QString &sPfVeiculo,
+                                      const QString &sPfTransacao, QString &sPfMensErro);
+    bool ExisteVeiculosMaisAntigos(int pfEmpresa, int pfRevenda, int pfProposta,
+                                   const QString &pfVeiculo, QString &pfVeiculoMaisAntigo);
+    bool PortariaLiberada(int pProposta, int pEmpresa, int pRevenda);
+    bool PortariaLiberada(int pProposta, int pEmpresa, int pRevenda, QDateTime &pDtLiberacao);
+    // The workshop services to take from a vehicle's cost (with
+    // bPvDesconsideraServicos), else "0". Each argument is a column reference,
+    // a number or a quoted text, else std::invalid_argument.
+    QString DesconsideraServicos(const QString &pEmpresa, const QString &pRevenda_Origem,
+                                 const QString &pChassi) const;
+    static int CalculaKmMedia(const QDateTime &DtaVenda, int KmAtual);
+    static void CalculaTempo(const QDateTime &PDtaInclusao, const QDateTime &PDtaExclusao,
+                             bool BAlteraPeriodicidade, QString &SPeriodicidade,
+                             QString &SQtdPeriodicidade, QDateTime &PDtaExclusaoAlt);
+    bool GravaCheckListInspecao(int pNrOS, const QString &Impressao_Externa,
+                                const QString &Impressao_Interna, const QString &Impressao_Garantia,
+                                const QString &Impressao_Revisao);
+    int BuscaProximoNroLancamento(int Contato);
+
 private:
     void MontaConfigAgenda(QWidget *PForm, QWidget *PPai);
     void AplicaConfigAgenda(QWidget *PForm, QWidget *PPai);

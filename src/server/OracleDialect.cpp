@@ -401,6 +401,8 @@ private:
     void subqueries(std::vector<Node> &seq, int b, int e, const Scope *scope);
     void concatenation(std::vector<Node> &seq, int b, int e, const Scope *scope);
     void nullsOrder(std::vector<Node> &seq, int b, int e);
+    void orderBySelectNames(std::vector<Node> &seq, int b, int e,
+                            const std::vector<Column> &columns, const std::vector<int> &naming);
     FromItem tableItem(const QString &name);
 
     Kind kindOf(const View &v, int b, int e, const Scope *scope);
@@ -823,6 +825,10 @@ QueryInfo Translator::select(std::vector<Node> &seq, int b, int e, const Scope *
     const int listE = clauseEnd(b);
 
     info.complete = true;
+    // How each result column got its name, for ORDER BY (see
+    // orderBySelectNames): 0 from "*", 1 an alias, 2 a qualified column
+    // (t.C), 3 anything else.
+    std::vector<int> naming;
     int itemB = listB;
     for (int i = listB; i <= listE; ++i) {
         if (i < listE && !isTok(&seq[i], SqlToken::Comma))
@@ -838,6 +844,7 @@ QueryInfo Translator::select(std::vector<Node> &seq, int b, int e, const Scope *
                 info.complete = info.complete && it.known;
                 info.columns.insert(info.columns.end(), it.columns.begin(), it.columns.end());
             }
+            naming.resize(info.columns.size(), 0);
         } else if (itemE - itemB == 3 && isName(&seq[itemB]) &&
                    isTok(&seq[itemB + 1], SqlToken::Dot) && isOp(&seq[itemB + 2], u"*")) {
             const QString q = nameOf(&seq[itemB]);
@@ -850,6 +857,7 @@ QueryInfo Translator::select(std::vector<Node> &seq, int b, int e, const Scope *
                 }
             }
             info.complete = info.complete && found;
+            naming.resize(info.columns.size(), 0);
         } else {
             int exprE = itemE;
             QString alias;
@@ -866,14 +874,18 @@ QueryInfo Translator::select(std::vector<Node> &seq, int b, int e, const Scope *
                 }
             }
             Column col;
+            int named = 3;
             if (!alias.isEmpty()) {
                 col.name = alias;
+                named = 1;
             } else {
                 const View original = flatten(seq, itemB, exprE);
                 const int end = primaryEnd(original, 0, int(original.size()));
                 if (end == int(original.size()) && isName(original.back()) &&
                     !(original.size() >= 2 && original[original.size() - 1]->type == Node::Group)) {
                     col.name = nameOf(original.back()); // a plain column keeps its name
+                    if (original.size() >= 3)
+                        named = 2;
                 } else {
                     for (int k = itemB; k < exprE; ++k)
                         headingInto(seq[k], col.name);
@@ -883,6 +895,7 @@ QueryInfo Translator::select(std::vector<Node> &seq, int b, int e, const Scope *
             const View expr = flatten(seq, itemB, exprE);
             col.kind = kindOf(expr, 0, int(expr.size()), &scope);
             info.columns.push_back(col);
+            naming.push_back(named);
         }
         itemB = i + 1;
     }
@@ -891,11 +904,53 @@ QueryInfo Translator::select(std::vector<Node> &seq, int b, int e, const Scope *
         if (clauses[c] == fromPos)
             continue;
         const int end = c + 1 < clauses.size() ? clauses[c + 1] : e;
+        if (isWord(&seq[clauses[c]], u"ORDER"))
+            orderBySelectNames(seq, clauses[c] + 1, end, info.columns, naming);
         range(seq, clauses[c] + 1, end, &scope);
         if (isWord(&seq[clauses[c]], u"ORDER"))
             nullsOrder(seq, clauses[c] + 1, end);
     }
     return info;
+}
+
+// ORDER BY a name orders by the result column of that name first, also
+// one named after a qualified column (ORDER BY EMPRESA after SELECT
+// MC.EMPRESA), where SQLite would look for EMPRESA in every table and find
+// it ambiguous. Such an item becomes the column's position. An alias SQLite
+// finds itself; a name two result columns share is left as written.
+void Translator::orderBySelectNames(std::vector<Node> &seq, int b, int e,
+                                    const std::vector<Column> &columns,
+                                    const std::vector<int> &naming)
+{
+    if (b < e && isWord(&seq[b], u"BY"))
+        ++b;
+    int itemB = b;
+    for (int i = b; i <= e; ++i) {
+        if (i < e && !isTok(&seq[i], SqlToken::Comma))
+            continue;
+        const bool bare = i > itemB && isName(&seq[itemB]) &&
+                          (i == itemB + 1 || isWord(&seq[itemB + 1], u"ASC") ||
+                           isWord(&seq[itemB + 1], u"DESC") || isWord(&seq[itemB + 1], u"NULLS"));
+        if (bare) {
+            const QString name = nameOf(&seq[itemB]);
+            int found = -1, count = 0;
+            bool alias = false;
+            for (size_t c = 0; c < columns.size() && c < naming.size(); ++c) {
+                if (columns[c].name != name)
+                    continue;
+                alias = alias || naming[c] == 1;
+                if (naming[c] == 2) {
+                    found = int(c);
+                    ++count;
+                }
+            }
+            if (!alias && count == 1) {
+                seq[itemB].tok.kind = SqlToken::Number;
+                seq[itemB].tok.text = QString::number(found + 1);
+            }
+        }
+        itemB = i + 1;
+    }
 }
 
 // Nulls sort after every value, so last in ascending order and first in
