@@ -583,6 +583,68 @@ public:
                                 const QString &Impressao_Interna, const QString &Impressao_Garantia,
                                 const QString &Impressao_Revisao);
     int BuscaProximoNroLancamento(int Contato);
+    // ---- Invoice item rows, parts with third parties, user-restricted lookups --------
+    // (udmFuncoesGeraisItensNF.cpp, udmFuncoesGeraisTerceiros.cpp,
+    // udmFuncoesGeraisUsuario.cpp)
+    // The SQL of one invoice's items of one kind ("P" parts, "L" free
+    // description, "S" services, "V" vehicles) with the columns the tax
+    // computation walks; the empty text for any other kind.
+    static QString RetornaSQLItensDaNF(int PNumeroNota, const QString &PSerieNota,
+                                       const QString &PTipoTransacao, const QString &PTipoItem,
+                                       int PContadorNota, int iPfEmpresa, int iPfRevenda);
+    // The words of TRANSACOES_NAO_MOVIMENTA of the session's company and
+    // dealership, each quoted, joined by ","; empty when the parameter is.
+    QString ObtemTransacoesNaoConsiderar();
+    // The report SQL of parts that belong to third parties. pRevenda,
+    // PGrupos and PMarcas are comma-separated lists (whole numbers for the
+    // dealerships and groups; brands are texts, quoted or not); the dates
+    // are SQL date literals of the session's database kind or empty.
+    // PTabela is empty or "<table> PIR". PAnoeMesTabela is program text
+    // (a condition such as a history table's period), appended as given:
+    // it must never carry outside input. Anything else is refused with
+    // std::invalid_argument before a statement is built.
+    QString MontaSQLQtdPecasPertenceTerceiros(int pEmpresa, const QString &pRevenda,
+                                              int pItemEstoque, const QString &pDataInicial,
+                                              const QString &pDataFinal, const QString &pMostrarPT,
+                                              const QString &PGrupos, const QString &PMarcas,
+                                              int PPItem, int PUItem, const QString &PTabela,
+                                              const QString &PAnoeMesTabela,
+                                              const QString &sPfPecas, bool PBalcao);
+    // The report SQL of the dealership's parts in third parties' hands;
+    // arguments checked as above.
+    QString MontaSQLQtdPecasTerceiros(int pEmpresa, const QString &pRevenda, int pItemEstoque,
+                                      const QString &pDataInicial, const QString &pDataFinal,
+                                      const QString &PGrupos, const QString &PMarcas,
+                                      const QString &PTabela, const QString &PAnoeMesTabela,
+                                      int PAno, int PMes, bool PConsideraTransfTerceiros,
+                                      int PPItem, int PUItem, const QString &sPfPecas);
+    // The transactions that move no stock, as last loaded.
+    const QString &TransacoesFora() const { return sPvTransacoes_Fora; }
+    // Lookup SQL of the companies, dealerships and brands a user may pick
+    // for a menu: restricted to the user's grants when the user (not 0)
+    // has a group other than 0, all of them otherwise.
+    QString BuscaEmpresaRevendaUsuario(int PMenu, int PUsuario);
+    QString BuscaEmpresaRevendaUsuarioVendedorPadrao(int PMenu, int PUsuario);
+    QString BuscaRevendaUsuario(int PMenu, int PUsuario);
+    QString BuscaEmpresaUsuario(int PMenu, int PUsuario);
+    QString BuscaMarcaUsuario(int PMenu, int PUsuario);
+    // With PSelecao "N" the user is ignored and PMarca is a list of brands.
+    QString BuscaRevendaMarcaUsuario(int PMenu, int PUsuario, const QString &PMarca,
+                                     const QString &PSelecao);
+    // Whether the session user may open Menu in that company and
+    // dealership; when not, the user is told which grant is missing.
+    bool PermissaoMenuLancamentos(int Menu, int Empresa, int Revenda, qint64 Titulo,
+                                  const QString &Duplicata, const QString &txtTipo,
+                                  const QString &txtCaminho, const QString &txtTipoOrig);
+
+private:
+    // Whether PUsuario sees only the dealerships granted to him.
+    bool UsuarioRestrito(int PUsuario);
+    // The transaction list follows the last company and dealership text
+    // asked for and the session's company and dealership it was read for.
+    QString sPvTransacoes_Fora;
+    int FEmpresaSessaoA = -1;
+    int FRevendaSessaoA = -1;
 
 private:
     void MontaConfigAgenda(QWidget *PForm, QWidget *PPai);

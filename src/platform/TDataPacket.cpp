@@ -1,5 +1,7 @@
 #include "TDataPacket.h"
 
+#include <QStringList>
+
 int TDataPacket::FieldIndex(const QString &name) const
 {
     for (int i = 0; i < Fields.size(); ++i) {
@@ -7,4 +9,16 @@ int TDataPacket::FieldIndex(const QString &name) const
             return i;
     }
     return -1;
+}
+
+void TDataPacket::TornaNomesUnicos(QList<Field> &fields)
+{
+    QStringList usados;
+    for (Field &f : fields) {
+        QString nome = f.Name;
+        for (int n = 1; usados.contains(nome, Qt::CaseInsensitive); ++n)
+            nome = f.Name + u'_' + QString::number(n);
+        f.Name = nome;
+        usados << nome;
+    }
 }

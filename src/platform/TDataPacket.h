@@ -48,4 +48,10 @@ public:
 
     int FieldIndex(const QString &name) const; // case-insensitive; -1 when absent
     bool IsEmpty() const { return Fields.isEmpty(); }
+
+    // Gives every field a name no earlier field has (any case): a repeated
+    // name takes the first free suffix "_1", "_2", ..., as a select that
+    // lists a column twice comes out of the database layer. Fields already
+    // distinct keep their names.
+    static void TornaNomesUnicos(QList<Field> &fields);
 };

@@ -483,6 +483,9 @@ void TDataSet::LoadPacket(TDataPacket &&packet)
 {
     if (packet.Fields.isEmpty())
         DatabaseError(QStringLiteral("Pacote de dados sem campos"));
+    // A packet written elsewhere may repeat a column name; it loads under
+    // the names the server's writer would have given.
+    TDataPacket::TornaNomesUnicos(packet.Fields);
     m_fieldDefs.Clear();
     for (const auto &pf : packet.Fields) {
         TFieldDef &d = m_fieldDefs.Add(pf.Name, pf.DataType, pf.Size, pf.Required);

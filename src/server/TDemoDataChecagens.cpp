@@ -56,7 +56,8 @@ void PreencheDemoChecagens(TSqliteDatabase &db)
          {}},
         {"INSERT INTO GER_CST VALUES (1, 'CBS', '000', ?, 1, ?)",
          {QStringLiteral("Tributação integral"), QStringLiteral("Tributação integral")}},
-        {"INSERT INTO FAT_CODFISCAL_OPERACAO VALUES (1, 1, 5102, ?, 1)",
+        {"INSERT INTO FAT_CODFISCAL_OPERACAO (EMPRESA, REVENDA, CODFISCAL_OPERACAO, DES_CODFISCAL, "
+         "INDTOT) VALUES (1, 1, 5102, ?, 1)",
          {QStringLiteral("Venda de mercadoria")}},
         {"INSERT INTO GER_DADOS_PAF_ECF VALUES ('SP', 'd41d8cd98f00b204e9800998ecf8427e')", {}},
     };

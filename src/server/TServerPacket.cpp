@@ -404,6 +404,7 @@ TDataPacket TServerPacket::FromResult(const TSqlResult &result, const QStringLis
         packet.Fields.append(f);
         plans.push_back(plan);
     }
+    TDataPacket::TornaNomesUnicos(packet.Fields);
     packet.Rows.reserve(size_t(result.Rows.size()));
     for (const QVariantList &row : result.Rows) {
         TDataPacket::Row out;
@@ -461,6 +462,7 @@ TServerPacket::TStreamResult TServerPacket::Stream(TSqliteDatabase &db, const QS
             fields.append(f);
             plans.push_back(p);
         }
+        TDataPacket::TornaNomesUnicos(fields);
         head = EncodeHead(fields);
     };
     // Sends the first `bytes` bytes of the held rows (`count` rows).
