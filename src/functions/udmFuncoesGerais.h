@@ -320,6 +320,13 @@ public:
     // Where the server talks to the user during the call, the general data
     // module's CallbackMensagemGeral serves it.
     void CarregaParamNfeRevenda(int pEmpresa, int pRevenda, const QString &pTipoNota);
+    // Whether the NF-e service of the company and dealership is up, with the
+    // status code and description; then, whatever the answer, every NF-e
+    // setting of the server's copy of the session is copied into the
+    // session (udmFuncoesGeraisNFeServico.cpp). A failed getter raises and
+    // leaves the settings copied before it.
+    bool VerificaServidoNFeTrevask(int pEmpresa, int pRevenda, QString &PDescrStatusNFE,
+                                   QString &PStatusNFE, bool pEmissaoNfe, const QString &pTipoNota);
     // pDtHrProcessamento goes out and comes back as text in the program's
     // formats; an answer that is no date-time raises EConvertError.
     void ConsultaNfe(const QString &pChaveNFe, QString &pStatus, QString &pMotivo,
