@@ -23,7 +23,9 @@
 //   DataSet   a dataset, sent as its data packet
 //   Objeto    an object, sent as JSON (null when absent)
 //   Callback  a callback the server may call while the method runs
-//   Fluxo     a stream, as its bytes (only read back: Out)
+//   Fluxo     a stream, as its bytes: sent (In) from the stream's position,
+//             which stays the caller's in either owner mode, or read back
+//             (Out)
 //   Conexao   a TSQLConnection, as JSON (only as a result)
 //   SQLDataSet  a TSQLDataSet, as JSON; read back as a new one
 //   Linhas    a TStringList, as JSON with its lines as one array (sent

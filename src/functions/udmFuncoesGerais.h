@@ -1,6 +1,9 @@
 #pragma once
 
 #include "DBTypes.h"
+#include "TBcd.h"
+#include "TDataPacket.h"
+#include "TrevaskUtils.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -503,6 +506,144 @@ public:
                                          double Aliquota_ICMS_Ret, double &Basef_ICMS_Retido,
                                          double &Valor_ICMS_Retido,
                                          double &Valor_ICMS_Operacao_Propria);
+
+    // ---- Fiscal documents, payments and integrations, invoices, rentals, vehicles ----
+    // ---- and grid layouts: forwarders to the server module -------------------------
+    // (udmFuncoesGeraisMetodosNFe.cpp). Each calls its server method with its
+    // own arguments and gives back what the server answers; nothing is caught.
+    // Where the server talks to the user during the call, the general data
+    // module's CallbackMensagemGeral serves it.
+    void CarregaParamNfeRevenda(int pEmpresa, int pRevenda, const QString &pTipoNota);
+    // Whether the NF-e service of the company and dealership is up, with the
+    // status code and description; then, whatever the answer, every NF-e
+    // setting of the server's copy of the session is copied into the
+    // session (udmFuncoesGeraisNFeServico.cpp). A failed getter raises and
+    // leaves the settings copied before it.
+    bool VerificaServidoNFeTrevask(int pEmpresa, int pRevenda, QString &PDescrStatusNFE,
+                                   QString &PStatusNFE, bool pEmissaoNfe, const QString &pTipoNota);
+    // pDtHrProcessamento goes out and comes back as text in the program's
+    // formats; an answer that is no date-time raises EConvertError.
+    void ConsultaNfe(const QString &pChaveNFe, QString &pStatus, QString &pMotivo,
+                     QString &pProtoco, QDateTime &pDtHrProcessamento, int pRequisicao);
+    // Sends the ordinal of the caller's integration kind; an answer of 0 or 1
+    // sets it, any other leaves it.
+    void CriaImprimeDanfe(int pEmpresa, int pRevenda, const QString &pChaveNFe,
+                          TTipoIntegracaoNFe &pTipoIntegracaoNFe, QString &pLogotipo,
+                          QString &pMarcaDagua, bool PUtiliza4DecimaisPecas);
+    // pXmlInutilizacao is Windows-1252 text, widened for the call and
+    // narrowed again from the answer.
+    bool InutilizaNFE(int pAno, int pModelo, int pSerie, const QString &pJustificativa,
+                      double pNroInicial, double pNroFinal, QString &pStatus, QString &pMotivo,
+                      QString &pProtocolo, QByteArray &pXmlInutilizacao);
+    bool InutilizaNFEServer(int pAno, int pModelo, int pSerie, const QString &pJustificativa,
+                            double pNroInicial, double pNroFinal, int pNfeCodigoUf,
+                            int pNfeAmbiente, const QString &pWsNfeInutilizacao,
+                            const QString &pNfeTipoUtilizacao, const QString &pWsIntegracaoNfe,
+                            const QString &pCNPJ, const QString &pNfeCertificado,
+                            const QString &pPathCertificado, const QString &pPasswordCertificado,
+                            QString &pStatus, QString &pMotivo, QString &pProtocolo,
+                            QByteArray &pXmlInutilizacao);
+    bool DistribuicaoDFe(int pEmpresa, int pRevenda, int pNSU, QString &pStatus, QString &pMotivo,
+                         const QString &pCNPJ);
+    bool DistribuicaoCTe(int pEmpresa, int pRevenda, int pNSU, QString &pStatus, QString &pMotivo,
+                         const QString &pCNPJ);
+    bool IniciaVendaSatMid(int pEmpresa, int pRevenda, const QString &pEstabelecimento,
+                           const QString &pSerialPos, const QString &pCnpj, double pIcmsBaseSAT,
+                           double pValorTotalVenda, QString &pReferenciaClient,
+                           QString &pIdPagamento, const QString &pGuidPOS);
+    bool ConciliarCFeMFE(int pEmpresa, int pRevenda, int pOperacao, const QString &pChave);
+    bool ImpressoraFiscalOK(const QString &PCaixa);
+    // PDataReducao goes out and comes back as text, as in ConsultaNfe.
+    void RetornaDadosUltimaRedZOmbril(const QString &Pimpressora, QDateTime &PDataReducao,
+                                      QString &PUltimaContadorReducaoZ, QString &PUltimaContadorCOO,
+                                      QString &PUltimaContadorCRO, QString &PUltimaVendaBruta);
+    bool PodeRecomporArquivoEcfSC(int PContadorReducaoZ, int PContadorCRO, double PVendaBruta,
+                                  const QString &PConteudo, const QString &PSerieOuValor,
+                                  const QString &PImpressora);
+    void AtualizaVendaBrutaEcf(const QString &PPastaArqCriptECF, const QString &PSerieECF,
+                               double PGrandeTotal);
+    bool RetornaCMC7Dividido(const QString &pCMC7, int &pBanco, int &pAgencia, int &pNroCheque,
+                             QString &pConta);
+
+    bool UtilizaTalmora(int PEmpresa, int PRevenda);
+    QString AutenticacaoTalmora(int pEmpresa, int pRevenda);
+    QString PreCheckoutTalmora(int pEmpresa, int pRevenda, int pNroOs, const QString &pToken,
+                               const QString &pEmailCliente, double pValTotal, double pValDesconto,
+                               const TDataPacket &pDatasetPagamentos,
+                               const TDataPacket &pDatasetItens, const QString &pTipo);
+    QString BuscaPagamentoTalMora(int pEmpresa, int pRevenda, int pNroOs, const QString &pToken,
+                                  const QString &pOrder);
+    QString EnviaCancelTalMora(int pEmpresa, int pRevenda, const QString &pToken,
+                               const QString &pSecretKey, const QString &pMerchantOrderId,
+                               const QString &pRequestId);
+    bool UtilizaPagarme(int PEmpresa, int PRevenda);
+    QString BuscaPagamentoMundipagg(const QString &pOrder);
+    // Shows a waiting window, with the hourglass, while the server checks
+    // the customer's credit; the window goes and the cursor comes back
+    // whether the call answers or fails.
+    bool VerificaClienteSAP(int pCliente, double &pVlrLimite, double &pVlrUtilizado,
+                            double &pVlrDisponivel, int &pCodClienteFaturamento);
+    bool UsaIntegracaoQuenvi(int iPfEmpresa, int iPfRevenda);
+    void AtualizaDrusket(int pAvaliacao, int pIDDrusket, const QString &pJSon);
+    bool UtilizaWebVeiculos(int pEmpresa, int pRevenda);
+    void PesquisaContatosFordFacil();
+    int BuscaFrequenciaFordFacil(int pEmpresa, int pRevenda);
+    int BuscaFrequenciaFordSEIS(int pEmpresa, int pRevenda);
+    int BuscaFrequenciaAgendaRemessa(int pEmpresa, int pRevenda);
+    int BuscaFrequenciaAgendaFord(int pEmpresa, int pRevenda);
+    int BuscaFrequenciaPartnet(int iPfTipo, int iPfEmpresa, int iPfRevenda);
+    bool UtilizaDataLake(int PEmpresa);
+    QString BuscaClienteDataLake(const QString &pCpf, const QString &pUsuario,
+                                 const QString &pCgcEmpresa, const QString &pEnderecoWeb);
+    void EnviaSoldItemsDataLake(int pEmpresa, int pRevenda, int pNumeroNota,
+                                const QString &pSerieNota, const QString &pTipoTransacao,
+                                int pContato, int pContador);
+    void EnviaSoldItemsFullDataLake(int pEmpresa, int pRevenda, const QDateTime &pDtaInicio,
+                                    const QDateTime &pDtaFim);
+    void EnviaStoresDataLake(int pEmpresa, int pRevenda);
+    void EnviaCustomersDataLake(int pEmpresa, int pRevenda, int pCliente);
+    void EnviaItemEstoqueDataLake(int pEmpresa, int pRevenda, int pItemEstoque);
+    void EnviaMaoDeObraDataLake(int pEmpresa, int pRevenda, int pServico);
+    void EnviaVeiculoDataLake(int pEmpresa, int pRevenda, const QString &pVeiculo);
+    void EnviaProductInventoriesDataLake(int pEmpresa, int pRevenda, const QDateTime &pDtaInicio,
+                                         const QDateTime &pDtaFim);
+
+    bool ManutencaoVendedorNota(const QString &TipoOperacao, int Empresa, int Revenda,
+                                double NotaFiscal, const QString &Serie,
+                                const QString &TipoTransacao, int Contador, int Vendedor,
+                                const QString &TipoVendedor, int NovoVendedor);
+    // NotaFiscal travels as a double.
+    bool ExisteVendedorTipo(int Empresa, int Revenda, int NotaFiscal, const QString &Serie,
+                            const QString &TipoTransacao, int Contador, const QString &TipoVendedor,
+                            int Vendedor);
+    int BuscaFormularioNotaLocacao(const QString &PTransacao, int PContato);
+    int BuscaFormularioBloquetoLocacao(const QString &PTransacao, int PContato);
+    void ConsisteMovimentosLocacoes();
+    QString BuscaAtributoTransacao(const QString &Transacao, const QString &Atributo,
+                                   bool ExibirMsgErro);
+    // Fonte must be a whole number within 32 bits: anything else raises
+    // EConvertError and the server is not called.
+    QString BuscaAtributoFonteFornecedora(const TBcd &Fonte, const QString &Atributo,
+                                          bool ExibirMsgErro);
+    QString BuscaOrigem(int PEmpresa, int PRevenda, int PNumeroNota, int PContador,
+                        const QString &PSerieNota, const QString &PTipoTransacao);
+    // DataLimite travels as text in the program's formats.
+    QString RetornaCodPropriedadeVeiculoInventario(int pEmpresa, int pRevenda,
+                                                   const QString &Veiculo,
+                                                   const QDateTime &DataLimite, int &pCliente,
+                                                   QString &pFisJur);
+    double BuscaValorCompraVeicUsado(const QString &pEmpresa, const QString &pVeiculo);
+    bool VerificaCentroCustoInativo(int pEmpresa, int pRevenda, int pVendedor,
+                                    QString &pMensagemInativo);
+    bool DeveReabrirOS(int iPfFatOperacaoOri, QString &sPfTipoOS, QString &sPfTipoNFOS,
+                       int &iPfContatoOS, QString &sPfSolicitacoesOs);
+    // The grid view and the check list travel as JSON and stay the caller's:
+    // nothing is written back into them.
+    void GravaPadraoGrid(int pUsuario, const QString &pUnit, QObject *pView, int iLcPContador,
+                         const QString &sLcPDesConfiguracao);
+    void RestauraPadraoGrid(int pUsuario, const QString &pUnit, QObject *pView, int pContador);
+    bool PlublicaConsultaCxGrid(QObject *LstUsuarios, const QString &pFormulario,
+                                int PConsultaSalvar);
 
     // ---- Vehicle stock report SQL; vehicle and workshop checks ------------------------
     // (udmFuncoesGeraisEstoqueVeiculos.cpp, udmFuncoesGeraisVeiculosOficina.cpp)

@@ -68,11 +68,18 @@ QString TraceTextOfOpen(const QString &host, quint16 port, const TWireNameValueL
     return QStringLiteral("Conectar %1:%2 (%3)").arg(host).arg(port).arg(pairs.join(u"; "));
 }
 
-QString TraceTextOfCall(const TWireMethodCall &call)
+QString TraceTextOfCall(const TWireMethodCall &call, const QList<int> &secretSlots)
 {
     QStringList args;
-    for (const TWireParam &p : call.Params)
-        args << (p.Direction == TWireDirection::Out ? QStringLiteral("out") : ValueText(p.Value));
+    for (qsizetype i = 0; i < call.Params.size(); ++i) {
+        const TWireParam &p = call.Params[i];
+        if (p.Direction == TWireDirection::Out)
+            args << QStringLiteral("out");
+        else if (secretSlots.contains(int(i)))
+            args << u'\'' + kMascara + u'\'';
+        else
+            args << ValueText(p.Value);
+    }
     return call.Method + u'(' + args.join(u", ") + u')';
 }
 

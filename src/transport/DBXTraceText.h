@@ -14,7 +14,7 @@
 QString TraceTextOfOpen(const QString &host, quint16 port, const TWireNameValueList &params);
 // "Class.Method(arguments)": texts quoted (inner quotes doubled), numbers
 // and Booleans plainly, data packets, streams and callbacks by their kind,
-// out slots as "out".
-QString TraceTextOfCall(const TWireMethodCall &call);
+// out slots as "out"; the slots of `secretSlots` (by ordinal) as "*****".
+QString TraceTextOfCall(const TWireMethodCall &call, const QList<int> &secretSlots = {});
 // "Class.Provider operation: command text [NAME=value, ...]".
 QString TraceTextOfRequest(const TWireProviderRequest &request);

@@ -1,5 +1,6 @@
 #include "TDBXCommand.h"
 
+#include "MascaraSegredos.h"
 #include "TDBXConnection.h"
 #include "TDBXError.h"
 
@@ -54,7 +55,11 @@ void TDBXCommand::ExecuteUpdate()
 
     TWireMethodCall call;
     call.Method = m_text;
+    QList<int> secretSlots;
     for (const auto &p : m_parameters) {
+        if (p->ParameterDirection() != TDBXParameterDirection::ReturnValue &&
+            NomeSecreto(p->Name()))
+            secretSlots.append(p->Ordinal());
         TWireParam slot;
         switch (p->ParameterDirection()) {
         case TDBXParameterDirection::ReturnValue:
@@ -75,7 +80,7 @@ void TDBXCommand::ExecuteUpdate()
         call.Params.append(slot);
     }
 
-    const TWireMethodAnswer answer = m_connection->Call(std::move(call));
+    const TWireMethodAnswer answer = m_connection->Call(std::move(call), secretSlots);
     if (answer.Failed)
         throw TDBXError(answer.ErrorText);
     if (answer.Values.size() != int(m_parameters.size()))

@@ -54,10 +54,10 @@ qint32 TDBXConnection::CallbackId(TDBXCallback *callback)
     return id;
 }
 
-TWireMethodAnswer TDBXConnection::Call(TWireMethodCall call)
+TWireMethodAnswer TDBXConnection::Call(TWireMethodCall call, const QList<int> &secretSlots)
 {
     if (m_trace)
-        m_trace(TraceTextOfCall(call));
+        m_trace(TraceTextOfCall(call, secretSlots));
     return m_channel->Call(std::move(call));
 }
 

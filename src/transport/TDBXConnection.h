@@ -42,8 +42,9 @@ public:
     qint32 CallbackId(TDBXCallback *callback);
 
     // Channel failures throw EWireError; the server's own failures come
-    // back in the answer.
-    TWireMethodAnswer Call(TWireMethodCall call);
+    // back in the answer. `secretSlots` holds the ordinals whose values the
+    // trace writes as "*****" (slots of parameters with secret names).
+    TWireMethodAnswer Call(TWireMethodCall call, const QList<int> &secretSlots = {});
     TWireProviderAnswer Call(TWireProviderRequest request);
     // A provider request whose streamed packet goes to onPart part by part
     // (see TWireClientChannel).

@@ -20,6 +20,9 @@ enum class TDBXParameterDirection { In, InOut, Out, ReturnValue };
 struct TDBXParameterInfo {
     TDBXParameterDirection Direction = TDBXParameterDirection::In;
     TWireKind DataType = TWireKind::Text;
+    // The parameter's name as the server declares it; a secret name
+    // (MascaraSegredos) keeps the slot's value out of the monitor's trace.
+    QString Name = QString();
 };
 
 // One slot of a server-method command, addressed by its ordinal. In and
@@ -35,6 +38,7 @@ public:
     int Ordinal() const { return m_ordinal; }
     TDBXParameterDirection ParameterDirection() const { return m_info.Direction; }
     TWireKind DataType() const { return m_info.DataType; }
+    const QString &Name() const { return m_info.Name; }
 
     void SetNull();
     void SetWideString(const QString &v);

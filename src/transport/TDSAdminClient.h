@@ -38,9 +38,18 @@ public:
     bool InstanceOwner() const { return FInstanceOwner; }
 
 protected:
-    static TDBXParameterInfo In(TWireKind kind) { return {TDBXParameterDirection::In, kind}; }
-    static TDBXParameterInfo Var(TWireKind kind) { return {TDBXParameterDirection::InOut, kind}; }
-    static TDBXParameterInfo Out(TWireKind kind) { return {TDBXParameterDirection::Out, kind}; }
+    static TDBXParameterInfo In(TWireKind kind, const QString &name = QString())
+    {
+        return {TDBXParameterDirection::In, kind, name};
+    }
+    static TDBXParameterInfo Var(TWireKind kind, const QString &name = QString())
+    {
+        return {TDBXParameterDirection::InOut, kind, name};
+    }
+    static TDBXParameterInfo Out(TWireKind kind, const QString &name = QString())
+    {
+        return {TDBXParameterDirection::Out, kind, name};
+    }
     static TDBXParameterInfo Result(TWireKind kind)
     {
         return {TDBXParameterDirection::ReturnValue, kind};

@@ -225,7 +225,8 @@ bool NomeSecreto(const QString &nome)
     QString n = nome.toUpper();
     n.remove(u'_');
     n.remove(u'-');
-    if (n == QLatin1String("KEY"))
+    // AutenticacaoTalmora answers the payment gateway's token itself.
+    if (n == QLatin1String("KEY") || n == QLatin1String("AUTENTICACAOTALMORA"))
         return true;
     for (const char *parte : kPartesSecretas)
         if (n.contains(QLatin1String(parte)))

@@ -11,7 +11,8 @@
 // A name is secret when, upper-cased and without its "_" and "-", it holds
 // SENHA, PASSWORD, PASSWD, TOKEN, SECRET, SEGREDO, CHAVEPRIVADA, PRIVATEKEY,
 // APIKEY or AUTHORIZATION, or is exactly KEY (the cipher key of the
-// connection's filters). So SetPasswordCertificado, SetsPbChavePrivada,
+// connection's filters) or AUTENTICACAOTALMORA (whose answer is a payment
+// gateway's token). So SetPasswordCertificado, SetsPbChavePrivada,
 // access_token, DSAuthenticationPassword and SENHA_NOVA are secret;
 // SetspbChavePublica and SetChaveSdsConsulta are not.
 bool NomeSecreto(const QString &nome);

@@ -104,6 +104,11 @@ private slots:
         QTest::newRow("client_secret") << "client_secret" << true;
         QTest::newRow("Authorization") << "Authorization" << true;
         QTest::newRow("filter Key") << "Key" << true;
+        QTest::newRow("pPasswordCertificado") << "pPasswordCertificado" << true;
+        QTest::newRow("pSecretKey") << "pSecretKey" << true;
+        QTest::newRow("pToken") << "pToken" << true;
+        QTest::newRow("AutenticacaoTalmora") << "AutenticacaoTalmora" << true;
+        QTest::newRow("UtilizaTalmora") << "UtilizaTalmora" << false;
         QTest::newRow("KeyFields") << "KeyFields" << false;
         QTest::newRow("SetChaveSdsConsulta") << "SetChaveSdsConsulta" << false;
         QTest::newRow("CodUser") << "CodUser" << false;

@@ -268,7 +268,8 @@ const std::map<std::string, std::string> kParamIn = {{"Texto", "const QString &"
                                                      {"DataSet", "TDataSet *"},
                                                      {"Objeto", "QObject *"},
                                                      {"Callback", "TDBXCallback *"},
-                                                     {"Linhas", "const TStringList *"}};
+                                                     {"Linhas", "const TStringList *"},
+                                                     {"Fluxo", "QIODevice *"}};
 const std::map<std::string, std::string> kParamVar = {
     {"Texto", "QString &"}, {"Inteiro", "int &"},        {"Logico", "bool &"},
     {"Real", "double &"},   {"Pacote", "TDataPacket &"}, {"SQLDataSet", "TSQLDataSet *&"}};
@@ -288,6 +289,9 @@ const std::map<std::string, std::string> kEscreve = {
     {"DataSet", "EscreveDataSet($p, $v);"},    {"Objeto", "WriteObject($p, $v);"},
     {"Callback", "$p->SetCallbackValue($v);"}, {"SQLDataSet", "WriteObject($p, $v);"},
     {"Linhas", "WriteStringList($p, $v);"}};
+// A stream sent (In) goes as its bytes from its position; the stream stays
+// the caller's in either owner mode.
+const std::pair<std::string, std::string> kEscreveFluxo{"Fluxo", "$p->SetStream($v);"};
 const std::map<std::string, std::string> kLe = {
     {"Texto", "$p->GetWideString()"},
     {"Inteiro", "$p->GetInt32()"},
@@ -369,7 +373,8 @@ void DefineProxy(std::ostream &o, const std::string &classe, const std::string &
           << m.Nome << "\"),\n            {";
         bool primeiro = true;
         for (const TParametro &p : m.Parametros) {
-            o << (primeiro ? "" : ", ") << p.Direcao << "(" << De(kKind, p.Tipo, m.Nome) << ")";
+            o << (primeiro ? "" : ", ") << p.Direcao << "(" << De(kKind, p.Tipo, m.Nome)
+              << ", QStringLiteral(\"" << p.Nome << "\"))";
             primeiro = false;
         }
         if (m.Resultado != "Nenhum")
@@ -380,7 +385,8 @@ void DefineProxy(std::ostream &o, const std::string &classe, const std::string &
             const TParametro &p = m.Parametros[i];
             if (p.Direcao == "Out")
                 continue;
-            const std::string escreve = De(kEscreve, p.Tipo, m.Nome);
+            const std::string escreve =
+                p.Tipo == kEscreveFluxo.first ? kEscreveFluxo.second : De(kEscreve, p.Tipo, m.Nome);
             const std::string slot = "c->Parameters(" + std::to_string(i) + ")";
             o << "    " << Troca(Troca(escreve, "$p", slot), "$v", p.Nome) << "\n";
         }
