@@ -20,6 +20,7 @@ class IPelvaroAPI;
 class TClientDataSet;
 class TDataSet;
 class TSQLDataSetVorn;
+class TStringList;
 class TdmFuncoesGeraisServerClient;
 class TRegistry;
 
@@ -309,6 +310,47 @@ public:
                                          double Aliquota_ICMS_Ret, double &Basef_ICMS_Retido,
                                          double &Valor_ICMS_Retido,
                                          double &Valor_ICMS_Operacao_Propria);
+
+    // ---- Record selection and report text export -------------------------------------
+    // (udmFuncoesGeraisSelecao.cpp, udmFuncoesGeraisExportacao.cpp)
+    // Shows the rows of SqlString in the record-selection window and leaves
+    // the chosen rows' composite keys (the columns of CampoChave, named by
+    // their titles, joined by "<|>") in SeleStList; true when the user
+    // confirmed. A TituloJanela beginning with "NOTMULT" asks for single
+    // selection; in multiple selection the keys that arrive in SeleStList
+    // show checked (case ignored). Cancelled, SeleStList keeps its keys,
+    // sorted. A width in ListaTitulos that is no whole number raises
+    // EConvertError.
+    bool SelecionaRegistros(const QString &SqlString, const QString &CampoChave,
+                            const QString &TituloJanela, const QString &ListaTitulos, int SeleIndex,
+                            TStringList &SeleStList);
+    bool SelecionaRegistros(const QString &SqlString, const QString &CampoChave,
+                            const QString &TituloJanela, const QString &ListaTitulos,
+                            TStringList &SeleStList);
+    // The next SelecionaRegistros only shows its rows for confirmation, in
+    // single selection, with ATextoJanela (or "Confirme os dados") as caption.
+    void ApenasConfirmaMultiSelecaoRegistros(const QString &ATextoJanela);
+    // cdsCamposArquivo empty, with ORDEM and CAMPO, in ORDEM order.
+    void CriaDatasetCamposArquivo();
+    // Lets the user choose the exported fields of dtsTabela; the choice
+    // ('A','B', "Cancelou" or empty) goes into CamposTabelaMaster or, when
+    // not TabelaMaster, CamposTabelaDetalhe.
+    void SelecionaCamposArquivo(TDataSet *dtsTabela, bool TabelaMaster, const QString &NomeTabela);
+    // Write the chosen fields of the report's rows as a ";"-separated
+    // Windows-1252 text file with CR LF lines. An empty file name warns and
+    // writes nothing. This form honours CaminhoeNomeArquivo and reports a
+    // file it cannot create ("[Erro 2633]", then EAbort); TabelaDetalhe has
+    // no effect in it nor in the next.
+    void GeraTextoRelatorios(TDataSet *dtsTabelaMaster, bool TabelaDetalhe);
+    // PedeNomeArquivo asks for the file even when the export folder is set.
+    // A file that cannot be created raises EInOutError (also in the next).
+    void GeraTextoRelatorios(TDataSet *dtsTabelaMaster, bool TabelaDetalhe, bool PedeNomeArquivo);
+    // With TabelaDetalhe, each master line is followed by the lines of
+    // dtsTabelaDetalhe from its current row on, after FuncaoCarregaTabelaDetalhe
+    // has loaded them for the master row.
+    void GeraTextoRelatorios(TDataSet *dtsTabelaMaster, bool TabelaDetalhe,
+                             TDataSet *dtsTabelaDetalhe,
+                             const std::function<void()> &FuncaoCarregaTabelaDetalhe);
 
 private:
     void MontaConfigAgenda(QWidget *PForm, QWidget *PPai);
