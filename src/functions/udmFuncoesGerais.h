@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -19,6 +20,7 @@ class ILayoutTXT;
 class IPelvaroAPI;
 class TClientDataSet;
 class TDataSet;
+class TDataSource;
 class TSQLDataSetVorn;
 class TStringList;
 class TdmFuncoesGeraisServerClient;
@@ -351,6 +353,38 @@ public:
     void GeraTextoRelatorios(TDataSet *dtsTabelaMaster, bool TabelaDetalhe,
                              TDataSet *dtsTabelaDetalhe,
                              const std::function<void()> &FuncaoCarregaTabelaDetalhe);
+    // Tax-reform CST lookups and checks, fiscal model code
+    // (udmFuncoesGeraisReforma.cpp).
+    // [0] "S" when the user picked a classification other than the current
+    // one, else "N"; [1] the picked COD_CLASSIF_TRIB; [2] its COD_CST; [3]
+    // empty. sPfFiltroGer_CST is an SQL condition built by program code,
+    // never typed text: it enters the statement as it stands.
+    using TResultArray = std::array<QString, 4>;
+    TResultArray BuscaCOD_CLASSIF_CBSIBS(const QString &sPfImposto,
+                                         const QString &sPfCOD_CLASSIF_CBSIBS_Atual,
+                                         const QString &sPfFiltroGer_CST);
+    // The first disagreement between the bases and values given and what
+    // their CSTs demand, as a message; empty when all agree. A CST not in
+    // GER_CST passes.
+    QString ConsisteBaseECodCSTReforma(double dPfBaseCbsIbs, double dPfBaseIs,
+                                       double dPfValTribCbsReg, double dPfValTribIbsMunReg,
+                                       double dPfValTribIbsUfReg, const QString &sCstCbsIbs,
+                                       const QString &sCstIs, const QString &sCstReg);
+    // The customer of the signed-in dealership's sales contact; 0 when none.
+    int BuscaClienteTomador(int PContato);
+    // The model code under which an invoice is booked.
+    static QString fRetornaModeloNF(const QString &sPfSERIE_NOTA_FISCAL,
+                                    const QString &sPfCOD_MODELO_NF_USOFISCAL,
+                                    const QString &sPfNFE_CHAVE_ACESSO,
+                                    const QString &sPfNFSE_CHAVE_ACESSO, const QString &sPfCFOP,
+                                    double dPfTOT_servicos, const QString &sPfChamadoDe,
+                                    const QString &sPfVersaoLayOut);
+    // An account's value as a negative amount, from an edit box (Sender),
+    // then the data source's dataset, then the client dataset, each one
+    // given replacing the one before; 0 when the account is missing or
+    // anything on the way fails.
+    static double Krovan_ObtemValorContaNegativa(QObject *Sender, TDataSource *dtsValor,
+                                                 const QString &sLcConta, TClientDataSet *cdsValor);
 
 private:
     void MontaConfigAgenda(QWidget *PForm, QWidget *PPai);
