@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -23,6 +24,7 @@ class IPelvaroAPI;
 class TClientDataSet;
 class TDataPacket;
 class TDataSet;
+class TDataSource;
 class TSQLConnection;
 class TSQLDataSetVorn;
 class TStringList;
@@ -506,6 +508,79 @@ public:
                                          double Aliquota_ICMS_Ret, double &Basef_ICMS_Retido,
                                          double &Valor_ICMS_Retido,
                                          double &Valor_ICMS_Operacao_Propria);
+
+    // ---- Record selection and report text export -------------------------------------
+    // (udmFuncoesGeraisSelecao.cpp, udmFuncoesGeraisExportacao.cpp)
+    // Shows the rows of SqlString in the record-selection window and leaves
+    // the chosen rows' composite keys (the columns of CampoChave, named by
+    // their titles, joined by "<|>") in SeleStList; true when the user
+    // confirmed. A TituloJanela beginning with "NOTMULT" asks for single
+    // selection; in multiple selection the keys that arrive in SeleStList
+    // show checked (case ignored). Cancelled, SeleStList keeps its keys,
+    // sorted. A width in ListaTitulos that is no whole number raises
+    // EConvertError.
+    bool SelecionaRegistros(const QString &SqlString, const QString &CampoChave,
+                            const QString &TituloJanela, const QString &ListaTitulos, int SeleIndex,
+                            TStringList &SeleStList);
+    bool SelecionaRegistros(const QString &SqlString, const QString &CampoChave,
+                            const QString &TituloJanela, const QString &ListaTitulos,
+                            TStringList &SeleStList);
+    // The next SelecionaRegistros only shows its rows for confirmation, in
+    // single selection, with ATextoJanela (or "Confirme os dados") as caption.
+    void ApenasConfirmaMultiSelecaoRegistros(const QString &ATextoJanela);
+    // cdsCamposArquivo empty, with ORDEM and CAMPO, in ORDEM order.
+    void CriaDatasetCamposArquivo();
+    // Lets the user choose the exported fields of dtsTabela; the choice
+    // ('A','B', "Cancelou" or empty) goes into CamposTabelaMaster or, when
+    // not TabelaMaster, CamposTabelaDetalhe.
+    void SelecionaCamposArquivo(TDataSet *dtsTabela, bool TabelaMaster, const QString &NomeTabela);
+    // Write the chosen fields of the report's rows as a ";"-separated
+    // Windows-1252 text file with CR LF lines. An empty file name warns and
+    // writes nothing. This form honours CaminhoeNomeArquivo and reports a
+    // file it cannot create ("[Erro 2633]", then EAbort); TabelaDetalhe has
+    // no effect in it nor in the next.
+    void GeraTextoRelatorios(TDataSet *dtsTabelaMaster, bool TabelaDetalhe);
+    // PedeNomeArquivo asks for the file even when the export folder is set.
+    // A file that cannot be created raises EInOutError (also in the next).
+    void GeraTextoRelatorios(TDataSet *dtsTabelaMaster, bool TabelaDetalhe, bool PedeNomeArquivo);
+    // With TabelaDetalhe, each master line is followed by the lines of
+    // dtsTabelaDetalhe from its current row on, after FuncaoCarregaTabelaDetalhe
+    // has loaded them for the master row.
+    void GeraTextoRelatorios(TDataSet *dtsTabelaMaster, bool TabelaDetalhe,
+                             TDataSet *dtsTabelaDetalhe,
+                             const std::function<void()> &FuncaoCarregaTabelaDetalhe);
+    // Tax-reform CST lookups and checks, fiscal model code
+    // (udmFuncoesGeraisReforma.cpp).
+    // [0] "S" when the user picked a classification other than the current
+    // one, else "N"; [1] the picked COD_CLASSIF_TRIB; [2] its COD_CST; [3]
+    // empty. sPfFiltroGer_CST is an SQL condition built by program code,
+    // never typed text: it enters the statement as it stands.
+    using TResultArray = std::array<QString, 4>;
+    TResultArray BuscaCOD_CLASSIF_CBSIBS(const QString &sPfImposto,
+                                         const QString &sPfCOD_CLASSIF_CBSIBS_Atual,
+                                         const QString &sPfFiltroGer_CST);
+    // The first disagreement between the bases and values given and what
+    // their CSTs demand, as a message; empty when all agree. A CST not in
+    // GER_CST passes.
+    QString ConsisteBaseECodCSTReforma(double dPfBaseCbsIbs, double dPfBaseIs,
+                                       double dPfValTribCbsReg, double dPfValTribIbsMunReg,
+                                       double dPfValTribIbsUfReg, const QString &sCstCbsIbs,
+                                       const QString &sCstIs, const QString &sCstReg);
+    // The customer of the signed-in dealership's sales contact; 0 when none.
+    int BuscaClienteTomador(int PContato);
+    // The model code under which an invoice is booked.
+    static QString fRetornaModeloNF(const QString &sPfSERIE_NOTA_FISCAL,
+                                    const QString &sPfCOD_MODELO_NF_USOFISCAL,
+                                    const QString &sPfNFE_CHAVE_ACESSO,
+                                    const QString &sPfNFSE_CHAVE_ACESSO, const QString &sPfCFOP,
+                                    double dPfTOT_servicos, const QString &sPfChamadoDe,
+                                    const QString &sPfVersaoLayOut);
+    // An account's value as a negative amount, from an edit box (Sender),
+    // then the data source's dataset, then the client dataset, each one
+    // given replacing the one before; 0 when the account is missing or
+    // anything on the way fails.
+    static double Krovan_ObtemValorContaNegativa(QObject *Sender, TDataSource *dtsValor,
+                                                 const QString &sLcConta, TClientDataSet *cdsValor);
 
     // ---- Fiscal documents, payments and integrations, invoices, rentals, vehicles ----
     // ---- and grid layouts: forwarders to the server module -------------------------

@@ -9,6 +9,7 @@
 #include "SystemIdentity.h"
 #include "TApplication.h"
 #include "TIntList.h"
+#include "TJanelaSelecaoRegistros.h"
 #include "TrevaskUtils.h"
 #include "UAplicacao.h"
 #include "Unit1.h"
@@ -209,6 +210,7 @@ void TfrmMenu::FormCreate()
         return; // the general data module refused the server library
     m_frmLogin = std::make_unique<TfrmLogin>();
     m_frmLogin->hide();
+    RegistraJanelasFuncoes();
     new TdmFuncoesGerais(QCoreApplication::instance());
     if (TApplication::Instance()->Terminated())
         return;
