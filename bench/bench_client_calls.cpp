@@ -9,6 +9,7 @@
 // zlib). Run by hand:
 //   bench_client_calls [calls] [rows] [rounds]
 #include "BenchLoopback.h"
+#include "BenchSessao.h"
 #include "DataPacketCodec.h"
 #include "ESqliteError.h"
 #include "Exception.h"
@@ -19,7 +20,6 @@
 #include "TServerOptions.h"
 #include "TServerPacket.h"
 #include "TSqliteDatabase.h"
-#include "UAplicacao.h"
 #include "WireFrame.h"
 #include "WireFrameFilter.h"
 #include "WireMessageCodec.h"
@@ -33,7 +33,6 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 
@@ -177,36 +176,17 @@ int main(int argc, char **argv)
     const int rounds = argc > 3 ? qMax(1, QByteArray(argv[3]).toInt()) : 5;
     QTextStream out(stdout);
 
-    QTemporaryDir dir;
-    TServerOptions options = TServerOptions::FromSettings();
-    options.DatabaseFile = dir.filePath(QStringLiteral("bench.db"));
-    options.Port = 0;
-    if (!PreparaTabela(options.DatabaseFile, rows)) {
-        out << "could not build the table\n";
-        return 1;
-    }
-    TOmbrilServer server(options);
-    QString error;
-    if (!server.Start(&error)) {
-        out << "server: " << error << "\n";
-        return 1;
-    }
-
     // Connected as the program connects: the session names the server and
     // AtribuiConexao opens the connection and the database.
-    TAplicacao sessao;
-    Aplicacao = &sessao;
-    sessao.SetBancoDados(QStringLiteral("DATASNAP"));
-    sessao.SetRedirecionador(QStringLiteral("N"));
-    sessao.SetDataBase(QStringLiteral("127.0.0.1"));
-    sessao.SetPorta(QString::number(server.Port()));
-    TdmConexao dm;
-    try {
-        dm.AtribuiConexao();
-    } catch (const std::exception &e) {
-        out << "AtribuiConexao: " << TextoDoErro(e) << "\n";
+    bench::TBenchSessao ambiente(
+        [&](const QString &arquivo) { return PreparaTabela(arquivo, rows); });
+    if (!ambiente.Erro().isEmpty()) {
+        out << ambiente.Erro() << "\n";
         return 1;
     }
+    const TServerOptions &options = ambiente.Options;
+    TOmbrilServer &server = *ambiente.Server;
+    TdmConexao &dm = *ambiente.Dm;
 
     // 1. No-op call through the proxy.
     TWireMethodCall call;

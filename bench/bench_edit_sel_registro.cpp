@@ -7,21 +7,15 @@
 // settings. Prints medians and the ratios (control / RetornaDataset). Run a
 // Release build by hand:
 //   bench_edit_sel_registro [rows] [rounds]
-#include "ESqliteError.h"
+#include "BenchSessao.h"
 #include "EditSelRegistro.h"
-#include "Exception.h"
 #include "FindRegistro.h"
-#include "TOmbrilServer.h"
-#include "TServerOptions.h"
-#include "TSqliteDatabase.h"
-#include "UAplicacao.h"
 #include "UVariaveis.h"
 #include "udmConexao.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
@@ -33,31 +27,6 @@ namespace
 {
 
 const char *const kConsulta = "select CODIGO, DESCRICAO from T_BENCH_BUSCA order by CODIGO";
-
-bool PreparaTabela(const QString &arquivo, int linhas)
-{
-    try {
-        TSqliteDatabase db;
-        db.Open(arquivo);
-        db.ExecuteScript(QStringLiteral("CREATE TABLE T_BENCH_BUSCA (CODIGO NUMBER(9) NOT NULL, "
-                                        "DESCRICAO VARCHAR2(60), CONSTRAINT PK_T_BENCH_BUSCA "
-                                        "PRIMARY KEY (CODIGO));"));
-        db.ExecuteNative(QStringLiteral("BEGIN"));
-        for (int i = 1; i <= linhas; ++i)
-            db.ExecuteNative(QStringLiteral("INSERT INTO T_BENCH_BUSCA VALUES (?, ?)"),
-                             {i, QStringLiteral("REGISTRO DE CONSULTA NUMERO %1").arg(i)});
-        db.ExecuteNative(QStringLiteral("COMMIT"));
-        return true;
-    } catch (const ESqliteError &) {
-        return false;
-    }
-}
-
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 
@@ -71,33 +40,22 @@ int main(int argc, char **argv)
     const int rodadas = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 5;
     QTextStream out(stdout);
 
-    QTemporaryDir dir;
-    TServerOptions options = TServerOptions::FromSettings();
-    options.DatabaseFile = dir.filePath(QStringLiteral("bench.db"));
-    options.Port = 0;
-    if (!PreparaTabela(options.DatabaseFile, linhas)) {
-        out << "could not build the table\n";
+    bench::TBenchSessao ambiente([&](const QString &arquivo) {
+        return bench::PreparaTabela(
+            arquivo,
+            QStringLiteral("CREATE TABLE T_BENCH_BUSCA (CODIGO NUMBER(9) NOT NULL, "
+                           "DESCRICAO VARCHAR2(60), CONSTRAINT PK_T_BENCH_BUSCA "
+                           "PRIMARY KEY (CODIGO));"),
+            QStringLiteral("INSERT INTO T_BENCH_BUSCA VALUES (?, ?)"), linhas,
+            [](int i) -> QVariantList {
+                return {i, QStringLiteral("REGISTRO DE CONSULTA NUMERO %1").arg(i)};
+            });
+    });
+    if (!ambiente.Erro().isEmpty()) {
+        out << ambiente.Erro() << "\n";
         return 1;
     }
-    TOmbrilServer server(options);
-    QString error;
-    if (!server.Start(&error)) {
-        out << "server: " << error << "\n";
-        return 1;
-    }
-    TAplicacao sessao;
-    Aplicacao = &sessao;
-    sessao.SetBancoDados(QStringLiteral("DATASNAP"));
-    sessao.SetRedirecionador(QStringLiteral("N"));
-    sessao.SetDataBase(QStringLiteral("127.0.0.1"));
-    sessao.SetPorta(QString::number(server.Port()));
-    TdmConexao dm;
-    try {
-        dm.AtribuiConexao();
-    } catch (const std::exception &e) {
-        out << "AtribuiConexao: " << TextoDoErro(e) << "\n";
-        return 1;
-    }
+    TdmConexao &dm = *ambiente.Dm;
     TecnologiaPadrao = QStringLiteral("DATASNAP");
     ProviderConexaoPadrao = dm.DSProviderdmConexao;
     BancoDadosPadrao = QStringLiteral("ORACLE");
@@ -142,13 +100,13 @@ int main(int argc, char **argv)
         controle.Botao()->click();
         finder.push_back(t.nsecsElapsed() / 1e6);
     }
-    const double rd = Mediana(retorna), cg = Mediana(carga), fd = Mediana(finder);
+    const double rd = bench::Mediana(retorna), cg = bench::Mediana(carga),
+                 fd = bench::Mediana(finder);
     out << "rows " << lidas << "; RetornaDataset " << QString::number(rd, 'f', 1)
         << " ms; control load " << QString::number(cg, 'f', 1) << " ms (ratio "
         << QString::number(cg / rd, 'f', 2) << "); finder open " << QString::number(fd, 'f', 1)
         << " ms (ratio " << QString::number(fd / rd, 'f', 2) << "); medians of " << rodadas << "\n";
     TecnologiaPadrao.clear();
     ProviderConexaoPadrao = nullptr;
-    Aplicacao = nullptr;
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "udmFuncoesGerais.h"
 
+#include "ChaveComposta.h"
 #include "EConvertError.h"
 #include "TRegistry.h"
 #include "TrevaskUtils.h"
@@ -89,47 +90,14 @@ QStringList TdmFuncoesGerais::SeparaCamposChave(const QString &XStr,
                                                 const QString &SeparadorRegistros,
                                                 bool aspasSimples, const QString &SeparadorCampos)
 {
-    const QString marca = QStringLiteral("<|>");
-    auto campos = [&](QString registro) {
-        if (!SeparadorCampos.isEmpty())
-            registro.replace(SeparadorCampos, marca);
-        return registro;
-    };
-    QStringList lista;
-    QString texto = XStr.trimmed();
-    if (texto.isEmpty())
-        return lista;
-    qsizetype p;
-    while (!SeparadorRegistros.isEmpty() && (p = texto.indexOf(SeparadorRegistros)) >= 0) {
-        if (aspasSimples) {
-            // The record between its opening quote and the separator, its
-            // quotes removed. (Cutting the separator's length off a piece
-            // that only reaches the separator's second character would eat
-            // the record's own characters with separators of three or more.)
-            lista << campos(texto.mid(1, p - 1)).remove(u'\'');
-        } else {
-            lista << campos(texto.left(p));
-        }
-        texto = texto.mid(p + SeparadorRegistros.size());
-    }
-    lista << campos(texto).remove(u'\'');
-    return lista;
+    return ::SeparaCamposChave(XStr, SeparadorRegistros, SeparadorCampos, aspasSimples);
 }
 
 QString TdmFuncoesGerais::AgrupaCamposChave(const QStringList &XStrs,
                                             const QString &separadorRegistros, bool entreAspas,
                                             const QString &separadorCampos)
 {
-    if (XStrs.isEmpty())
-        return QString();
-    QString texto = XStrs.join(separadorRegistros);
-    texto.replace(QStringLiteral("<|>"), separadorCampos);
-    if (entreAspas) {
-        if (!separadorRegistros.isEmpty())
-            texto.replace(separadorRegistros, u'\'' + separadorRegistros + u'\'');
-        texto = u'\'' + texto + u'\'';
-    }
-    return texto;
+    return ::AgrupaCamposChave(XStrs, separadorRegistros, entreAspas, separadorCampos);
 }
 
 QDate TdmFuncoesGerais::StrParaData(const QString &pTexto)

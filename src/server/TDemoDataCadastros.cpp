@@ -13,18 +13,12 @@
 namespace
 {
 
-bool TemColuna(TSqliteDatabase &db, const QString &tabela, const QString &coluna)
-{
-    const auto t = TServerCatalog::FindTable(db, tabela);
-    return t && t->Find(coluna);
-}
-
 // One row; nothing when the table or one of the columns is missing.
 void Insere(TSqliteDatabase &db, const QString &tabela, const QStringList &colunas,
             const QVariantList &valores)
 {
     for (const QString &c : colunas)
-        if (!TemColuna(db, tabela, c))
+        if (!TServerCatalog::HasColumn(db, tabela, c))
             return;
     QStringList marcas;
     for (qsizetype i = 0; i < colunas.size(); ++i)
@@ -40,15 +34,17 @@ void Insere(TSqliteDatabase &db, const QString &tabela, const QStringList &colun
 void PreencheCadastrosDemo(TSqliteDatabase &db)
 {
     // Every dealership's CNPJ has right check digits.
-    if (TemColuna(db, QStringLiteral("GER_REVENDA"), QStringLiteral("CNPJ")))
+    if (TServerCatalog::HasColumn(db, QStringLiteral("GER_REVENDA"), QStringLiteral("CNPJ")))
         db.ExecuteNative(QStringLiteral("UPDATE GER_REVENDA SET CNPJ = ? WHERE EMPRESA = ? AND "
                                         "REVENDA = ?"),
                          {QStringLiteral("44555666000181"), 2, 1});
     // Company 1 is the master; company 2 takes its dealerships' parameters.
-    if (TemColuna(db, QStringLiteral("GER_EMPRESA"), QStringLiteral("EMPRESAS_DESTINO")))
+    if (TServerCatalog::HasColumn(db, QStringLiteral("GER_EMPRESA"),
+                                  QStringLiteral("EMPRESAS_DESTINO")))
         db.ExecuteNative(QStringLiteral("UPDATE GER_EMPRESA SET EMPRESA_MASTER = 'S', "
                                         "EMPRESAS_DESTINO = '2' WHERE EMPRESA = 1"));
-    if (TemColuna(db, QStringLiteral("GER_REVENDA"), QStringLiteral("EMPRESA_REVENDA_MATRIZ")))
+    if (TServerCatalog::HasColumn(db, QStringLiteral("GER_REVENDA"),
+                                  QStringLiteral("EMPRESA_REVENDA_MATRIZ")))
         db.ExecuteNative(QStringLiteral("UPDATE GER_REVENDA SET EMPRESA_REVENDA_MATRIZ = CASE "
                                         "WHEN EMPRESA = 1 AND REVENDA = 1 THEN 'S' ELSE 'N' END, "
                                         "NFE_ENVIA_PDF = CASE WHEN REVENDA = 1 THEN 'S' ELSE "

@@ -6,21 +6,10 @@
 #include <QString>
 #include <QVariantList>
 
-namespace
-{
-
-bool TemColuna(TSqliteDatabase &db, const QString &tabela, const QString &coluna)
-{
-    const auto t = TServerCatalog::FindTable(db, tabela);
-    return t && t->Find(coluna);
-}
-
-} // namespace
-
 void PreencheDemoInativo(TSqliteDatabase &db)
 {
     const QString inativo = QStringLiteral("INATIVO_CONSULTAS");
-    if (TemColuna(db, QStringLiteral("GER_MENU"), QStringLiteral("TIPO_TELA"))) {
+    if (TServerCatalog::HasColumn(db, QStringLiteral("GER_MENU"), QStringLiteral("TIPO_TELA"))) {
         db.ExecuteNative(
             QStringLiteral("INSERT INTO GER_MENU (MENU, MENU_PAI, DES_MENU, TIPO_TELA) "
                            "VALUES (?, ?, ?, ?)"),
@@ -30,7 +19,7 @@ void PreencheDemoInativo(TSqliteDatabase &db)
                            "VALUES (?, ?, ?, ?)"),
             {21, 10, QStringLiteral("Cadastro de Grupos"), QStringLiteral("M")});
     }
-    if (TemColuna(db, QStringLiteral("GER_MARCA"), inativo)) {
+    if (TServerCatalog::HasColumn(db, QStringLiteral("GER_MARCA"), inativo)) {
         const struct {
             const char *Marca, *Descricao, *Inativo;
         } marcas[] = {{"VW", "Volkswagen", nullptr},
@@ -44,7 +33,7 @@ void PreencheDemoInativo(TSqliteDatabase &db)
                              {QString::fromUtf8(m.Marca), QString::fromUtf8(m.Descricao),
                               m.Inativo ? QVariant(QString::fromLatin1(m.Inativo)) : QVariant()});
     }
-    if (TemColuna(db, QStringLiteral("GER_GRUPO"), inativo))
+    if (TServerCatalog::HasColumn(db, QStringLiteral("GER_GRUPO"), inativo))
         db.ExecuteNative(QStringLiteral("INSERT INTO GER_GRUPO (GRUPO, DES_GRUPO, "
                                         "INATIVO_CONSULTAS) VALUES (?, ?, ?)"),
                          {2, QStringLiteral("Grupo Desativado"), QStringLiteral("S")});

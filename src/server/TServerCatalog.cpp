@@ -53,3 +53,9 @@ std::optional<TCatalogTable> TServerCatalog::FindTable(TSqliteDatabase &db, cons
                               row.value(2).toInt(), row.value(3).toInt() != 0});
     return table;
 }
+
+bool TServerCatalog::HasColumn(TSqliteDatabase &db, const QString &table, const QString &column)
+{
+    const auto t = FindTable(db, table);
+    return t && t->Find(column);
+}

@@ -36,4 +36,6 @@ public:
     // no such table or the name is not a plain name. Throws EServerError
     // when the catalog cannot be read.
     static std::optional<TCatalogTable> FindTable(TSqliteDatabase &db, const QString &name);
+    // Whether the table exists and has the column.
+    static bool HasColumn(TSqliteDatabase &db, const QString &table, const QString &column);
 };

@@ -8,9 +8,12 @@ QString AgrupaCamposChave(const QStringList &chaves, const QString &SeparadorReg
     QString texto = chaves.join(SeparadorRegistros);
     texto.replace(QLatin1String(kSeparadorChave), SeparadorCampos);
     if (aspas) {
-        const QString entreAspas = QLatin1Char('\'') + SeparadorRegistros + QLatin1Char('\'');
-        texto =
-            QLatin1Char('\'') + texto.replace(SeparadorRegistros, entreAspas) + QLatin1Char('\'');
+        // An empty separator would put a quote between every character.
+        if (!SeparadorRegistros.isEmpty()) {
+            const QString entreAspas = QLatin1Char('\'') + SeparadorRegistros + QLatin1Char('\'');
+            texto.replace(SeparadorRegistros, entreAspas);
+        }
+        texto = QLatin1Char('\'') + texto + QLatin1Char('\'');
     }
     return texto;
 }

@@ -29,6 +29,10 @@ private slots:
                                       << "'ABC'";
         QTest::newRow("longer separators") << QStringList{"1<|>2", "3<|>4"} << "||" << true << "--"
                                            << "'1--2'||'3--4'";
+        // With no record separator the records run together, quoted once
+        // as a whole, never a quote between every character.
+        QTest::newRow("no record separator") << QStringList{"1<|>A", "2"} << "" << true << ";"
+                                             << "'1;A2'";
     }
     void agrupa()
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BancoModelo.h"
 #include "SqlFailure.h"
 #include "TSqliteDatabase.h"
 
@@ -17,6 +18,7 @@ public:
 
     std::unique_ptr<TSqliteDatabase> open(int busyTimeoutMs = 2000) const
     {
+        CopiaBancoModeloSeNovo(file());
         auto db = std::make_unique<TSqliteDatabase>();
         TSqliteDatabase::Options o;
         o.BusyTimeoutMs = busyTimeoutMs;

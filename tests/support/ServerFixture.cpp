@@ -1,5 +1,6 @@
 #include "ServerFixture.h"
 
+#include "BancoModelo.h"
 #include "ServerLog.h"
 #include "SqlFailure.h"
 #include "TSqliteDatabase.h"
@@ -37,6 +38,7 @@ QString TServerFixture::DatabaseFile() const
 
 std::unique_ptr<TSqliteDatabase> TServerFixture::OpenDatabase() const
 {
+    CopiaBancoModeloSeNovo(DatabaseFile());
     auto db = std::make_unique<TSqliteDatabase>();
     TSqliteDatabase::Options o;
     o.BusyTimeoutMs = 5000;
