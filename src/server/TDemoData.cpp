@@ -5,8 +5,8 @@
 #include "TDemoDataInativo.h"
 #include "TDemoDataPessoas.h"
 #include "TDemoDataReferencias.h"
-#include "TDemoDataVerificacoes.h"
 #include "TDemoDataUsuarioGrid.h"
+#include "TDemoDataVerificacoes.h"
 
 #include "EServerError.h"
 #include "ESqliteError.h"

@@ -309,10 +309,7 @@ private slots:
     }
 
     // A gateway fault is one of the program's exceptions.
-    void falha()
-    {
-        QVERIFY_THROWS_EXCEPTION(Exception, throw Human_Sms::SmsServiceException());
-    }
+    void falha() { QVERIFY_THROWS_EXCEPTION(Exception, throw Human_Sms::SmsServiceException()); }
 
     // Run under the sanitizer build: destroying the holders frees every
     // nested object once.
