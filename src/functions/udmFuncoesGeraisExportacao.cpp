@@ -8,6 +8,7 @@
 #include "TClientDataSet.h"
 #include "TField.h"
 #include "TJanelasFuncoes.h"
+#include "TextoExportacao.h"
 #include "UAplicacao.h"
 #include "udmGeral.h"
 
@@ -106,12 +107,7 @@ public:
     void Linha(const std::vector<TField *> &campos)
     {
         for (const TField *f : campos) {
-            QString texto = f->AsString();
-            texto.remove(u';');
-            texto.replace(QLatin1String("\r\n"), QLatin1String(" "));
-            texto.replace(u'\r', u' ');
-            texto.replace(u'\n', u' ');
-            AcrescentaCp1252(m_buffer, texto);
+            AcrescentaCp1252(m_buffer, ValorTextoExportacao(f->AsString()));
             m_buffer += ';';
         }
         FimDeLinha();
