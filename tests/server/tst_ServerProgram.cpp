@@ -35,7 +35,10 @@ class TestServerProgram : public QObject
             return 0;
         static const QRegularExpression listening(QStringLiteral("escutando em [0-9.]+:(\\d+)"));
         QString err;
-        QDeadlineTimer deadline(20000);
+        // The demo fill runs every migration first; on a busy machine under
+        // the sanitizers that takes a while, and the poll ends as soon as
+        // the server says where it listens.
+        QDeadlineTimer deadline(90000);
         while (!deadline.hasExpired()) {
             process.waitForReadyRead(100);
             err += QString::fromUtf8(process.readAllStandardError());
