@@ -145,6 +145,52 @@ public:
                            double &dPfValItemAcumulado, double &dPfValItemCalculado,
                            double &dPfDiferenca);
 
+    // ---- Income tax withheld on parts (udmFuncoesGeraisRetencoesPecas.cpp) and
+    // interstate ICMS for final consumers (udmFuncoesGeraisICMSInter.cpp) -------
+    // One part item: its category type (TIPO_CATEGORIA of its fiscal
+    // classification, else IDENTIFICACAO of its category; "P" when the item
+    // is not found), the server's rate for it as a fraction, and the tax,
+    // not rounded. PEmpresa must be an integer (EConvertError otherwise,
+    // before any read). PTipoNota and PSomatorioIRItem take part in nothing.
+    void CalcularIrPecas_PorItem(const QString &PEmpresa, const QString &PTipoNota,
+                                 const QString &PSomaICMSRetido, const QString &POrgaoPublico,
+                                 int PProduto, int PCliente, double PValTotal,
+                                 double PValIcmsRetido, QString &Pcategoria,
+                                 QString &PDescCategoria, double &PBaseIRItem, double &PBaseTotalIR,
+                                 double &PValorIrItem, double &PSomatorioIRItem,
+                                 double &PAliquotaIRItem);
+    // All parts of a workshop order ("O"), a counter sale ("B") or a
+    // contact's service requests ("R"), for the signed-in company and
+    // dealership: the value of each run of one category times the server's
+    // rate for it, one rate look-up per run. PValorIrItem is left as it was
+    // when no run has a value; any other PTipoNota raises Exception.
+    void CalcularIrPecas_PorTotal(const QString &PEmpresa, const QString &PTipoNota,
+                                  const QString &PTipoServicoS, const QString &PSomaICMSRetido,
+                                  const QString &POrgaoPublico, int PIdentificador, int PCliente,
+                                  double &PValorIrItem);
+    // Whether the interstate ICMS of one item applies to the customer and
+    // fiscal operation, and its figures when it does (TICMSInterestadual).
+    // PCliente and PCodCFOP must be integers (EConvertError otherwise,
+    // before any read). PBCFCP: a base above 0 given by the caller is kept
+    // only when the destination state is the dealership's.
+    void VeSeCalcICMSOperInter(const QString &PCliente, const QString &PCodCFOP,
+                               const QString &Porigem, int PContato, double PValorLiq,
+                               double PValIPI, QString &PUFCliente, bool &PCalcICMSOperInter,
+                               double &PPctParilhaICMSInter, double &PAliqICMSUFDest,
+                               double &PAliqICMSUFEnvol, double &PAliqICMSCombPobre,
+                               double &PValICMSPartilUFRem, double &PValICMSPartilUFDest,
+                               double &PValICMSCombPobreza, double &PVBCUFDest, double &PBCFCP,
+                               double &pPCT_FCP_DIFERIDO, double &pVAL_FCP_DIFERIDO,
+                               double &pVAL_FCP_EFETIVO, double &pVAL_ICMS_Normal);
+    // The state, final-consumer flag, state registration and presence
+    // indicator of a separate place of delivery; left as they were when the
+    // customer or the dealership has no row.
+    void ConfereEnderecoEntrega(const QString &PCliente, const QString &POrigem, int PContato,
+                                QString &pUF_ClienteEntrega,
+                                QString &pConsumidorFinal_ClienteEntrega,
+                                QString &pContribuinte_ClienteEntrega,
+                                QString &pIndicadorPresencao_ClienteEntrega);
+
     // ---- E-mail and SMS, customer relationship and vehicle revisions, taxes
     // and sale items on the server (udmFuncoesGeraisMetodosEmailImpostos.cpp)
     // Thin forwarders to xPbFuncoesGeraisSC: they catch nothing, read nothing

@@ -1,0 +1,59 @@
+-- What decides whether an item sold to a final consumer in another state
+-- has its ICMS split between the states, and the rates of that split.
+
+-- The customer's delivery and billing states; ENDERECO_MALA 1: the delivery
+-- address is the mailing address, 2: the billing address.
+ALTER TABLE FAT_CLIENTE ADD COLUMN CATEGORIA NUMBER(5);
+ALTER TABLE FAT_CLIENTE ADD COLUMN UF_ENTREGA VARCHAR2(2);
+ALTER TABLE FAT_CLIENTE ADD COLUMN UF_COBRANCA VARCHAR2(2);
+ALTER TABLE FAT_CLIENTE ADD COLUMN ENDERECO_MALA NUMBER(1);
+
+-- CONSUMIDOR_FINAL 'S': the category's customers are final consumers.
+CREATE TABLE FAT_CATEGORIA_CLIENTE (
+    CATEGORIA         NUMBER(5)     NOT NULL,
+    DES_CATEGORIA     VARCHAR2(60),
+    CONSUMIDOR_FINAL  CHAR(1),
+    CONSTRAINT PK_FAT_CATEGORIA_CLIENTE PRIMARY KEY (CATEGORIA)
+);
+
+-- A sale's additional data per contact and origin: final consumer flag,
+-- presence indicator (1: in person) and a separate place of delivery.
+CREATE TABLE FAT_DADO_ADICIONAL (
+    EMPRESA             NUMBER(5)     NOT NULL,
+    REVENDA             NUMBER(5)     NOT NULL,
+    CONTATO             NUMBER(10)    NOT NULL,
+    ORIGEM              VARCHAR2(10)  NOT NULL,
+    CONSUMIDOR_FINAL    CHAR(1),
+    INDICADOR_PRESENCA  VARCHAR2(2),
+    COD_LOCAL_ENTREGA   NUMBER(10),
+    UF_ENTREGA          VARCHAR2(2),
+    CONSTRAINT PK_FAT_DADO_ADICIONAL PRIMARY KEY (EMPRESA, REVENDA, CONTATO, ORIGEM)
+);
+
+ALTER TABLE CAC_CONTATO ADD COLUMN FORMA_CONTATO NUMBER(5);
+
+CREATE TABLE CAC_FORMA_CONTATO (
+    EMPRESA             NUMBER(5)     NOT NULL,
+    FORMA_CONTATO       NUMBER(5)     NOT NULL,
+    DES_FORMA_CONTATO   VARCHAR2(60),
+    INDICADOR_PRESENCA  VARCHAR2(2),
+    CONSTRAINT PK_CAC_FORMA_CONTATO PRIMARY KEY (EMPRESA, FORMA_CONTATO)
+);
+
+ALTER TABLE GER_ESTADO ADD COLUMN FORMA_CALC_IMPOSTOS_NT2015_03 VARCHAR2(255);
+
+-- The rates of a fiscal operation for a destination state, in percent.
+CREATE TABLE FAT_CFOP_UF (
+    EMPRESA               NUMBER(5)     NOT NULL,
+    REVENDA               NUMBER(5)     NOT NULL,
+    CODFISCAL_OPERACAO    NUMBER(10)    NOT NULL,
+    UF                    CHAR(2)       NOT NULL,
+    ALIQ_ICMS_UF_DESTINO  NUMBER(7,4),
+    ALIQ_ICMS_UF_ENVOLVI  NUMBER(7,4),
+    ALIQ_ICMS_COMB_POBRE  NUMBER(7,4),
+    PCT_BASE              NUMBER(7,4),
+    CONSTRAINT PK_FAT_CFOP_UF PRIMARY KEY (EMPRESA, REVENDA, CODFISCAL_OPERACAO, UF)
+);
+
+-- The deferred part of the poverty fund, in percent.
+ALTER TABLE FAT_CODFISCAL_OPERACAO ADD COLUMN ALIQ_DIFERIMENTO_ICMS NUMBER(7,4);
