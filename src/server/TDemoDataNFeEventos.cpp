@@ -8,7 +8,10 @@
 
 void PreencheDemoNFeEventos(TSqliteDatabase &db)
 {
-    if (!TServerCatalog::FindTable(db, QStringLiteral("GER_NFE_WEBSERVICE")))
+    if (!TServerCatalog::FindTable(db, QStringLiteral("GER_NFE_WEBSERVICE")) ||
+        !TServerCatalog::HasColumn(db, QStringLiteral("GER_REVENDA"),
+                                   QStringLiteral("NFE_UF_NORMAL")) ||
+        !TServerCatalog::HasColumn(db, QStringLiteral("GER_ESTADO"), QStringLiteral("COD_UF")))
         return;
     // The demo states (filled with the general registers) get their code
     // and set; all of them use the one demo set.
