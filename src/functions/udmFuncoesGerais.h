@@ -938,6 +938,84 @@ private:
     static QString RepeteCaractere(const QString &texto, int n, QChar c);
     static int ContaOcorrenciasCaractere(QChar c, const QString &texto);
     static QString MascaraNomeLGPD(const QString &nome);
+
+    // ---- NF-e events, cancellation and the access-key check -----------------
+    // (udmFuncoesGeraisNFeEventos.cpp) Each event call adds the time-zone
+    // offset and the authorising body that the server cannot know itself;
+    // XML values are Windows-1252 bytes here and UTF-16 on the wire. Errors of
+    // the SQL or the server call reach the caller; the server's status and
+    // description come back through the var parameters.
+public:
+    bool CancelaNFe(int pEmpresa, int pRevenda, const QString &pChaveAcesso,
+                    const QString &pProtocoloEmissao, const QString &pJustificativa,
+                    const QString &pWebService, const QString &pVersao, double PNrRequisicao,
+                    QString &pDescrStatusNFE, QString &pProtocoloCancel, int &pStatus,
+                    QByteArray &pXmlCancel, QByteArray &pDanfe, const QString &sPfTipoEvento,
+                    int iPfSequencia);
+    bool CartaCorrecaoNFe(int pEmpresa, int pRevenda, int pSequencia, const QString &pChaveAcesso,
+                          const QByteArray &MotivoCC, double PNrRequisicao, QString &pDescrStatus,
+                          QString &pProtocoloEvento, int &pStatus, QByteArray &pXmlEvento,
+                          QByteArray &pXmlEnvioEvento);
+    bool EventoNFe(int pEmpresa, int pRevenda, int pSequencia, const QString &pTipoEvento,
+                   const QString &pChaveAcesso, const QString &pWebService,
+                   const QByteArray &MotivoEvento, double PNrRequisicao, QString &pDescrStatus,
+                   QString &pProtocoloEvento, int &pStatus, QByteArray &pXmlEvento,
+                   QByteArray &pXmlEnvioEvento, const QString &pCNPJ);
+    // The offset sent is that of pEmpresa and pRevenda, as EventoNFe sends;
+    // the caller's pFusoLocal and POrgao are not used.
+    bool EventoAtorInteressado(int pEmpresa, int pRevenda, int pSequencia,
+                               const QString &pTipoEvento, const QString &pChaveAcesso,
+                               const QString &pWebService, const QString &MotivoEvento,
+                               double PNrRequisicao, QString &pDescrStatus,
+                               QString &pProtocoloEvento, int &pStatus, QByteArray &pXmlEvento,
+                               QByteArray &pXmlEnvioEvento, int pFusoLocal, const QString &POrgao,
+                               const QString &pCNPJ, const QString &pCNPJAutorizado,
+                               const QString &pTpAutorizacao);
+    bool EventoProrrogSuspICMS(int pEmpresa, int pRevenda, int pSequencia,
+                               const QString &pTipoEvento, const QString &pChaveAcesso,
+                               const QString &pWebService, const QString &sPfMotivoEvento,
+                               const QString &sPfProtAutNFe, double PNrRequisicao,
+                               QString &pDescrStatus, QString &pProtEnvioEvento, int &pStatus,
+                               QByteArray &pXmlEvento, QByteArray &pXmlEnvioEvento,
+                               const QString &pCNPJ);
+    bool EventoECONF(int pEmpresa, int pRevenda, int pSequencia, const QString &pTipoEvento,
+                     const QString &pChaveAcesso, const QString &pWebService,
+                     const QString &sPfMotivoEvento, double PNrRequisicao, QString &pDescrStatus,
+                     QString &pProtocoloEvento, int &pStatus, QByteArray &pXmlEvento,
+                     QByteArray &pXmlEnvioEvento, const QString &pCNPJ, const QString &sPfTPAG,
+                     const QString &sPfIndPag, const QString &sPfCNPJPag, const QString &sPfUFPag,
+                     const QString &sPfCNPJIF, const QString &sPftBand, const QString &sPfcAut,
+                     const QString &sPfCNPJReceb, const QString &sPfUFReceb, double dPfValor,
+                     const QDateTime &dtPfDataRec);
+    bool EventoCBSIBS(int pEmpresa, int pRevenda, int pSequencia, const QString &pTipoEvento,
+                      const QString &pChaveAcesso, const QString &pOrdem,
+                      const QString &pWebService, const QString &sPfMotivoEvento,
+                      const QString &sPfProtAutNFe, double PNrRequisicao, QString &pDescrStatus,
+                      QString &pProtocoloEvento, int &pStatus, QByteArray &pXmlEvento,
+                      QByteArray &pXmlEnvioEvento, const QString &pCNPJ, const QString &pUNIDADE,
+                      double pIBS, double pCBS, double pQUANTIDADE, double pCRED_IBS,
+                      double pCRED_CBS, const QDateTime &dtPfData, double pBC, double pPCRED_IBS,
+                      double pPCRED_CBS, int pCCredPres);
+    // An empty key and a key of another model are valid; a model-55 key must
+    // be 44 digits with a right check digit and be authorised at the tax
+    // authority. A refusal is shown ("[Erro 2647]") and gives false. The
+    // session's protocol-query address and state code, set for the query,
+    // are put back on every path.
+    bool ValidaChaveAcesso(int pEmpresa, int pRevenda, const QString &pChaveAcesso);
+
+private:
+    // The body that receives events and correction letters of a dealership.
+    void BuscaOrgaoEventoNFe(int pEmpresa, int pRevenda, QString &pOrgao);
+    // The body of EventoNFe: the manifestation columns for the recipient's
+    // manifestation (or always, with bSempreManifestacao), else the event
+    // columns; the session state's body when the set names none.
+    QString OrgaoEventoPorTipo(int pEmpresa, int pRevenda, const QString &pTipoEvento,
+                               bool bSempreManifestacao);
+    // The time-zone offset of a company and dealership: its FUSO_HORARIO,
+    // and the machine's bias when that is 0, null or the row is missing.
+    int FusoHorarioEvento(int pEmpresa, int pRevenda);
+    // The session state's fallback body for events.
+    QString OrgaoRecepcaoEventoEstado();
 };
 
 // The module's one instance, set by its creation and cleared by its end.

@@ -3,6 +3,7 @@
 #include "TDemoDataChecagens.h"
 #include "TDemoDataFolha.h"
 #include "TDemoDataInativo.h"
+#include "TDemoDataNFeEventos.h"
 #include "TDemoDataPessoas.h"
 #include "TDemoDataReferencias.h"
 #include "TDemoDataUsuarioGrid.h"
@@ -298,6 +299,7 @@ bool TDemoData::Fill(TSqliteDatabase &db, QString *error)
             PreencheCadastrosDemo(db);
             PreencheDemoChecagens(db);
             PreencheDemoUsuarioGrid(db);
+            PreencheDemoNFeEventos(db);
         }
         db.ExecuteNative(QStringLiteral("COMMIT"));
         return true;
