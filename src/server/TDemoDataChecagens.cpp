@@ -54,7 +54,8 @@ void PreencheDemoChecagens(TSqliteDatabase &db)
         {"INSERT INTO GMA_SOLICITACAO_APROVACAO VALUES (1, 1, 1, 1, 1, 3, NULL)", {}},
         {"INSERT INTO GER_PARAM_CORINGA VALUES ('ENVIA_CBSIBSIS_SIMPLES_NACIONA', 'R', 1, 1, 'N')",
          {}},
-        {"INSERT INTO GER_CST VALUES (1, 'CBS', '000', ?, 1, ?)",
+        {"INSERT INTO GER_CST (ID_CST, IMPOSTO, COD_CST, DESCRICAO_CST, COD_CLASSIF_TRIB, "
+         "DESCRICAO_CLASSIF_TRIB) VALUES (1, 'CBS', '000', ?, 1, ?)",
          {QStringLiteral("Tributação integral"), QStringLiteral("Tributação integral")}},
         {"INSERT INTO FAT_CODFISCAL_OPERACAO (EMPRESA, REVENDA, CODFISCAL_OPERACAO, DES_CODFISCAL, "
          "INDTOT) VALUES (1, 1, 5102, ?, 1)",
