@@ -628,6 +628,35 @@ public:
     static double Krovan_ObtemValorContaNegativa(QObject *Sender, TDataSource *dtsValor,
                                                  const QString &sLcConta, TClientDataSet *cdsValor);
 
+    // CST identifiers of a supplier's configuration and the fulfilment
+    // movements SQL (udmFuncoesGeraisCstFulfillment.cpp).
+    // The highest CST reference matching the supplier (all three of its
+    // conditions: transaction type, the supplier's CATEGORIA and UF_ENTREGA)
+    // and the GER_CST identifiers of the classifications given (CBS/IBS and
+    // regular "CI", IS "SI"); 0 or empty where none. sPfIdReferenciaCst is
+    // always cleared first; without a supplier or without any
+    // classification nothing else is read and the integers keep the
+    // caller's values.
+    void RetornaIdTabelaGerCst(int &iPfIdCstIs, int &iPfIdCstIbsCbs, int &iPfIdCstRegular,
+                               QString &sPfIdReferenciaCst, const QString &sPfTipoTransacao,
+                               const QString &sPfCodFornecedor, const QString &sPfCodClassifIs,
+                               const QString &sPfCodClassifCbsIbs, const QString &sPfClassTribReg);
+    // The SQL of the parts fulfilment movements: invoice items, free
+    // description lines (both of the subtype pTipoFulfillment, TIP 'X') and
+    // the items of the dealership's fulfilment invoices (TIP 'S'), 39
+    // columns each. pRevenda must be a comma list of whole numbers and
+    // sPfPecas a list of item numbers; anything else is refused with
+    // std::invalid_argument. pDataInicial and pDataFinal are SQL date
+    // literals, pTabela "<table> PIR" and pAnoMesTabela a condition starting
+    // with " and ": all three are SQL text built by program code, entered
+    // as they stand, and must never carry typed text. pAno and pMes take
+    // part in nothing.
+    QString MontaSQLQtdFulfillment(int pEmpresa, const QString &pRevenda, int pItemEstoque,
+                                   const QString &pDataInicial, const QString &pDataFinal,
+                                   const QString &pTipoFulfillment, const QString &pTabela,
+                                   const QString &sPfPecas, const QString &pAnoMesTabela, int pAno,
+                                   int pMes, int PPItem, int PUItem);
+
     // ---- Fiscal documents, payments and integrations, invoices, rentals, vehicles ----
     // ---- and grid layouts: forwarders to the server module -------------------------
     // (udmFuncoesGeraisMetodosNFe.cpp). Each calls its server method with its
