@@ -1,6 +1,7 @@
 #include "TDemoData.h"
 #include "TDemoDataCadastros.h"
 #include "TDemoDataChecagens.h"
+#include "TDemoDataFiscais.h"
 #include "TDemoDataFolha.h"
 #include "TDemoDataInativo.h"
 #include "TDemoDataNFeEventos.h"
@@ -300,6 +301,7 @@ bool TDemoData::Fill(TSqliteDatabase &db, QString *error)
             PreencheDemoChecagens(db);
             PreencheDemoUsuarioGrid(db);
             PreencheDemoNFeEventos(db);
+            PreencheDemoFiscais(db);
         }
         db.ExecuteNative(QStringLiteral("COMMIT"));
         return true;

@@ -33,26 +33,59 @@ void PreencheDemoChecagens(TSqliteDatabase &db)
          {QStringLiteral("Adiantamento do cliente")}},
         // Workshop service of contact 1: cash and the advance; proposal 1:
         // cash and 30/60/90.
-        {"INSERT INTO OFI_FORMA_PAGAMENTO VALUES (1, 1, 1, 1, 1, 200)", {}},
-        {"INSERT INTO OFI_FORMA_PAGAMENTO VALUES (1, 1, 1, 2, 40, 300)", {}},
-        {"INSERT INTO VEI_PAGAMENTO VALUES (1, 1, 1, 1, 1, 20000)", {}},
-        {"INSERT INTO VEI_PAGAMENTO VALUES (1, 1, 1, 2, 30, 60000)", {}},
-        {"INSERT INTO VEI_AGENDA_ENTREGA VALUES (1, 1, 1, ?)", {entrega}},
+        {"INSERT INTO OFI_FORMA_PAGAMENTO (EMPRESA, REVENDA, CONTATO, SEQUENCIA, CONDICAO, VALOR) "
+         "VALUES (1, 1, 1, 1, 1, 200)",
+         {}},
+        {"INSERT INTO OFI_FORMA_PAGAMENTO (EMPRESA, REVENDA, CONTATO, SEQUENCIA, CONDICAO, VALOR) "
+         "VALUES (1, 1, 1, 2, 40, 300)",
+         {}},
+        {"INSERT INTO VEI_PAGAMENTO (EMPRESA, REVENDA, PROPOSTA, SEQUENCIA, CONDICAO, VALOR) "
+         "VALUES (1, 1, 1, 1, 1, 20000)",
+         {}},
+        {"INSERT INTO VEI_PAGAMENTO (EMPRESA, REVENDA, PROPOSTA, SEQUENCIA, CONDICAO, VALOR) "
+         "VALUES (1, 1, 1, 2, 30, 60000)",
+         {}},
+        {"INSERT INTO VEI_AGENDA_ENTREGA (EMPRESA, REVENDA, PROPOSTA, DTA_ENTREGA_PREVISTA) "
+         "VALUES (1, 1, 1, ?)",
+         {entrega}},
         {"INSERT OR IGNORE INTO FOR_PARAMETRO (EMPRESA, REVENDA) VALUES (1, 1)", {}},
         {"UPDATE FOR_PARAMETRO SET NUMERO_DN = '12345', UTILIZA_SALES_FORCE = 'S' "
          "WHERE EMPRESA = 1 AND REVENDA = 1",
          {}},
-        {"INSERT INTO FOR_SALES_PEDIDO VALUES ('12345', 1, 'Open', NULL, NULL)", {}},
+        {"INSERT INTO FOR_SALES_PEDIDO (NUMERO_DN, NUMERO_PEDIDO_DMS, STATUS, STATUS_ENVIO, "
+         "DATA_ENTREGA) "
+         "VALUES ('12345', 1, 'Open', NULL, NULL)",
+         {}},
         // Purchasing budget 1 of origin 1, department 1: 10000.00, 500.00
         // taken by an entry, 4 x 250.00 requested and approved.
-        {"INSERT INTO GMA_ORIGEM VALUES (1, 1, ?, 'S')", {QStringLiteral("Compras")}},
-        {"INSERT INTO GMA_ORCAMENTO VALUES (1, 1, 1, ?, 'P')", {QStringLiteral("Manutenção")}},
-        {"INSERT INTO GMA_ORCAMENTO_VALORES VALUES (1, 1, 1, 1, 1, 0, 10000)", {}},
-        {"INSERT INTO GMA_ORCAMENTO_LCTOS VALUES (1, 1, 1, 1, 1, 1, '-', 500)", {}},
-        {"INSERT INTO GMA_SOLICITACAO VALUES (1, 1, 1, 1, 1, NULL, 1)", {}},
-        {"INSERT INTO GMA_SOLICITACAO_MATERIAL VALUES (1, 1, 1, 1, 4, 250, 2, NULL)", {}},
-        {"INSERT INTO GMA_SOLICITACAO_APROVACAO VALUES (1, 1, 1, 1, 1, 3, NULL)", {}},
-        {"INSERT INTO GER_PARAM_CORINGA VALUES ('ENVIA_CBSIBSIS_SIMPLES_NACIONA', 'R', 1, 1, 'N')",
+        {"INSERT INTO GMA_ORIGEM (EMPRESA, ORIGEM, DES_ORIGEM, PROCESSO_AUTOMATICO_SALDO) "
+         "VALUES (1, 1, ?, 'S')",
+         {QStringLiteral("Compras")}},
+        {"INSERT INTO GMA_ORCAMENTO (EMPRESA, REVENDA, ORCAMENTO, DES_ORCAMENTO, STATUS) "
+         "VALUES (1, 1, 1, ?, 'P')",
+         {QStringLiteral("Manutenção")}},
+        {"INSERT INTO GMA_ORCAMENTO_VALORES (EMPRESA, REVENDA, ORCAMENTO, ORIGEM, DEPARTAMENTO, "
+         "FORNECEDOR, VALOR) "
+         "VALUES (1, 1, 1, 1, 1, 0, 10000)",
+         {}},
+        {"INSERT INTO GMA_ORCAMENTO_LCTOS (EMPRESA, REVENDA, ORCAMENTO, LANCAMENTO, ORIGEM, "
+         "DEPARTAMENTO, NATUREZA, VALOR) "
+         "VALUES (1, 1, 1, 1, 1, 1, '-', 500)",
+         {}},
+        {"INSERT INTO GMA_SOLICITACAO (EMPRESA, REVENDA, SOLICITACAO, ORIGEM, DEPARTAMENTO, "
+         "FORNECEDOR, ORCAMENTO) "
+         "VALUES (1, 1, 1, 1, 1, NULL, 1)",
+         {}},
+        {"INSERT INTO GMA_SOLICITACAO_MATERIAL (EMPRESA, REVENDA, SOLICITACAO, MATERIAL, "
+         "QUANTIDADE, VAL_UNITARIO, SITUACAO, ORCAMENTO_EMP) "
+         "VALUES (1, 1, 1, 1, 4, 250, 2, NULL)",
+         {}},
+        {"INSERT INTO GMA_SOLICITACAO_APROVACAO (EMPRESA, REVENDA, SOLICITACAO, MATERIAL, "
+         "SEQUENCIA, USUARIO, DTA_APROVACAO) "
+         "VALUES (1, 1, 1, 1, 1, 3, NULL)",
+         {}},
+        {"INSERT INTO GER_PARAM_CORINGA (PARAMETRO, NIVEL, EMPRESA, REVENDA, VALOR) "
+         "VALUES ('ENVIA_CBSIBSIS_SIMPLES_NACIONA', 'R', 1, 1, 'N')",
          {}},
         {"INSERT INTO GER_CST (ID_CST, IMPOSTO, COD_CST, DESCRICAO_CST, COD_CLASSIF_TRIB, "
          "DESCRICAO_CLASSIF_TRIB) VALUES (1, 'CBS', '000', ?, 1, ?)",
@@ -60,7 +93,9 @@ void PreencheDemoChecagens(TSqliteDatabase &db)
         {"INSERT INTO FAT_CODFISCAL_OPERACAO (EMPRESA, REVENDA, CODFISCAL_OPERACAO, DES_CODFISCAL, "
          "INDTOT) VALUES (1, 1, 5102, ?, 1)",
          {QStringLiteral("Venda de mercadoria")}},
-        {"INSERT INTO GER_DADOS_PAF_ECF VALUES ('SP', 'd41d8cd98f00b204e9800998ecf8427e')", {}},
+        {"INSERT INTO GER_DADOS_PAF_ECF (UF, CODIGO_MD5) "
+         "VALUES ('SP', 'd41d8cd98f00b204e9800998ecf8427e')",
+         {}},
     };
     for (const auto &l : linhas)
         db.ExecuteNative(QString::fromUtf8(l.Sql), l.Valores);
