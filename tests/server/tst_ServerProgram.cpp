@@ -237,8 +237,9 @@ private slots:
         }
         TSqliteDatabase db;
         VERIFY_SQL(db.Open(file));
+        // The seven invoices of the renumbering demo and the web store's two.
         QCOMPARE(DbValue(db, QStringLiteral("select count(*) from FAT_MOVIMENTO_CAPA")),
-                 QVariant(qint64(7)));
+                 QVariant(qint64(9)));
     }
 };
 
