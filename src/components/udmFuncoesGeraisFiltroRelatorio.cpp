@@ -6,15 +6,20 @@
 
 #include "DatePicker.h"
 #include "FormatSettings.h"
+#include "TCheckListBox.h"
 #include "TClientDataSet.h"
+#include "TDBLookupComboBox.h"
+#include "TDataSource.h"
 #include "TEstadoControles.h"
+#include "TJvDBLookupEdit.h"
+#include "TRadioGroup.h"
+#include "TTiposControle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QSpinBox>
 
 namespace
@@ -30,23 +35,16 @@ bool Visivel(const QWidget *w)
     return !w->isHidden();
 }
 
-// A check-list box is a list whose items carry a check state.
+// A check-list box: the suite's, or any list whose items carry a check
+// state (as the control-state walk takes them).
 bool EhListaMarcada(const QListWidget *l)
 {
+    if (qobject_cast<const TCheckListBox *>(l))
+        return true;
     for (int i = 0; i < l->count(); ++i)
         if (l->item(i)->data(Qt::CheckStateRole).isValid())
             return true;
     return false;
-}
-
-// The checked item of a radio group: the text of its checked button, or
-// ": Nenhum item selecionado". Its buttons are its own children.
-QString ItemDoGrupo(const QWidget *grupo)
-{
-    for (const QRadioButton *b : grupo->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
-        if (b->isChecked())
-            return b->text();
-    return kNenhumItem;
 }
 
 } // namespace
@@ -65,28 +63,24 @@ void TdmFuncoesGerais::MontaParametrosRelatorio(QWidget *PForm, QWidget *PPai)
 {
     Q_UNUSED(PForm); // the panel's controls are the form's: the walk starts at the panel
     TEstadoControles::Percorre(PPai, [this](QWidget *w) {
-        const QString caption = w->property("HelpKeyword").toString();
-        // The lookup controls are a combo box and an edit that show the
-        // looked-up text; they are named here by class, as the walk names
-        // the month/year edit, so that this layer needs only their Qt base.
-        if (w->inherits("TDBLookupComboBox")) {
-            const QString texto = w->property("currentText").toString();
-            if (!texto.isEmpty() && Visivel(w))
-                InsereParametroRelatorio(caption, texto);
+        const QString caption = TTiposControle::HelpKeyword(w);
+        if (auto *l = qobject_cast<TDBLookupComboBox *>(w)) {
+            if (!l->Text().isEmpty() && Visivel(w))
+                InsereParametroRelatorio(caption, l->Text());
             return;
         }
-        if (w->inherits("TJvDBLookupEdit") || w->inherits("TJvDBLookupCombo")) {
-            const QString texto = w->property("text").toString();
-            if (!texto.isEmpty() && Visivel(w))
-                InsereParametroRelatorio(caption, texto);
+        if (auto *l = qobject_cast<TJvDBLookupEdit *>(w)) {
+            if (!l->Text().isEmpty() && Visivel(w))
+                InsereParametroRelatorio(caption, l->Text());
             return;
         }
         // Other data-aware controls show a record, not a filter.
         if (QLatin1String(w->metaObject()->className()).startsWith(QLatin1String("TDB")))
             return;
-        if (w->inherits("TRadioGroup")) {
+        if (auto *r = qobject_cast<TRadioGroup *>(w)) {
             if (Visivel(w))
-                InsereParametroRelatorio(caption, ItemDoGrupo(w));
+                InsereParametroRelatorio(
+                    caption, r->ItemIndex() >= 0 ? r->Items().value(r->ItemIndex()) : kNenhumItem);
             return;
         }
         if (auto *c = qobject_cast<QComboBox *>(w)) {

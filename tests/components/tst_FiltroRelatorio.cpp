@@ -2,8 +2,15 @@
 #include "DBCheckBox.h"
 #include "DatePicker.h"
 #include "FormatSettings.h"
+#include "TCheckListBox.h"
 #include "TClientDataSet.h"
+#include "TDBLookupComboBox.h"
+#include "TDataSet.h"
+#include "TDataSource.h"
 #include "TField.h"
+#include "TJvDBLookupEdit.h"
+#include "TListBox.h"
+#include "TRadioGroup.h"
 #include "TestRegistry.h"
 
 #include <QCheckBox>
@@ -63,6 +70,41 @@ private slots:
         ajuda(oculto, "Oculto")->setVisible(false);
         new QLineEdit(QStringLiteral("sem ajuda"), painel);
         ajuda(new QLineEdit(painel), "Vazio");
+        auto *situacao = new TRadioGroup(painel);
+        situacao->SetItems({QStringLiteral("Aberto"), QStringLiteral("Fechado")});
+        ajuda(situacao, "Situação");
+        auto *ordem = new TRadioGroup(painel);
+        ordem->SetItems({QStringLiteral("Nome"), QStringLiteral("Código")});
+        ordem->SetItemIndex(1);
+        ajuda(ordem, "Ordem");
+        TDataSet pessoas;
+        pessoas.FieldDefs().Add(QStringLiteral("COD"), ftInteger);
+        pessoas.FieldDefs().Add(QStringLiteral("NOME"), ftString, 20);
+        pessoas.CreateDataSet();
+        for (const auto &[cod, nome] : {std::pair{1, "Ana"}, std::pair{2, "Bia"}}) {
+            pessoas.Append();
+            pessoas.Fields(0)->SetAsInteger(cod);
+            pessoas.Fields(1)->SetAsString(QLatin1String(nome));
+            pessoas.Post();
+        }
+        TDataSource fontePessoas;
+        fontePessoas.SetDataSet(&pessoas);
+        auto *vendedor = new TDBLookupComboBox(painel);
+        vendedor->SetListSource(&fontePessoas);
+        vendedor->SetKeyField(QStringLiteral("COD"));
+        vendedor->SetListField(QStringLiteral("NOME"));
+        vendedor->SetKeyValue(2);
+        ajuda(vendedor, "Vendedor");
+        auto *gerente = new TJvDBLookupEdit(painel);
+        gerente->SetListSource(&fontePessoas);
+        gerente->SetKeyField(QStringLiteral("COD"));
+        gerente->SetListField(QStringLiteral("NOME"));
+        gerente->SetLookupValue(QStringLiteral("1"));
+        ajuda(gerente, "Gerente");
+        ajuda(new TDBLookupComboBox(painel), "Sem escolha");
+        auto *modelos = new TListBox(painel);
+        modelos->SetItems({QStringLiteral("Uno"), QStringLiteral("Palio")});
+        ajuda(modelos, "Modelos");
         auto *ativos = new QCheckBox(painel);
         ativos->setChecked(true);
         ajuda(ativos, "Só ativos");
@@ -97,10 +139,19 @@ private slots:
         QStringList linhas = Parametros(f().cdsParametrosRel);
         linhas.sort();
         QStringList esperado{
-            QStringLiteral("Cliente=Ana"),     QStringLiteral("Data inicial=15/03/2024"),
-            QStringLiteral("Dias=30"),         QStringLiteral("Inativos=False"),
-            QStringLiteral("Marca=Fiat"),      QStringLiteral("Obs=a\r\nb"),
-            QStringLiteral("Revendas=1\r\n2"), QStringLiteral("Só ativos=True"),
+            QStringLiteral("Cliente=Ana"),
+            QStringLiteral("Data inicial=15/03/2024"),
+            QStringLiteral("Dias=30"),
+            QStringLiteral("Inativos=False"),
+            QStringLiteral("Marca=Fiat"),
+            QStringLiteral("Obs=a\r\nb"),
+            QStringLiteral("Revendas=1\r\n2"),
+            QStringLiteral("Ordem=Código"),
+            QStringLiteral("Situação=: Nenhum item selecionado"),
+            QStringLiteral("Vendedor=Bia"),
+            QStringLiteral("Gerente=Ana"),
+            QStringLiteral("Modelos=Uno\r\nPalio"),
+            QStringLiteral("Só ativos=True"),
             QStringLiteral("Tipo=Usado"),
         };
         esperado.sort();
@@ -130,13 +181,10 @@ private slots:
         QFETCH(QStringList, linhas);
         QWidget form;
         auto *painel = new QWidget(&form);
-        // A check-list box: a list whose items carry a check box.
-        auto *lista = new QListWidget(painel);
-        for (int i = 0; i < 4; ++i) {
-            auto *item = new QListWidgetItem(QString(QChar(u'A' + i)), lista);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(marcados[i] ? Qt::Checked : Qt::Unchecked);
-        }
+        auto *lista = new TCheckListBox(painel);
+        lista->SetItems({"A", "B", "C", "D"});
+        for (int i = 0; i < 4; ++i)
+            lista->SetChecked(i, marcados[i]);
         lista->setProperty("HelpKeyword", QStringLiteral("Lojas"));
         f().ExportaFiltro(&form, painel);
         QCOMPARE(Parametros(f().cdsParametrosRel), linhas);
