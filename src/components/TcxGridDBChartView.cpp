@@ -2,6 +2,7 @@
 
 #include "TDataSetModel.h"
 #include "TField.h"
+#include "TcxGridDBChartSeries.h"
 #include "TcxGridLayoutText.h"
 
 #include <QAreaSeries>
@@ -83,6 +84,13 @@ void TcxGridDBChartView::SetActiveDiagram(TcxChartDiagramKind kind)
     Refresh();
 }
 
+TcxGridDBChartSeries *TcxGridDBChartView::CreateSeries(const QString &name)
+{
+    auto *s = new TcxGridDBChartSeries(this, name);
+    m_series << s;
+    return s;
+}
+
 void TcxGridDBChartView::Refresh()
 {
     auto *chart = new QChart();
@@ -94,6 +102,10 @@ void TcxGridDBChartView::Refresh()
         for (const QString &n : SeriesFieldNames)
             if (TField *f = m_model->ColumnField(m_model->ColumnOfField(n)))
                 series << f;
+        for (const TcxGridDBChartSeries *serie : m_series)
+            if (serie->Visible())
+                if (TField *f = m_model->ColumnField(m_model->ColumnOfField(serie->FieldName())))
+                    series << f;
     }
     QStringList categorias;
     for (int r = 0; r < linhas; ++r)

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class QChartView;
+class TcxGridDBChartSeries;
 class TDataSetModel;
 
 enum TcxChartDiagramValueCaptionPosition {
@@ -50,6 +51,10 @@ public:
     TDataSource *DataSource() const { return m_source; }
     QString CategoriesFieldName;
     QStringList SeriesFieldNames;
+    // Named series, drawn after those of SeriesFieldNames while visible.
+    TcxGridDBChartSeries *CreateSeries(const QString &name);
+    int SeriesCount() const { return int(m_series.size()); }
+    TcxGridDBChartSeries *Series(int index) const { return m_series.value(index); }
 
     struct ColumnDiagram {
         bool Active = false;
@@ -90,4 +95,5 @@ private:
     QPointer<TDataSource> m_source;
     TDataSetModel *m_model = nullptr;
     QChartView *m_chart;
+    QList<TcxGridDBChartSeries *> m_series;
 };

@@ -784,3 +784,15 @@ void TcxGridDBTableView::RestoreFromStream(const QByteArray &stream)
     ColumnsChanged();
     DataChanged();
 }
+
+void TcxGridDBTableView::FullExpand()
+{
+    if (m_group)
+        m_group->SetCollapsed(false);
+}
+
+void TcxGridDBTableView::FullCollapse()
+{
+    if (m_group)
+        m_group->SetCollapsed(true);
+}

@@ -121,6 +121,9 @@ public:
     QMenu *ColumnFilterMenu(TcxGridDBColumn *column);
     // The grouping columns, outermost first.
     QList<TcxGridDBColumn *> GroupingColumns() const;
+    // Opens every group, or closes them all down to the outermost headings.
+    void FullExpand();
+    void FullCollapse();
     // A shown row's heading level; -1 for a row of data.
     int GroupLevel(int shownRow) const;
     // The filter row's editor of a column; nullptr when not shown.

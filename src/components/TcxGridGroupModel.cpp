@@ -66,13 +66,24 @@ void TcxGridGroupModel::Rebuild()
                 desde = g;
         }
         for (int g = desde; g < m_groups.size(); ++g)
-            m_linhas.append({g, r});
+            if (!m_collapsed || g == 0)
+                m_linhas.append({g, r});
         anteriores = atuais;
         primeiro = false;
+        if (m_collapsed)
+            continue;
         m_shownOf[r] = int(m_linhas.size());
         m_linhas.append({-1, r});
     }
     endResetModel();
+}
+
+void TcxGridGroupModel::SetCollapsed(bool collapsed)
+{
+    if (m_collapsed == collapsed)
+        return;
+    m_collapsed = collapsed;
+    Rebuild();
 }
 
 int TcxGridGroupModel::GroupLevel(int row) const

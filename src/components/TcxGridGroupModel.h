@@ -11,7 +11,8 @@ class TcxGridFilterModel;
 // sort by the grouping columns first, so that equal values are adjacent.
 //
 // Invariant: every row is either a heading (level >= 0) or exactly one row
-// of the filter model, in the filter model's order.
+// of the filter model, in the filter model's order; collapsed, the rows are
+// the outermost headings only (their data rows map to no row here).
 class TcxGridGroupModel : public QAbstractProxyModel
 {
     Q_OBJECT
@@ -31,6 +32,10 @@ public:
     void SetTextColumn(int column);
     // A heading's level; -1 for a data row.
     int GroupLevel(int row) const;
+    // Collapsed, only the outermost headings are rows; expanded, every
+    // heading and every data row is.
+    bool Collapsed() const { return m_collapsed; }
+    void SetCollapsed(bool collapsed);
 
     QModelIndex index(int row, int column,
                       const QModelIndex &parent = QModelIndex()) const override;
@@ -54,4 +59,5 @@ private:
     QList<Linha> m_linhas;
     QList<int> m_shownOf; // filter-model row -> row here
     int m_textColumn = 0;
+    bool m_collapsed = false;
 };

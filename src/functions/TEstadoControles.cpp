@@ -2,6 +2,7 @@
 
 #include "EConvertError.h"
 #include "FormatSettings.h"
+#include "TTextoEstado.h"
 #include "ValueConv.h"
 
 #include <QCheckBox>
@@ -241,16 +242,7 @@ void TEstadoControles::Aplica(QWidget *pai, TForma forma, const QString &config)
 
 QString TEstadoControles::Valor(const QString &config, const QString &nome)
 {
-    const QString chave = nome + kSeparador;
-    for (qsizetype p = config.indexOf(chave); p >= 0; p = config.indexOf(chave, p + 1)) {
-        if (p != 0 && !QStringView(config).mid(p - kFim.size(), kFim.size()).startsWith(kFim))
-            continue;
-        const qsizetype inicio = p + chave.size();
-        const qsizetype fim = config.indexOf(kFim, inicio);
-        const QString v = config.mid(inicio, fim < 0 ? -1 : fim - inicio);
-        return v.isNull() ? QStringLiteral("") : v;
-    }
-    return QString();
+    return TTextoEstado::Valor(config, nome);
 }
 
 void TEstadoControles::RegistraControleData(const TAcessoData &acesso)

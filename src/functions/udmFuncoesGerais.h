@@ -30,6 +30,12 @@ class TSQLDataSetVorn;
 class TStringList;
 class TdmFuncoesGeraisServerClient;
 class TRegistry;
+class QPainter;
+class TLinkRelatorioGrade;
+class TcxGrid;
+class TcxGridDBChartView;
+class TcxGridDBTableView;
+class TcxGridLevel;
 
 // The day boundary DateTimeToSQLDateTime adds to a date-time.
 enum TDateOpc { doNone, doBeginDay, doEndDay };
@@ -434,6 +440,73 @@ public:
                        const QDateTime &DataAnt);
     // The control-state text last built or loaded by the routines above.
     const QString &ConfigAgenda() const { return Config; }
+    // ---- Report printing and export, grid and chart helpers ---------------------------
+    // (udmFuncoesGeraisPlanilha.cpp; those that take the components' grids,
+    // forms and controls are defined in src/components/udmFuncoesGeraisRelatorio.cpp,
+    // beside the classes they use)
+    // The page header and footer of a grid report: company, dealership and
+    // up to five filter lines on the left, the title on the centre's last
+    // line, page number and date on the right, the user in the footer.
+    static void PadraoRelatorio(TLinkRelatorioGrade *pLink, const QString &pTitulo,
+                                const QString &pUsuario, const QString &pEmpresa,
+                                const QString &pRevenda, const QString &pFiltro1,
+                                const QString &pFiltro2, const QString &pFiltro3,
+                                const QString &pFiltro4 = QString(),
+                                const QString &pFiltro5 = QString());
+    // PadraoRelatorio, then the preview; a chart level prints at its own
+    // size during the preview, and the link is left fitting the page.
+    static void ImprimeGridGrafico(TLinkRelatorioGrade *pLink, TcxGridLevel *pLevelChart,
+                                   const QString &pTitulo, const QString &pUsuario,
+                                   const QString &pEmpresa, const QString &pRevenda,
+                                   const QString &pFiltro1, const QString &pFiltro2,
+                                   const QString &pFiltro3, const QString &pFiltro4 = QString(),
+                                   const QString &pFiltro5 = QString());
+    // Writes the grid's active table view to pArquivo with the extension
+    // ".xlsx" (in place of whatever extension it had) and, with pAbreAuto,
+    // hands that file to the desktop opener for a user holding function 269.
+    // Export errors reach the caller.
+    static void ExportaGridExcel(const QString &pArquivo, TcxGrid *pView, bool pAbreAuto);
+    // cdsParametrosRel again, empty, with one caption-value row per filled
+    // filter control inside PPai.
+    void ExportaFiltro(QWidget *PForm, QWidget *PPai);
+    void CriaDatasetPlanilhaExcel();
+    // A second row for the same worksheet and cell raises the key violation;
+    // that row is dropped, the first stays and the dataset is left browsing.
+    void GravaDatasetPlanilhaExcel(const QString &PWorkSheet, const QString &PCelula,
+                                   const QString &PValor, const QString &PAlinhamento, int PCor,
+                                   bool PNegrito, const QString &PNomeFonte, int PTamanhoFonte,
+                                   int PCorFonte, bool PBorda, bool PMerge,
+                                   const QString &PVersaoPlanilha);
+    // The pen colour for a stock-age cell: the value of column pColuna in
+    // the record of the view's shown row pLinha.
+    static void CorDiasEstoque(int pColuna, const TcxGridDBTableView *pView, int pLinha,
+                               QPainter &pACanvas);
+    // Shows pPanel in a modal dialog captioned pCaption; the panel is back
+    // with its parent, hidden, when this returns (or raises).
+    static void AbreFormLegenda(const QString &pCaption, QWidget *pPanel);
+    static void ConfiguraGrafico(TcxGridLevel *pLevel, int pItem);
+    static void TipoGrafico(const QString &pTipo, int pContador, TcxGridDBChartView *pView);
+    // "spdExpande" expands every group of the view, "spdAgrupa" collapses them.
+    static void AgrupaExpandeGrid(QObject *pBotao, TcxGridDBTableView *pView);
+    // The field of the last sorted column in column order, with its
+    // direction; the outputs stay as they were when no column is sorted.
+    static QString RetornarIndiceCxGridTrevask(QString &AscDesc, bool &IndiceDefault,
+                                               TcxGridDBTableView *Grade);
+    // The diagnostic-code grid's fields are, in order, the type, its
+    // description and the six codes DTC1 to DTC6.
+    static void CarregaGridDTC(TClientDataSet *dPfCdsGrid, TClientDataSet *dPfCdsFonte,
+                               bool bPfCriarLinhas);
+    // An empty code is "Item", as any code of no known category.
+    static QString PegaDescricaoCategoria(const QString &pTipoCategPeca);
+    // Grayed data-aware check boxes of the form write their unchecked value
+    // into records being edited or inserted.
+    static void AjustaCampoIndeterminado(QWidget *PForm);
+
+private:
+    void MontaParametrosRelatorio(QWidget *PForm, QWidget *PPai);
+    void InsereParametroRelatorio(const QString &pCaption, const QString &pValor);
+
+public:
     // ---- Companies (udmFuncoesGeraisEmpresas.cpp) ------------------------------------
     // The companies that duplicate a master company: the numbers of its
     // EMPRESAS_DESTINO in order, a piece that is no number as 0; empty when
