@@ -29,6 +29,8 @@ class TSQLConnection;
 class TSQLDataSetVorn;
 class TStringList;
 class TdmFuncoesGeraisServerClient;
+class TNFRequest_Bitrib_Oficina;
+class TNFRequest_bitributacao;
 class TRegistry;
 class QPainter;
 class TLinkRelatorioGrade;
@@ -1000,6 +1002,61 @@ public:
     bool PermissaoMenuLancamentos(int Menu, int Empresa, int Revenda, qint64 Titulo,
                                   const QString &Duplicata, const QString &txtTipo,
                                   const QString &txtCaminho, const QString &txtTipoOrig);
+
+    // ---- Parts with two taxations (udmFuncoesGeraisBitributacao.cpp) and the
+    // apportionment of a document's additional values (udmFuncoesGeraisRateio.cpp)
+    // Sends an issued invoice to the double-taxation service; a refusal that
+    // carries a message is shown as a warning naming the log file.
+    void ChamaGravaNotaPecPecaDuasTributacoes(int pEmpresa, int pRevenda, double pNumeroNotaFiscal,
+                                              const QString &pSerieNotaFiscal,
+                                              const QString &pTipoTransacao, int pContador);
+    // Ties the first requested part of a workshop request to its incoming
+    // line; sets the request's NroLancamento from that part.
+    void ChamaGravaOSPecPecaDuasTributacoes(TNFRequest_Bitrib_Oficina *sLcClasseBitTribut);
+    // Ties an order's or an estimate's entry to the oldest incoming line
+    // with a balance and gives the quantity tied. An order's line loses
+    // that quantity once, when the tie is written: a repeated call finds
+    // the tie, gives the requested quantity and lowers nothing.
+    double GravaOficinaMaisTrib(TNFRequest_Bitrib_Oficina *sLcClasseBitTribut, int pItemEstoque,
+                                double pQuantidade);
+    bool VerificaSeJaTemLancamentoNoOrcamento(int pOrcamento, int pNroLancamento, int pItemEstoque,
+                                              TNFRequest_Bitrib_Oficina *sLcClasseBitTribut);
+    // The item's incoming lines with a balance, oldest first.
+    std::unique_ptr<TClientDataSet>
+    BuscaQtdDisponivel_PecPecaDuasTributacoes(int Empresa, int Revenda, int pItemEstoque);
+    // Ties an invoice item to an incoming line and gives the quantity
+    // drawn; 100000 when there is no line. cdsConsultaInvent is not used.
+    double GravaFatMovimentoItemReferencia(TNFRequest_bitributacao *sLcClasseBitTribut,
+                                           int pItemEstoque, int pOrdem, double pQuantidade,
+                                           TClientDataSet *cdsConsultaInvent,
+                                           const QString &pComandText, const QString &pOpcao);
+    // At a cash register's closing, gives the counter services that never
+    // reached the cash front back to their incoming lines. Each row's
+    // give-back and removal commit or roll back together. sPCaixa must be
+    // a whole number and sPDataCaixa a date literal of the session's kind.
+    void VerificaAtendemintosBalcaoPendentes(const QString &sPCaixa, const QString &sPDataCaixa);
+    // The share of an item's values that falls on the doubly taxed
+    // quantity, as texts with a dot and two decimals. Raises EZeroDivide
+    // for a zero movement quantity with a value above 0.
+    void GeraCamposParaTabelaDetalhe(
+        double pQuantidadeMovto, double pQtdPecPecaDuasTributacoes, double pValorICMS_Outros,
+        double pAliqICMS_Outros, double pBaseICMS_Outros, double pOutros, double pIsento,
+        double pValorICMS, double pAliqICMS, double pBaseICMS, double pValorICMSRet,
+        double pBaseICMSRet, double pBasePis, double pValorPis, double pBaseCofins,
+        double pValorCofins, double pCustoComICMSret, double pCustoSemICMSret,
+        QString &pValorICMS_Outros_str, QString &pAliqICMS_Outros_str,
+        QString &pBaseICMS_Outros_str, QString &pOutros_str, QString &pIsento_str,
+        QString &pValorICMS_str, QString &pAliqICMS_str, QString &pBaseICMS_str,
+        QString &pValorICMSRet_str, QString &pBaseICMSRet_str, QString &pBasePis_Str,
+        QString &pValorPis_str, QString &pBaseCofins_str, QString &pValorCofins_str,
+        QString &pCustoComICMSret_str, QString &pCustoSemICMSret_str);
+    // Spreads the document's freight, insurance, charges and packing over
+    // the item rows in proportion to their net values (edited and posted
+    // in memory). Errors are shown, not raised; the row being edited is
+    // cancelled and rows already posted keep their values.
+    void RateioDadosAdicionais(TDataSource *dtsTabelaRateio, int PContato, const QString &POrigem,
+                               const QString &PEmpresa, const QString &PRevenda, double PTotalPecas,
+                               const QString &QuantidadeQTde);
 
 private:
     // Whether PUsuario sees only the dealerships granted to him.

@@ -14,7 +14,7 @@ TdmFuncoesGeraisServer::TdmFuncoesGeraisServer(TServerSession &session)
     : TServerTableModule(session)
 {
     // The module's general query datasets: the client sends the command.
-    for (const char *name : {"Aux", "Aux2"}) {
+    for (const char *name : {"Aux", "Aux2", "Rateio"}) {
         const QString provider = QStringLiteral("dsp") + QLatin1String(name);
         m_providers.emplace(provider, std::make_unique<TServerDesignProvider>(
                                           session, provider,
