@@ -33,8 +33,12 @@ void PreencheDemoChecagens(TSqliteDatabase &db)
          {QStringLiteral("Adiantamento do cliente")}},
         // Workshop service of contact 1: cash and the advance; proposal 1:
         // cash and 30/60/90.
-        {"INSERT INTO OFI_FORMA_PAGAMENTO VALUES (1, 1, 1, 1, 1, 200)", {}},
-        {"INSERT INTO OFI_FORMA_PAGAMENTO VALUES (1, 1, 1, 2, 40, 300)", {}},
+        {"INSERT INTO OFI_FORMA_PAGAMENTO (EMPRESA, REVENDA, CONTATO, SEQUENCIA, CONDICAO, VALOR) "
+         "VALUES (1, 1, 1, 1, 1, 200)",
+         {}},
+        {"INSERT INTO OFI_FORMA_PAGAMENTO (EMPRESA, REVENDA, CONTATO, SEQUENCIA, CONDICAO, VALOR) "
+         "VALUES (1, 1, 1, 2, 40, 300)",
+         {}},
         {"INSERT INTO VEI_PAGAMENTO VALUES (1, 1, 1, 1, 1, 20000)", {}},
         {"INSERT INTO VEI_PAGAMENTO VALUES (1, 1, 1, 2, 30, 60000)", {}},
         {"INSERT INTO VEI_AGENDA_ENTREGA VALUES (1, 1, 1, ?)", {entrega}},
