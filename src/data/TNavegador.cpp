@@ -27,6 +27,18 @@ bool TNavegador::Abre(const QString &programa, const QString &endereco,
     return Inicia(programa, endereco, argumentos);
 }
 
+bool TNavegador::AbreEndereco(const QString &endereco)
+{
+    if (!EnderecoPermitido(endereco))
+        return false;
+    return IniciaEndereco(endereco);
+}
+
+bool TNavegador::IniciaEndereco(const QString &endereco)
+{
+    return QDesktopServices::openUrl(QUrl(endereco));
+}
+
 bool TNavegador::Inicia(const QString &programa, const QString &endereco,
                         const QStringList &argumentos)
 {

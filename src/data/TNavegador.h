@@ -17,6 +17,10 @@ public:
     // False when the address is not http(s) or nothing could be started.
     bool Abre(const QString &programa, const QString &endereco, const QStringList &argumentos);
 
+    // Hands an http(s) address to the desktop's own browser; false when the
+    // address is not http(s) or the desktop could not open it.
+    bool AbreEndereco(const QString &endereco);
+
     // Whether an address may be handed to a browser.
     static bool EnderecoPermitido(const QString &endereco);
 
@@ -30,4 +34,6 @@ protected:
     // Starts the program, not waiting for it.
     virtual bool Inicia(const QString &programa, const QString &endereco,
                         const QStringList &argumentos);
+    // Opens the address with the desktop's handler.
+    virtual bool IniciaEndereco(const QString &endereco);
 };

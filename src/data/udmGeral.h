@@ -5,7 +5,9 @@
 #include "TListaMenus.h"
 #include "TRelatorioErroServidor.h"
 #include "TiposEncaminhamento.h"
+#include "uGerLogLgpdClasses.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -13,6 +15,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <map>
 #include <memory>
 
 class EReconcileError;
@@ -933,6 +936,99 @@ public:
     // and with their case; every other character (blanks, accents, other
     // signs) dropped.
     static QString RemoveCaracterEspecialEmail(const QString &Email);
+
+    // ---- Online card payment, LGPD access log and partner web pages
+    // (udmGeralPagamentoOnline.cpp, udmGeralLogLgpd.cpp, udmGeralParceiros.cpp)
+public:
+    // Opens the web front end's payment screen for the order's card
+    // condition and waits while its window is open, repainting but taking no
+    // user input; then tells whether the payment is complete. A negative
+    // valorCond is refused with a warning. The waits for the browser and for
+    // its window are bounded by the settings "PagamentoOnline/
+    // EsperaNavegadorSegundos" (30) and "PagamentoOnline/
+    // EsperaJanelaSegundos" (120); the wait while the window is open is not.
+    bool PagamentOnline(int empresa, int revenda, int contato, int cliente,
+                        const QString &TipoAtendimento, const QString &TipoServicoOS,
+                        double valorTotal, double valorCond, const QString &sPfSolicitacoesOs,
+                        bool pFrenteCaixa);
+    // The sum of the order's conditions that are not card conditions (0
+    // when not above 0, and for a type other than "B" or "O").
+    // pTiposervicoOS takes no part.
+    double ValorCondicoesNaoSaoCondicoesConnect(int pEmpresa, int pRevenda, int pContato,
+                                                const QString &pTipoAtendimento,
+                                                const QString &pTiposervicoOS);
+    // The sum of the order's card conditions; pValTorTotal for a type
+    // other than "B" or "O".
+    double ValorCondicoesPosConnect(int pEmpresa, int pRevenda, int pContato, double pValTorTotal,
+                                    const QString &pTipoAtendimento, int pNroOS,
+                                    const QString &pTipoServicoOS);
+    // Every card condition of the order has a paid online payment item
+    // (status 3 or 5). False for a type other than "B" or "O" and when the
+    // query fails.
+    bool CondicoesPosConnectPagamentoCompleto(int pEmpresa, int pRevenda, int pContato,
+                                              const QString &pTipoAtendimento,
+                                              const QString &pTipoServicoOS);
+    // The condition is referenced as a card payment of the dealership.
+    bool CondicaoReferenciaPagtoCartao(int pEmpresa, int pRevenda, int pCondicao);
+
+    // Opens the LGPD batch `Key` (nothing when it is open already).
+    void CriaLogLgpd(int Key);
+    // Appends a record to batch `Key`, opening it when another batch is
+    // open; while no batch at all is open the record is dropped. A
+    // PJSONDadosEnviados that is not a sent-data object is left out.
+    void AdicionaLogLgpd(int Key, int PEmpresa, int PRevenda, int PUsuario, int PCliente,
+                         const QString &PProcesso, const QString &PTipoDeInformacao,
+                         const QString &PInstituicao, const QString &PCnpj,
+                         const QString &PJSONDadosEnviados);
+    // The JSON text of one sent-data object.
+    static QString MontaDadosEnviadosLgpd(const QString &PNome, const QString &PEndereco,
+                                          const QString &PCidade, const QString &PBairro,
+                                          const QString &PUF, const QString &PCep,
+                                          const QString &PTelefone);
+    // Posts batch `Key` and closes it, posted or not. True only when the
+    // batch held records and the web API accepted them (a 2xx reply).
+    bool EnviaLogLgpd(int Key);
+    // The customer number of a CPF; 0 when unknown or on any failure.
+    int BuscaCodCliente(const QString &CPF);
+    // A record's moment as DataEnvio carries it: "yyyy-mm-dd hh:nn:ss",
+    // the date alone at midnight.
+    static QString DataEnvioLgpd(const QDateTime &momento);
+
+    // The F&I portal's base address; empty when the dealership does not use
+    // it.
+    QString BuscaURLAvonale(int pfEmpresa, int pfRevenda);
+    // The salesman's CPF as a number (0 when unknown).
+    qint64 BuscaCpfVendedor(int pfEmpresa, int pfRevenda, int pfVendedor);
+    // Opens the F&I portal on a proposal ("I"), a simulation ("S"), the
+    // monitoring ("M"), a new dispatcher order ("OD") or the dispatcher's
+    // monitoring ("MD"). False with pfMensagem for missing configuration or
+    // data and for any other type.
+    bool IntegracaoFIAvonale(const QString &pfTipo, const QString &pfCnpjLoja, int pfVendedor,
+                             int pfEmpresa, int pfRevenda, int pfProposta, bool pfMonitoracao,
+                             QString &pfMensagem);
+    QString BuscaURLCrossSellItau(int pfEmpresa, int pfRevenda);
+    QString BuscaURLLeadsItau(int pfEmpresa, int pfRevenda);
+    // Opens the bank's cross-selling dashboard for the dealership.
+    bool IntegracaoItauPainelDeControle(int pfEmpresa, int pfRevenda, int pfUsuario,
+                                        QString &pfMensagem);
+    // Opens the bank's lead page with the customer to refer; every value
+    // given is percent-encoded into the query.
+    void IndiqueItau(int pfEmpresa, int pfRevenda, const QString &pfDMS,
+                     const QString &pfIndicadorVenda, const QString &pfMomentoAtendimento,
+                     const QString &pfCNPJPDV, const QString &pfCNPJCORBAN,
+                     const QString &pfRazaoSocial, const QString &pfFantasia,
+                     const QString &pfMunicipio, const QString &pfUF, qint64 pfCPF,
+                     const QString &pfNome, const QString &pfTelefone, const QString &pfEmail,
+                     const QDate &pfDataNascimento, const QDate &pfDataRenovacaoSeguro,
+                     const QString &pfPossuiSeguro, int pfAno, const QString &pfMarca,
+                     const QString &pfModelo, const QString &pfChassi, const QString &pfPlaca);
+    // Hands an http or https address to the desktop's browser; anything
+    // else is refused (false).
+    bool ExecutaShell(const QString &pfComando);
+
+private:
+    // The open LGPD batches by key; null while none is open.
+    std::unique_ptr<std::map<int, std::unique_ptr<TGerLogLgpdContainer>>> LogContainer;
 };
 
 // The module's one instance, set by its creation and cleared by its end.

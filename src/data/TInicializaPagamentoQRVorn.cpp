@@ -1,0 +1,6 @@
+#include "TInicializaPagamentoQRVorn.h"
+
+TInicializaPagamentoQRVorn::TInicializaPagamentoQRVorn(QObject *parent)
+    : TPagamentoQRVornCapa(parent)
+{
+}

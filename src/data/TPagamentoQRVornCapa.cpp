@@ -1,0 +1,3 @@
+#include "TPagamentoQRVornCapa.h"
+
+TPagamentoQRVornCapa::TPagamentoQRVornCapa(QObject *parent) : TModeloJson(parent) {}
