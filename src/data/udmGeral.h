@@ -23,8 +23,10 @@ class NotaFiscalModel;
 class QIODevice;
 class QJsonObject;
 class TClientDataSet;
+class TDBGridTrevask;
 class TDBXCallback;
 class TDataSet;
+class TDatePicker;
 class TSQLDataSetVorn;
 class TSkinController;
 class TStringList;
@@ -936,6 +938,45 @@ public:
     // and with their case; every other character (blanks, accents, other
     // signs) dropped.
     static QString RemoveCaracterEspecialEmail(const QString &Email);
+
+    // The grids are only handed over to the components' adapters
+    // (TControlesGeral); a missing adapter raises.
+    //
+    // Applies the session user's saved layout of the grid on that screen
+    // unit (titles, widths, order, frozen columns). The rows of one user and
+    // unit are kept between calls; a failed read raises with the server's
+    // text and keeps nothing.
+    void LeGrid(const QString &NomeUnit, TDBGridTrevask *XGrid);
+    // Replaces the saved layout with the grid's current one; a column whose
+    // row cannot be inserted is left out, silently. A blank unit saves
+    // nothing.
+    void SalvaGrid(const QString &NomeUnit, TDBGridTrevask *XGrid);
+    // Deletes the saved layout; a refusal is shown and logged through the
+    // error window.
+    void RemoveGrid(const QString &NomeUnit, TDBGridTrevask *XGrid);
+    // Writes the grid's visible columns, titles first, one line per record,
+    // to a ";"-separated Windows-1252 file with CR LF line ends: in
+    // PDiretorio (the file folder standing for the export folder) as
+    // PArquivo.pExtensao (".txt" without one), or, without a folder, where
+    // the export window says. The shorter forms use the export folder. A
+    // value's ";" is dropped and its line breaks become blanks.
+    void GeraTexto(TDBGridTrevask *grdAux, const QString &PArquivo);
+    void GeraTexto(const QString &PExtensao, TDBGridTrevask *grdAux, const QString &PArquivo);
+    void GeraTexto(const QString &PDiretorio, const QString &pExtensao, TDBGridTrevask *grdAux,
+                   const QString &PArquivo);
+    // The date typed in the control is a date. An empty control is no date,
+    // silently; an invalid one is refused with "Data da geração inválida."
+    // on every other check (the control's Tag keeps whether the last check
+    // warned: 0 warns and sets 1, 1 is silent and sets 0); any other Tag
+    // lets it pass.
+    bool PeriodoOK(TDatePicker *DatePicker);
+
+private:
+    // The saved layouts of the user iPvUsuarioLeGrid on the unit
+    // sPvNomeUnitAnt (upper case), both recorded on every read; null when
+    // not read or dropped by a save or a removal.
+    std::unique_ptr<TClientDataSet> cdsPvLeGrid;
+    int iPvUsuarioLeGrid = -1;
 
     // ---- Online card payment, LGPD access log and partner web pages
     // (udmGeralPagamentoOnline.cpp, udmGeralLogLgpd.cpp, udmGeralParceiros.cpp)

@@ -8,6 +8,7 @@
 #include "SqlQuote.h"
 #include "SystemIdentity.h"
 #include "TApplication.h"
+#include "TControlesGeralRegistro.h"
 #include "TIntList.h"
 #include "TJanelaSelecaoRegistros.h"
 #include "TrevaskUtils.h"
@@ -211,6 +212,7 @@ void TfrmMenu::FormCreate()
     m_frmLogin = std::make_unique<TfrmLogin>();
     m_frmLogin->hide();
     RegistraJanelasFuncoes();
+    RegistraControlesGeral();
     new TdmFuncoesGerais(QCoreApplication::instance());
     if (TApplication::Instance()->Terminated())
         return;
