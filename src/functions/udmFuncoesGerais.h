@@ -38,6 +38,7 @@ class TcxGrid;
 class TcxGridDBChartView;
 class TcxGridDBTableView;
 class TcxGridLevel;
+class TResponse_GeraMovimentoImpostos;
 
 // The day boundary DateTimeToSQLDateTime adds to a date-time.
 enum TDateOpc { doNone, doBeginDay, doEndDay };
@@ -1057,6 +1058,37 @@ public:
     void RateioDadosAdicionais(TDataSource *dtsTabelaRateio, int PContato, const QString &POrigem,
                                const QString &PEmpresa, const QString &PRevenda, double PTotalPecas,
                                const QString &QuantidadeQTde);
+    // ---- Tax reform rows and invoice totals (udmFuncoesGeraisReformaTributaria.cpp) --
+    // Every statement is SQL text sent through the connection module inside
+    // the caller's server transaction. Numbers are written with "." whatever
+    // the process's format settings; texts go through QuotedStr.
+    // The next ID_MOV_IMP no row holds, from the database-wide numerator
+    // (company 1, dealership 1), as decimal text. Failures raise.
+    QString BuscaIdMovImp();
+    // Writes the tax row of the current record of DataSet (an item row with
+    // the columns of RetornaSQLItensDaNF) for the result and origin letter
+    // ("B"/"P" parts, "S" services, "D" free description, "V" vehicles). The
+    // statement is left in sPfSQLInsert; a refused one raises the server's
+    // text.
+    void GravaMovimentoImpostos(TDataSet *DataSet, const TResponse_GeraMovimentoImpostos &Retorno,
+                                const QString &sPfOrigem, QString &sPfSQLInsert);
+    // Updates the government-purchase group and reference value of the
+    // item's existing row; statement and failure as above.
+    void AtualizaGrupoGovernoImpostos(TDataSet *DataSet,
+                                      const TResponse_GeraMovimentoImpostos &Retorno,
+                                      const QString &sPfOrigem, QString &sPfSQLInsert);
+    // Totals the invoice's tax rows onto its header with the government
+    // data given. On any failure the caller's transaction is rolled back,
+    // sPfMsgException says so and the answer is false. sPfIndBemMovelUsado
+    // must be "null" or "1" (std::invalid_argument otherwise, before any
+    // statement).
+    bool AtualizarImpostosNaCapaDaNF(int iPfNumeroNota, int iPfServidorPublico, int iPfTipoEnteGov,
+                                     int iPfTipoOperGov, int iPfContadorNota,
+                                     const QString &sPfSerieNota, const QString &sPfTipoTransacao,
+                                     double dPfPercentualRedutorGov, bool bPfEhSuframa,
+                                     bool bPfEhOrgaoPublico, bool bPfEhZonaFranca,
+                                     QString &sPfMsgException, int iPfEmpresa, int iPfRevenda,
+                                     const QString &sPfIndBemMovelUsado);
 
 private:
     // Whether PUsuario sees only the dealerships granted to him.
