@@ -14,9 +14,9 @@
 #include "udmConexao.h"
 #include "udmGeral.h"
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QTimer>
 
