@@ -32,6 +32,7 @@ class TSkinController;
 class TStringList;
 class TTimer;
 class TdmGeralServerClient;
+class QWidget;
 
 // The module's datasets, one row each:
 //   C(Nome, Provedor, Parametros, Opcoes) a client dataset,
@@ -1070,6 +1071,56 @@ public:
 private:
     // The open LGPD batches by key; null while none is open.
     std::unique_ptr<std::map<int, std::unique_ptr<TGerLogLgpdContainer>>> LogContainer;
+    // ---- Period movements, saved screen state and transfer files
+    // (udmGeralPeriodo.cpp, udmGeralConfTela.cpp) ------------------------------------
+public:
+    // Records a movement of the period (company, dealership, menu, dates)
+    // with the letter psStatus: "F" stores the export file pArquivo and sets
+    // the period's status to "F"; "G" stores PForm's control state and the
+    // rows of its grids, logs the controls changed since the previous state
+    // and sets the status to "A"; "A" and "C" only set the status of an
+    // existing period. Another letter does nothing. The whole save is one
+    // server transaction (the caller's, when one is open): a failure leaves
+    // every period table as it was and reaches the caller with the server's
+    // text. With pExibeTela a waiting window shows meanwhile.
+    void SalvaPeriodo(int piEmpresa, int piRevenda, int piMenu, const QDate &pdDataInicio,
+                      const QDate &pdDataFim, const QString &psStatus, QWidget *PForm,
+                      const QString &pArquivo, bool pExibeTela);
+    // Writes the newest stored export file of the period (status "F") into
+    // the folder; the written path, or empty for a blank folder, no file, or
+    // a stored name that is blank or would leave the folder.
+    QString BaixaArquivoPeriodo(int piEmpresa, int piRevenda, int piMenu, const QDate &pdDataInicio,
+                                const QDate &pdDataFim, const QString &pCaminhoArquivo);
+    QString BaixaArquivoPeriodo(double pdID_PERIODO_MOVIMENTACAO, const QString &pCaminhoArquivo);
+    // The newest period's status letter, cancelled periods included; empty
+    // when there is none.
+    QString BuscaSituacaoPeriodo(int piEmpresa, int piRevenda, int piMenu,
+                                 const QDate &pdDataInicio, const QDate &pdDataFim);
+    // Restores PForm from the period's newest saved state; the name of the
+    // last control set, empty when nothing was saved. A radio group or spin
+    // edit value that is no number raises.
+    QString CarregaConfTelaPeriodo(int piEmpresa, int piRevenda, int piMenu,
+                                   const QDate &pdDataInicio, const QDate &pdDataFim,
+                                   QWidget *PForm);
+    // The value of the component's entry in a control-state text; empty
+    // when it has none.
+    QString LeValor(const QString &ComponentName, const QString &Config);
+    // Sets one component from its saved value (Config: the whole
+    // control-state text, which a check-list box reads per item). A value
+    // that cannot be applied leaves the component as it was, silently.
+    void ConfiguraComponente(QObject *Component, const QString &ValorComp, const QString &Config);
+    // Restores PForm from the period's newest saved state through
+    // ConfiguraComponente; reports nothing.
+    void CarregaConfTelaPeriodoExt(int piEmpresa, int piRevenda, int piMenu, const QDate &pdDataIni,
+                                   const QDate &pdDataFim, QWidget *PForm);
+    // Writes the period's newest saved state into a transfer file (none is
+    // written when there is no state); pLimpaTabelas then removes the
+    // period's saved states. Errors are shown.
+    void GravaConfig(const QString &Arquivo, int piEmpresa, int piRevenda, int piMenu,
+                     const QDate &pdDataIni, const QDate &pdDataFim, QWidget *PForm,
+                     bool pExibeTela, bool pLimpaTabelas);
+    // Restores PForm from a transfer file; a missing file does nothing.
+    void CarregaConfig(const QString &Arquivo, QWidget *PForm, bool pExibeTela);
 };
 
 // The module's one instance, set by its creation and cleared by its end.

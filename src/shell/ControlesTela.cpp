@@ -2,6 +2,7 @@
 
 #include "DatePicker.h"
 #include "TEstadoControles.h"
+#include "TiposControleComponentes.h"
 
 void RegistraControlesTela()
 {
@@ -10,4 +11,5 @@ void RegistraControlesTela()
     data.Le = [](const QObject *w) { return static_cast<const TDatePicker *>(w)->Date(); };
     data.Grava = [](QObject *w, const QDate &d) { static_cast<TDatePicker *>(w)->SetDate(d); };
     TEstadoControles::RegistraControleData(data);
+    RegistraTiposControleComponentes();
 }
