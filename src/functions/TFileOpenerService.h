@@ -8,8 +8,9 @@
 // through here, the way message dialogs go through TMessageDialogService:
 // by default the desktop's own handler for the file's type opens it; an
 // opener installed instead receives the path (tests record what would
-// have been opened, and nothing is launched). Callers decide beforehand
-// that the file is safe to hand over. UI thread only.
+// have been opened, and nothing is launched). A path built from data is
+// handed over through OpenFileIn or OpenFolderIn, which check it against
+// the folder it must stay in before the opener sees it. UI thread only.
 class TFileOpenerService
 {
 public:
@@ -25,6 +26,22 @@ public:
 
     // The desktop's handler for the local file at `path`.
     static bool OpenWithDesktop(const QString &path);
+
+    // Opens `path` only when it is a regular file, executable by no one,
+    // that lies in `baseFolder` or below it once symbolic links are
+    // resolved: opening with the desktop runs whatever the file is, so a
+    // program, a script or a link leading elsewhere is never handed over.
+    // False, and nothing opened, otherwise.
+    static bool OpenFileIn(const QString &baseFolder, const QString &path);
+
+    // Opens the folder `path` only when, links resolved, it is `baseFolder`
+    // itself or lies below it; false, and nothing opened, otherwise.
+    static bool OpenFolderIn(const QString &baseFolder, const QString &path);
+
+    // True when `name` can be appended to a folder as one entry of it: not
+    // empty, not "." or "..", and without a folder separator of either
+    // platform (nor a NUL, which ends a path early).
+    static bool IsSingleComponent(const QString &name);
 
     // Installs an opener for its own lifetime and puts the previous one
     // back when it ends.

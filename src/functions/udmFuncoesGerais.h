@@ -8,8 +8,11 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +21,7 @@
 #include <memory>
 
 class EReconcileError;
+class QFontMetrics;
 class QWidget;
 class ILayoutTXT;
 class IPelvaroAPI;
@@ -1207,6 +1211,84 @@ private:
     int FusoHorarioEvento(int pEmpresa, int pRevenda);
     // The session state's fallback body for events.
     QString OrgaoRecepcaoEventoEstado();
+
+    // ---- Folders, scanned images, links, small dialogs, integration flags and
+    // the payment e-mail (udmFuncoesGeraisPastas.cpp) --------------------------
+    // A name built from data (chassis, proposal, invoice number and series,
+    // image separator and extension) must stay one entry of its folder;
+    // otherwise nothing is created or opened. Files and folders are opened
+    // through TFileOpenerService, which keeps them inside their folder.
+public:
+    // The vehicle's attachment folder under the dealership's DIR_PASTA_ANEXOS,
+    // created with its parents when the user accepts; a blank chassis does
+    // nothing. Query errors raise.
+    void AbrePastaAnexos(int pfEmpresa, int pfRevenda, const QString &pfChassi);
+    // The same for the proposal's folder "empresa-revenda-proposta" under
+    // DIR_PASTA_DOC_VINCULADO.
+    void AbrePastaDocVinculados(int PEmpresa, int PRevenda, const QString &PProposta);
+    // Opens every scanned image of the invoice that exists (one per
+    // extension of the dealership's setting); true when one was opened.
+    // Settings missing: told to the user, and true. An unknown customer
+    // opens nothing.
+    bool VisualizaNota(int PCliente, const QString &Pnota, const QString &PSerie);
+    // A modal drop-down choice among Lista; OK gives true with the chosen
+    // entry in Selecao, otherwise Selecao stays.
+    bool InputComboBox(const QString &ACaption, const QString &APrompt, const QStringList &Lista,
+                       QString &Selecao);
+    // A read-only list of the functions of pfFuncoes (numbers, comma
+    // separated; anything else raises std::invalid_argument).
+    void MostraGrigFuncoes(const QString &pfFuncoes, const QString &pfCaption);
+
+    // The session's company and dealership asked of the server.
+    bool UtilizaPagarme();
+    bool UtilizaTalmora();
+    bool UtilizaWebVeiculos();
+    // FORD dealerships whose FOR_PARAMETRO says "S". The answer is kept per
+    // company and dealership once read, so a change of dealership in the
+    // session is answered for the new one.
+    bool UtilizaSalesForceFord();
+    // FCA brands whose FCA_PARAMETRO says "S"; read every time.
+    bool UtilizaAgendaOnlineFCA();
+    // Starts the browser PNavegador with the link as its one argument and
+    // waits for it; only an absolute http or https link is accepted. True
+    // when the browser could be started.
+    bool VisualizaLink(const QString &PNavegador, const QString &PLink);
+    // The customer's scanned images of sequence PSequencia, as VisualizaNota.
+    bool VisualizaImagemCliente(int PCliente, int PSequencia);
+    // Field Campo (1-based) of a line split at the one-character Separador,
+    // without its "." characters; empty past the last field.
+    static QString BuscaValorCampo(const QString &LinhaArq, const QString &Separador, int Campo);
+    // Sends the workshop order's payment e-mail through the server with the
+    // attachment's bytes (none when pAnexo is empty) and gives the server's
+    // reply. A copy of the attachment is sent from PastaCopiasAnexo(), which
+    // keeps the five newest copies; an attachment that cannot be copied
+    // raises EInOutError.
+    QString EnviaEmailTalmora(const QString &pEmail, const QString &pUrl, const QString &pAnexo,
+                              const QString &pNroOS, const QString &pTipo, const QString &pStatus);
+    // The user's private folder of attachment copies (under the system's
+    // temporary folder, readable by the user alone); empty when it cannot
+    // be made private.
+    static QString PastaCopiasAnexo();
+
+private:
+    // The four image settings of the session's dealership, cleared first;
+    // false, after telling the user, when one is empty.
+    bool CarregaParametrosImagem();
+    // The average character width and the character height of a font.
+    static QSize LarguraMediaCaractere(const QFontMetrics &Canvas);
+    // Shared by the two folder openers: the folder setting's column, its
+    // missing-setting message and the subfolder's name.
+    void AbrePastaVeiculo(int empresa, int revenda, const QString &coluna,
+                          const QString &mensagemSemPasta, const QString &subpasta);
+    // Shared by the two image viewers: every existing file of prefix + name
+    // + "." + extension, per extension.
+    bool AbreImagens(const QString &pasta, const QString &nome);
+    // The customer's document number, 14 digits, or false for an unknown
+    // customer.
+    bool CarregaDocumentoCliente(int PCliente);
+    QString dir_imagem_cliente;
+    QString terminacao;
+    QHash<QPair<int, int>, QString> FUtilizaSalesForce;
 };
 
 // The module's one instance, set by its creation and cleared by its end.

@@ -27,18 +27,6 @@ bool NomeFicaNaPasta(const QString &nome)
     return !nome.contains(u'/') && !nome.contains(u'\\') && !nome.contains(QStringLiteral(".."));
 }
 
-// True when `caminho`, once symbolic links are resolved, still lies in the
-// folder its own path names (the image folder is a prefix, so its files
-// live in the folder part of prefix + name).
-bool ResolvidoNaPasta(const QString &caminho)
-{
-    const QFileInfo alvo(caminho);
-    const QString pasta = QFileInfo(alvo.absolutePath()).canonicalFilePath();
-    const QString real = alvo.canonicalFilePath();
-    return !pasta.isEmpty() && !real.isEmpty() &&
-           real.startsWith(pasta.endsWith(u'/') ? pasta : pasta + u'/');
-}
-
 // The extension with its dot: from the last "." of the file's own name; no
 // dot gives an empty text.
 QString ExtensaoArquivo(const QString &arquivo)
@@ -181,17 +169,9 @@ bool TdmFuncoesGerais::VisualizaArquivoDanfe(const QString &PNomeArquivo)
     if (!NomeFicaNaPasta(PNomeArquivo))
         return false;
     const QString caminho = dir_imagem_nota_fiscal + PNomeArquivo;
-    const QFileInfo arquivo(caminho);
-    if (!arquivo.isFile())
-        return false;
-    // Opening with the desktop runs whatever the file is; only a plain
-    // document of the folder itself is handed over, never a program or
-    // script, nor a link that leads elsewhere.
-    constexpr QFileDevice::Permissions execucao = QFileDevice::ExeOwner | QFileDevice::ExeUser |
-                                                  QFileDevice::ExeGroup | QFileDevice::ExeOther;
-    if ((arquivo.permissions() & execucao) || !ResolvidoNaPasta(caminho))
-        return false;
-    return TFileOpenerService::Open(arquivo.absoluteFilePath());
+    // Only a plain document of the folder itself (the folder part of the
+    // image prefix) is handed over.
+    return TFileOpenerService::OpenFileIn(QFileInfo(caminho).absolutePath(), caminho);
 }
 
 bool TdmFuncoesGerais::ProcuraStringEmString(const QString &pCampo, const QString &pCaracter)
