@@ -4,6 +4,7 @@
 #include "EConvertError.h"
 #include "FormatSettings.h"
 #include "MessageDialogTypes.h"
+#include "StrToInt.h"
 #include "TApplication.h"
 #include "TMessageDialog.h"
 
@@ -14,22 +15,6 @@
 #include <QScreen>
 
 #include <memory>
-
-namespace
-{
-
-// The number in part of the text, as the conversion the control relies on
-// reads it: an error when it is no number.
-int Inteiro(const QString &texto)
-{
-    bool ok = false;
-    const int v = texto.trimmed().toInt(&ok);
-    if (!ok)
-        throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
-    return v;
-}
-
-} // namespace
 
 TCustomMesAnoEdit::TCustomMesAnoEdit(QWidget *parent) : QComboBox(parent)
 {
@@ -125,8 +110,8 @@ bool TCustomMesAnoEdit::MostraCalendario(const QPoint &topLeft, const QPoint &bo
 {
     auto picker = std::make_unique<TFCalMes>();
     const QString selecionado = SelText();
-    const int mes = Inteiro(selecionado.mid(0, 2));
-    const int ano = Inteiro(selecionado.mid(3, 4));
+    const int mes = StrToInt(selecionado.mid(0, 2));
+    const int ano = StrToInt(selecionado.mid(3, 4));
     const QDate data(ano, mes, 1);
     if (!data.isValid())
         throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(selecionado));

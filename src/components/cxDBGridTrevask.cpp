@@ -3,6 +3,7 @@
 #include "EConvertError.h"
 #include "Exception.h"
 #include "SqlQuote.h"
+#include "StrToInt.h"
 #include "TApplication.h"
 #include "TCustomRemoteServer.h"
 #include "TDSProviderConnection.h"
@@ -41,15 +42,6 @@ template <class Work> auto Explica(const QString &mensagem, Work &&work)
     } catch (const Exception &e) {
         throw Exception(mensagem + QLatin1Char('\n') + e.Message());
     }
-}
-
-int StrToInt(const QString &texto)
-{
-    bool ok = false;
-    const int v = texto.trimmed().toInt(&ok);
-    if (!ok)
-        throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
-    return v;
 }
 
 } // namespace

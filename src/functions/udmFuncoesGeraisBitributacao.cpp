@@ -7,6 +7,7 @@
 #include "ListaSqlVeiculos.h"
 #include "SQLDataSetVorn.h"
 #include "SqlQuote.h"
+#include "StrToInt.h"
 #include "TClientDataSet.h"
 #include "TField.h"
 #include "TrevaskUtils.h"
@@ -135,15 +136,6 @@ void ExecutaOuFalha(const QString &sql)
 {
     if (!dmConexao->ExecutaDML(sql))
         throw Exception(dmConexao->GetMensagemErro());
-}
-
-int InteiroOuFalha(const QString &valor)
-{
-    bool ok = false;
-    const int n = valor.trimmed().toInt(&ok);
-    if (!ok)
-        throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(valor));
-    return n;
 }
 
 QString TextoQuantidade(double valor, const char *formato)
@@ -445,7 +437,7 @@ double TdmFuncoesGerais::GravaFatMovimentoItemReferencia(
 void TdmFuncoesGerais::VerificaAtendemintosBalcaoPendentes(const QString &sPCaixa,
                                                            const QString &sPDataCaixa)
 {
-    const int caixa = InteiroOuFalha(sPCaixa);
+    const int caixa = StrToInt(sPCaixa);
     if (!ListaSqlVeiculos::LeLiteralData(sPDataCaixa, Aplicacao->BancoDados()).isValid())
         throw EConvertError(
             QStringLiteral("'%1' não é uma data SQL válida para o banco de dados da sessão")

@@ -3,6 +3,7 @@
 #include "EConvertError.h"
 #include "Exception.h"
 #include "SqlQuote.h"
+#include "StrToInt.h"
 #include "TClientDataSet.h"
 #include "TDataSource.h"
 #include "TField.h"
@@ -19,15 +20,6 @@
 
 namespace
 {
-
-int InteiroOuFalha(const QString &valor)
-{
-    bool ok = false;
-    const int n = valor.trimmed().toInt(&ok);
-    if (!ok)
-        throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(valor));
-    return n;
-}
 
 double Valor(const TDataSet &ds, const char *campo)
 {
@@ -53,8 +45,8 @@ void TdmFuncoesGerais::RateioDadosAdicionais(TDataSource *dtsTabelaRateio, int P
         if (!ds)
             throw Exception(QStringLiteral("Nenhum conjunto de itens informado."));
         // Both reach the statement: only whole numbers do.
-        const int empresa = InteiroOuFalha(PEmpresa);
-        const int revenda = InteiroOuFalha(PRevenda);
+        const int empresa = StrToInt(PEmpresa);
+        const int revenda = StrToInt(PRevenda);
         const bool ql = QuantidadeQTde == u"QL";
 
         double total = PTotalPecas;

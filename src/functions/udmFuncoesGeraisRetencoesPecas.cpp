@@ -3,6 +3,7 @@
 #include "EConvertError.h"
 #include "Exception.h"
 #include "SqlQuote.h"
+#include "StrToInt.h"
 #include "TClientDataSet.h"
 #include "TField.h"
 #include "TrevaskUtilsGerais.h"
@@ -28,15 +29,6 @@ const char *const kJuncoesCategoria =
     " left join PEC_CATEGORIA PC on PC.EMPRESA = PIE.EMPRESA and PC.CATEGORIA = PIE.CATEGORIA"
     " left join PEC_CLASS_FISCAL PCF on PCF.CLASSIFICACAO = PIE.POSICAO_FISCAL"
     " and PCF.COD_SEGMENTO_NCM = PIE.COD_SEGMENTO_NCM";
-
-int InteiroOuFalha(const QString &valor)
-{
-    bool ok = false;
-    const int n = valor.trimmed().toInt(&ok);
-    if (!ok)
-        throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(valor));
-    return n;
-}
 
 QString DescricaoCategoria(const QString &categoria, const QString &atual)
 {
@@ -70,7 +62,7 @@ void TdmFuncoesGerais::CalcularIrPecas_PorItem(
     double &PAliquotaIRItem)
 {
     // The company comes as text: only an integer reaches the statement.
-    const int empresa = InteiroOuFalha(PEmpresa);
+    const int empresa = StrToInt(PEmpresa);
     cdsAux->Close();
     cdsAux->SetCommandText(QStringLiteral("select %1 TIPO from PEC_ITEM_ESTOQUE PIE%2"
                                           " where PIE.EMPRESA = %3 and PIE.ITEM_ESTOQUE = %4")
