@@ -6,6 +6,7 @@
 #include "TDemoDataNFeEventos.h"
 #include "TDemoDataPessoas.h"
 #include "TDemoDataReferencias.h"
+#include "TDemoDataSelecaoPecas.h"
 #include "TDemoDataUsuarioGrid.h"
 #include "TDemoDataVerificacoes.h"
 
@@ -300,6 +301,7 @@ bool TDemoData::Fill(TSqliteDatabase &db, QString *error)
             PreencheDemoChecagens(db);
             PreencheDemoUsuarioGrid(db);
             PreencheDemoNFeEventos(db);
+            PreencheDemoSelecaoPecas(db);
         }
         db.ExecuteNative(QStringLiteral("COMMIT"));
         return true;
