@@ -1,5 +1,6 @@
 #include "TDataSetModel.h"
 
+#include "TApplication.h"
 #include "TDataSet.h"
 #include "TDataSource.h"
 #include "TField.h"
@@ -55,6 +56,7 @@ void TDataSetModel::Bind()
 
 void TDataSetModel::Reload()
 {
+    m_erroMostrado = false;
     beginResetModel();
     m_columns.clear();
     m_rows = 0;
@@ -157,7 +159,14 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
     const bool boolean = field->DataType() == ftBoolean;
     switch (role) {
     case Qt::DisplayRole:
-        return boolean ? QVariant() : QVariant(RowDisplayText(index.row(), field));
+        if (boolean)
+            return QVariant();
+        try {
+            return RowDisplayText(index.row(), field);
+        } catch (...) {
+            MostraErro(std::current_exception());
+            return QVariant();
+        }
     case Qt::EditRole:
         return RowValue(index.row(), field);
     case Qt::CheckStateRole:
@@ -167,6 +176,17 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
     default:
         return QVariant();
     }
+}
+
+void TDataSetModel::MostraErro(std::exception_ptr erro) const
+{
+    if (m_erroMostrado)
+        return;
+    m_erroMostrado = true;
+    // Shown after the paint that met it, never inside it.
+    QMetaObject::invokeMethod(
+        const_cast<TDataSetModel *>(this),
+        [erro] { TApplication::Instance()->HandleException(erro); }, Qt::QueuedConnection);
 }
 
 QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const

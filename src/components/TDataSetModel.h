@@ -6,6 +6,8 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 
+#include <exception>
+
 class TField;
 
 // The table every grid shows: one row per shown record of the data source's
@@ -17,7 +19,10 @@ class TField;
 // Invariants: rowCount() and the columns change only inside a reset, so a
 // view never reads past what it was told; while the dataset's controls are
 // disabled it sends nothing and the model answers from the counts of its
-// last reset (a row that has gone since reads as empty).
+// last reset (a row that has gone since reads as empty). A text that raises
+// (a field whose text handler asks the server, say) shows empty; the first
+// such error after each reset is shown once, after the paint, so it never
+// unwinds through the event loop nor repeats for every row and repaint.
 class TDataSetModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -54,10 +59,12 @@ private:
     void Bind();
     void Reload();
     void RecordMoved();
+    void MostraErro(std::exception_ptr erro) const;
 
     QPointer<TDataSource> m_source;
     QPointer<TDataSet> m_dataSet;
     QList<TField *> m_columns;
     int m_rows = 0;
     int m_current = -1;
+    mutable bool m_erroMostrado = false;
 };

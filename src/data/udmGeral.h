@@ -933,6 +933,15 @@ private:
     // The user's menus with privilege "L", indexed by IDX_CHAVE on MENU.
     std::unique_ptr<TClientDataSet> cdsPvMenuWeb;
 
+    // ---- Stock movement overloads (udmGeralMovimentaItem.cpp) ----------------------
+public:
+    // The forms that fill defaults: without UsaTransacao it is true; without
+    // a connection the connection module's (which is never sent).
+    double MovimentaItem(int PEmpresa, int PRevenda, int Codigo_Interno, const QString &PCampo,
+                         const QString &Opcao, double Quantidade);
+    double MovimentaItem(int PEmpresa, int PRevenda, int Codigo_Interno, const QString &PCampo,
+                         const QString &Opcao, double Quantidade, bool UsaTransacao);
+
     // ---- Grid layouts, grid text export and input helpers (udmGeralGradeTexto.cpp)
 public:
     // The address with only ASCII letters, digits and "_.@-" kept, in order

@@ -120,6 +120,9 @@ TdmGeralBD::TdmGeralBD(QObject *AOwner) : QObject(AOwner)
         cds->AfterDelete = [this](TDataSet *d) { cdsMensagemRecAfterDelete(d); };
     }
 
+    LigaEventosSelPeca();
+    LigaEventosRegistros();
+
     if (!dmGeralBD)
         dmGeralBD = this;
     DataModuleCreate(this);
@@ -127,6 +130,8 @@ TdmGeralBD::TdmGeralBD(QObject *AOwner) : QObject(AOwner)
 
 TdmGeralBD::~TdmGeralBD()
 {
+    DesfazPostagemPendente();
+    DataModuleDestroy(this);
     xPbPecaSC.reset();
     xPbGeralBDSC.reset();
     if (dmGeralBD == this)
@@ -170,8 +175,30 @@ void TdmGeralBD::PreparaCampos()
     g->PreparaCamposSds(QString::fromUtf8(SondaAlternativa), cdsAlternativa, false);
     g->IncluiCampoFloatCalculado(cdsAlternativa, QStringLiteral("DISPONIVEL"),
                                  QStringLiteral("###,###,##0.00"), QStringLiteral("Disponível"), 2);
+    cdsAlternativa->FieldByName(QStringLiteral("DISPONIVEL"))->OnGetText =
+        [this](TField *f, QString &t, bool d) { cdsAlternativaDISPONIVELGetText(f, t, d); };
 
     g->PreparaCamposSds(QString::fromUtf8(SondaSelPeca), cdsSelPeca, false);
+    // The calculation writes the promotion flag, the availability and the
+    // sharing surcharge of every row, and a dataset refuses writes to its
+    // stored columns while it calculates: these three become calculated
+    // fields in the template's places (the packet's zeros stay unread).
+    const struct {
+        const char *nome;
+        bool texto;
+    } calculados[] = {
+        {"TEM_PROMOCAO", true}, {"DISPONIVEL", false}, {"PRECO_ACRESCIMO_PARTILHA", false}};
+    for (const auto &c : calculados) {
+        const QString nome = QLatin1String(c.nome);
+        TField *dado = cdsSelPeca->FieldByName(nome);
+        const int posicao = dado->Index();
+        cdsSelPeca->RemoveField(dado);
+        if (c.texto)
+            g->IncluiCampoStringCalculado(cdsSelPeca, nome, nome, 1);
+        else
+            g->IncluiCampoFloatCalculado(cdsSelPeca, nome, QString(), nome, 2);
+        cdsSelPeca->FieldByName(nome)->SetIndex(posicao);
+    }
     g->IncluiCampoFloatCalculado(cdsSelPeca, QStringLiteral("PRECO_REAL"),
                                  QStringLiteral("###,###,##0.00"), QStringLiteral("Preço Real"), 2);
     g->IncluiCampoFloatCalculado(cdsSelPeca, QStringLiteral("PRC_CUSTO"),
@@ -182,6 +209,8 @@ void TdmGeralBD::PreparaCampos()
     g->IncluiCampoFloatCalculado(cdsSelPeca, QStringLiteral("PRAZO_ENTREGA"),
                                  QStringLiteral("#####0"), QStringLiteral("Prazo"), 2);
     g->IncluiCampoStringCalculado(cdsSelPeca, QStringLiteral("CL_ABC123"), QStringLiteral("CL"), 2);
+    cdsSelPeca->FieldByName(QStringLiteral("PRC_CUSTO"))->OnGetText =
+        [this](TField *f, QString &t, bool d) { cdsSelPecaPRC_CUSTOGetText(f, t, d); };
 
     // The two mail datasets share the probe, still open for the second.
     g->PreparaCamposSds(QString::fromUtf8(SondaMensagem), cdsMensagemRec, false);

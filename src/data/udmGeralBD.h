@@ -2,11 +2,13 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 class TClientDataSet;
 class TDataSet;
+class TField;
 class TSQLDataSetVorn;
 class TStringList;
 class TdmGeralBDServerClient;
@@ -108,6 +110,66 @@ public:
     // a percentage policy to that origin. Without the field nothing is
     // asked of the server.
     double PctPoliticaOrigem(TDataSet *DataSet);
+
+    // ---- Parts selection and lookups (udmGeralBDSelPeca.cpp) ------------------------
+    // Frees the promotion lists.
+    void DataModuleDestroy(QObject *Sender);
+    // Relays the module to the web client as a form question; its answer.
+    int ShowModalVorn();
+    // Rebuilds Promocoes and Validades from the promotions current on the
+    // session's processing date.
+    void cdsSelPecaBeforeOpen(TDataSet *DataSet);
+    void cdsSelPecaAfterOpen(TDataSet *DataSet);
+    // Per row: the interstate sharing surcharge, the origin policy and the
+    // server's figures of the part. Server errors reach the caller.
+    void cdsSelPecaCalcFields(TDataSet *DataSet);
+    // The row just calculated shows its stored availability once; any other
+    // display asks the server.
+    void cdsSelPecaDISPONIVELGetText(TField *Sender, QString &Text, bool DisplayText);
+    void cdsSelPecaPRC_CUSTOGetText(TField *Sender, QString &Text, bool DisplayText);
+    void cdsRevendaAfterOpen(TDataSet *DataSet);
+    void cdsRevendaDISPONIVELGetText(TField *Sender, QString &Text, bool DisplayText);
+    void cdsAlternativaAfterOpen(TDataSet *DataSet);
+    void cdsAlternativaDISPONIVELGetText(TField *Sender, QString &Text, bool DisplayText);
+    void cdsKitConAfterOpen(TDataSet *DataSet);
+    void cdsKitConDISPONIVELGetText(TField *Sender, QString &Text, bool DisplayText);
+    void cdsDetPecaAfterOpen(TDataSet *DataSet);
+
+    // ---- Cost, lot-cost and objective registers (udmGeralBDRegistros.cpp) ---------------
+    // A row without its key is refused silently; otherwise the change is
+    // audited in a transaction that the after-post ends with the apply, so
+    // the record and the change stand or fall together.
+    void cdscustoRentabilidadeAfterOpen(TDataSet *DataSet);
+    void cdscustoRentabilidadeBeforePost(TDataSet *DataSet);
+    void cdscustoRentabilidadeAfterPost(TDataSet *DataSet);
+    void cdscustoRentabilidadeAfterCancel(TDataSet *DataSet);
+    void cdscustoRentabilidadeBeforeDelete(TDataSet *DataSet);
+    void cdscustoRentabilidadeAfterDelete(TDataSet *DataSet);
+    void cdsCustoRentabilidadeLoteAfterOpen(TDataSet *DataSet);
+    void cdsCustoRentabilidadeLoteBeforePost(TDataSet *DataSet);
+    void cdsCustoRentabilidadeLoteAfterPost(TDataSet *DataSet);
+    void cdsCustoRentabilidadeLoteAfterCancel(TDataSet *DataSet);
+    void cdsCustoRentabilidadeLoteBeforeDelete(TDataSet *DataSet);
+    void cdsCustoRentabilidadeLoteAfterDelete(TDataSet *DataSet);
+    void cdsObjetivoDepartamentoAfterOpen(TDataSet *DataSet);
+    void cdsObjetivoDepartamentoBeforePost(TDataSet *DataSet);
+    void cdsObjetivoDepartamentoAfterPost(TDataSet *DataSet);
+    void cdsObjetivoDepartamentoAfterCancel(TDataSet *DataSet);
+    void cdsObjetivoDepartamentoBeforeDelete(TDataSet *DataSet);
+    void cdsObjetivoDepartamentoAfterDelete(TDataSet *DataSet);
+
+private:
+    void LigaEventosSelPeca();
+    void LigaEventosRegistros();
+    // The register family: key check and audit, apply, undo.
+    void RegistroBeforePost(TDataSet *DataSet, const QString &tabela, const QStringList &chave);
+    void RegistroAfterPost(TDataSet *DataSet);
+    void RegistroAfterCancel(TDataSet *DataSet);
+    void RegistroAfterDelete(TDataSet *DataSet, const QString &tabela, const QStringList &chave);
+    // Rolls back the transaction of a post that never reached its after-post.
+    void DesfazPostagemPendente();
+    // The register whose post holds a transaction of its own; null when none.
+    TDataSet *FPostagemEmTransacao = nullptr;
 
 private:
     int iPvItemEstoque = 0;

@@ -195,6 +195,11 @@ void TField::SetAsString(const QString &value)
 
 QString TField::DisplayText() const
 {
+    if (OnGetText) {
+        QString texto;
+        OnGetText(const_cast<TField *>(this), texto, true);
+        return texto;
+    }
     if (m_displayFormat.isEmpty() || IsNull())
         return AsString();
     switch (m_valueKind) {

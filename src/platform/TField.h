@@ -9,7 +9,14 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class TDataSet;
+class TField;
+
+// A field's own text: Text comes in empty and goes out as the text shown;
+// DisplayText tells a display (true) from an edit.
+using TFieldGetTextEvent = std::function<void(TField *Sender, QString &Text, bool DisplayText)>;
 
 // One column of a dataset as the client's code reads and writes it. A field
 // belongs to its dataset (created by TDataSet::CreateField, or by opening a
@@ -95,10 +102,14 @@ public:
     void SetAsString(const QString &value);
     QString Text() const { return AsString(); }
     void SetText(const QString &value) { SetAsString(value); }
-    // The text a control shows while it is not being edited: the value under
+    // The text a control shows while it is not being edited: what OnGetText
+    // makes when it is set (for null values too); else the value under
     // DisplayFormat when one is set (FormatFloat for numbers, FormatDateTime
     // for dates and times), else the same text as AsString; "" for null.
     QString DisplayText() const;
+    // Replaces the display text; whatever it raises reaches DisplayText's
+    // caller.
+    TFieldGetTextEvent OnGetText;
     int AsInteger() const;
     void SetAsInteger(int value);
     qint64 AsLargeInt() const;

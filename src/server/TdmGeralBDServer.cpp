@@ -1,6 +1,7 @@
 #include "TdmGeralBDServer.h"
 
 #include "AssinaturasMetodos.h"
+#include "ProvedoresGeralBD.h"
 #include "TServerCall.h"
 #include "TServerDesignProvider.h"
 #include "TServerSession.h"
@@ -32,6 +33,11 @@ TdmGeralBDServer::TdmGeralBDServer(TServerSession &session) : TServerTableModule
         m_providers.emplace(name, std::make_unique<TServerDesignProvider>(
                                       session, name, QStringLiteral("sds") + QLatin1String(p.Name),
                                       QString::fromUtf8(p.Query)));
+    }
+    for (const auto &[nome, consulta] : ProvedoresGeralBD()) {
+        const QString name = QStringLiteral("dsp") + nome;
+        m_providers.emplace(name, std::make_unique<TServerDesignProvider>(
+                                      session, name, QStringLiteral("sds") + nome, consulta));
     }
     DeclaraTabela(AssinaturasGeralBDServer());
     // The module exists from the connection's first call on; creating it

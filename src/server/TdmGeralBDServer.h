@@ -10,9 +10,9 @@
 class TServerDesignProvider;
 
 // The server side of the client's parts data module, one per client
-// connection: its creation and the providers of its internal-mail
-// datasets. The parts figures of its table answer that they are not
-// available on this server.
+// connection: its creation and the providers of its internal-mail datasets,
+// parts lookups and registers (ProvedoresGeralBD). The parts figures of its
+// table answer that they are not available on this server.
 class TdmGeralBDServer : public TServerTableModule
 {
 public:

@@ -1,10 +1,14 @@
+#include "EDatabaseError.h"
+#include "TClientDataSet.h"
 #include "TDataSet.h"
 #include "TDataSetModel.h"
 #include "TDataSource.h"
 #include "TField.h"
+#include "TMessageDialogService.h"
 #include "TestRegistry.h"
 
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -131,6 +135,53 @@ private slots:
         QCOMPARE(m.columnCount(), 1);
         src.SetDataSet(nullptr);
         QCOMPARE(m.columnCount(), 0);
+    }
+
+    void aTextThatRaisesIsShownOncePerOpen()
+    {
+        QStringList mostrados;
+        const TMessageDialogService::ScopedResponder responde(
+            [&mostrados](const TMessageDialog &d) {
+                mostrados << d.Text;
+                return mrOk;
+            });
+        TClientDataSet cds;
+        const TDataPacket pacote = Tabela()->Data();
+        cds.SetData(pacote);
+        int pedidos = 0;
+        const auto falha = [&pedidos](TField *, QString &, bool) {
+            ++pedidos;
+            throw EDatabaseError(QStringLiteral("Servidor fora do ar"));
+        };
+        cds.FieldByName(QStringLiteral("VALOR"))->OnGetText = falha;
+        TDataSource src;
+        src.SetDataSet(&cds);
+        TDataSetModel m(&src);
+        QTableView grade;
+        grade.setModel(&m);
+        grade.resize(400, 200);
+        grade.show();
+        // Every row is painted, twice; every failing cell shows empty.
+        grade.grab();
+        grade.grab();
+        QVERIFY(pedidos >= 6);
+        QVERIFY(!m.data(m.index(0, 2)).isValid());
+        QCOMPARE(m.data(m.index(0, 1)).toString(), QStringLiteral("ANA"));
+        // The error shows after the paint, once.
+        QVERIFY(mostrados.isEmpty());
+        QTRY_COMPARE(mostrados.size(), 1);
+        QCoreApplication::processEvents();
+        grade.grab();
+        QCoreApplication::processEvents();
+        QCOMPARE(mostrados, QStringList{QStringLiteral("Servidor fora do ar.")});
+        // Opened again: shown once more.
+        cds.SetData(pacote);
+        cds.FieldByName(QStringLiteral("VALOR"))->OnGetText = falha;
+        grade.grab();
+        QTRY_COMPARE(mostrados.size(), 2);
+        grade.grab();
+        QCoreApplication::processEvents();
+        QCOMPARE(mostrados.size(), 2);
     }
 };
 

@@ -228,6 +228,68 @@ private slots:
         QCOMPARE(f("B")->ClassName(), QStringLiteral("TFMTBCDField"));
     }
 
+    void displayText_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("float grouped") << int(ftFloat) << QVariant(1234567.891) << "###,###,##0.000"
+                                       << "1.234.567,891";
+        QTest::newRow("bcd two places") << int(ftFMTBcd) << QVariant(12.5) << "###,##0.00"
+                                        << "12,50";
+        QTest::newRow("integer as year-month") << int(ftInteger) << QVariant(202603) << "0000/00"
+                                               << "2026/03";
+        QTest::newRow("no format") << int(ftFloat) << QVariant(2.5) << ""
+                                   << "2,5";
+        QTest::newRow("null under a format") << int(ftFloat) << QVariant() << "#,##0.00"
+                                             << "";
+        QTest::newRow("text ignores the format") << int(ftString) << QVariant("abc") << "0.00"
+                                                 << "abc";
+    }
+    void displayText()
+    {
+        QFETCH(int, type);
+        QFETCH(QVariant, value);
+        QFETCH(QString, format);
+        QFETCH(QString, shown);
+        TDataSet ds;
+        ds.FieldDefs().Add(QStringLiteral("V"), TFieldType(type), type == ftString ? 10 : 2);
+        ds.CreateDataSet();
+        ds.Append();
+        TField *v = ds.FieldByName(QStringLiteral("V"));
+        v->SetValue(value);
+        v->SetDisplayFormat(format);
+        QCOMPARE(v->DisplayText(), shown);
+    }
+
+    void getTextHandlerReplacesTheDisplay()
+    {
+        TDataSet ds;
+        ds.FieldDefs().Add(QStringLiteral("V"), ftFloat);
+        ds.CreateDataSet();
+        ds.Append();
+        TField *v = ds.FieldByName(QStringLiteral("V"));
+        v->SetDisplayFormat(QStringLiteral("0.00"));
+        int calls = 0;
+        v->OnGetText = [&calls](TField *f, QString &text, bool display) {
+            ++calls;
+            QVERIFY(display);
+            QVERIFY(text.isEmpty());
+            text = f->IsNull() ? QStringLiteral("nada") : QStringLiteral("<%1>").arg(f->AsFloat());
+        };
+        QCOMPARE(v->DisplayText(), QStringLiteral("nada"));
+        v->SetAsFloat(3);
+        QCOMPARE(v->DisplayText(), QStringLiteral("<3>"));
+        QCOMPARE(calls, 2);
+        // The stored value and its plain text are not the handler's.
+        QCOMPARE(v->AsString(), QStringLiteral("3"));
+        v->OnGetText = [](TField *, QString &, bool) {
+            throw EDatabaseError(QStringLiteral("sem estoque"));
+        };
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, v->DisplayText());
+    }
+
     void decimalSeparatorFollowsSettings()
     {
         const TSettingsGuard guard;
