@@ -16,6 +16,18 @@ struct TFuncoesTeste : TGeralTeste {
         geralBD = std::make_unique<TdmGeralBD>();
     }
 
+    // The server on `seed`, the three modules, and the session in company 1,
+    // dealership 1: what most tests of the module start from.
+    bool IniciaNaMatriz(const QString &seed)
+    {
+        if (!Inicia(seed))
+            return false;
+        CriaModulos();
+        aplicacao->SetEmpresa(1);
+        aplicacao->SetRevenda(1);
+        return true;
+    }
+
     ~TFuncoesTeste() override
     {
         geralBD.reset();

@@ -101,10 +101,7 @@ private slots:
     void initTestCase()
     {
         t = std::make_unique<TFuncoesTeste>();
-        QVERIFY(t->Inicia(QString::fromUtf8(kSeedEstoqueVeiculos)));
-        t->CriaModulos();
-        t->aplicacao->SetEmpresa(1);
-        t->aplicacao->SetRevenda(1);
+        QVERIFY(t->IniciaNaMatriz(QString::fromUtf8(kSeedEstoqueVeiculos)));
         QCOMPARE(t->aplicacao->BancoDados(), QStringLiteral("ORACLE"));
     }
     void cleanupTestCase() { t.reset(); }

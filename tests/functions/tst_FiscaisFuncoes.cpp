@@ -64,10 +64,7 @@ private slots:
     void initTestCase()
     {
         t = std::make_unique<TFuncoesTeste>();
-        QVERIFY(t->Inicia(QString::fromUtf8(kSeed)));
-        t->CriaModulos();
-        t->aplicacao->SetEmpresa(1);
-        t->aplicacao->SetRevenda(1);
+        QVERIFY(t->IniciaNaMatriz(QString::fromUtf8(kSeed)));
     }
     void cleanupTestCase() { t.reset(); }
 

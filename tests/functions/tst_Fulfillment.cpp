@@ -181,10 +181,7 @@ private slots:
     void initTestCase()
     {
         t = std::make_unique<TFuncoesTeste>();
-        QVERIFY(t->Inicia(Semente()));
-        t->CriaModulos();
-        t->aplicacao->SetEmpresa(1);
-        t->aplicacao->SetRevenda(1);
+        QVERIFY(t->IniciaNaMatriz(Semente()));
         inicio = TdmFuncoesGerais::DateTimeToSQLDateTime(QDateTime(QDate(2026, 10, 1), QTime()),
                                                          doBeginDay);
         fim = TdmFuncoesGerais::DateTimeToSQLDateTime(QDateTime(QDate(2026, 10, 31), QTime()),

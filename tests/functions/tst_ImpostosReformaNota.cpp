@@ -220,10 +220,7 @@ private slots:
     void initTestCase()
     {
         t = std::make_unique<TFuncoesTeste>();
-        QVERIFY(t->Inicia(QString::fromUtf8(kSemente)));
-        t->CriaModulos();
-        t->aplicacao->SetEmpresa(1);
-        t->aplicacao->SetRevenda(1);
+        QVERIFY(t->IniciaNaMatriz(QString::fromUtf8(kSemente)));
     }
     void cleanupTestCase() { t.reset(); }
     void init() { ResetFormatSettings(); }

@@ -132,10 +132,7 @@ private slots:
         configuracoes.emplace();
         gravador = std::make_unique<TServidorGravador>();
         t = std::make_unique<TFuncoesTeste>();
-        QVERIFY(t->Inicia(QString::fromUtf8(kSeed), gravador->Registro()));
-        t->CriaModulos();
-        t->aplicacao->SetEmpresa(1);
-        t->aplicacao->SetRevenda(1);
+        QVERIFY(t->IniciaNaMatriz(QString::fromUtf8(kSeed), gravador->Registro()));
         gravador->Limpa();
         // Every category gets 1.5 %.
         gravador->Responde(kAliquotaIR,
