@@ -18,9 +18,10 @@ struct TFuncoesTeste : TGeralTeste {
 
     // The server on `seed`, the three modules, and the session in company 1,
     // dealership 1: what most tests of the module start from.
-    bool IniciaNaMatriz(const QString &seed)
+    bool IniciaNaMatriz(const QString &seed,
+                        std::optional<TServerModuleRegistry> registro = std::nullopt)
     {
-        if (!Inicia(seed))
+        if (!Inicia(seed, std::move(registro)))
             return false;
         CriaModulos();
         aplicacao->SetEmpresa(1);
