@@ -1089,6 +1089,11 @@ public:
                                      bool bPfEhOrgaoPublico, bool bPfEhZonaFranca,
                                      QString &sPfMsgException, int iPfEmpresa, int iPfRevenda,
                                      const QString &sPfIndBemMovelUsado);
+    // Whether the tax reform applies to the signed-in company and dealership
+    // on the processing date: a company inside Simples Nacional only when
+    // its parameter says so; the dealership's optional start date for its
+    // NF-e environment wins, else the mandatory one; no date, false.
+    bool ConsiderarReformaTributaria2025();
 
 private:
     // Whether PUsuario sees only the dealerships granted to him.
