@@ -1094,6 +1094,29 @@ public:
     // its parameter says so; the dealership's optional start date for its
     // NF-e environment wins, else the mandatory one; no date, false.
     bool ConsiderarReformaTributaria2025();
+    // The tax service's reply (JSON of TResponse_GeraMovimentoImpostos) for
+    // one item, dated with the computer's date. An empty reply, or the
+    // client's "data not found" notice, raises with the reply and where its
+    // log is.
+    QString ChamaAPICalculoMovimentoImpostos(
+        int PEmpresa, int PRevenda, const QString &PTipoTransacao,
+        const QString &POrigemDaTabelaImpostos, const QString &PRealizaGravacao, int PContato,
+        int PCodigoCliente, const QString &PVeiculoServico, int PItemEstoque, int POrdemDoItem,
+        const QString &PNCM, double PBaseCalculo, int PPropostaVeiculo, int PNegociacaoVeiculo,
+        int PNroOs, int PNroLancamento, int PNroSolicitacao, int PNroLancamentoSol,
+        double PNBSServico, double dPQuantidade, const QString &sPfUf, const QString &sPfMunicipio,
+        int iPfCategoriaCliente);
+    // The tax client's log for today, in the signed-in dealership's file
+    // folder.
+    QString RetornaFileLogImpostos();
+    // The state, municipality code and category of where the contact's goods
+    // are delivered, and the customer the tax service is asked with (the
+    // separate place of delivery's, else iPfCodigoCliente). Failed reads
+    // raise.
+    void RetornaUfMunicipioCategoriaCliente(int iPfCodigoCliente, int iPfEmpresaDest,
+                                            int iPfRevendaDest, int iPfContato, QString &sPfUf,
+                                            QString &sPfMunicipio, int &iPfCategoriaCliente,
+                                            int &iPfClienteEntrega);
 
 private:
     // Whether PUsuario sees only the dealerships granted to him.
