@@ -1117,6 +1117,30 @@ public:
                                             int iPfRevendaDest, int iPfContato, QString &sPfUf,
                                             QString &sPfMunicipio, int &iPfCategoriaCliente,
                                             int &iPfClienteEntrega);
+    // The tax-reform movement of one invoice's items of one kind: each
+    // item's taxes from the tax service, or, for returns, incoming transfers
+    // and adjustments, from the invoice referred to; one tax row per item
+    // and the header totals, in the caller's transaction. False when a
+    // message in sPfMensagem or a failure in sPfMsgException stopped it (a
+    // failure while writing rolls the transaction back). A company or
+    // dealership of 0 is the signed-in one.
+    bool InsereMovimentoImpostos(int iPfNumeroNota, const QString &sPfSerieNota,
+                                 const QString &sPfTipoTransacao, const QString &sPfTipoItem,
+                                 const QString &sPfOrigemDaTabelaImpostos, int iPfContato,
+                                 int iPfContadorNota, int iPfNumeroOs,
+                                 bool bPfEhNFEletronicaServicos, bool bPfFormularioEhNFe,
+                                 QString &sPfMensagem, bool &bPfEmitiuNFeDePecas,
+                                 QString &sPfSQLInsert, QString &sPfMsgException,
+                                 int iPfEmpresaDest = 0, int iPfRevendaDest = 0,
+                                 int iPfEmpresaOrig = 0, int iPfRevendaOrig = 0);
+    // Fills r from the tax row of the invoice with access key sPfChave (of
+    // the origin company and dealership) for the item, its amounts scaled
+    // by dPfQuantidade over the referenced line's quantity; false when the
+    // invoice has no such row.
+    bool CopiaImpostosReferenciada(const QString &sPfChave, const QString &sPfCodigoItem,
+                                   double dPfQuantidade, const QString &sPfOrigem,
+                                   int iPfEmpresaOrig, int iPfRevendaOrig,
+                                   TResponse_GeraMovimentoImpostos &r);
 
 private:
     // Whether PUsuario sees only the dealerships granted to him.
