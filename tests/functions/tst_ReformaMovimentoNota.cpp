@@ -95,6 +95,27 @@ INSERT INTO FAT_MOVIMENTO_IMPOSTOS (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, SERIE_
   CST_IS, COD_CLASSIF_IS, BASE_IS, ALIQ_IS, VAL_IS)
   VALUES (1, 48, 790, '1', 'V21', 1, 'P', 4, 0, 1, 200.02, 0.9, 10.01, 0.1, 1.02,
           0, 100001, 200.02, 1.25, 2.5);
+INSERT INTO FAT_CODFISCAL_OPERACAO (EMPRESA, REVENDA, CODFISCAL_OPERACAO,
+  CALCULAICMS_NAOGRAVA_NANF, CODIGO_LIVROFISCAL, INDTOT) VALUES (1, 48, 5103, 'S', 3, 1);
+INSERT INTO FAT_MOVIMENTO_CAPA (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL,
+  TIPO_TRANSACAO, CONTADOR, STATUS, CLIENTE, MODALIDADE) VALUES
+  (1, 48, 809, '1', 'V21', 1, 'F', 10, NULL), (1, 48, 810, '1', 'V21', 1, 'F', 10, NULL),
+  (1, 48, 811, '1', 'V21', 1, 'F', 10, NULL), (1, 48, 812, '1', 'V21', 1, 'F', 10, 'F'),
+  (1, 48, 813, '1', 'V21', 1, 'F', 10, 'J');
+INSERT INTO FAT_MOVIMENTO_ITEM (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL,
+  TIPO_TRANSACAO, CONTADOR, ORDEM, ITEM_ESTOQUE, QUANTIDADE, CODFISCAL_OPERACAO,
+  VAL_TOTAL_NOTA_ITEM, VAL_ICMS, VALOR_ICMS_AUX_OUTROS) VALUES
+  (1, 48, 809, '1', 'V21', 1, 1, 7, 1, 5103, 100, 10, 12),
+  (1, 48, 812, '1', 'V21', 1, 1, 7, 1, 5102, 100, NULL, NULL),
+  (1, 48, 813, '1', 'V21', 1, 1, 7, 1, 5102, 100, NULL, NULL);
+INSERT INTO FAT_MOVIMENTO_DESC_LIVRE (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL,
+  TIPO_TRANSACAO, CONTADOR, ORDEM, CODIGO_ITEM, QUANTIDADE, CODFISCAL_OPERACAO,
+  VAL_TOTAL_NOTA_ITEM, VAL_ICMS, VALOR_ICMS_AUX_OUTROS) VALUES
+  (1, 48, 810, '1', 'V21', 1, 1, 'X1', 1, 5102, 40, 60, NULL),
+  (1, 48, 811, '1', 'V21', 1, 1, 'X2', 1, 5103, 100, 10, 5);
+INSERT INTO FAT_MOVIMENTO_IMPOSTOS (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL,
+  TIPO_TRANSACAO, CONTADOR, ORIGEM_DA_TABELA_IMPOSTOS, ORDEM_ITEM, CST_CBSIBS, BASE_CBSIBS,
+  VAL_CBS) VALUES (1, 48, 812, '1', 'V21', 1, 'P', 1, 0, 100, 0.9);
 CREATE TRIGGER TRG_RECUSA_SEGUNDA BEFORE INSERT ON FAT_MOVIMENTO_IMPOSTOS
   WHEN NEW.NUMERO_NOTA_FISCAL = 805 AND NEW.ORDEM_ITEM = 2
   BEGIN SELECT RAISE(ABORT, 'Segunda linha recusada pelo teste'); END;
@@ -251,6 +272,75 @@ private slots:
         Insere(801, mensagem, excecao);
         QCOMPARE(pedidos.size(), 1);
         QCOMPARE(pedidos[0].value(u"BaseCalculo").toDouble(), 40.0);
+    }
+
+    // The base of an item: value less its taxes less the ICMS computed but
+    // not written on the invoice; below zero, the taxes for a free-text
+    // line and the value otherwise.
+    void baseDoItem_data()
+    {
+        QTest::addColumn<int>("nota");
+        QTest::addColumn<QString>("tipoItem");
+        QTest::addColumn<double>("base");
+        QTest::newRow("part, ICMS not written: 100 - 10 - 12") << 809 << "P" << 78.0;
+        QTest::newRow("free text worth less than its taxes: 60") << 810 << "L" << 60.0;
+        QTest::newRow("free text, ICMS not written: 100 - 10 - 5") << 811 << "L" << 85.0;
+    }
+    void baseDoItem()
+    {
+        QFETCH(int, nota);
+        QFETCH(QString, tipoItem);
+        QString mensagem, excecao, sqlInsert;
+        bool emitiu = false;
+        QVERIFY(t->funcoes->InsereMovimentoImpostos(
+            nota, QStringLiteral("1"), QStringLiteral("V21"), tipoItem, QStringLiteral("D"), 55, 1,
+            0, false, true, mensagem, emitiu, sqlInsert, excecao));
+        QCOMPARE(pedidos.size(), 1);
+        QTEST(pedidos[0].value(u"BaseCalculo").toDouble(), "base");
+        // Written under the process's ',' format, the statement still
+        // separates decimals with '.'.
+        QVERIFY2(sqlInsert.contains(QStringLiteral("1.26")), qPrintable(sqlInsert));
+    }
+
+    // Taxes entered in the back office: modality "F" updates the existing
+    // row's government group and the header takes operation type 2; other
+    // such modalities write nothing for the item.
+    void backOffice_data()
+    {
+        QTest::addColumn<int>("nota");
+        QTest::addColumn<QString>("tipoOperacao");
+        QTest::addColumn<int>("linhas");
+        QTest::newRow("modality F") << 812 << "2" << 1;
+        QTest::newRow("modality J") << 813 << "0" << 0;
+    }
+    void backOffice()
+    {
+        QFETCH(int, nota);
+        QString mensagem, excecao;
+        QVERIFY(Insere(nota, mensagem, excecao));
+        QCOMPARE(excecao, QString());
+        QTEST(Linhas(nota), "linhas");
+        QTEST(Valor(QStringLiteral("select coalesce(TIPO_OPERACAO_GOVERNO, 0) from "
+                                   "FAT_MOVIMENTO_CAPA where NUMERO_NOTA_FISCAL = %1")
+                        .arg(nota)),
+              "tipoOperacao");
+    }
+
+    // A dealership the reform does not reach yet: nothing asked or written,
+    // the parts invoice may be issued.
+    void aDealershipNotReachedWritesNothing()
+    {
+        Aplicacao->SetRevenda(49);
+        QString mensagem, excecao, sqlInsert;
+        bool emitiu = false;
+        const bool ok = t->funcoes->InsereMovimentoImpostos(
+            800, QStringLiteral("1"), QStringLiteral("V21"), QStringLiteral("P"),
+            QStringLiteral("P"), 55, 1, 0, false, true, mensagem, emitiu, sqlInsert, excecao, 1, 48,
+            1, 48);
+        Aplicacao->SetRevenda(48);
+        QVERIFY(ok);
+        QVERIFY(emitiu);
+        QCOMPARE(pedidos.size(), 0);
     }
 
     // Return of 2 of the 4 units of invoice 790's line: CBS, IBS and their
