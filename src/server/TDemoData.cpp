@@ -7,6 +7,7 @@
 #include "TDemoDataNFeEventos.h"
 #include "TDemoDataPessoas.h"
 #include "TDemoDataReferencias.h"
+#include "TDemoDataReforma.h"
 #include "TDemoDataUsuarioGrid.h"
 #include "TDemoDataVerificacoes.h"
 
@@ -302,6 +303,7 @@ bool TDemoData::Fill(TSqliteDatabase &db, QString *error)
             PreencheDemoUsuarioGrid(db);
             PreencheDemoNFeEventos(db);
             PreencheDemoFiscais(db);
+            PreencheDemoReforma(db);
         }
         db.ExecuteNative(QStringLiteral("COMMIT"));
         return true;
