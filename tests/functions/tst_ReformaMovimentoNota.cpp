@@ -116,6 +116,14 @@ INSERT INTO FAT_MOVIMENTO_DESC_LIVRE (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, SERI
 INSERT INTO FAT_MOVIMENTO_IMPOSTOS (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL,
   TIPO_TRANSACAO, CONTADOR, ORIGEM_DA_TABELA_IMPOSTOS, ORDEM_ITEM, CST_CBSIBS, BASE_CBSIBS,
   VAL_CBS) VALUES (1, 48, 812, '1', 'V21', 1, 'P', 1, 0, 100, 0.9);
+INSERT INTO FAT_MOVIMENTO_CAPA (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL,
+  TIPO_TRANSACAO, CONTADOR, STATUS, CLIENTE, NFE_REFERENCIAL_CHAVE_ACESSO)
+  VALUES (1, 48, 814, '1', 'D21', 1, 'F', 10, 'K790');
+INSERT INTO FAT_MOVIMENTO_ITEM (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL,
+  TIPO_TRANSACAO, CONTADOR, ORDEM, ITEM_ESTOQUE, QUANTIDADE, CODFISCAL_OPERACAO,
+  VAL_TOTAL_NOTA_ITEM) VALUES
+  (1, 48, 814, '1', 'D21', 1, 1, 7, 4, 5102, 400),
+  (1, 48, 814, '1', 'D21', 1, 2, 9, 1, 5102, 50);
 CREATE TRIGGER TRG_RECUSA_SEGUNDA BEFORE INSERT ON FAT_MOVIMENTO_IMPOSTOS
   WHEN NEW.NUMERO_NOTA_FISCAL = 805 AND NEW.ORDEM_ITEM = 2
   BEGIN SELECT RAISE(ABORT, 'Segunda linha recusada pelo teste'); END;
@@ -379,6 +387,21 @@ private slots:
                                      "NUMERO_NOTA_FISCAL = 804"))
                     .isEmpty());
         QCOMPARE(pedidos.size(), 0);
+    }
+
+    // The first returned line has its referenced row (all 4 units: 10.01),
+    // the second none: the written row still reaches the header.
+    void aReturnStoppedMidwayStillTotalsItsHeader()
+    {
+        QString mensagem, excecao, sqlInsert;
+        bool emitiu = false;
+        QVERIFY(t->funcoes->InsereMovimentoImpostos(
+            814, QStringLiteral("1"), QStringLiteral("D21"), QStringLiteral("P"),
+            QStringLiteral("P"), 55, 1, 0, false, true, mensagem, emitiu, sqlInsert, excecao));
+        QCOMPARE(Linhas(814), 1);
+        QCOMPARE(Valor(QStringLiteral("select printf('%.2f', VAL_CBS) from FAT_MOVIMENTO_CAPA "
+                                      "where NUMERO_NOTA_FISCAL = 814")),
+                 QStringLiteral("10.01"));
     }
 
     void stops_data()
