@@ -124,6 +124,25 @@ INSERT INTO FAT_MOVIMENTO_ITEM (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, SERIE_NOTA
   VAL_TOTAL_NOTA_ITEM) VALUES
   (1, 48, 814, '1', 'D21', 1, 1, 7, 4, 5102, 400),
   (1, 48, 814, '1', 'D21', 1, 2, 9, 1, 5102, 50);
+INSERT INTO FAT_TIPO_TRANSACAO (TIPO_TRANSACAO, TIPO, SUBTIPO_TRANSACAO, UTILIZA_VEICULOS,
+  UTILIZA_VEICULOS_USADOS) VALUES ('E31', 'E', 'N', 'S', 'S'), ('E32', 'E', 'N', 'S', 'N');
+INSERT INTO FAT_CLIENTE (CLIENTE, NOME, FISJUR, INDICADOR_IE, EH_MEI, PRODUTOR_RURAL, CATEGORIA,
+  ENDERECO_MALA, UF_ENTREGA, CEP_ENTREGA) VALUES
+  (20, 'Pessoa sem IE', 'F', 9, 'N', 'N', 1, 1, 'RS', '90000-000'),
+  (21, 'MEI', 'J', 1, 'S', 'N', 1, 1, 'RS', '90000-000'),
+  (22, 'Produtor rural', 'F', 9, 'N', 'S', 1, 1, 'RS', '90000-000'),
+  (23, 'Empresa', 'J', 1, 'N', 'N', 1, 1, 'RS', '90000-000');
+INSERT INTO FAT_MOVIMENTO_CAPA (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL,
+  TIPO_TRANSACAO, CONTADOR, STATUS, CLIENTE) VALUES
+  (1, 48, 820, '1', 'E31', 1, 'F', 20), (1, 48, 821, '1', 'E31', 1, 'F', 21),
+  (1, 48, 822, '1', 'E31', 1, 'F', 22), (1, 48, 823, '1', 'E31', 1, 'F', 23),
+  (1, 48, 824, '1', 'E32', 1, 'F', 20);
+INSERT INTO FAT_MOVIMENTO_ITEM (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL,
+  TIPO_TRANSACAO, CONTADOR, ORDEM, ITEM_ESTOQUE, QUANTIDADE, CODFISCAL_OPERACAO,
+  VAL_TOTAL_NOTA_ITEM) VALUES
+  (1, 48, 820, '1', 'E31', 1, 1, 7, 1, 5102, 100), (1, 48, 821, '1', 'E31', 1, 1, 7, 1, 5102, 100),
+  (1, 48, 822, '1', 'E31', 1, 1, 7, 1, 5102, 100), (1, 48, 823, '1', 'E31', 1, 1, 7, 1, 5102, 100),
+  (1, 48, 824, '1', 'E32', 1, 1, 7, 1, 5102, 100);
 CREATE TRIGGER TRG_RECUSA_SEGUNDA BEFORE INSERT ON FAT_MOVIMENTO_IMPOSTOS
   WHEN NEW.NUMERO_NOTA_FISCAL = 805 AND NEW.ORDEM_ITEM = 2
   BEGIN SELECT RAISE(ABORT, 'Segunda linha recusada pelo teste'); END;
@@ -402,6 +421,41 @@ private slots:
         QCOMPARE(Valor(QStringLiteral("select printf('%.2f', VAL_CBS) from FAT_MOVIMENTO_CAPA "
                                       "where NUMERO_NOTA_FISCAL = 814")),
                  QStringLiteral("10.01"));
+    }
+
+    // A used movable good: bought by a dealership in used vehicles from an
+    // individual without state registration or a micro-entrepreneur that is
+    // no rural producer.
+    void bemMovelUsado_data()
+    {
+        QTest::addColumn<int>("nota");
+        QTest::addColumn<QString>("transacao");
+        QTest::addColumn<QString>("indicador");
+        QTest::newRow("individual without registration") << 820 << "E31"
+                                                         << "1";
+        QTest::newRow("micro-entrepreneur") << 821 << "E31"
+                                            << "1";
+        QTest::newRow("rural producer") << 822 << "E31"
+                                        << "null";
+        QTest::newRow("other company") << 823 << "E31"
+                                       << "null";
+        QTest::newRow("dealership without used vehicles") << 824 << "E32"
+                                                          << "null";
+    }
+    void bemMovelUsado()
+    {
+        QFETCH(int, nota);
+        QFETCH(QString, transacao);
+        QString mensagem, excecao, sqlInsert;
+        bool emitiu = false;
+        QVERIFY(t->funcoes->InsereMovimentoImpostos(
+            nota, QStringLiteral("1"), transacao, QStringLiteral("P"), QStringLiteral("P"), 55, 1,
+            0, false, true, mensagem, emitiu, sqlInsert, excecao));
+        QCOMPARE(excecao, QString());
+        QTEST(Valor(QStringLiteral("select coalesce(IND_BEM_MOVEL_USADO, 'null') from "
+                                   "FAT_MOVIMENTO_CAPA where NUMERO_NOTA_FISCAL = %1")
+                        .arg(nota)),
+              "indicador");
     }
 
     void stops_data()
