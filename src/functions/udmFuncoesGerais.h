@@ -1093,6 +1093,58 @@ public:
                                      bool bPfEhOrgaoPublico, bool bPfEhZonaFranca,
                                      QString &sPfMsgException, int iPfEmpresa, int iPfRevenda,
                                      const QString &sPfIndBemMovelUsado);
+    // Whether the tax reform applies to the signed-in company and dealership
+    // on the processing date: a company inside Simples Nacional only when
+    // its parameter says so; the dealership's optional start date for its
+    // NF-e environment wins, else the mandatory one; no date, false.
+    bool ConsiderarReformaTributaria2025();
+    // The tax service's reply (JSON of TResponse_GeraMovimentoImpostos) for
+    // one item, dated with the computer's date. An empty reply, or the
+    // client's "data not found" notice, raises with the reply and where its
+    // log is.
+    QString ChamaAPICalculoMovimentoImpostos(
+        int PEmpresa, int PRevenda, const QString &PTipoTransacao,
+        const QString &POrigemDaTabelaImpostos, const QString &PRealizaGravacao, int PContato,
+        int PCodigoCliente, const QString &PVeiculoServico, int PItemEstoque, int POrdemDoItem,
+        const QString &PNCM, double PBaseCalculo, int PPropostaVeiculo, int PNegociacaoVeiculo,
+        int PNroOs, int PNroLancamento, int PNroSolicitacao, int PNroLancamentoSol,
+        double PNBSServico, double dPQuantidade, const QString &sPfUf, const QString &sPfMunicipio,
+        int iPfCategoriaCliente);
+    // The tax client's log for today, in the signed-in dealership's file
+    // folder.
+    QString RetornaFileLogImpostos();
+    // The state, municipality code and category of where the contact's goods
+    // are delivered, and the customer the tax service is asked with (the
+    // separate place of delivery's, else iPfCodigoCliente). Failed reads
+    // raise.
+    void RetornaUfMunicipioCategoriaCliente(int iPfCodigoCliente, int iPfEmpresaDest,
+                                            int iPfRevendaDest, int iPfContato, QString &sPfUf,
+                                            QString &sPfMunicipio, int &iPfCategoriaCliente,
+                                            int &iPfClienteEntrega);
+    // The tax-reform movement of one invoice's items of one kind: each
+    // item's taxes from the tax service, or, for returns, incoming transfers
+    // and adjustments, from the invoice referred to; one tax row per item
+    // and the header totals, in the caller's transaction. False when a
+    // message in sPfMensagem or a failure in sPfMsgException stopped it (a
+    // failure while writing rolls the transaction back). A company or
+    // dealership of 0 is the signed-in one.
+    bool InsereMovimentoImpostos(int iPfNumeroNota, const QString &sPfSerieNota,
+                                 const QString &sPfTipoTransacao, const QString &sPfTipoItem,
+                                 const QString &sPfOrigemDaTabelaImpostos, int iPfContato,
+                                 int iPfContadorNota, int iPfNumeroOs,
+                                 bool bPfEhNFEletronicaServicos, bool bPfFormularioEhNFe,
+                                 QString &sPfMensagem, bool &bPfEmitiuNFeDePecas,
+                                 QString &sPfSQLInsert, QString &sPfMsgException,
+                                 int iPfEmpresaDest = 0, int iPfRevendaDest = 0,
+                                 int iPfEmpresaOrig = 0, int iPfRevendaOrig = 0);
+    // Fills r from the tax row of the invoice with access key sPfChave (of
+    // the origin company and dealership) for the item, its amounts scaled
+    // by dPfQuantidade over the referenced line's quantity; false when the
+    // invoice has no such row.
+    bool CopiaImpostosReferenciada(const QString &sPfChave, const QString &sPfCodigoItem,
+                                   double dPfQuantidade, const QString &sPfOrigem,
+                                   int iPfEmpresaOrig, int iPfRevendaOrig,
+                                   TResponse_GeraMovimentoImpostos &r);
 
 private:
     // Whether PUsuario sees only the dealerships granted to him.

@@ -8,6 +8,7 @@
 #include "TDataSet.h"
 #include "TDataSnapConnection.h"
 #include "TField.h"
+#include "UAplicacao.h"
 #include "uEmpresaDesenvolvedoraClasses.h"
 #include "udmConexao.h"
 #include "udmGeral.h"
@@ -373,4 +374,67 @@ bool TdmFuncoesGerais::AtualizarImpostosNaCapaDaNF(
         sPfMsgException = QStringLiteral("[Erro 2133] Erro ao gravar a capa da nota fiscal.");
         return false;
     }
+}
+
+bool TdmFuncoesGerais::ConsiderarReformaTributaria2025()
+{
+    const int empresa = Aplicacao->Empresa();
+    const int revenda = Aplicacao->Revenda();
+    bool producao = false;
+    sdsAux->Close();
+    sdsAux->SetCommandText(
+        QStringLiteral("select R.NFE_AMBIENTE, R.CLIENTE, R.LUCRO_PRESUMIDO, "
+                       "R.COD_REGIME_TRIBUTARIO, C.ENQUADRADO_NO_SIMPLES from GER_REVENDA R "
+                       "inner join FAT_CLIENTE C on C.CLIENTE = R.CLIENTE "
+                       "where R.EMPRESA = %1 and R.REVENDA = %2")
+            .arg(empresa)
+            .arg(revenda));
+    sdsAux->Open();
+    if (!sdsAux->IsEmpty()) {
+        const QString simples =
+            sdsAux->FieldByName(QStringLiteral("ENQUADRADO_NO_SIMPLES"))->AsString();
+        const QString presumido =
+            sdsAux->FieldByName(QStringLiteral("LUCRO_PRESUMIDO"))->AsString();
+        const int regime =
+            sdsAux->FieldByName(QStringLiteral("COD_REGIME_TRIBUTARIO"))->AsInteger();
+        producao = sdsAux->FieldByName(QStringLiteral("NFE_AMBIENTE"))->AsInteger() == 1;
+        sdsAux->Close();
+        if (!EnviaCBSIBSSimplesNacional(simples, presumido, regime))
+            return false;
+    }
+    sdsAux->Close();
+
+    // The start date of a parameter row; invalid when there is none or it
+    // cannot be read.
+    const auto inicio = [this](const QString &parametro, const QString &condicao) {
+        try {
+            sdsAux->Close();
+            sdsAux->SetCommandText(QStringLiteral("select VALOR from GER_PARAM_CORINGA where "
+                                                  "PARAMETRO = %1")
+                                       .arg(QuotedStr(parametro)) +
+                                   condicao);
+            sdsAux->Open();
+            const QDateTime valor =
+                sdsAux->IsEmpty() ? QDateTime()
+                                  : sdsAux->FieldByName(QStringLiteral("VALOR"))->AsDateTime();
+            sdsAux->Close();
+            return valor;
+        } catch (const std::exception &) {
+            sdsAux->Close();
+            return QDateTime();
+        }
+    };
+    const QDateTime hoje = Aplicacao->DataProcessamento();
+    const QDateTime facultativo =
+        inicio(producao ? QStringLiteral("REFORMA_PROD_FACULTATIVO")
+                        : QStringLiteral("REFORMA_HOM_FACULTATIVO"),
+               QStringLiteral(" and NIVEL = 'R' and EMPRESA = %1 and REVENDA = %2")
+                   .arg(empresa)
+                   .arg(revenda));
+    if (facultativo.isValid())
+        return hoje >= facultativo;
+    const QDateTime obrigatorio = inicio(producao ? QStringLiteral("REFORMA_PROD_OBRIGATORIO")
+                                                  : QStringLiteral("REFORMA_HOM_OBRIGATORIO"),
+                                         QStringLiteral(" and NIVEL = 'B'"));
+    return obrigatorio.isValid() && hoje >= obrigatorio;
 }

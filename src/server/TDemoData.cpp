@@ -7,6 +7,7 @@
 #include "TDemoDataNFeEventos.h"
 #include "TDemoDataPessoas.h"
 #include "TDemoDataReferencias.h"
+#include "TDemoDataReforma.h"
 #include "TDemoDataSelecaoPecas.h"
 #include "TDemoDataUsuarioGrid.h"
 #include "TDemoDataVerificacoes.h"
@@ -304,6 +305,7 @@ bool TDemoData::Fill(TSqliteDatabase &db, QString *error)
             PreencheDemoNFeEventos(db);
             PreencheDemoFiscais(db);
             PreencheDemoSelecaoPecas(db);
+            PreencheDemoReforma(db);
         }
         db.ExecuteNative(QStringLiteral("COMMIT"));
         return true;

@@ -20,11 +20,12 @@ private slots:
         auto db = fixture.OpenDatabase();
         QString error;
         QVERIFY2(TDemoData::Fill(*db, &error), qPrintable(error));
-        // Six issued invoices to renumber, and the web store's sale with its
-        // fulfilment invoice at the second company.
+        // Six issued invoices to renumber, the web store's sale with its
+        // fulfilment invoice and the tax-reform parts invoice with its
+        // return at the second company.
         QCOMPARE(DbValue(*db, QStringLiteral(
                                   "select count(*) from FAT_MOVIMENTO_CAPA where STATUS = 'F'")),
-                 QVariant(qint64(8)));
+                 QVariant(qint64(10)));
         // Every invoice has items; vehicles and services where sold.
         QCOMPARE(DbValue(*db, QStringLiteral("select count(*) from FAT_MOVIMENTO_CAPA C where not "
                                              "exists (select 1 from FAT_MOVIMENTO_ITEM I where "
@@ -92,7 +93,7 @@ private slots:
         // A second fill finds invoices and writes nothing.
         QVERIFY(TDemoData::Fill(*db, &error));
         QCOMPARE(DbValue(*db, QStringLiteral("select count(*) from FAT_MOVIMENTO_ITEM")),
-                 QVariant(qint64(12)));
+                 QVariant(qint64(14)));
     }
 
     void usersAndCompaniesInTheTablesTheSchemaHas()

@@ -237,9 +237,10 @@ private slots:
         }
         TSqliteDatabase db;
         VERIFY_SQL(db.Open(file));
-        // The seven invoices of the renumbering demo and the web store's two.
+        // The seven invoices of the renumbering demo, the web store's two and
+        // the tax-reform parts invoice with its return.
         QCOMPARE(DbValue(db, QStringLiteral("select count(*) from FAT_MOVIMENTO_CAPA")),
-                 QVariant(qint64(9)));
+                 QVariant(qint64(11)));
     }
 };
 
