@@ -1,4 +1,5 @@
 #include "AplicacaoGuard.h"
+#include "BancoModelo.h"
 #include "EConexaoServidor.h"
 #include "OmbrilSettings.h"
 #include "SettingsGuard.h"
@@ -158,6 +159,9 @@ class TestRedirecionador : public QObject
     {
         auto s =
             std::make_unique<TProcessoServidor>(m_programa, Arquivo(nome + QStringLiteral(".log")));
+        // Starts on an already migrated copy: migrating a new file in each
+        // server of each case made this class the slowest of the suite.
+        CopiaBancoModeloSeNovo(Arquivo(nome + QStringLiteral(".db")));
         s->Inicia({QStringLiteral("--database"), Arquivo(nome + QStringLiteral(".db")),
                    QStringLiteral("--port"), QStringLiteral("0"),
                    QStringLiteral("--redirector-address"),
