@@ -143,6 +143,45 @@ INSERT INTO FAT_MOVIMENTO_ITEM (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, SERIE_NOTA
   (1, 48, 820, '1', 'E31', 1, 1, 7, 1, 5102, 100), (1, 48, 821, '1', 'E31', 1, 1, 7, 1, 5102, 100),
   (1, 48, 822, '1', 'E31', 1, 1, 7, 1, 5102, 100), (1, 48, 823, '1', 'E31', 1, 1, 7, 1, 5102, 100),
   (1, 48, 824, '1', 'E32', 1, 1, 7, 1, 5102, 100);
+INSERT INTO GER_REVENDA (EMPRESA, REVENDA, NFE_AMBIENTE, CLIENTE, LUCRO_PRESUMIDO,
+                         COD_REGIME_TRIBUTARIO, PERMITE_ALTERAR_ENDERECO_NF, DIR_ARQUIVOS)
+  VALUES (1, 47, 1, 900, 'N', 1, 'N', '%1');
+INSERT INTO FAT_TIPO_TRANSACAO (TIPO_TRANSACAO, TIPO, SUBTIPO_TRANSACAO) VALUES
+  ('S22', 'S', 'T'), ('T21', 'E', 'T');
+INSERT INTO VEI_VEICULO (VEICULO, EMPRESA, POSICAO_FISCAL) VALUES
+  (501, 1, '87032310'), (502, 1, '87032310');
+INSERT INTO FAT_MOVIMENTO_CAPA (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL,
+  TIPO_TRANSACAO, CONTADOR, STATUS, CLIENTE, NFE_CHAVE_ACESSO, NFE_REFERENCIAL_CHAVE_ACESSO,
+  NF_AJUSTE_ESTORNO) VALUES
+  (1, 48, 792, '1', 'V21', 1, 'F', 10, 'K792', NULL, NULL),
+  (1, 48, 830, '1', 'D21', 1, 'F', 10, NULL, 'K792', NULL),
+  (1, 47, 840, '1', 'S22', 1, 'F', 10, 'K840', NULL, NULL),
+  (1, 48, 841, '1', 'T21', 1, 'F', 10, 'K840', NULL, NULL),
+  (1, 48, 795, '1', 'V21', 1, 'F', 10, 'K795', NULL, NULL),
+  (1, 48, 850, '1', 'V21', 1, 'F', 10, NULL, 'K795', 'S'),
+  (1, 48, 851, '1', 'V21', 1, 'F', 10, NULL, 'K795', 'N');
+INSERT INTO FAT_MOVIMENTO_VEICULO (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL,
+  TIPO_TRANSACAO, CONTADOR, VEICULO, ORDEM, CODFISCAL_OPERACAO, VAL_TOTAL) VALUES
+  (1, 48, 792, '1', 'V21', 1, 501, 1, 5102, 100000),
+  (1, 48, 792, '1', 'V21', 1, 502, 2, 5102, 200000),
+  (1, 48, 830, '1', 'D21', 1, 502, 1, 5102, 200000);
+INSERT INTO FAT_CODFISCAL_OPERACAO (EMPRESA, REVENDA, CODFISCAL_OPERACAO,
+  CALCULAICMS_NAOGRAVA_NANF, CODIGO_LIVROFISCAL, INDTOT) VALUES (1, 47, 5102, 'N', 3, 1);
+INSERT INTO FAT_MOVIMENTO_ITEM (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL,
+  TIPO_TRANSACAO, CONTADOR, ORDEM, ITEM_ESTOQUE, QUANTIDADE, CODFISCAL_OPERACAO,
+  VAL_TOTAL_NOTA_ITEM) VALUES
+  (1, 47, 840, '1', 'S22', 1, 1, 7, 3, 5102, 300),
+  (1, 48, 841, '1', 'T21', 1, 1, 7, 3, 5102, 300),
+  (1, 48, 795, '1', 'V21', 1, 1, 7, 5, 5102, 500),
+  (1, 48, 850, '1', 'V21', 1, 1, 7, 2, 5102, 200),
+  (1, 48, 851, '1', 'V21', 1, 1, 7, 2, 5102, 200);
+INSERT INTO FAT_MOVIMENTO_IMPOSTOS (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL,
+  TIPO_TRANSACAO, CONTADOR, ORIGEM_DA_TABELA_IMPOSTOS, ORDEM_VEICULO, ORDEM_ITEM, CST_CBSIBS,
+  BASE_CBSIBS, VAL_CBS, VAL_IBS_ESTADUAL) VALUES
+  (1, 48, 792, '1', 'V21', 1, 'V', 1, NULL, 0, 1000, 9, 1),
+  (1, 48, 792, '1', 'V21', 1, 'V', 2, NULL, 0, 2000, 18, 2),
+  (1, 47, 840, '1', 'S22', 1, 'P', NULL, 1, 0, 300, 2.7, 0.3),
+  (1, 48, 795, '1', 'V21', 1, 'P', NULL, 1, 0, 500, 4.5, 0.5);
 CREATE TRIGGER TRG_RECUSA_SEGUNDA BEFORE INSERT ON FAT_MOVIMENTO_IMPOSTOS
   WHEN NEW.NUMERO_NOTA_FISCAL = 805 AND NEW.ORDEM_ITEM = 2
   BEGIN SELECT RAISE(ABORT, 'Segunda linha recusada pelo teste'); END;
@@ -421,6 +460,59 @@ private slots:
         QCOMPARE(Valor(QStringLiteral("select printf('%.2f', VAL_CBS) from FAT_MOVIMENTO_CAPA "
                                       "where NUMERO_NOTA_FISCAL = 814")),
                  QStringLiteral("10.01"));
+    }
+
+    // Rows copied from the invoice a line refers to, without asking the
+    // service: a returned vehicle takes its own vehicle's row, not the other
+    // vehicle's of the same invoice; an incoming transfer looks its own
+    // access key up in the sending dealership (47); an adjustment invoice
+    // takes 2 of the 5 units' row (4.50 -> 1.80, 0.50 -> 0.20, 500 -> 200);
+    // without the adjustment flag the same line asks the service (order 1's
+    // reply).
+    void copiaReferenciada_data()
+    {
+        QTest::addColumn<int>("nota");
+        QTest::addColumn<QString>("transacao");
+        QTest::addColumn<QString>("tipoItem");
+        QTest::addColumn<int>("revendaOrigem");
+        QTest::addColumn<int>("pedidosEsperados");
+        QTest::addColumn<QString>("valores");
+        QTest::newRow("returned vehicle 502 of two") << 830 << "D21"
+                                                     << "V" << 48 << 0 << "18.00 2.00 2000.00";
+        QTest::newRow("incoming transfer") << 841 << "T21"
+                                           << "P" << 47 << 0 << "2.70 0.30 300.00";
+        QTest::newRow("adjustment, 2 of 5 units") << 850 << "V21"
+                                                  << "P" << 48 << 0 << "1.80 0.20 200.00";
+        QTest::newRow("referring sale, not an adjustment") << 851 << "V21"
+                                                           << "P" << 48 << 1 << "1.26 0.14 140.50";
+    }
+    void copiaReferenciada()
+    {
+        QFETCH(int, nota);
+        QFETCH(QString, transacao);
+        QFETCH(QString, tipoItem);
+        QFETCH(int, revendaOrigem);
+        QFETCH(QString, valores);
+        QString mensagem, excecao, sqlInsert;
+        bool emitiu = false;
+        QVERIFY(t->funcoes->InsereMovimentoImpostos(
+            nota, QStringLiteral("1"), transacao, tipoItem, tipoItem, 55, 1, 0, false, true,
+            mensagem, emitiu, sqlInsert, excecao, 1, 48, 1, revendaOrigem));
+        QCOMPARE(excecao, QString());
+        QCOMPARE(mensagem, QString());
+        QTEST(int(pedidos.size()), "pedidosEsperados");
+        QCOMPARE(Linhas(nota), 1);
+        QCOMPARE(Valor(QStringLiteral("select printf('%.2f %.2f %.2f', VAL_CBS, VAL_IBS_ESTADUAL, "
+                                      "BASE_CBSIBS) from FAT_MOVIMENTO_IMPOSTOS where EMPRESA = 1 "
+                                      "and REVENDA = 48 and NUMERO_NOTA_FISCAL = %1")
+                           .arg(nota)),
+                 valores);
+        // The header takes the one row's CBS.
+        QCOMPARE(Valor(QStringLiteral("select printf('%.2f', VAL_CBS) from FAT_MOVIMENTO_CAPA "
+                                      "where EMPRESA = 1 and REVENDA = 48 and "
+                                      "NUMERO_NOTA_FISCAL = %1")
+                           .arg(nota)),
+                 valores.section(u' ', 0, 0));
     }
 
     // A used movable good: bought by a dealership in used vehicles from an
