@@ -34,23 +34,6 @@ TFailedHelloThrottle::TEntry &TFailedHelloThrottle::Entry(const QString &address
     return e;
 }
 
-TFailedHelloThrottle::TTurn TFailedHelloThrottle::Admit(const QString &address)
-{
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    QMutexLocker lock(&m_mutex);
-    if (!m_entries.contains(address))
-        return {};
-    TEntry &e = Entry(address, now);
-    if (e.Failures == 0)
-        return {};
-    const qint64 start = qMax(now, e.NextCheckMs);
-    if (start - now > m_maxDelayMs)
-        return {int(start - now), e.Failures, true};
-    // The turn is taken now, so that hellos arriving together queue.
-    e.NextCheckMs = start + DelayAfter(e.Failures);
-    return {int(start - now), e.Failures, false};
-}
-
 int TFailedHelloThrottle::Failed(const QString &address)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -58,6 +41,5 @@ int TFailedHelloThrottle::Failed(const QString &address)
     TEntry &e = Entry(address, now);
     ++e.Failures;
     e.LastFailureMs = now;
-    e.NextCheckMs = qMax(e.NextCheckMs, now + DelayAfter(e.Failures));
     return e.Failures;
 }

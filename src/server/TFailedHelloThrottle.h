@@ -5,30 +5,26 @@
 #include <QString>
 
 // Slows down guessing of the authentication pair (or of the filter key).
-// After a failed hello from an address, the next hello from that address
-// is checked only after a delay that doubles with each failure in a row,
-// up to a maximum; hellos that come in parallel queue behind one another,
-// so an address gets at most one check per delay however many connections
-// it opens, and a hello that would have to queue for longer than the
-// maximum is refused unchecked. An address with no recent failure is never
-// delayed. Addresses are forgotten once quiet for a while, and the table is
-// kept to a bounded size. Safe from any thread.
+// A failed hello from an address is answered only after a delay that
+// doubles with each failure in a row from that address, up to a maximum;
+// a good hello is answered at once, whatever fails beside it. Each waiting
+// failure keeps its place among the address's connections not yet greeted
+// (TGreetingSlots), so an address gets at most that many answers per delay
+// however many connections it opens. Addresses are forgotten once quiet
+// for a while, and the table is kept to a bounded size. Safe from any
+// thread.
 class TFailedHelloThrottle
 {
 public:
     TFailedHelloThrottle(int firstDelayMs, int maxDelayMs);
 
-    struct TTurn {
-        int WaitMs = 0;       // how long to wait before checking the hello
-        int Failures = 0;     // failures in a row from the address so far
-        bool Refused = false; // the queue is too long: refuse without a check
-    };
-    // A hello from `address` is about to be checked: takes its turn.
-    TTurn Admit(const QString &address);
     // The hello from `address` failed; gives the failures in a row, this
     // one included.
     int Failed(const QString &address);
 
+    // How long the answer to a failed hello waits when `failures` came
+    // before it from its address: none after none, then the first delay,
+    // doubled with each one, up to the maximum.
     int DelayAfter(int failures) const;
 
     // Quiet time after which an address's failures are forgotten.
@@ -38,7 +34,6 @@ public:
 private:
     struct TEntry {
         int Failures = 0;
-        qint64 NextCheckMs = 0; // no hello of this address is checked before
         qint64 LastFailureMs = 0;
     };
     TEntry &Entry(const QString &address, qint64 now);

@@ -11,6 +11,7 @@
 #include "WireMessageCodec.h"
 
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QMutexLocker>
 #include <QTcpServer>
 #include <QThread>
@@ -20,6 +21,9 @@
 #include <future>
 #include <utility>
 
+#include <sqlite3.h>
+
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #ifdef __GLIBC__
@@ -35,6 +39,22 @@ namespace
 constexpr int AcceptRetryMs = 100;
 constexpr qint64 RefusalLogEveryMs = 10000;
 constexpr int TrimAfterMs = 500;
+
+// The address a connection comes from, as one key per client machine (an
+// IPv4 client of a dual-stack listener counts as its IPv4 address).
+QString PeerAddressOf(qintptr descriptor)
+{
+    sockaddr_storage peer{};
+    socklen_t n = sizeof peer;
+    if (::getpeername(int(descriptor), reinterpret_cast<sockaddr *>(&peer), &n) != 0)
+        return QStringLiteral("?");
+    QHostAddress address(reinterpret_cast<const sockaddr *>(&peer));
+    bool v4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&v4);
+    if (v4)
+        address = QHostAddress(ipv4);
+    return address.toString();
+}
 
 } // namespace
 
@@ -91,7 +111,8 @@ struct TOmbrilServer::TRunning {
 TOmbrilServer::TOmbrilServer(TServerOptions options, TServerModuleRegistry registry)
     : m_options(std::move(options)), m_registry(std::move(registry)),
       m_frameBudget(m_options.FrameMemoryBudget),
-      m_failedHellos(m_options.FailedHelloDelayMs, m_options.FailedHelloMaxDelayMs)
+      m_failedHellos(m_options.FailedHelloDelayMs, m_options.FailedHelloMaxDelayMs),
+      m_greetingSlots(m_options.PendingGreetingsPerAddress)
 {
 }
 
@@ -125,6 +146,14 @@ bool TOmbrilServer::Start(QString *error)
     {
         QMutexLocker lock(&m_mutex);
         m_stopping = false;
+    }
+    // The heap limit is the process's: the previous one comes back at
+    // Stop(). Past it a statement fails with the reason, nothing else.
+    if (m_options.SqlMemoryMB > 0 && m_previousSqlHeapLimit < 0) {
+        const qint64 limit = qint64(m_options.SqlMemoryMB) * 1024 * 1024;
+        m_previousSqlHeapLimit = sqlite3_hard_heap_limit64(limit);
+        // Page caches give memory back before the hard limit is reached.
+        m_previousSqlSoftHeapLimit = sqlite3_soft_heap_limit64(limit / 4 * 3);
     }
     m_connectionLimit = qMax(1, m_options.MaxConnections);
     const long descriptors = DescriptorLimit();
@@ -196,6 +225,11 @@ void TOmbrilServer::Stop()
     }
     for (auto &s : sessions)
         s->Thread->wait();
+    if (m_previousSqlHeapLimit >= 0) {
+        sqlite3_hard_heap_limit64(m_previousSqlHeapLimit);
+        sqlite3_soft_heap_limit64(m_previousSqlSoftHeapLimit);
+        m_previousSqlHeapLimit = -1;
+    }
     ServerLog(QStringLiteral("servidor parado."));
 }
 
@@ -292,11 +326,21 @@ void TOmbrilServer::Accept(qintptr descriptor)
                    .arg(m_connectionLimit));
         return;
     }
+    const QString address = PeerAddressOf(descriptor);
+    if (!m_greetingSlots.Take(address)) {
+        Refuse(descriptor,
+               QStringLiteral("O endereço %1 já tem %2 conexões sem apresentação neste servidor "
+                              "de aplicação; tente novamente mais tarde.")
+                   .arg(address)
+                   .arg(m_greetingSlots.PerAddress()));
+        return;
+    }
     auto running = std::make_unique<TRunning>();
-    running->Session =
-        std::make_unique<TServerSession>(++m_lastSession, m_options, m_registry,
-                                         TServerSession::TShared{&m_frameBudget, &m_failedHellos});
+    running->Session = std::make_unique<TServerSession>(
+        ++m_lastSession, m_options, m_registry,
+        TServerSession::TShared{&m_frameBudget, &m_failedHellos, &m_greetingSlots});
     TServerSession *session = running->Session.get();
+    session->HoldGreetingSlot(address);
     TRunning *r = running.get();
     running->Thread.reset(QThread::create([this, session, r, descriptor] {
         session->Run(descriptor);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TFailedHelloThrottle.h"
+#include "TGreetingSlots.h"
 #include "TServerModuleRegistry.h"
 #include "TServerOptions.h"
 #include "WireMemoryBudget.h"
@@ -25,7 +26,10 @@ class TServerSession;
 // the client can still read it); an error accepting a connection pauses
 // the listener briefly instead of ending anything; a session is reaped as
 // soon as it ends; what the frames in flight hold is bounded by one budget
-// for all connections; failed hellos from an address are slowed down.
+// for all connections; failed hellos from an address are slowed down, and
+// an address holds at most a few connections that have not greeted yet;
+// SQLite's heap for the whole process is bounded (a backstop: each
+// session's connection keeps one value within a frame).
 class TOmbrilServer
 {
 public:
@@ -54,6 +58,7 @@ public:
     // descriptor limit allows. Set by Start().
     int ConnectionLimit() const { return m_connectionLimit; }
     const TWireMemoryBudget &FrameBudget() const { return m_frameBudget; }
+    const TGreetingSlots &GreetingSlots() const { return m_greetingSlots; }
 
     // Descriptors one connection may take: its socket, its thread's
     // wake-up descriptor, the database file, its journal and shared
@@ -76,6 +81,10 @@ private:
     int m_connectionLimit = 0;
     TWireMemoryBudget m_frameBudget;
     TFailedHelloThrottle m_failedHellos;
+    TGreetingSlots m_greetingSlots;
+    // SQLite's heap limits before Start() set ours; -1: Start() set none.
+    qint64 m_previousSqlHeapLimit = -1;
+    qint64 m_previousSqlSoftHeapLimit = 0;
     std::unique_ptr<QThread> m_listenerThread;
 
     mutable QMutex m_mutex;

@@ -62,6 +62,13 @@ TServerOptions TServerOptions::FromSettings()
         IntSetting("Servidor/EsperaApresentacaoFalhaMs", o.FailedHelloDelayMs, 0);
     o.FailedHelloMaxDelayMs =
         IntSetting("Servidor/EsperaApresentacaoFalhaMaximaMs", o.FailedHelloMaxDelayMs, 0);
+    o.PendingGreetingsPerAddress =
+        IntSetting("Servidor/ConexoesSemApresentacaoPorEndereco", o.PendingGreetingsPerAddress, 1);
+    o.StatementLimitMs =
+        MillisecondsSetting("Servidor/LimiteInstrucaoSegundos", o.StatementLimitMs, 0);
+    o.TransactionLimitMs =
+        MillisecondsSetting("Servidor/LimiteTransacaoSegundos", o.TransactionLimitMs, 0);
+    o.SqlMemoryMB = IntSetting("Servidor/MemoriaSQLMB", o.SqlMemoryMB, 0);
     return o;
 }
 

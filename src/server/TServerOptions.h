@@ -62,6 +62,22 @@ struct TServerOptions {
     // failure in a row from the same address, up to the maximum.
     int FailedHelloDelayMs = 500;
     int FailedHelloMaxDelayMs = 30000;
+    // Connections from one address that have not yet said a good hello
+    // (those whose failed hello is still waiting for its answer count as
+    // well); past it a new one from that address is refused at once, so
+    // that one address cannot take every slot from the others.
+    int PendingGreetingsPerAddress = 16;
+    // The longest a client's statement may run (0: no limit), and the
+    // longest one transaction may hold the write lock, even while its
+    // client keeps calling (0: no limit). Past either the statement is
+    // refused with the reason; a transaction it was in is rolled back and
+    // its session ended.
+    int StatementLimitMs = 0;
+    int TransactionLimitMs = 0;
+    // What SQLite may hold on the heap for the whole process, in MB; a
+    // backstop behind the limit on one value, which each session's
+    // connection keeps to what a frame can carry. 0: no limit.
+    int SqlMemoryMB = 2048;
 
     // The database user the sessions' connections count as; a SQLite file
     // has no accounts, so this is the name the server gives its clients.

@@ -3,6 +3,7 @@
 #include "EServerError.h"
 #include "ServerLog.h"
 #include "TFailedHelloThrottle.h"
+#include "TGreetingSlots.h"
 #include "TServerCall.h"
 #include "TServerModule.h"
 #include "TServerModuleRegistry.h"
@@ -10,6 +11,7 @@
 #include "TServerSqlTrace.h"
 #include "TSessionConfinement.h"
 #include "TSqliteDatabase.h"
+#include "TStatementWatch.h"
 #include "WireError.h"
 #include "WireFramePacker.h"
 #include "WireMessageCodec.h"
@@ -59,14 +61,29 @@ TServerSession::TServerSession(int number, const TServerOptions &options,
                                const TServerModuleRegistry &registry, TShared shared)
     : m_number(number), m_options(options), m_registry(registry), m_shared(shared),
       m_trace(std::make_unique<TServerSqlTrace>(number, options.EffectiveMonitorFolder(),
-                                                options.KeepTraces))
+                                                options.KeepTraces)),
+      m_watch(
+          std::make_unique<TStatementWatch>(options.StatementLimitMs, options.TransactionLimitMs))
 {
 }
 
 TServerSession::~TServerSession()
 {
+    // What the session owes as it ends runs whether or not its client is
+    // still there.
+    m_watch->Detach();
     EndModules();
     CloseDatabase();
+    ReleaseGreetingSlot();
+}
+
+void TServerSession::ReleaseGreetingSlot()
+{
+    if (m_greetingAddress.isNull())
+        return;
+    if (m_shared.GreetingSlots)
+        m_shared.GreetingSlots->Release(m_greetingAddress);
+    m_greetingAddress = QString();
 }
 
 void TServerSession::Log(const QString &text) const
@@ -122,6 +139,9 @@ TSqliteDatabase &TServerSession::Database()
         QString why;
         if (!TSessionConfinement::Apply(*db, &why))
             throw EServerError(why);
+        // One value no larger than a frame can carry: a statement that
+        // would make a larger one fails at once, before it takes the memory.
+        m_watch->Attach(*db, PacketPartRoom());
         QMutexLocker lock(&m_stopMutex);
         if (m_stopRequested)
             db->Interrupt();
@@ -135,12 +155,18 @@ bool TServerSession::DatabaseOpen() const
     return m_database != nullptr;
 }
 
+void TServerSession::WatchConnection(TSqliteDatabase &other)
+{
+    m_watch->Watch(other, PacketPartRoom());
+}
+
 void TServerSession::CloseDatabase()
 {
     if (!m_database)
         return;
     if (m_database->InTransaction())
         Log(QStringLiteral("transação aberta desfeita ao fechar a conexão com o banco."));
+    m_watch->Detach();
     std::unique_ptr<TSqliteDatabase> closing;
     {
         QMutexLocker lock(&m_stopMutex); // Stop() may be interrupting it
@@ -177,6 +203,7 @@ void TServerSession::Run(qintptr socketDescriptor)
             if (m_stopRequested)
                 return;
         }
+        m_watch->SetSocket(int(socketDescriptor));
         const QString address = m_connection->PeerAddress();
         Log(QStringLiteral("conexão de %1:%2.").arg(address).arg(m_connection->PeerPort()));
         if (Greet(address))
@@ -199,8 +226,12 @@ void TServerSession::Run(qintptr socketDescriptor)
     } catch (const std::exception &e) {
         Log(QStringLiteral("erro interno: %1").arg(QString::fromUtf8(e.what())));
     }
+    // What the session owes as it ends runs whether or not its client is
+    // still there.
+    m_watch->Detach();
     EndModules();
     CloseDatabase();
+    ReleaseGreetingSlot();
     // The session's SQL trace ends with it (the object may outlive it).
     m_trace->End();
     // The socket goes with its thread, and with it what it buffered.
@@ -209,43 +240,30 @@ void TServerSession::Run(qintptr socketDescriptor)
         QMutexLocker lock(&m_stopMutex);
         connection = std::move(m_connection);
     }
+    m_watch->SetSocket(-1);
     if (connection)
         connection->Close();
 }
 
 bool TServerSession::Greet(const QString &address)
 {
+    // A good hello is answered at once, whatever fails beside it from the
+    // same address. A failed one is answered only after a wait that grows
+    // with the failures in a row from its address; meanwhile it keeps its
+    // place among the address's connections not yet greeted, also when its
+    // client gives up, so that an address gets no more answers than it has
+    // places in one wait. False when a stop came during the wait.
     TFailedHelloThrottle *throttle = m_shared.FailedHellos;
-    if (throttle) {
-        const TFailedHelloThrottle::TTurn turn = throttle->Admit(address);
-        if (turn.Refused) {
-            Log(QStringLiteral("apresentação de %1 recusada sem exame: %2 falhas seguidas desse "
-                               "endereço, fila de %3 ms.")
-                    .arg(address)
-                    .arg(turn.Failures)
-                    .arg(turn.WaitMs));
-            m_connection->AnswerHello(false, QStringLiteral("Tentativas de apresentação com falha "
-                                                            "demais; tente novamente mais "
-                                                            "tarde."));
-            return false;
-        }
-        if (turn.WaitMs > 0) {
-            Log(QStringLiteral("apresentação de %1 retardada em %2 ms após %3 falhas seguidas.")
-                    .arg(address)
-                    .arg(turn.WaitMs)
-                    .arg(turn.Failures));
-            if (!WaitUnlessStopped(turn.WaitMs))
-                return false;
-        }
-    }
     const auto failed = [&](const QString &why) {
         const int failures = throttle ? throttle->Failed(address) : 0;
-        Log(QStringLiteral("apresentação recusada: %1 (%2 falha(s) seguida(s) de %3; a próxima "
-                           "apresentação desse endereço espera %4 ms).")
+        const int wait = throttle ? throttle->DelayAfter(failures - 1) : 0;
+        Log(QStringLiteral("apresentação recusada: %1 (%2 falha(s) seguida(s) de %3; resposta "
+                           "retardada em %4 ms).")
                 .arg(why)
                 .arg(failures)
                 .arg(address)
-                .arg(throttle ? throttle->DelayAfter(failures) : 0));
+                .arg(wait));
+        return wait <= 0 || WaitUnlessStopped(wait);
     };
 
     TWireHello hello;
@@ -260,10 +278,11 @@ bool TServerSession::Greet(const QString &address)
     }
     const QString refusal = CheckHello(hello);
     if (!refusal.isEmpty()) {
-        failed(refusal);
-        m_connection->AnswerHello(false, refusal);
+        if (failed(refusal))
+            m_connection->AnswerHello(false, refusal);
         return false;
     }
+    ReleaseGreetingSlot();
     m_connection->AnswerHello(true);
     Log(QStringLiteral("apresentação aceita%1 (%2).")
             .arg(m_authenticated ? QString() : QStringLiteral(" sem autenticação"), Describe()));
@@ -273,14 +292,27 @@ bool TServerSession::Greet(const QString &address)
 void TServerSession::ServeCalls()
 {
     for (;;) {
-        // Only a session holding a transaction has a time limit: its
-        // client may be frozen with every other writer waiting on it.
+        if (const QString why = m_watch->EndReason(); !why.isEmpty()) {
+            EndForLimit(why);
+            return;
+        }
+        // A session holding the write lock has time limits: its client may
+        // be frozen, or keep calling, with every other writer waiting on it.
+        const qint64 transactionLeft = m_watch->TransactionMsLeft();
+        if (transactionLeft == 0) {
+            EndForLimit(m_watch->TransactionLimitText());
+            return;
+        }
         const bool holdsTransaction =
             m_options.IdleTransactionMs > 0 && m_database && m_database->InTransaction();
+        int timeoutMs = holdsTransaction ? m_options.IdleTransactionMs : -1;
+        const bool untilTransactionLimit =
+            transactionLeft > 0 && (timeoutMs < 0 || transactionLeft < timeoutMs);
+        if (untilTransactionLimit)
+            timeoutMs = int(transactionLeft);
         std::optional<TWireMessage> message;
         try {
-            message =
-                m_connection->ReadMessage(holdsTransaction ? m_options.IdleTransactionMs : -1);
+            message = m_connection->ReadMessage(timeoutMs);
         } catch (const EWireError &e) {
             if (e.Kind() != TWireErrorKind::Closed)
                 throw;
@@ -292,24 +324,31 @@ void TServerSession::ServeCalls()
                 Log(QStringLiteral("sessão encerrada: o servidor está parando."));
                 return;
             }
-            const QString why =
-                QStringLiteral("Transação aberta sem atividade do cliente por %1 ms: desfeita e "
-                               "sessão encerrada.")
-                    .arg(m_options.IdleTransactionMs);
-            Log(why);
-            CloseDatabase();
-            try {
-                m_connection->Send(TWireClose{why});
-            } catch (const EWireError &) {
-                // a frozen client may not take even this
-            }
+            if (untilTransactionLimit)
+                continue; // the limit is looked at again above
+            EndForLimit(QStringLiteral("Transação aberta sem atividade do cliente por %1 ms: "
+                                       "desfeita e sessão encerrada.")
+                            .arg(m_options.IdleTransactionMs));
             return;
         }
         if (std::holds_alternative<TWireClose>(*message)) {
             Log(QStringLiteral("cliente saiu."));
             return;
         }
+        m_watch->CallStarting();
         Dispatch(*message);
+        m_watch->CallEnded();
+    }
+}
+
+void TServerSession::EndForLimit(const QString &why)
+{
+    Log(why);
+    CloseDatabase();
+    try {
+        m_connection->Send(TWireClose{why});
+    } catch (const EWireError &) {
+        // a frozen or vanished client may not take even this
     }
 }
 

@@ -14,6 +14,8 @@
 
 class TSqliteDatabase;
 class TFailedHelloThrottle;
+class TGreetingSlots;
+class TStatementWatch;
 class TServerModule;
 class TServerModuleRegistry;
 class TServerSqlTrace;
@@ -33,6 +35,8 @@ struct TWireFrame;
 // nothing else: a stop shuts the socket down under it. A client that sits
 // with a transaction open longer than the idle limit, or takes nothing of
 // an answer for the send limit, loses its session (and the transaction).
+// While a call runs, its statements end soon after the client goes away,
+// and are held to the statement and transaction limits (TStatementWatch).
 class TServerSession
 {
 public:
@@ -40,6 +44,7 @@ public:
     struct TShared {
         TWireMemoryBudget *FrameBudget = nullptr;
         TFailedHelloThrottle *FailedHellos = nullptr;
+        TGreetingSlots *GreetingSlots = nullptr;
     };
 
     TServerSession(int number, const TServerOptions &options,
@@ -53,6 +58,10 @@ public:
     // Serves the accepted socket until the client leaves or Stop() is
     // called; never throws.
     void Run(qintptr socketDescriptor);
+    // Before Run(): the connection holds a place among those of `address`
+    // not yet greeted (TShared::GreetingSlots), given back at its good
+    // hello or its end.
+    void HoldGreetingSlot(const QString &address) { m_greetingAddress = address; }
     // From any thread: makes Run() return soon; a statement the session is
     // running is interrupted.
     void Stop();
@@ -69,6 +78,11 @@ public:
     bool DatabaseOpen() const;
     // Closes it (a transaction still open is rolled back).
     void CloseDatabase();
+    // Another connection that runs the client's statements (outside the
+    // session's transaction) is held to the same limits as the session's
+    // own while it lives: a value within a frame, the statement limit, the
+    // end of its client.
+    void WatchConnection(TSqliteDatabase &other);
 
     // The session's SQL monitor (switched by the client; off at start).
     TServerSqlTrace &Trace() { return *m_trace; }
@@ -109,6 +123,10 @@ private:
     void FlushPacketParts();
     void WriteFrames(const std::vector<TWireFrame> &frames);
     void EndModules();
+    void ReleaseGreetingSlot();
+    // Ends the session for a limit of its statement watch: what it holds is
+    // rolled back, and the client told why.
+    void EndForLimit(const QString &why);
 
     // Guards m_connection and the setting of m_database against Stop()
     // from elsewhere.
@@ -125,6 +143,8 @@ private:
     bool m_channelBroken = false;
     std::unique_ptr<TSqliteDatabase> m_database;
     std::unique_ptr<TServerSqlTrace> m_trace;
+    std::unique_ptr<TStatementWatch> m_watch;
+    QString m_greetingAddress; // while the connection holds a greeting place
     // The parts of the answer being made, filtered on a thread of their
     // own while the query goes on; none between calls.
     std::unique_ptr<TWireFramePacker> m_packer;

@@ -1,6 +1,6 @@
 #include "TServerSqlTrace.h"
 
-#include "MascaraSegredos.h"
+#include "MascaraInstrucaoSecreta.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -88,7 +88,7 @@ void TServerSqlTrace::Add(const QString &statement)
 {
     if (!m_file.isOpen())
         return;
-    QString line = MascaraSegredos(statement.simplified());
+    QString line = MascaraInstrucaoSecreta(statement.simplified());
     line.prepend(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
                  QStringLiteral(" -  "));
     line.append(u'\n');

@@ -6,7 +6,7 @@
 // The SQL monitor of one session: while the client keeps it switched on,
 // every statement the session runs is appended to its trace file, one line
 // each: date and time, " -  " and the statement on one line, with every
-// secret value masked (MascaraSegredos). Off at the start of every session.
+// secret value masked (MascaraInstrucaoSecreta). Off at the start of every session.
 //
 // The trace is the session's alone: the first switch-on makes a folder of
 // its own under the monitor folder, readable only by the server's user

@@ -60,7 +60,14 @@ QString Refusal(int action, const char *arg1, const char *arg2)
     case SQLITE_FUNCTION:
         if (arg2 && QByteArray(arg2).toLower() == "load_extension")
             return kRecusa + QStringLiteral("uma sessão não carrega extensões (load_extension).");
+        // It answers the address of a tokenizer in the server's memory.
+        if (arg2 && QByteArray(arg2).toLower() == "fts3_tokenizer")
+            return kRecusa + QStringLiteral("uma sessão não consulta os analisadores da busca "
+                                            "textual (fts3_tokenizer).");
         return QString();
+    case SQLITE_REINDEX:
+        // Rebuilds every index under the write lock; nothing a client needs.
+        return kRecusa + QStringLiteral("uma sessão não reconstrói os índices (REINDEX).");
     case SQLITE_CREATE_INDEX:
     case SQLITE_CREATE_TABLE:
     case SQLITE_CREATE_TEMP_INDEX:

@@ -12,7 +12,8 @@ class TSqliteDatabase;
 //   PRAGMA but a short list that only reads a table's structure or a
 //   setting, reading any pragma table outside that list, changes to the
 //   schema (CREATE, DROP, ALTER of tables, indexes, views, triggers and
-//   virtual tables, ANALYZE) and load_extension;
+//   virtual tables, ANALYZE), REINDEX, load_extension and fts3_tokenizer
+//   (which answers an address in the server's memory);
 // - extension loading is off and SQLite's defensive mode on, so that no
 //   statement can write the schema tables directly or corrupt the file.
 // A refused statement fails before it runs, with a text that says what was

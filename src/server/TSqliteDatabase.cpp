@@ -16,6 +16,9 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -33,6 +36,32 @@ QString fromUtf8(const char *s)
 {
     return s ? QString::fromUtf8(s) : QString();
 }
+
+// Times the outermost statement running on a connection; a statement run
+// inside it (by a function of the dialect) counts in its time.
+class StatementTiming
+{
+public:
+    StatementTiming(QElapsedTimer &clock, QString &watchReason)
+        : m_clock(clock), m_outer(!clock.isValid())
+    {
+        if (m_outer) {
+            m_clock.start();
+            watchReason.clear();
+        }
+    }
+    ~StatementTiming()
+    {
+        if (m_outer)
+            m_clock.invalidate();
+    }
+    StatementTiming(const StatementTiming &) = delete;
+    StatementTiming &operator=(const StatementTiming &) = delete;
+
+private:
+    QElapsedTimer &m_clock;
+    const bool m_outer;
+};
 
 // Text after the first statement may only be semicolons, blanks and comments.
 bool onlySeparators(const char *tail)
@@ -320,6 +349,17 @@ void TSqliteDatabase::FailFromDatabase(int code, bool inFetch)
                                  "%1 ms terminou sem que a outra sessão o liberasse. Nada foi "
                                  "gravado; tente novamente.")
                       .arg(m_options.BusyTimeoutMs);
+    } else if (primary == SQLITE_INTERRUPT && !m_watchReason.isEmpty()) {
+        message = std::exchange(m_watchReason, QString());
+    } else if (primary == SQLITE_TOOBIG && m_db) {
+        message = QStringLiteral("Um valor da instrução passaria de %1 bytes, o maior que uma "
+                                 "resposta do servidor de aplicação pode levar; a instrução foi "
+                                 "interrompida.")
+                      .arg(sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, -1));
+    } else if (primary == SQLITE_NOMEM && sqlite3_hard_heap_limit64(-1) > 0) {
+        message = QStringLiteral("A instrução passaria do limite de memória do banco de dados "
+                                 "do servidor de aplicação (%1 MB); foi interrompida.")
+                      .arg(sqlite3_hard_heap_limit64(-1) / (1024 * 1024));
     } else if (!m_refusalReason.isEmpty()) {
         // Refused by the authorizer, at preparation (SQLite reports some of
         // those as plain errors) or while running.
@@ -332,7 +372,14 @@ void TSqliteDatabase::FailFromDatabase(int code, bool inFetch)
 
 int TSqliteDatabase::Progress(void *self)
 {
-    return static_cast<TSqliteDatabase *>(self)->m_interrupted.load() ? 1 : 0;
+    auto *db = static_cast<TSqliteDatabase *>(self);
+    if (db->m_interrupted.load())
+        return 1;
+    if (!db->m_watchReason.isEmpty())
+        return 1;
+    if (db->m_watch)
+        db->m_watchReason = db->m_watch();
+    return db->m_watchReason.isEmpty() ? 0 : 1;
 }
 
 void TSqliteDatabase::Setup()
@@ -357,6 +404,14 @@ void TSqliteDatabase::Open(const QString &path, const Options &options)
     m_options = options;
     m_interrupted = false;
     const QByteArray file = path.toUtf8();
+    // A new file is made readable by the server's user only; SQLite gives
+    // its journal, WAL and shared-memory files the mode of the file itself.
+    // A file that exists keeps the mode its operator gave it.
+    if (!file.isEmpty() && file != ":memory:" && !file.startsWith("file:")) {
+        const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(file.constData(), &db,
                                    // One thread at a time per object: the connection needs no lock
@@ -499,6 +554,7 @@ void TSqliteDatabase::ExecuteNative(const QString &sql, const QVariantList &para
 void TSqliteDatabase::ExecuteScript(const QString &sql)
 {
     CheckOpen();
+    const StatementTiming timing(m_statementClock, m_watchReason);
     m_clock->statementStart = QDateTime::currentDateTime();
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
@@ -553,6 +609,7 @@ void TSqliteDatabase::Run(const QString &sql, const QVariantList &params, TSqlRe
         result->Clear();
     m_refusalReason.clear();
     CheckOpen();
+    const StatementTiming timing(m_statementClock, m_watchReason);
 
     OracleDialect::Translation translation;
     if (dialect)

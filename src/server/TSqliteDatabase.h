@@ -3,6 +3,7 @@
 #include "OracleFunctions.h"
 #include "TSqlResult.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QString>
 #include <QVariantList>
@@ -113,6 +114,19 @@ public:
     // ends (its user's session row), which a stop must not skip.
     void ResumeAfterInterrupt() { m_interrupted = false; }
 
+    // Asked now and then while a statement runs (every few thousand of
+    // SQLite's steps, on the connection's own thread): a non-empty answer
+    // ends the statement, which then fails with that text. For the limits
+    // a server puts on what its clients run. None: no watch.
+    using TWatch = std::function<QString()>;
+    void SetWatch(TWatch watch) { m_watch = std::move(watch); }
+    // How long the outermost statement running now has run; -1 between
+    // statements.
+    qint64 StatementElapsedMs() const
+    {
+        return m_statementClock.isValid() ? m_statementClock.elapsed() : -1;
+    }
+
     // The schema version recorded in the file (PRAGMA user_version).
     int SchemaVersion();
 
@@ -139,6 +153,9 @@ private:
     QString m_path;
     Options m_options;
     QString m_refusalReason;
+    TWatch m_watch;
+    QString m_watchReason; // why the watch ended the statement running now
+    QElapsedTimer m_statementClock;
     // Set only while ExecuteEach runs.
     const std::function<bool(const TSqliteRow &)> *m_eachRow = nullptr;
     // Read by SYSDATE through the connection's function registrations, so it

@@ -386,6 +386,7 @@ bool TdmConexaoServer::ExecutaDML(const QString &sPfComando, bool pClonaConexao)
         QString why;
         if (!TSessionConfinement::Apply(clone, &why))
             return Falha(why);
+        Session().WatchConnection(clone);
         return Executa(clone, sPfComando);
     } catch (const EServerError &e) {
         return Falha(e.Message());

@@ -20,12 +20,19 @@ class TServerPeer
 {
 public:
     // receiveBuffer > 0: a small kernel buffer, so that an answer the peer
-    // does not read backs up to the server at once.
-    explicit TServerPeer(quint16 port, int receiveBuffer = 0)
+    // does not read backs up to the server at once. from: the loopback
+    // address the peer comes from (127.0.0.2 is another client machine).
+    explicit TServerPeer(quint16 port, int receiveBuffer = 0, quint32 from = INADDR_LOOPBACK)
     {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         if (receiveBuffer > 0)
             ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        if (from != INADDR_LOOPBACK) {
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            local.sin_addr.s_addr = htonl(from);
+            ::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local);
+        }
         sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_port = htons(port);

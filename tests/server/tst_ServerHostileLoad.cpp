@@ -210,6 +210,8 @@ private slots:
         TDescriptorLimitGuard limit;
         QVERIFY(limit.Lower(400));
         m_fixture->Options().MaxConnections = 1000;
+        // All from one address, which would otherwise hold only a few.
+        m_fixture->Options().PendingGreetingsPerAddress = 1000;
         QVERIFY(m_fixture->Start());
         QCOMPARE(m_fixture->Server().ConnectionLimit(), 56);
         std::vector<std::unique_ptr<TServerPeer>> silent;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The text of a statement as the server's SQL trace writes it. A statement
+// that names a secret column or parameter (NomeSecreto: SENHA, SENHA_EMAIL,
+// "SENHA"...) has every literal written as '*****' (texts, X'...' blobs)
+// or ***** (numbers), wherever it stands: a value may reach the secret
+// column through a `||` chain, char(...), a row value or an INSERT ...
+// SELECT, and no rule short of all of them catches every form. Any other
+// text is masked by MascaraSegredos.
+QString MascaraInstrucaoSecreta(const QString &sql);

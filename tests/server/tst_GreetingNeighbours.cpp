@@ -1,0 +1,139 @@
+#include "ServerCalls.h"
+#include "ServerFixture.h"
+#include "ServerPeer.h"
+#include "TestRegistry.h"
+#include "WireError.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace
+{
+
+// Another client machine on the loopback network.
+constexpr quint32 kOtherAddress = (127u << 24) | 2u;
+
+TWireNameValueList WrongPassword(TWireNameValueList params)
+{
+    for (auto &p : params)
+        if (p.first == QLatin1String("DSAuthenticationPassword"))
+            p.second = QStringLiteral("palpite");
+    return params;
+}
+
+} // namespace
+
+// What one address may take from the clients of another, or from a good
+// client of its own: sockets that never greet hold only a few places, and
+// failed hellos never delay a good one.
+class TestGreetingNeighbours : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TServerFixture> m_fixture;
+
+    QString Log() const { return m_fixture->LogLines().join(u'\n'); }
+    // A client from `from` greets and is answered.
+    bool Served(quint32 from)
+    {
+        try {
+            TServerPeer peer(m_fixture->Port(), 0, from);
+            if (!peer.Ok() || !peer.Hello(m_fixture->HelloParams()))
+                return false;
+            const TWireMethodAnswer a = peer.Call(QStringLiteral("EmTransacao"));
+            return !a.Failed && a.Values.last() == TWireValue::FromBoolean(false);
+        } catch (const EWireError &e) {
+            qWarning("client not served: %s", qPrintable(e.Message()));
+            return false;
+        }
+    }
+
+private slots:
+    void init() { m_fixture = std::make_unique<TServerFixture>(); }
+    void cleanup() { m_fixture.reset(); }
+
+    // Sockets that never greet, more than the server has places for, all
+    // from one address: past its few places that address is refused at
+    // once, and a client from another address is served throughout.
+    void idleSocketsTakeOnlyTheirAddressPlaces()
+    {
+        m_fixture->Options().MaxConnections = 24;
+        m_fixture->Options().PendingGreetingsPerAddress = 6;
+        m_fixture->Options().HelloTimeoutMs = 60000;
+        QVERIFY(m_fixture->Start());
+
+        std::vector<std::unique_ptr<TServerPeer>> idle;
+        for (int i = 0; i < 40; ++i)
+            idle.push_back(std::make_unique<TServerPeer>(m_fixture->Port()));
+        QVERIFY(WaitFor([&] { return m_fixture->Server().LiveSessions() == 6; }));
+        QCOMPARE(m_fixture->Server().GreetingSlots().Held(QStringLiteral("127.0.0.1")), 6);
+        // The ones past the places were ended at once, with the reason.
+        const std::optional<QString> reason = idle.back()->EndedBy(5000);
+        QVERIFY(reason.has_value());
+        QVERIFY2(reason->contains(QStringLiteral("conexões sem apresentação")),
+                 qPrintable(*reason));
+
+        for (int round = 0; round < 3; ++round)
+            QVERIFY2(Served(kOtherAddress), qPrintable(Log()));
+        // The idle ones still hold their places; a good client of theirs
+        // waits for one to be freed.
+        QVERIFY(WaitFor([&] { return m_fixture->Server().LiveSessions() == 6; }));
+        idle.front().reset();
+        QVERIFY(WaitFor([&] {
+            return m_fixture->Server().GreetingSlots().Held(QStringLiteral("127.0.0.1")) == 5;
+        }));
+        QVERIFY(Served(INADDR_LOOPBACK));
+    }
+
+    // During a brute force from one address, a good client of that address
+    // is answered at once; the failed hellos still wait for their answers,
+    // longer with each failure, and no more of them than the address's
+    // places wait at once.
+    void goodHelloAnsweredAtOnceDuringABruteForce()
+    {
+        m_fixture->Options().FailedHelloDelayMs = 20000;
+        m_fixture->Options().FailedHelloMaxDelayMs = 60000;
+        m_fixture->Options().PendingGreetingsPerAddress = 8;
+        QVERIFY(m_fixture->Start());
+        const TWireNameValueList wrong = WrongPassword(m_fixture->HelloParams());
+
+        // The first failure is answered at once, the next ones wait.
+        QVERIFY_THROWS_EXCEPTION(EWireError, m_fixture->Connect(wrong));
+        std::vector<std::unique_ptr<TServerPeer>> guesses;
+        for (int i = 0; i < 5; ++i) {
+            guesses.push_back(std::make_unique<TServerPeer>(m_fixture->Port()));
+            guesses.back()->IO().WriteMessage(TWireHello{wrong}, QDeadlineTimer(5000));
+        }
+        QVERIFY2(WaitFor([&] { return Log().contains(QStringLiteral("6 falha(s) seguida(s)")); }),
+                 qPrintable(Log()));
+
+        // A good hello from the same address is answered well before the
+        // first of those waits is over.
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY2(Served(INADDR_LOOPBACK), qPrintable(Log()));
+        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+        // The guesses are still unanswered.
+        QVERIFY(!guesses.front()->EndedBy(200).has_value());
+
+        // A guesser that gives up keeps its place until its wait is over:
+        // with every place of the address taken, more are refused unread.
+        guesses.front().reset();
+        for (int i = 0; i < 3; ++i) {
+            guesses.push_back(std::make_unique<TServerPeer>(m_fixture->Port()));
+            guesses.back()->IO().WriteMessage(TWireHello{wrong}, QDeadlineTimer(5000));
+        }
+        QVERIFY2(WaitFor([&] { return Log().contains(QStringLiteral("9 falha(s) seguida(s)")); }),
+                 qPrintable(Log()));
+        QCOMPARE(m_fixture->Server().GreetingSlots().Held(QStringLiteral("127.0.0.1")), 8);
+        TServerPeer refused(m_fixture->Port());
+        const std::optional<QString> reason = refused.EndedBy(5000);
+        QVERIFY(reason.has_value());
+        QVERIFY2(reason->contains(QStringLiteral("conexões sem apresentação")),
+                 qPrintable(*reason));
+        // Another address is not held up by any of it.
+        QVERIFY(Served(kOtherAddress));
+    }
+};
+
+OMBRIL_TEST(TestGreetingNeighbours)
+#include "tst_GreetingNeighbours.moc"

@@ -1,0 +1,186 @@
+#include "ServerCalls.h"
+#include "ServerFixture.h"
+#include "TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace
+{
+
+const char *const kSeed = R"(
+CREATE TABLE T_SEGREDO (
+    ID          NUMBER(5) NOT NULL PRIMARY KEY,
+    NOME        VARCHAR2(40),
+    SENHA_EMAIL VARCHAR2(40)
+);
+INSERT INTO T_SEGREDO (ID, NOME) VALUES (1, 'Um');
+)";
+
+const QString kRecusada = QStringLiteral("Instrução recusada pelo servidor de aplicação");
+
+// The permission bits of a file, or -1 when it is not there.
+int Mode(const QString &path)
+{
+    struct stat st {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+// Puts the process's file creation mask back.
+class TUmaskGuard
+{
+public:
+    explicit TUmaskGuard(mode_t mask) : m_saved(::umask(mask)) {}
+    ~TUmaskGuard() { ::umask(m_saved); }
+    TUmaskGuard(const TUmaskGuard &) = delete;
+    TUmaskGuard &operator=(const TUmaskGuard &) = delete;
+
+private:
+    mode_t m_saved;
+};
+
+} // namespace
+
+// What the server leaves on disk and lets out: its database files and
+// traces readable by its own user only, no secret in clear in a trace, and
+// no statement that reads the server's memory or rebuilds its indexes.
+class TestServerFilesAndTraces : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TServerFixture> m_fixture;
+
+    QString Folder() const { return QFileInfo(m_fixture->DatabaseFile()).absolutePath(); }
+    QString TraceText() const
+    {
+        const QStringList folders =
+            QDir(Folder()).entryList({QStringLiteral("monitor-*")}, QDir::Dirs);
+        if (folders.size() != 1)
+            return QStringLiteral("<%1 trace folders>").arg(folders.size());
+        QFile file(QDir(QDir(Folder()).filePath(folders.first()))
+                       .filePath(QStringLiteral("monitor_1.txt")));
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("<no trace file>");
+        return QString::fromUtf8(file.readAll());
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<TServerFixture>();
+        QVERIFY(m_fixture->Seed(QString::fromUtf8(kSeed)));
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    // A database the server makes, with its WAL and shared memory, is
+    // readable and writable by the server's user only, whatever the
+    // process's creation mask would let others have; so are the traces.
+    void filesReadableByTheServerOnly()
+    {
+        const TUmaskGuard mask(022);
+        const QString file = QDir(Folder()).filePath(QStringLiteral("novo.db"));
+        QVERIFY(!QFile::exists(file));
+        m_fixture->Options().DatabaseFile = file;
+        QVERIFY(m_fixture->Start());
+        auto channel = m_fixture->Connect();
+        QVERIFY(!CallConexao(*channel, QStringLiteral("HabilitaMonitor"),
+                             {TWireValue::FromBoolean(true)})
+                     .Failed);
+        QCOMPARE(SqlInteger(*channel, QStringLiteral("select count(*) from DUAL")), 1);
+
+        QCOMPARE(Mode(file), 0600);
+        QCOMPARE(Mode(file + QStringLiteral("-wal")), 0600);
+        QCOMPARE(Mode(file + QStringLiteral("-shm")), 0600);
+        const QStringList folders =
+            QDir(Folder()).entryList({QStringLiteral("monitor-*")}, QDir::Dirs);
+        QCOMPARE(folders.size(), 1);
+        const QString traceFolder = QDir(Folder()).filePath(folders.first());
+        QCOMPARE(Mode(traceFolder), 0700);
+        QCOMPARE(Mode(QDir(traceFolder).filePath(QStringLiteral("monitor_1.txt"))), 0600);
+    }
+
+    // A traced statement that names a secret column keeps none of its
+    // literals, whatever form carries the value; one that names none is
+    // traced as it came.
+    void secretStatementsTracedMasked_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("hidden");
+        QTest::newRow("quoted column name")
+            << "update T_SEGREDO set \"SENHA_EMAIL\" = 'segredo-um' where ID = 1"
+            << QStringList{"segredo-um"};
+        QTest::newRow("|| chain")
+            << "update T_SEGREDO set SENHA_EMAIL = 'segredo' || '-dois' where ID = 1"
+            << QStringList{"segredo", "-dois"};
+        QTest::newRow("hex literal")
+            << "update T_SEGREDO set SENHA_EMAIL = X'7365677265646F' where ID = 1"
+            << QStringList{"7365677265646F"};
+        QTest::newRow("char()") << "update T_SEGREDO set SENHA_EMAIL = char(115, 101, 103) "
+                                   "where ID = 1"
+                                << QStringList{"115", "101", "103"};
+        QTest::newRow("row value")
+            << "update T_SEGREDO set (NOME, SENHA_EMAIL) = ('nome', 'segredo-cinco') where ID = 1"
+            << QStringList{"segredo-cinco"};
+        QTest::newRow("insert ... select")
+            << "insert into T_SEGREDO (ID, SENHA_EMAIL) select 2, 'segredo-seis' from DUAL"
+            << QStringList{"segredo-seis"};
+        QTest::newRow("function on both sides")
+            << "update T_SEGREDO set NOME = 'x' where lower(SENHA_EMAIL) = lower('segredo-sete')"
+            << QStringList{"segredo-sete"};
+    }
+    void secretStatementsTracedMasked()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, hidden);
+        QVERIFY(m_fixture->Start());
+        auto channel = m_fixture->Connect();
+        QVERIFY(!CallConexao(*channel, QStringLiteral("HabilitaMonitor"),
+                             {TWireValue::FromBoolean(true)})
+                     .Failed);
+        CallConexao(*channel, QStringLiteral("ExecutaDML"),
+                    {Text(sql), TWireValue::FromBoolean(false)});
+        QVERIFY(
+            Dml(*channel, QStringLiteral("update T_SEGREDO set NOME = 'visivel' where ID = 1")));
+
+        const QString text = TraceText();
+        QVERIFY2(text.contains(QStringLiteral("T_SEGREDO")) &&
+                     text.contains(QStringLiteral("*****")),
+                 qPrintable(text));
+        for (const QString &secret : hidden)
+            QVERIFY2(!text.contains(secret), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("set NOME = 'visivel' where ID = 1")),
+                 qPrintable(text));
+    }
+
+    // Statements a client has no use for and that reach too far: refused
+    // with the reason, and the session goes on.
+    void smallOpeningsRefused_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("tokenizer address") << "select fts3_tokenizer('simple') from DUAL";
+        QTest::newRow("tokenizer address, hex") << "select hex(fts3_tokenizer('porter'))";
+        QTest::newRow("reindex") << "reindex";
+        QTest::newRow("reindex a table") << "reindex T_SEGREDO";
+    }
+    void smallOpeningsRefused()
+    {
+        QFETCH(QString, sql);
+        QVERIFY(m_fixture->Start());
+        auto channel = m_fixture->Connect();
+        QCOMPARE(Result(CallConexao(*channel, QStringLiteral("ExecutaDML"),
+                                    {Text(sql), TWireValue::FromBoolean(false)})),
+                 TWireValue::FromBoolean(false));
+        const QString reason = MensagemErro(*channel);
+        QVERIFY2(reason.startsWith(kRecusada), qPrintable(reason));
+        QCOMPARE(SqlInteger(*channel, QStringLiteral("select count(*) from T_SEGREDO")), 1);
+    }
+};
+
+OMBRIL_TEST(TestServerFilesAndTraces)
+#include "tst_ServerFilesAndTraces.moc"
