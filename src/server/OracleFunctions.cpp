@@ -59,6 +59,17 @@ void resultText(sqlite3_context *c, const QString &s)
     sqlite3_result_text(c, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
+// The connection's limit on one value (SQLITE_LIMIT_LENGTH), in bytes; a
+// function whose text would pass it refuses it before building it, as
+// SQLite's own functions do. A character takes at least a byte.
+bool passaDoLimite(sqlite3_context *c, qint64 caracteres)
+{
+    if (caracteres <= sqlite3_limit(sqlite3_context_db_handle(c), SQLITE_LIMIT_LENGTH, -1))
+        return false;
+    sqlite3_result_error_toobig(c);
+    return true;
+}
+
 void resultError(sqlite3_context *c, const QString &message)
 {
     const QByteArray u = message.toUtf8();
@@ -625,15 +636,23 @@ void fnReplace(sqlite3_context *c, int n, sqlite3_value **a)
         return;
     }
     QString s = textOf(a[0]);
+    const QString what = textOf(a[1]);
     const QString with = n > 2 && !isNull(a[2]) ? textOf(a[2]) : QString();
-    resultText(c, s.replace(textOf(a[1]), with));
+    const qint64 times = what.isEmpty() ? s.size() + 1 : s.count(what);
+    if (passaDoLimite(c, s.size() + times * (with.size() - what.size())))
+        return;
+    resultText(c, s.replace(what, with));
 }
 
 // The concatenation operator: null reads as empty text; an empty result is
 // null.
 void fnConcat(sqlite3_context *c, int, sqlite3_value **a)
 {
-    resultText(c, textOf(a[0]) + textOf(a[1]));
+    const QString x = textOf(a[0]);
+    const QString y = textOf(a[1]);
+    if (passaDoLimite(c, x.size() + y.size()))
+        return;
+    resultText(c, x + y);
 }
 
 // --- numbers -------------------------------------------------------------
@@ -735,6 +754,7 @@ struct ListaggEstado {
     QString separador;
     std::vector<int> flags;
     std::vector<ListaggLinha> linhas;
+    qint64 caracteres = 0; // of the result, separators included
 
     ~ListaggEstado()
     {
@@ -808,6 +828,11 @@ void listaggStep(sqlite3_context *c, int n, sqlite3_value **a)
         return;
     ListaggLinha linha;
     linha.texto = textOf(a[0]);
+    // What the result will hold is counted as it comes, so that a group
+    // too large for one value ends the query before it fills memory.
+    (*p)->caracteres += linha.texto.size() + (*p)->separador.size();
+    if (passaDoLimite(c, (*p)->caracteres))
+        return;
     for (int k = 2; k < n; k += 2) {
         sqlite3_value *copia = sqlite3_value_dup(a[k]);
         if (!copia) {

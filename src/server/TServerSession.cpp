@@ -211,6 +211,8 @@ void TServerSession::Run(qintptr socketDescriptor)
     } catch (const EWireError &e) {
         if (ConnectionLost(e.Kind())) {
             Log(QStringLiteral("conexão perdida: %1").arg(e.Message()));
+            if (const QString why = m_watch->EndReason(); !why.isEmpty())
+                Log(why);
         } else {
             // The stream can no longer be trusted; say why before dropping
             // it, in case the client can still read.

@@ -266,6 +266,10 @@ private slots:
         QTest::newRow("text built up") << "ExecutaSQLInteger"
                                        << "select length(replace(hex(zeroblob(1000000)), '0', "
                                           "hex(zeroblob(1000)))) from DUAL";
+        QTest::newRow("rows gathered into one")
+            << "ExecutaSQLInteger"
+            << "select length(listagg(hex(zeroblob(10000)), ',') within group (order by N)) "
+               "from T_NUM";
         QTest::newRow("on a connection of its own")
             << "ExecutaDML"
             << "insert into T_ESCRITA (N) select length(randomblob(200000000))";
