@@ -13,12 +13,12 @@ namespace
 {
 
 const char *const kSeed = R"(
-CREATE TABLE T_SEGREDO (
+CREATE TABLE T_CONTA (
     ID          NUMBER(5) NOT NULL PRIMARY KEY,
     NOME        VARCHAR2(40),
     SENHA_EMAIL VARCHAR2(40)
 );
-INSERT INTO T_SEGREDO (ID, NOME) VALUES (1, 'Um');
+INSERT INTO T_CONTA (ID, NOME) VALUES (1, 'Um');
 )";
 
 const QString kRecusada = QStringLiteral("Instrução recusada pelo servidor de aplicação");
@@ -113,25 +113,25 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QStringList>("hidden");
         QTest::newRow("quoted column name")
-            << "update T_SEGREDO set \"SENHA_EMAIL\" = 'segredo-um' where ID = 1"
+            << "update T_CONTA set \"SENHA_EMAIL\" = 'segredo-um' where ID = 1"
             << QStringList{"segredo-um"};
         QTest::newRow("|| chain")
-            << "update T_SEGREDO set SENHA_EMAIL = 'segredo' || '-dois' where ID = 1"
+            << "update T_CONTA set SENHA_EMAIL = 'segredo' || '-dois' where ID = 1"
             << QStringList{"segredo", "-dois"};
         QTest::newRow("hex literal")
-            << "update T_SEGREDO set SENHA_EMAIL = X'7365677265646F' where ID = 1"
+            << "update T_CONTA set SENHA_EMAIL = X'7365677265646F' where ID = 1"
             << QStringList{"7365677265646F"};
-        QTest::newRow("char()") << "update T_SEGREDO set SENHA_EMAIL = char(115, 101, 103) "
+        QTest::newRow("char()") << "update T_CONTA set SENHA_EMAIL = char(115, 101, 103) "
                                    "where ID = 1"
                                 << QStringList{"115", "101", "103"};
         QTest::newRow("row value")
-            << "update T_SEGREDO set (NOME, SENHA_EMAIL) = ('nome', 'segredo-cinco') where ID = 1"
+            << "update T_CONTA set (NOME, SENHA_EMAIL) = ('nome', 'segredo-cinco') where ID = 1"
             << QStringList{"segredo-cinco"};
         QTest::newRow("insert ... select")
-            << "insert into T_SEGREDO (ID, SENHA_EMAIL) select 2, 'segredo-seis' from DUAL"
+            << "insert into T_CONTA (ID, SENHA_EMAIL) select 2, 'segredo-seis' from DUAL"
             << QStringList{"segredo-seis"};
         QTest::newRow("function on both sides")
-            << "update T_SEGREDO set NOME = 'x' where lower(SENHA_EMAIL) = lower('segredo-sete')"
+            << "update T_CONTA set NOME = 'x' where lower(SENHA_EMAIL) = lower('segredo-sete')"
             << QStringList{"segredo-sete"};
     }
     void secretStatementsTracedMasked()
@@ -145,12 +145,10 @@ private slots:
                      .Failed);
         CallConexao(*channel, QStringLiteral("ExecutaDML"),
                     {Text(sql), TWireValue::FromBoolean(false)});
-        QVERIFY(
-            Dml(*channel, QStringLiteral("update T_SEGREDO set NOME = 'visivel' where ID = 1")));
+        QVERIFY(Dml(*channel, QStringLiteral("update T_CONTA set NOME = 'visivel' where ID = 1")));
 
         const QString text = TraceText();
-        QVERIFY2(text.contains(QStringLiteral("T_SEGREDO")) &&
-                     text.contains(QStringLiteral("*****")),
+        QVERIFY2(text.contains(QStringLiteral("T_CONTA")) && text.contains(QStringLiteral("*****")),
                  qPrintable(text));
         for (const QString &secret : hidden)
             QVERIFY2(!text.contains(secret), qPrintable(text));
@@ -166,7 +164,7 @@ private slots:
         QTest::newRow("tokenizer address") << "select fts3_tokenizer('simple') from DUAL";
         QTest::newRow("tokenizer address, hex") << "select hex(fts3_tokenizer('porter'))";
         QTest::newRow("reindex") << "reindex";
-        QTest::newRow("reindex a table") << "reindex T_SEGREDO";
+        QTest::newRow("reindex a table") << "reindex T_CONTA";
     }
     void smallOpeningsRefused()
     {
@@ -178,7 +176,7 @@ private slots:
                  TWireValue::FromBoolean(false));
         const QString reason = MensagemErro(*channel);
         QVERIFY2(reason.startsWith(kRecusada), qPrintable(reason));
-        QCOMPARE(SqlInteger(*channel, QStringLiteral("select count(*) from T_SEGREDO")), 1);
+        QCOMPARE(SqlInteger(*channel, QStringLiteral("select count(*) from T_CONTA")), 1);
     }
 };
 
