@@ -540,9 +540,11 @@ private slots:
         QVERIFY2(!shown.Failed, qPrintable(shown.ErrorText));
         const QString text = QString::fromUtf8(shown.Values[1].AsStream());
         QVERIFY2(!text.contains(QStringLiteral("seg-")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("values (1, '*****', '*****', '*****', 'visivel')")),
-                 qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("set ACCESS_TOKEN = '*****', NOME = 'aberto' where "
+        // A statement that names a secret column keeps none of its literals.
+        QVERIFY2(
+            text.contains(QStringLiteral("values (*****, '*****', '*****', '*****', '*****')")),
+            qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("set ACCESS_TOKEN = '*****', NOME = '*****' where "
                                              "SENHA = '*****'")));
         QVERIFY(text.contains(QStringLiteral("where '*****' = CHAVE_PRIVADA")));
         for (const QString &line : m_fixture->LogLines())
