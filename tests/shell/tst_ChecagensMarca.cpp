@@ -83,9 +83,13 @@ private slots:
         QFETCH(QString, marca);
         QFETCH(bool, hyundai);
         // The brand as the dealership load reads it from the dealership.
-        Entra(QStringLiteral("UPDATE GER_REVENDA SET MARCA = '%1' WHERE EMPRESA = 1 AND "
-                             "REVENDA = 1;")
-                  .arg(marca));
+        Entra(marca.isEmpty()
+                  ? QStringLiteral("UPDATE GER_REVENDA SET MARCA = NULL WHERE EMPRESA = 1 AND "
+                                   "REVENDA = 1;")
+                  : QStringLiteral("INSERT INTO GER_MARCA (MARCA) VALUES ('%1');"
+                                   "UPDATE GER_REVENDA SET MARCA = '%1' WHERE EMPRESA = 1 AND "
+                                   "REVENDA = 1;")
+                        .arg(marca));
         QCOMPARE(Aplicacao->Marca(), marca);
         QCOMPARE(Aplicacao->IsHyundai(), hyundai);
     }

@@ -42,41 +42,43 @@ private slots:
     void cleanupTestCase() { carga.reset(); }
 
     // The stamp is the cipher form of "<database>-<Oracle user>" in upper
-    // case: the program connects to 127.0.0.1 as the default user.
+    // case, the connection's own names.
     void theProductionStamp_data()
     {
         QTest::addColumn<QString>("gravada");
         QTest::addColumn<QString>("status");
-        QTest::addColumn<QString>("depois");
         QTest::addColumn<bool>("aviso");
-        const QString marca = DLL_Cript(QStringLiteral("127.0.0.1-TREVASK"));
-        QTest::newRow("first sign-in stamps the database") << QString() << "A" << marca << false;
-        QTest::newRow("this database") << marca << "A" << marca << false;
+        QTest::newRow("first sign-in stamps the database") << ""
+                                                           << "A" << false;
+        QTest::newRow("this database") << "ESTA"
+                                       << "A" << false;
         QTest::newRow("a restored copy") << "OUTRA"
-                                         << "A"
-                                         << "OUTRA" << true;
+                                         << "A" << true;
         QTest::newRow("a restored copy, user not active in status") << "OUTRA"
-                                                                    << "I"
-                                                                    << "OUTRA" << false;
+                                                                    << "I" << false;
     }
     void theProductionStamp()
     {
         QFETCH(QString, gravada);
         QFETCH(QString, status);
-        QFETCH(QString, depois);
         QFETCH(bool, aviso);
         t = std::make_unique<TEntradaTeste>();
         QVERIFY(t->Prepara(
-            QStringLiteral("UPDATE GER_EMPRESA SET BASE_PRODUCAO = %1 WHERE EMPRESA = 1;"
-                           "UPDATE GER_USUARIO SET STATUS = '%2' WHERE USUARIO = 7;")
-                .arg(gravada.isEmpty() ? QStringLiteral("NULL") : u'\'' + gravada + u'\'',
-                     status)));
+            QStringLiteral("UPDATE GER_USUARIO SET STATUS = '%1' WHERE USUARIO = 7;").arg(status)));
+        const QString marca =
+            DLL_Cript((Aplicacao->DataBase() + u'-' + Aplicacao->UsuarioOracle()).toUpper());
+        QVERIFY(!Aplicacao->DataBase().isEmpty());
+        const QString antes = gravada == u"ESTA" ? marca : gravada;
+        QVERIFY(t->servidor->Seed(
+            QStringLiteral("UPDATE GER_EMPRESA SET BASE_PRODUCAO = %1 WHERE EMPRESA = 1;")
+                .arg(antes.isEmpty() ? QStringLiteral("NULL") : u'\'' + antes + u'\'')));
         QVERIFY2(t->EntraDigitando(QStringLiteral("ANA"), kSenhaTeste),
                  qPrintable(t->Textos().join(u'\n')));
+        // Written once, by the first sign-in; never overwritten.
         QCOMPARE(t->Valor(QStringLiteral("select BASE_PRODUCAO from GER_EMPRESA where EMPRESA = "
                                          "1"))
                      .toString(),
-                 depois);
+                 antes.isEmpty() ? marca : antes);
         const QStringList textos = t->Textos();
         QCOMPARE(textos.size(), aviso ? 1 : 0);
         if (aviso)
@@ -169,6 +171,8 @@ private slots:
             // dealership uses the Ford integration.
             carga = std::make_unique<TEntradaTeste>();
             QVERIFY(carga->Prepara(QStringLiteral(
+                "INSERT INTO GER_MARCA (MARCA) VALUES ('FIAT'), ('CHEV'), ('LX'), ('MASS'), "
+                "('FEND'), ('VALT'), ('VW'), ('AUDI'), ('FORD');"
                 "INSERT INTO GER_FUNCAO (FUNCAO, DES_FUNCAO) VALUES (247, 'Data');"
                 "INSERT INTO GER_FUNCAO_USUARIO (FUNCAO, USUARIO) VALUES (247, 7);"
                 "INSERT INTO FOR_PARAMETRO (EMPRESA, REVENDA, UTILIZA_FORDSEIS) VALUES (1, 1, "
