@@ -271,6 +271,9 @@ private slots:
                 if (auto *d = qobject_cast<TfrmLogin *>(w); d && d->isVisible()) {
                     login = d->edtUsuario->text();
                     QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                    // A window that stays (no user came through) is closed.
+                    if (d->isVisible())
+                        d->reject();
                 }
         });
         ok.start(20);
