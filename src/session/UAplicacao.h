@@ -220,6 +220,36 @@ public:
     // Stock closing date and the several-taxations flag of the dealership.
     void VerificaDataEncerramento();
     bool VerificaFordSEIS();
+
+    // ---- Brand and dealership checks (UAplicacaoMarca.cpp) ---------------------
+    // Query errors are not caught and reach the caller.
+    //
+    // Marca is one of MarcaHyundai, compared without regard to case.
+    bool IsHyundai() const;
+    // Makes sure the web documents folders exist (DirArquivosWeb, its
+    // default subfolder and the dealership's folder "<empresa>.<revenda>"
+    // inside it) and gives the dealership's folder relative to
+    // DirArquivosWeb, written with backslashes. A folder that cannot be
+    // made is passed over; an empty DirArquivosWeb raises an error.
+    QString VerificaDiretorioWeb();
+    // The car maker's serial-revision programme: the vehicle takes part by
+    // its chassis record's flag or its model edition's (only while project
+    // "P417" is on).
+    bool VeiculoValidaRevisaoSerieVW(const QString &pChassi);
+    // The request date (DataProcessamento when pdtSolicitacao is the zero
+    // date) lies in the window of revision pPeriodo (1: months 0 to 15
+    // after the sale, 2: 16 to 30, 3: 31 to 45; any other: never).
+    bool PeriodoValidoRevisaoSerieVW(const QString &pChassi, int pPeriodo,
+                                     const QDateTime &pdtSolicitacao);
+    // The message stating the window of revision pPeriodo; empty for any
+    // other period.
+    QString RetornaMsgPeriodoInvalidoRevisaoSerieVW(const QString &pChassi, int pPeriodo);
+    // The revision (1, 2, 3; 0 none) a workshop request stands for, by its
+    // description compared exactly; a request for the components of a
+    // revision stands for the revision of the request before it.
+    int RetornaFaixaSolicitacaoRevisaoVW(int pContato, int pSolicitacao);
+    // LiberadoGWM from the dealership's GWM switch; unchanged without a row.
+    void VerificaGWM();
     // A date's year and month as YYYYMM.
     static int PeriodoDe(const QDate &data);
     // The processing month against the closing month and the server's
@@ -253,6 +283,10 @@ private:
     void CriaPacoteAtualizacao();
 
     std::optional<QVariantMap> Consulta(const QString &sql) const;
+    // The vehicle's sale date for the serial-revision windows: the first
+    // sale, else the sale; the zero date (30/12/1899) when neither is set
+    // or the chassis has no record in the working company.
+    QDateTime DataVendaRevisaoSerieVW(const QString &pChassi);
     bool ParametroEmCache(const QString &nome, const QString &sql, const QString &coluna);
 
     TIntList FLstMenuSempreVisivel;

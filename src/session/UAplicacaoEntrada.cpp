@@ -2,6 +2,7 @@
 // and dealership, the dealership's data with the processing-date checks,
 // the federated sign-in's user and settings, and the periodic password
 // change.
+#include "ConverteSQLBanco.h"
 #include "EConvertError.h"
 #include "FormatSettings.h"
 #include "SqlQuote.h"
@@ -325,11 +326,16 @@ void TAplicacao::VerificaDataEncerramento()
 
 bool TAplicacao::VerificaFordSEIS()
 {
-    const std::optional<QVariantMap> linha =
-        Consulta(QStringLiteral("select coalesce(UTILIZA_FORDSEIS, 'N') \"UTILIZA_FORDSEIS\" "
-                                "from FOR_PARAMETRO where EMPRESA = ") +
-                 QString::number(Empresa()) + QStringLiteral(" and REVENDA = ") +
-                 QString::number(Revenda()));
+    // Through the dialect adapter like every statement of the suite's
+    // parameter tables; it holds no price column, so dealership 1 changes
+    // nothing.
+    const QString sql = ConverteSQLBanco(
+        QStringLiteral("select coalesce(UTILIZA_FORDSEIS, 'N') "
+                       "\"UTILIZA_FORDSEIS\" from FOR_PARAMETRO where EMPRESA = ") +
+            QString::number(Empresa()) + QStringLiteral(" and REVENDA = ") +
+            QString::number(Revenda()),
+        BancoDados(), 1, false);
+    const std::optional<QVariantMap> linha = Consulta(sql);
     return linha && Texto(*linha, QStringLiteral("UTILIZA_FORDSEIS")) != u"N";
 }
 

@@ -31,6 +31,8 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -203,7 +205,12 @@ bool TfrmLogin::LogaUsuario(const QString &UsuarioLoginAutomatico,
     if (!UsuarioLoginAutomatico.isEmpty() &&
         (!SenhaLoginAutomatico.isEmpty() || !tokenAutomatico.isEmpty()))
         return EntraSemJanela();
-    if (ArgumentosPrograma.size() == 2 && !Aplicacao->JaLogou) {
+    // Two bare arguments are a login and a password. An option ("/usu=",
+    // "/MEN=", ...) is never one: "/usu=X /MEN=5" must not sign in as the
+    // user "/usu=X".
+    const bool opcao = std::any_of(ArgumentosPrograma.cbegin(), ArgumentosPrograma.cend(),
+                                   [](const QString &a) { return a.startsWith(u'/'); });
+    if (ArgumentosPrograma.size() == 2 && !opcao && !Aplicacao->JaLogou) {
         edtSenha->setText(ArgumentosPrograma.at(1));
         edtUsuario->setText(ArgumentosPrograma.at(0));
         return EntraSemJanela();
@@ -302,6 +309,11 @@ void TfrmLogin::Recusa(const QString &texto)
     }
 }
 
+bool TfrmLogin::Agendado() const
+{
+    return !Aplicacao->ProcessoLoginAutomatico().isEmpty();
+}
+
 void TfrmLogin::FechaUsuario()
 {
     dmGeral->cdsUsuario->Close();
@@ -389,6 +401,13 @@ bool TfrmLogin::ConfereUsuario()
             QStringLiteral("O usuário ") + contagem->value(QStringLiteral("NOME")).toString() +
             QStringLiteral(" está executando o processo de Apuração de quantidades e saldos do "
                            "estoque, para todo o estoque.");
+        // Nobody answers in a scheduled run: the sign-in fails with the
+        // reason in the log instead of waiting on a dialog.
+        if (Agendado()) {
+            GravaLinhaArquivo(kArquivoLog, texto + QStringLiteral(" Login cancelado."));
+            Cancela();
+            return false;
+        }
         if (numero != 0) {
             MensagemDlg(texto + QStringLiteral(" Login cancelado."), mtInformation,
                         TMsgDlgButtons(mbOK), 0);
@@ -474,8 +493,16 @@ bool TfrmLogin::ConfereUsuario()
         return false;
     }
 
-    if (!Aplicacao->BuscaRevendaPadraoUsuario(EmpresaAutomatico, RevendaAutomatico, true) ||
-        !Aplicacao->BuscaDadosRevenda(true)) {
+    // In an automatic sign-in the look-ups hand their message back (the
+    // road of a caller that shows it itself), and it goes to the log.
+    QString mensagem;
+    const bool revendaOk =
+        Aplicacao->BuscaRevendaPadraoUsuarioWeb(EmpresaAutomatico, RevendaAutomatico, true,
+                                                bPvAutomatico, mensagem) &&
+        Aplicacao->BuscaDadosRevendaWeb(true, bPvAutomatico, mensagem);
+    if (!revendaOk) {
+        if (bPvAutomatico && !mensagem.isEmpty())
+            GravaLinhaArquivo(kArquivoLog, mensagem);
         bPbEncerra = bPbEncerra || bPvAutomatico;
         FechaUsuario();
         done(Rejected);
@@ -487,7 +514,7 @@ bool TfrmLogin::ConfereUsuario()
 bool TfrmLogin::CompletaEntrada()
 {
     TClientDataSet *usuario = dmGeral->cdsUsuario;
-    const bool agendado = Aplicacao->ProcessoAgenda() != 0;
+    const bool agendado = Agendado();
     if (!agendado && Aplicacao->VerificaTrocaSenha()) {
         if (Aplicacao->UsuarioTrocaSenha()) {
             TfrmMntSenha troca(this);
@@ -504,6 +531,15 @@ bool TfrmLogin::CompletaEntrada()
         QString::number(Aplicacao->Revenda()));
     if (revenda && revenda->value(QStringLiteral("TROCA_SENHA_USR_NOVO")).toString() == u"S" &&
         Coluna(usuario, "ALTERA_SENHA_PRIMEIRO_ACESSO") == u"S") {
+        if (agendado) {
+            // Nobody is there to choose the new password.
+            GravaLinhaArquivo(kArquivoLog,
+                              QStringLiteral("Usuário [%1] deve trocar a senha no primeiro "
+                                             "acesso. Login cancelado.")
+                                  .arg(edtUsuario->text()));
+            Cancela();
+            return false;
+        }
         TfrmMntSenha troca(this);
         troca.exec();
         return false;

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -57,11 +58,13 @@ public:
     QString sPvToken;
     bool bPbEncerra = false;
     bool bPbTokenValido = false;
-    // A menu command came from the command line: the single-session check
-    // is not made.
+    // A menu command ("/MEN") or a scheduled run ("/PRO") came from the
+    // command line: the single-session check is not made. The main window
+    // sets it from its arguments.
     bool bPbMenuLinhaComando = false;
     // The program's command-line arguments (without the program itself);
-    // the main window sets them. Exactly two are a login and a password.
+    // the main window hands them over. Exactly two, neither an option
+    // (starting with "/"), are a login and a password.
     QStringList ArgumentosPrograma;
 
     // How the federated sign-in is made; the real one by default. Tests put
@@ -84,6 +87,8 @@ protected:
 
 private:
     bool UsuarioJaLogado();
+    // A scheduled run ("/PRO"): nobody is at the screen to answer.
+    bool Agendado() const;
     bool ValidaToken();
     // Runs the OK handler without the window and answers its result.
     bool EntraSemJanela();

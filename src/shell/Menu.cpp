@@ -211,6 +211,7 @@ void TfrmMenu::FormCreate()
         return; // the general data module refused the server library
     m_frmLogin = std::make_unique<TfrmLogin>();
     m_frmLogin->hide();
+    m_frmLogin->ArgumentosPrograma = m_argumentos;
     RegistraJanelasFuncoes();
     RegistraControlesGeral();
     new TdmFuncoesGerais(QCoreApplication::instance());
@@ -225,6 +226,9 @@ void TfrmMenu::FormCreate()
     if (!dmGeral->ConexaoOK())
         return Encerra();
     dmGeralBD->PreparaCampos();
+    // Once, before anyone signs in: the federated sign-in settings decide
+    // whether the sign-in goes through the identity platform.
+    Aplicacao->VersaoBDValida();
 }
 
 void TfrmMenu::showEvent(QShowEvent *event)
@@ -242,6 +246,9 @@ void TfrmMenu::FormShow()
     Aplicacao->SetMenuLoginAutomatico(o.Menu);
     if (!o.Usuario.isEmpty() && !o.Senha.isEmpty())
         Aplicacao->SetELoginAutomatico(true);
+    // A command or a scheduled run named on the command line may start
+    // while the user has a session elsewhere.
+    m_frmLogin->bPbMenuLinhaComando = !o.Menu.isEmpty() || !ProcessoLoginAutomatico.isEmpty();
     if (!LogaEAbreTela(o.Usuario, o.Senha, o.Empresa, o.Revenda))
         return;
     setWindowState(windowState() | Qt::WindowMaximized);

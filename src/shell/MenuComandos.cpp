@@ -376,8 +376,12 @@ void TfrmMenu::TrocaAmbiente(QObject *)
 {
     FechaTelas();
     TfrmMntAmbiente ambiente(this);
-    if (ambiente.exec() != QDialog::Accepted)
+    if (ambiente.exec() != QDialog::Accepted) {
+        // The screens were closed for the change; without one the frame
+        // would stay empty.
+        MostraTelaNota();
         return;
+    }
     const QDateTime dataAnterior = Aplicacao->DataProcessamento();
     const int empresaAnterior = Aplicacao->Empresa();
     const int revendaAnterior = Aplicacao->Revenda();

@@ -1,4 +1,5 @@
 #include "EntradaTeste.h"
+#include "MenuTeste.h"
 
 #include "AzureFederatedAuth.h"
 #include "ServidorHttpTeste.h"
@@ -255,6 +256,58 @@ private slots:
         QCOMPARE(Aplicacao->sPbSenhaUsuario(), QString());
         QCOMPARE(t->SessoesAbertas(7), 1);
         QVERIFY(!t->login->pnlDadosUsuario->isVisibleTo(t->login.get()));
+    }
+
+    void theStartUpReadsTheCompanysSettings()
+    {
+        const QString redirect = QStringLiteral("http://127.0.0.1:%1/").arg(PortaLivre());
+        NavegadorSegue(redirect, true);
+        // The sign-in window comes up with the login the identity platform
+        // vouched for; the person confirms it.
+        QString login;
+        QTimer ok;
+        QObject::connect(&ok, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<TfrmLogin *>(w); d && d->isVisible()) {
+                    login = d->edtUsuario->text();
+                    QTest::mouseClick(d->btnOk, Qt::LeftButton);
+                    // A window that stays (no user came through) is closed.
+                    if (d->isVisible())
+                        d->reject();
+                }
+        });
+        ok.start(20);
+        TMenuTeste t;
+        // Company 1 turns the federated sign-in on; the program starts
+        // without arguments.
+        QVERIFY2(t.Inicia(QStringLiteral(
+                              "UPDATE GER_EMPRESA SET AUTENTICACAO_FEDERADA = 'S', TENANT_ID = "
+                              "'inquilino', APPLICATION_ID = 'app', URL_CALLBACK_DESKTOP = '%1', "
+                              "ESCOPO_AUTH_FEDERADA = 'openid email' WHERE EMPRESA = 1;"
+                              "UPDATE GER_USUARIO SET EMAIL = 'ANA@EXEMPLO.COM' WHERE USUARIO = "
+                              "7;")
+                              .arg(redirect),
+                          {}),
+                 qPrintable(t.Textos().join(u'\n')));
+        QVERIFY(Aplicacao->UtilizaAutenticacaoFederada());
+        // The browser was asked for the authorization page of the
+        // company's tenant and application.
+        QCOMPARE(navegador.programas, QStringList(QStringLiteral("chrome.exe")));
+        const QString argumento = navegador.argumentos.value(0).value(0);
+        QVERIFY2(argumento.startsWith(QStringLiteral("--app=")), qPrintable(argumento));
+        const QUrl url(argumento.mid(6));
+        QCOMPARE(url.path(), QStringLiteral("/inquilino/oauth2/v2.0/authorize"));
+        const QUrlQuery consulta(url.query());
+        QCOMPARE(consulta.queryItemValue(QStringLiteral("client_id")), QStringLiteral("app"));
+        QCOMPARE(consulta.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded),
+                 redirect);
+        QCOMPARE(consulta.queryItemValue(QStringLiteral("scope"), QUrl::FullyDecoded),
+                 QStringLiteral("openid email"));
+        // The code was exchanged and the e-mail of the token found ANA.
+        QCOMPARE(identidade->Recebidas.size(), 1);
+        QCOMPARE(login, QStringLiteral("ANA"));
+        QCOMPARE(Aplicacao->Usuario(), 7);
+        QVERIFY(t.menu->Form1());
     }
 
     void theWebApplicationOpensAfterSignIn()

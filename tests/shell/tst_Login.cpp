@@ -181,10 +181,12 @@ private slots:
             QCOMPARE(Aplicacao->Empresa(), empresa.toInt());
             QCOMPARE(Aplicacao->Revenda(), revenda.toInt());
         } else {
-            QVERIFY2(t->Textos().contains(
-                         QStringLiteral("Usuário não possui acesso à Empresa [%1] Revenda [%2].")
-                             .arg(empresa, revenda)),
-                     qPrintable(t->Textos().join(u'|')));
+            // An automatic sign-in: the refusal goes to its log, no dialog.
+            const QString recusa =
+                QStringLiteral("Usuário não possui acesso à Empresa [%1] Revenda [%2].")
+                    .arg(empresa, revenda);
+            QVERIFY2(t->LogAutomatico().contains(recusa), qPrintable(t->LogAutomatico()));
+            QCOMPARE(t->Textos(), QStringList());
             QCOMPARE(t->SessoesAbertas(7), 0);
         }
     }

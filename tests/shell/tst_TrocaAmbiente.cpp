@@ -87,6 +87,28 @@ private slots:
         QVERIFY(t->menu->Form1());
     }
 
+    void cancellingShowsTheInvoiceScreenAgain()
+    {
+        t = std::make_unique<TMenuTeste>();
+        QVERIFY(t->Inicia(kSemente));
+        const QString painel = t->menu->painel[3]->text();
+        bool aberta = true;
+        TMenuTeste::QuandoAbrir<TfrmMntAmbiente>([&](TfrmMntAmbiente *d) {
+            // The screens were closed while the dialog is open.
+            aberta = !t->menu->mdiArea()->subWindowList().isEmpty();
+            QTest::mouseClick(d->btnCancelar, Qt::LeftButton);
+        });
+        QTest::mouseDClick(t->menu->painel[3], Qt::LeftButton);
+        QVERIFY(!aberta);
+        QCOMPARE(t->menu->mdiArea()->subWindowList().size(), 1);
+        QVERIFY(t->menu->Form1());
+        QVERIFY(t->menu->Form1()->isVisible());
+        QCOMPARE(Aplicacao->Revenda(), 1);
+        QCOMPARE(t->menu->painel[3]->text(), painel);
+        QCOMPARE(Sessao(), QStringLiteral("|"));
+        QVERIFY(t->dialogos.isEmpty());
+    }
+
     void aUserWithAGroupSeesHisDealershipsOnly()
     {
         t = std::make_unique<TMenuTeste>();

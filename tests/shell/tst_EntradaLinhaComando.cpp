@@ -1,0 +1,231 @@
+#include "MenuTeste.h"
+
+#include "Login.h"
+#include "MntSenha.h"
+#include "Sobre.h"
+#include "TestRegistry.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+
+// The sign-in as the program's own command line drives it: two bare
+// arguments as a login and a password, options that are never taken for
+// them, a menu command or a scheduled run that passes the single-session
+// check, and the messages of an automatic sign-in, which go to
+// "logombril.txt" where nobody watches a dialog. A sign-in that fails ends
+// the program, which cannot be undone in a process: each such case is a
+// class of its own.
+
+namespace
+{
+
+// Watches for a modal window of type T while the program starts: counts
+// each one that shows and hands it to `acao` (which must close it).
+template <class T> struct TVigia {
+    QTimer timer;
+    int vistas = 0;
+    explicit TVigia(std::function<void(T *)> acao)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this, acao] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<T *>(w); d && d->isVisible()) {
+                    ++vistas;
+                    acao(d);
+                    return;
+                }
+        });
+        timer.start(10);
+    }
+};
+
+QString SenhaEntrada()
+{
+    return QStringLiteral("/sen=") + kSenhaTeste;
+}
+
+// The lines of the automatic sign-in's log, without their date and time.
+QStringList LinhasLog()
+{
+    QFile f(QStringLiteral("logombril.txt"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList linhas;
+    for (const QString &l : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"))) {
+        const qsizetype sep = l.indexOf(QLatin1String(" : "));
+        if (sep >= 0)
+            linhas << l.mid(sep + 3);
+    }
+    return linhas;
+}
+
+const QString kContagemEstoque =
+    QStringLiteral("UPDATE GER_SESSAO_USUARIO SET ACERTA_ESTOQUE = 'S' WHERE USUARIO = 12;");
+const QString kTextoContagem = QStringLiteral(
+    "O usuário Unica está executando o processo de Apuração de quantidades e saldos do estoque, "
+    "para todo o estoque. Login cancelado.");
+
+} // namespace
+
+class TestEntradaArgumentos : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void twoBareArgumentsAreALoginAndAPassword()
+    {
+        TMenuTeste t;
+        // The sign-in window must not show: nobody is asked.
+        TVigia<TfrmLogin> janela([](TfrmLogin *d) { d->reject(); });
+        QVERIFY(t.Inicia(QString(), {QStringLiteral("BETO"), kSenhaMenu}));
+        QCOMPARE(janela.vistas, 0);
+        QCOMPARE(Aplicacao->Usuario(), 20);
+        QCOMPARE(Aplicacao->LoginUsuario(), QStringLiteral("BETO"));
+        QVERIFY(t.menu->Form1());
+        QCOMPARE(t.Textos(), QStringList());
+    }
+
+    void optionsAreNeverALoginAndAPassword()
+    {
+        TMenuTeste t;
+        // A user without a password on the command line: the window shows
+        // with the login filled in, and the person types the password.
+        QString usuarioMostrado;
+        TVigia<TfrmLogin> janela([&](TfrmLogin *d) {
+            usuarioMostrado = d->edtUsuario->text();
+            QTest::keyClicks(d->edtSenha, kSenhaMenu);
+            QTest::keyClick(d->edtSenha, Qt::Key_Return);
+            if (d->isVisible())
+                d->reject();
+        });
+        QVERIFY2(t.Inicia(QString(), {QStringLiteral("/usu=BETO"), QStringLiteral("/MEN=999000")}),
+                 qPrintable(LinhasLog().join(u'\n')));
+        QCOMPARE(janela.vistas, 1);
+        QCOMPARE(usuarioMostrado, QStringLiteral("BETO"));
+        QCOMPARE(Aplicacao->Usuario(), 20);
+        // The menu command of the line ran after the sign-in.
+        QVERIFY(t.Tela<TFrmSobre>());
+        QCOMPARE(LinhasLog(), QStringList());
+    }
+
+    void aMenuCommandPassesTheSingleSessionCheck()
+    {
+        TMenuTeste t;
+        // UNICA keeps one session, still valid, at station 10.0.0.9.
+        QVERIFY2(t.Inicia(QString(), {QStringLiteral("/usu=UNICA"), SenhaEntrada(),
+                                      QStringLiteral("/MEN=999000")}),
+                 qPrintable(t.Textos().join(u'\n')));
+        QCOMPARE(Aplicacao->Usuario(), 12);
+        QVERIFY(t.Tela<TFrmSobre>());
+        // The other station is reported in the log, not in a dialog.
+        QCOMPARE(t.Textos(), QStringList());
+        QCOMPARE(LinhasLog(), QStringList{QStringLiteral("Usuário [UNICA] já está logado no "
+                                                         "sistema. Estação [10.0.0.9].")});
+    }
+
+    void aScheduledRunAsksNoPasswordChange()
+    {
+        TMenuTeste t;
+        // VENCIDA's password expired ten days ago; nobody is there to
+        // change it, and the scheduled run goes on.
+        TVigia<TfrmMntSenha> troca([](TfrmMntSenha *d) { d->reject(); });
+        QVERIFY2(t.Inicia(QString(), {QStringLiteral("/usu=VENCIDA"), SenhaEntrada(),
+                                      QStringLiteral("/MEN=982000"), QStringLiteral("/PRO=9")}),
+                 qPrintable(LinhasLog().join(u'\n')));
+        QCOMPARE(Aplicacao->Usuario(), 10);
+        QCOMPARE(t.Textos(), QStringList());
+        QCOMPARE(troca.vistas, 0);
+        QCOMPARE(t.Linhas(QStringLiteral("select count(*) from GER_SESSAO_USUARIO where USUARIO "
+                                         "= 10")),
+                 QStringList{QStringLiteral("1")});
+    }
+};
+
+// The company and dealership of the command line are not the user's: the
+// refusal goes to the log, and the program ends.
+class TestEntradaAutomaticaRevendaRecusada : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theRefusalGoesToTheLog()
+    {
+        TMenuTeste t;
+        QVERIFY(
+            !t.Inicia(QString(), {QStringLiteral("/usu=BETO"), QStringLiteral("/sen=") + kSenhaMenu,
+                                  QStringLiteral("/EMP=2"), QStringLiteral("/REV=1")}));
+        QVERIFY(TApplication::Instance()->Terminated());
+        QCOMPARE(t.Textos(), QStringList());
+        QCOMPARE(LinhasLog(), QStringList{QStringLiteral(
+                                  "Usuário não possui acesso à Empresa [2] Revenda [1].")});
+        QVERIFY(t.Telas().isEmpty());
+    }
+};
+
+// A user who must change his password at first access, in a scheduled run:
+// no password window waits for nobody; the sign-in fails with a log line.
+class TestEntradaAgendadaPrimeiroAcesso : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theSignInFailsWithALogLine()
+    {
+        TMenuTeste t;
+        TVigia<TfrmMntSenha> troca([](TfrmMntSenha *d) { d->reject(); });
+        QVERIFY(!t.Inicia(QString(), {QStringLiteral("/usu=NOVO"), SenhaEntrada(),
+                                      QStringLiteral("/MEN=982000"), QStringLiteral("/PRO=5")}));
+        QVERIFY(TApplication::Instance()->Terminated());
+        QCOMPARE(troca.vistas, 0);
+        QCOMPARE(t.Textos(), QStringList());
+        QCOMPARE(LinhasLog(),
+                 QStringList{QStringLiteral(
+                     "Usuário [NOVO] deve trocar a senha no primeiro acesso. Login cancelado.")});
+        QCOMPARE(t.Linhas(QStringLiteral("select count(*) from GER_SESSAO_USUARIO where USUARIO "
+                                         "= 11")),
+                 QStringList{QStringLiteral("0")});
+    }
+};
+
+// An inventory count in a scheduled run: the sign-in fails with the
+// message in the log instead of a dialog nobody answers.
+class TestEntradaAgendadaContagemEstoque : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theSignInFailsWithALogLine()
+    {
+        TMenuTeste t;
+        QVERIFY(!t.Inicia(kContagemEstoque,
+                          {QStringLiteral("/usu=BETO"), QStringLiteral("/sen=") + kSenhaMenu,
+                           QStringLiteral("/MEN=982000"), QStringLiteral("/PRO=5")}));
+        QVERIFY(TApplication::Instance()->Terminated());
+        QCOMPARE(t.Textos(), QStringList());
+        QCOMPARE(LinhasLog(), QStringList{kTextoContagem});
+    }
+};
+
+// Outside a scheduled run the inventory count's message is still shown to
+// the person at the screen, and the sign-in is cancelled.
+class TestEntradaContagemEstoqueNaTela : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void thePersonIsTold()
+    {
+        TMenuTeste t;
+        QVERIFY(!t.Inicia(kContagemEstoque,
+                          {QStringLiteral("/usu=BETO"), QStringLiteral("/sen=") + kSenhaMenu}));
+        QCOMPARE(t.Textos(), QStringList{kTextoContagem});
+        QCOMPARE(LinhasLog(), QStringList());
+    }
+};
+
+OMBRIL_TEST(TestEntradaArgumentos)
+OMBRIL_TEST(TestEntradaContagemEstoqueNaTela)
+OMBRIL_TEST(TestEntradaAutomaticaRevendaRecusada)
+OMBRIL_TEST(TestEntradaAgendadaPrimeiroAcesso)
+OMBRIL_TEST(TestEntradaAgendadaContagemEstoque)
+#include "tst_EntradaLinhaComando.moc"
