@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TFailedHelloThrottle.h"
+#include "TFailedPasswordThrottle.h"
 #include "TServerModuleRegistry.h"
 #include "TServerOptions.h"
 #include "WireMemoryBudget.h"
@@ -76,6 +77,7 @@ private:
     int m_connectionLimit = 0;
     TWireMemoryBudget m_frameBudget;
     TFailedHelloThrottle m_failedHellos;
+    TFailedPasswordThrottle m_failedPasswords;
     std::unique_ptr<QThread> m_listenerThread;
 
     mutable QMutex m_mutex;
