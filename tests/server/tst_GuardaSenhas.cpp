@@ -121,7 +121,7 @@ private slots:
              QStringLiteral("update GER_USUARIO set NOME = 'Ana', SENHA = '%1', "
                             "DTA_ULT_TROCA_SENHA = sysdate where USUARIO = 7"),
              "GER_USUARIO"},
-            {"update of every user", QStringLiteral("update GER_USUARIO U set U.SENHA = '%1'"),
+            {"update of every user", QStringLiteral("update GER_USUARIO set SENHA = '%1'"),
              "GER_USUARIO"},
             {"update from a query",
              QStringLiteral("update GER_USUARIO set SENHA = (select '%1' from DUAL) "

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 // The built-in authentication pair keeps an application server on its own
 // machine: beyond loopback it starts only with the installation's pair,
 // and the refusal tells the operator what to set on the server and on
@@ -157,6 +159,70 @@ private slots:
         redirecionador.terminate();
         QVERIFY(redirecionador.waitForFinished(30000));
         QVERIFY2(escutou, qPrintable(log));
+    }
+
+    // With the installation's pair in the "ombril.conf" beside it, the
+    // program serves the network, to stations that hold the same pair.
+    void theProgramServesTheNetworkWithTheInstallationPair()
+    {
+        // The program reads the file beside itself: a link to it in a
+        // folder of the test's own (on the same file system) gets its own.
+        QTemporaryDir pasta(QFileInfo(m_program).absolutePath() +
+                            QStringLiteral("/modo-protegido-XXXXXX"));
+        QVERIFY(pasta.isValid());
+        const QString programa = pasta.filePath(QFileInfo(m_program).fileName());
+        if (::link(QFile::encodeName(m_program).constData(),
+                   QFile::encodeName(programa).constData()) != 0)
+            QVERIFY(QFile::copy(m_program, programa));
+        {
+            QFile conf(pasta.filePath(QStringLiteral("ombril.conf")));
+            QVERIFY(conf.open(QIODevice::WriteOnly));
+            conf.write(QStringLiteral("[Conexao]\nUsuarioAutenticacao=LOJA\n"
+                                      "SenhaAutenticacao=\"%1\"\n")
+                           .arg(kParInstalacao)
+                           .toUtf8());
+        }
+        QProcess servidor;
+        servidor.setProgram(programa);
+        servidor.setArguments({QStringLiteral("--database"), pasta.filePath(QStringLiteral("a.db")),
+                               QStringLiteral("--port"), QStringLiteral("0"),
+                               QStringLiteral("--listen"), QStringLiteral("0.0.0.0")});
+        servidor.start();
+        QVERIFY(servidor.waitForStarted(10000));
+        static const QRegularExpression escutando(
+            QStringLiteral("escutando em 0\\.0\\.0\\.0:(\\d+)"));
+        QString log;
+        QDeadlineTimer prazo(90000);
+        while (!prazo.hasExpired() && !escutando.match(log).hasMatch() &&
+               servidor.state() == QProcess::Running) {
+            servidor.waitForReadyRead(100);
+            log += QString::fromUtf8(servidor.readAllStandardError());
+        }
+        const auto m = escutando.match(log);
+        QVERIFY2(m.hasMatch(), qPrintable(log));
+        const quint16 porta = quint16(m.captured(1).toUInt());
+        bool servido = false;
+        bool padraoRecusado = false;
+        try {
+            TWireClientChannel canal;
+            canal.Open(QStringLiteral("127.0.0.1"), porta,
+                       ComPar(porta, QStringLiteral("LOJA"), kParInstalacao), 10000);
+            servido = Result(CallConexao(canal, QStringLiteral("EmTransacao"))) ==
+                      TWireValue::FromBoolean(false);
+        } catch (const EWireError &e) {
+            qWarning("installation pair not served: %s", qPrintable(e.Message()));
+        }
+        try {
+            TWireClientChannel canal;
+            canal.Open(QStringLiteral("127.0.0.1"), porta, TServerFixture::HelloParamsFor(porta),
+                       10000);
+        } catch (const EWireError &e) {
+            padraoRecusado = e.Kind() == TWireErrorKind::Refused;
+        }
+        servidor.terminate();
+        QVERIFY(servidor.waitForFinished(30000));
+        QVERIFY(servido);
+        QVERIFY(padraoRecusado);
     }
 };
 
