@@ -6,12 +6,9 @@
 #include "udmGeral.h"
 #include "udmSenhaFrm.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 // The password change: the current password checked by the server, the
 // policy's strength and history, and what is stored.
@@ -200,20 +197,8 @@ private slots:
             cds->Edit();
             senha->SetAsString(intrusa);
             cds->Post();
-            // The refusal goes to the reconcile dialog, which the user
-            // cancels.
-            int reconciliacoes = 0;
-            QTimer fecha;
-            connect(&fecha, &QTimer::timeout, [&] {
-                if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-                    ++reconciliacoes;
-                    d->reject();
-                }
-            });
-            fecha.start(10);
-            QVERIFY(cds->ApplyUpdates(0) > 0);
-            fecha.stop();
-            QCOMPARE(reconciliacoes, 1);
+            // The server refuses the row: one error, nothing stored.
+            QCOMPARE(cds->ApplyUpdates(0), 1);
             cds->CancelUpdates();
             dm.FinalizaMntSenha();
         }
