@@ -134,6 +134,13 @@
       (In, Inteiro, pfUsuario)                                                                     \
       (In, Inteiro, pfNroSenhas)                                                                   \
       (In, Texto, pfNovaSenha))                                                                    \
+    M(TrocaSenhaUsuario, Logico,                                                                   \
+      (In, Inteiro, PUsuario)                                                                      \
+      (In, Texto, PSenhaAtual)                                                                     \
+      (In, Texto, PSenhaNova))                                                                     \
+    M(GravaHistoricoSenha, Nenhum,                                                                 \
+      (In, Inteiro, pfUsuario)                                                                     \
+      (In, Texto, pfSenha))                                                                        \
     M(BuscaGerenteUsuario, Inteiro,                                                                \
       (In, Inteiro, PUsuario))                                                                     \
     M(BuscaUsuarioResgate, Inteiro,                                                                \

@@ -365,8 +365,9 @@ public:
     // Asked of the server, which holds the history: false when the new
     // password (cipher form) is one of the user's last pfNroSenhas.
     bool VerificaUltimasSenhas(int pfUsuario, int pfNroSenhas, const QString &pfNovaSenha);
-    // Records a password (cipher form) in the user's history; a failed
-    // insert is not reported.
+    // Records the user's password (cipher form) in the history. The server
+    // writes it (a client's statement cannot), and only when it is the
+    // password the user holds; a failed insert is not reported.
     void GravaHistoricoSenha(int pfUsuario, const QString &pfSenha);
     // Right after sign-in: opens the web application of the session's
     // system when the dealership runs it on the web; true when opened.

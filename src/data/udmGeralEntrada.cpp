@@ -112,11 +112,8 @@ bool TdmGeral::VerificaUltimasSenhas(int pfUsuario, int pfNroSenhas, const QStri
 
 void TdmGeral::GravaHistoricoSenha(int pfUsuario, const QString &pfSenha)
 {
-    const QString data = DataHoraPSql(Aplicacao->BancoDados(), Aplicacao->DataHora(false, true));
-    dmConexao->ExecutaDML(
-        QStringLiteral("insert into GER_USUARIO_HISTORICO (USUARIO, DTA_SENHA, SENHA) values (") +
-        QString::number(pfUsuario) + QStringLiteral(",") + data + QStringLiteral(",") +
-        QuotedStr(pfSenha) + QStringLiteral(")"));
+    // Dated on the server as DataHoraBD(false, true) dates it.
+    xPbGeralSC->GravaHistoricoSenha(pfUsuario, pfSenha);
 }
 
 namespace

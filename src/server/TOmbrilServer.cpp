@@ -4,6 +4,7 @@
 #include "ESqliteError.h"
 #include "ServerLog.h"
 #include "TMigracoes.h"
+#include "TModoProtegido.h"
 #include "TServerSession.h"
 #include "TSqliteDatabase.h"
 #include "WireError.h"
@@ -125,6 +126,15 @@ bool TOmbrilServer::Start(QString *error)
 {
     if (m_listenerThread)
         return true;
+    // An application server checks every client's pair; with the pair
+    // every copy knows, it stays on the machine.
+    if (m_registry.Find(QStringLiteral("TdmConexaoServer"))) {
+        if (const QString recusa = TModoProtegido::Recusa(m_options); !recusa.isEmpty()) {
+            if (error)
+                *error = recusa;
+            return false;
+        }
+    }
     // The application's database is brought up to date before any client
     // is served, and a file made by a newer server is refused here. A file
     // that cannot be opened at all is left to the sessions, which report
@@ -338,7 +348,8 @@ void TOmbrilServer::Accept(qintptr descriptor)
     auto running = std::make_unique<TRunning>();
     running->Session = std::make_unique<TServerSession>(
         ++m_lastSession, m_options, m_registry,
-        TServerSession::TShared{&m_frameBudget, &m_failedHellos, &m_greetingSlots});
+        TServerSession::TShared{&m_frameBudget, &m_failedHellos, &m_greetingSlots,
+                                &m_failedPasswords});
     TServerSession *session = running->Session.get();
     session->HoldGreetingSlot(address);
     TRunning *r = running.get();

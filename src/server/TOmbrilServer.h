@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TFailedHelloThrottle.h"
+#include "TFailedPasswordThrottle.h"
 #include "TGreetingSlots.h"
 #include "TServerModuleRegistry.h"
 #include "TServerOptions.h"
@@ -85,6 +86,7 @@ private:
     // SQLite's heap limits before Start() set ours; -1: Start() set none.
     qint64 m_previousSqlHeapLimit = -1;
     qint64 m_previousSqlSoftHeapLimit = 0;
+    TFailedPasswordThrottle m_failedPasswords;
     std::unique_ptr<QThread> m_listenerThread;
 
     mutable QMutex m_mutex;

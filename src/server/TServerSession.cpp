@@ -3,6 +3,7 @@
 #include "EServerError.h"
 #include "ServerLog.h"
 #include "TFailedHelloThrottle.h"
+#include "TFailedPasswordThrottle.h"
 #include "TGreetingSlots.h"
 #include "TServerCall.h"
 #include "TServerModule.h"
@@ -118,6 +119,15 @@ void TServerSession::Stop()
     // transaction is rolled back.
     if (m_database)
         m_database->Interrupt();
+}
+
+TFailedPasswordThrottle &TServerSession::FailedPasswords()
+{
+    if (m_shared.FailedPasswords)
+        return *m_shared.FailedPasswords;
+    if (!m_ownFailedPasswords)
+        m_ownFailedPasswords = std::make_unique<TFailedPasswordThrottle>();
+    return *m_ownFailedPasswords;
 }
 
 bool TServerSession::WaitUnlessStopped(int ms)

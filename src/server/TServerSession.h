@@ -16,6 +16,7 @@ class TSqliteDatabase;
 class TFailedHelloThrottle;
 class TGreetingSlots;
 class TStatementWatch;
+class TFailedPasswordThrottle;
 class TServerModule;
 class TServerModuleRegistry;
 class TServerSqlTrace;
@@ -45,6 +46,7 @@ public:
         TWireMemoryBudget *FrameBudget = nullptr;
         TFailedHelloThrottle *FailedHellos = nullptr;
         TGreetingSlots *GreetingSlots = nullptr;
+        TFailedPasswordThrottle *FailedPasswords = nullptr;
     };
 
     TServerSession(int number, const TServerOptions &options,
@@ -103,13 +105,18 @@ public:
     // stays within the frame limit.
     qsizetype PacketPartRoom() const;
 
+    // The server's slow-down of failed password checks (the session's own
+    // when the server shares none).
+    TFailedPasswordThrottle &FailedPasswords();
+    // Waits up to ms or until Stop(); false on a stop. Only this session's
+    // thread waits: the others go on.
+    bool WaitUnlessStopped(int ms);
+
 private:
     // The hello, its check and its answer; false when the session ends
     // there.
     bool Greet(const QString &address);
     void ServeCalls();
-    // Waits up to ms or until Stop(); false on a stop.
-    bool WaitUnlessStopped(int ms);
     QString CheckHello(const TWireHello &hello);
     void Dispatch(const TWireMessage &message);
     TWireMethodAnswer RunMethod(const TWireMethodCall &call);
@@ -145,6 +152,7 @@ private:
     std::unique_ptr<TServerSqlTrace> m_trace;
     std::unique_ptr<TStatementWatch> m_watch;
     QString m_greetingAddress; // while the connection holds a greeting place
+    std::unique_ptr<TFailedPasswordThrottle> m_ownFailedPasswords;
     // The parts of the answer being made, filtered on a thread of their
     // own while the query goes on; none between calls.
     std::unique_ptr<TWireFramePacker> m_packer;

@@ -1,5 +1,6 @@
 #include "TSessionConfinement.h"
 
+#include "TGuardaSenhas.h"
 #include "TSqliteDatabase.h"
 
 #include <QByteArray>
@@ -97,22 +98,16 @@ QString Refusal(int action, const char *arg1, const char *arg2)
 
 thread_local int tlLeiturasSenha = 0;
 
-// A stored password column, read outside the server's own checks.
-bool ColunaDeSenha(int action, const char *tabela, const char *coluna)
-{
-    if (action != SQLITE_READ || !tabela || !coluna || TLeituraSenhas::Ativa())
-        return false;
-    if (qstricmp(coluna, "SENHA") != 0)
-        return false;
-    return qstricmp(tabela, "GER_USUARIO") == 0 || qstricmp(tabela, "GER_USUARIO_HISTORICO") == 0;
-}
-
 int Authorize(void *data, int action, const char *arg1, const char *arg2, const char *,
-              const char *)
+              const char *inner)
 {
-    if (ColunaDeSenha(action, arg1, arg2))
-        return SQLITE_IGNORE;
-    const QString why = Refusal(action, arg1, arg2);
+    QString why;
+    if (const std::optional<int> senha = TGuardaSenhas::Autoriza(action, arg1, arg2, inner, &why)) {
+        if (*senha == SQLITE_DENY)
+            static_cast<TSqliteDatabase *>(data)->SetRefusalReason(why);
+        return *senha;
+    }
+    why = Refusal(action, arg1, arg2);
     if (why.isEmpty())
         return SQLITE_OK;
     static_cast<TSqliteDatabase *>(data)->SetRefusalReason(why);
@@ -142,6 +137,8 @@ bool TSessionConfinement::Apply(TSqliteDatabase &db, QString *error)
             SQLITE_OK ||
         extensions != 0)
         return fail("extensões");
+    if (!TGuardaSenhas::Apply(db, error))
+        return false;
     if (sqlite3_set_authorizer(handle, Authorize, &db) != SQLITE_OK)
         return fail("autorizador");
     return true;

@@ -19,11 +19,12 @@ class TSqliteDatabase;
 // A refused statement fails before it runs, with a text that says what was
 // refused; the session and its transaction go on.
 //
-// Stored passwords never leave the server: a client's statement that reads
-// SENHA of GER_USUARIO or GER_USUARIO_HISTORICO gets null in its place
-// (also in a WHERE clause, so a client cannot probe the cipher text either).
-// Only the server's own password checks read them, inside a
-// TLeituraSenhas scope.
+// Stored passwords never leave the server and are never written by a
+// client (TGuardaSenhas): a client's statement that reads SENHA of
+// GER_USUARIO or GER_USUARIO_HISTORICO gets null in its place (also in a
+// WHERE clause, so a client cannot probe the cipher text either), and one
+// that writes it is refused. Only the server's own password checks read
+// them, inside a TLeituraSenhas scope.
 class TSessionConfinement
 {
 public:

@@ -14,7 +14,6 @@
 #include "TServerScalar.h"
 #include "TServerSession.h"
 #include "TServerSqlTrace.h"
-#include "TSessionConfinement.h"
 #include "TSqliteDatabase.h"
 #include "ZDUtils01.h"
 
@@ -113,6 +112,7 @@ TdmGeralServer::TdmGeralServer(TServerSession &session) : TServerTableModule(ses
     RegisterServiceMethods();
     RegisterCampaignMethods();
     RegisterMailMethods();
+    RegisterPasswordMethods();
 }
 
 TdmGeralServer::~TdmGeralServer() = default;
@@ -406,6 +406,11 @@ QString TdmGeralServer::DataBD()
 
 QString TdmGeralServer::DataHoraBD(bool DataBanco, bool FusoHorario)
 {
+    return TServerScalar::AsText(MomentoBD(DataBanco, FusoHorario));
+}
+
+QDateTime TdmGeralServer::MomentoBD(bool DataBanco, bool FusoHorario)
+{
     const QDateTime agora = DatabaseNow();
     // Seconds are the finest the text carries.
     QDateTime resultado(agora.date(),
@@ -436,7 +441,7 @@ QString TdmGeralServer::DataHoraBD(bool DataBanco, bool FusoHorario)
             dia = lida;
         resultado.setDate(dia);
     }
-    return TServerScalar::AsText(resultado);
+    return resultado;
 }
 
 QByteArray TdmGeralServer::Packet(const QString &sql, const QVariantList &params)
@@ -455,48 +460,6 @@ QByteArray TdmGeralServer::PermissaoMenuA(qint32 pUsuario)
                                  "where U.USUARIO = ? "
                                  "order by 1, 2, 3"),
                   {pUsuario, pUsuario});
-}
-
-bool TdmGeralServer::ValidaSenhaUsuario(qint32 PUsuario, const QString &PSenha)
-{
-    // The texts are the server's own, so that no client statement shares
-    // a prepared form made while the passwords were readable.
-    QString cifra;
-    {
-        const TLeituraSenhas leitura;
-        const TSqlResult r = Run(QStringLiteral("select U.SENHA as SENHA_CONFERIDA from "
-                                                "GER_USUARIO U where U.USUARIO = ?"),
-                                 {PUsuario});
-        if (r.Rows.isEmpty())
-            return false;
-        cifra = TextOf(r.Rows.first().value(0));
-    }
-    const QString guardada = DLL_DeCript(cifra);
-    if (guardada.isEmpty())
-        return false;
-    const TSqlResult criterio =
-        Run(QStringLiteral("select CRITERIO_SEGURANCA_SENHA from GER_REVENDA "
-                           "where EMPRESA = 1 and REVENDA = 1"));
-    const int forca = TextOf(criterio.Rows.value(0).value(0)).trimmed().toInt();
-    if (forca == 0)
-        return guardada.toUpper() == PSenha.toUpper();
-    return guardada == PSenha;
-}
-
-bool TdmGeralServer::VerificaUltimasSenhas(qint32 pfUsuario, qint32 pfNroSenhas,
-                                           const QString &pfNovaSenha)
-{
-    if (pfNroSenhas <= 0)
-        return true;
-    const TLeituraSenhas leitura;
-    const TSqlResult r = Run(QStringLiteral("select H.SENHA as SENHA_ANTERIOR from "
-                                            "GER_USUARIO_HISTORICO H where H.USUARIO = ? "
-                                            "order by H.DTA_SENHA desc"),
-                             {pfUsuario});
-    for (qsizetype i = 0; i < r.Rows.size() && i < pfNroSenhas; ++i)
-        if (TextOf(r.Rows[i].value(0)) == pfNovaSenha)
-            return false;
-    return true;
 }
 
 QByteArray TdmGeralServer::PermissaoFuncaoA(qint32 PUsuario)
@@ -527,13 +490,6 @@ void TdmGeralServer::RegisterServiceMethods()
     Serve(QStringLiteral("FinalizaGeral01"), [this](TServerCall &) { FinalizaGeral01(); });
     Serve(QStringLiteral("SetsdsMenuAfterOpen"),
           [this](TServerCall &c) { SetsdsMenuAfterOpen(c.Boolean(0)); });
-    Serve(QStringLiteral("ValidaSenhaUsuario"), [this](TServerCall &c) {
-        c.SetResult(TWireValue::FromBoolean(ValidaSenhaUsuario(c.Int32(0), c.Text(1))));
-    });
-    Serve(QStringLiteral("VerificaUltimasSenhas"), [this](TServerCall &c) {
-        c.SetResult(
-            TWireValue::FromBoolean(VerificaUltimasSenhas(c.Int32(0), c.Int32(1), c.Text(2))));
-    });
     for (const char *nome : {"PermissaoFuncao", "PermissaoFuncaoServer"})
         Serve(QLatin1String(nome), [this](TServerCall &c) {
             c.SetResult(TWireValue::FromBoolean(PermissaoFuncao(c.Int32(0), c.Int32(1))));
@@ -607,6 +563,7 @@ void TdmGeralServer::FinalizaGeral01()
     m_departamentoPromocao.clear();
     m_nroCampanha = 0;
     m_tipoCampanha.clear();
+    m_senhasConferidas.clear();
 }
 
 void TdmGeralServer::SetsdsMenuAfterOpen(bool pbNulo)

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 
 #include <map>
@@ -89,6 +90,11 @@ public:
     void SetsdsMenuAfterOpen(bool pbNulo);
     // True when the user holds the function; user 0 holds every function.
     bool PermissaoFuncao(qint32 PUsuario, qint32 PFuncao);
+    // ---- Stored passwords (TdmGeralServerSenha.cpp). They are read and
+    // written here only: a client's own statement can do neither. Every
+    // answer that tells a guess was wrong waits its turn of the server's
+    // slow-down (TFailedPasswordThrottle); a right one comes at once.
+    //
     // Whether the typed password is the user's: the stored cipher form is
     // compared here and never leaves the server. Without a password
     // strength criterion (CRITERIO_SEGURANCA_SENHA of company 1,
@@ -96,8 +102,23 @@ public:
     // password, or whose stored text does not decipher, has none to match.
     bool ValidaSenhaUsuario(qint32 PUsuario, const QString &PSenha);
     // False when the new password (cipher form) equals one of the user's
-    // pfNroSenhas newest history rows.
+    // pfNroSenhas newest history rows. The newest holds the current
+    // password, so a true answer is slowed down as a failed guess unless
+    // this session has shown it knows the user's password.
     bool VerificaUltimasSenhas(qint32 pfUsuario, qint32 pfNroSenhas, const QString &pfNovaSenha);
+    // The password change: when PSenhaAtual is the user's password (the
+    // rule of ValidaSenhaUsuario), stores PSenhaNova (cipher form), the
+    // database's day in DTA_ULT_TROCA_SENHA and the history row of the new
+    // password, dated as GravaHistoricoSenha dates it, in one transaction
+    // (the session's, when it holds one), and answers true. A wrong
+    // current password changes nothing. A history row that cannot be
+    // written (another change of the user within the same second) does
+    // not undo the change.
+    bool TrocaSenhaUsuario(qint32 PUsuario, const QString &PSenhaAtual, const QString &PSenhaNova);
+    // Remembers the user's current password (cipher form) in the history,
+    // dated by DataHoraBD(false, true); a text that is not the stored
+    // password records nothing. No failure is reported.
+    void GravaHistoricoSenha(qint32 pfUsuario, const QString &pfSenha);
     // The salesman of a user in a company and dealership (0 when none), with
     // the user's department there in Departamento (0 when none).
     qint32 BuscaVendedorPorUsuario(qint32 Empresa, qint32 Revenda, qint32 Usuario,
@@ -126,6 +147,7 @@ public:
     void GravaMensagem(qint32 UsuarioOrigem, qint32 UsuarioDestino, const QString &Assunto,
                        const QString &Mensagem);
     void RegisterMailMethods();
+    void RegisterPasswordMethods();
 
 private:
     void RegisterMethods();
@@ -147,6 +169,15 @@ private:
     qint32 InOwnTransaction(qint32 empresa, qint32 revenda, const QString &tabela,
                             const QString &campo, qint32 incremento);
     QDateTime DatabaseNow();
+    // DataHoraBD's moment, before it becomes text.
+    QDateTime MomentoBD(bool DataBanco, bool FusoHorario);
+    // The stored password of a user compared with a typed one; false for
+    // an unknown user or one without a password.
+    bool SenhaConfere(qint32 usuario, const QString &senha);
+    // The stored cipher text of a user (empty when none).
+    QString SenhaGuardada(qint32 usuario);
+    // A check for the user failed: waits the server's slow-down.
+    void RetardaFalha(qint32 usuario, const char *metodo);
     QByteArray Packet(const QString &sql, const QVariantList &params);
 
     // The signed-in user, company and dealership (AtualizaVarLogin); 0
@@ -167,6 +198,8 @@ private:
     QString m_tipoCampanha;
     // The menu dataset's switch; no dataset of this server reads it.
     bool m_pbNulo = false;
+    // The users whose password this session has typed right.
+    QSet<qint32> m_senhasConferidas;
 
     std::map<QString, std::unique_ptr<TServerDesignProvider>> m_providers;
 };

@@ -7,6 +7,7 @@
 #include "TrevaskUtils.h"
 #include "TrevaskUtilsGerais.h"
 #include "UAplicacao.h"
+#include "prxOmbril.h"
 #include "udmConexao.h"
 #include "udmGeral.h"
 
@@ -56,10 +57,6 @@ std::unique_ptr<TPreparaSenhaResposta> TdmSenhaFrm::PreparaSenha()
         "select USUARIO, SENHA, DTA_ULT_TROCA_SENHA from GER_USUARIO where USUARIO >= 0 "
         "order by NOME"));
     cds->Open();
-    // The server never sends a stored password, so the column arrives
-    // without its declared size; the cipher form of a new one must fit.
-    if (TField *senha = cds->FindField(QStringLiteral("SENHA")); senha && senha->Size() < 200)
-        senha->SetSize(200);
     return resposta;
 }
 
@@ -96,20 +93,15 @@ std::unique_ptr<TTrocaSenhaResposta> TdmSenhaFrm::TrocaSenha(const TTrocaSenha &
                                      "senhas já utilizadas.")
                           .arg(nroSenhas));
 
-    cds->Edit();
-    cds->FieldByName(QStringLiteral("SENHA"))->SetAsString(cifra);
-    cds->FieldByName(QStringLiteral("DTA_ULT_TROCA_SENHA"))->SetAsDateTime(dmGeral->DataBD());
-    cds->Post();
-    if (cds->ApplyUpdates(0) != 0) {
-        // Nothing was stored: the row goes back to what the server holds.
-        cds->CancelUpdates();
-        return resposta;
-    }
+    // The server stores the password, its date and its history row in one
+    // transaction, once it has checked the current password again: a
+    // client's own statement cannot write a stored password.
+    if (!dmGeral->xPbGeralSC->TrocaSenhaUsuario(usuario, pTroca.SenhaAtual, cifra))
+        return recusa(QStringLiteral("Senha atual não é válida."));
     dmConexao->ExecutaDML(
         QStringLiteral(
             " update ger_usuario  set ALTERA_SENHA_PRIMEIRO_ACESSO ='N' where usuario = ") +
         QString::number(usuario));
-    dmGeral->GravaHistoricoSenha(usuario, cifra);
     resposta->MensagemErro = QStringLiteral("Senha alterada com sucesso.");
     resposta->Ok = true;
     resposta->Acao = arNone;

@@ -45,8 +45,9 @@ public:
 
 // The rules of the password change: reads the policy, checks the current
 // password (on the server, which alone holds the stored form), the new
-// one's strength and history, and stores it through the general data
-// module's user dataset. UI thread only.
+// one's strength and history, and has the server store it (with its date
+// and history row; a client's statement cannot write a stored password).
+// UI thread only.
 class TdmSenhaFrm : public QObject
 {
     Q_OBJECT
@@ -58,8 +59,8 @@ public:
     // changes. A failed policy query is carried in MensagemErro.
     std::unique_ptr<TPreparaSenhaResposta> PreparaSenha();
     // Checks and stores. On success the message is "Senha alterada com
-    // sucesso." and Ok is set; a refusal asks to retry; a failed apply
-    // changes nothing and carries the server's error.
+    // sucesso." and Ok is set; a refusal asks to retry; a failure of the
+    // server's store changes nothing and raises its error.
     std::unique_ptr<TTrocaSenhaResposta> TrocaSenha(const TTrocaSenha &pTroca);
     // 0, 1 or 2 by the utility rule.
     int ForcadaSenhaFrm(const QString &pSenha) const;

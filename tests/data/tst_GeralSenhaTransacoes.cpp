@@ -165,6 +165,31 @@ private slots:
                  QVariant(1));
     }
 
+    // The history takes the password the user holds, written by the
+    // server and dated as DataHoraBD(false, true) dates it; a text that is
+    // not the user's password is not recorded, and the client's own insert
+    // is refused.
+    void theHistoryRecordsTheHeldPassword()
+    {
+        const QString conta =
+            QStringLiteral("select count(*) from GER_USUARIO_HISTORICO where USUARIO = 7");
+        g().GravaHistoricoSenha(7, QStringLiteral("outra"));
+        QCOMPARE(Valor(conta), QVariant(0));
+        QVERIFY(!t->conexao->ExecutaDML(
+            QStringLiteral("insert into GER_USUARIO_HISTORICO (USUARIO, DTA_SENHA, SENHA) "
+                           "values (7, sysdate, 'outra')")));
+        QCOMPARE(Valor(conta), QVariant(0));
+        g().GravaHistoricoSenha(7, QStringLiteral("segredo"));
+        QCOMPARE(Valor(conta), QVariant(1));
+        QCOMPARE(Valor(QStringLiteral("select SENHA from GER_USUARIO_HISTORICO where USUARIO = 7")),
+                 QVariant(QStringLiteral("segredo")));
+        QCOMPARE(Valor(QStringLiteral("select date(DTA_SENHA) from GER_USUARIO_HISTORICO "
+                                      "where USUARIO = 7"))
+                     .toString(),
+                 g().DataHoraBD(false, true).date().toString(Qt::ISODate));
+        QVERIFY(t->dialogos.isEmpty());
+    }
+
     void menuAtivo_data()
     {
         QTest::addColumn<bool>("existe");

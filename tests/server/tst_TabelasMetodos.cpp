@@ -44,6 +44,7 @@ const QSet<QString> &Servidos()
             u"TdmGeralServer.PermissaoMenuA"_qs, u"TdmGeralServer.PermissaoFuncaoA"_qs,
             u"TdmGeralServer.PermissaoFuncao"_qs, u"TdmGeralServer.PermissaoFuncaoServer"_qs,
             u"TdmGeralServer.ValidaSenhaUsuario"_qs, u"TdmGeralServer.VerificaUltimasSenhas"_qs,
+            u"TdmGeralServer.TrocaSenhaUsuario"_qs, u"TdmGeralServer.GravaHistoricoSenha"_qs,
             u"TdmGeralServer.BuscaVendedorPorUsuario"_qs,
             u"TdmGeralServer.BuscaUsuarioPorVendedor"_qs, u"TdmGeralServer.SelQueryStr"_qs,
             u"TdmGeralServer.SelQueryInt"_qs,

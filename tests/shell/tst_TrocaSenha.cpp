@@ -2,9 +2,12 @@
 
 #include "TestRegistry.h"
 #include "TrevaskUtils.h"
+#include "udmConexao.h"
+#include "udmGeral.h"
 #include "udmSenhaFrm.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 // The password change: the current password checked by the server, the
@@ -164,6 +167,68 @@ private slots:
         QCOMPARE(t->Textos().value(2), QStringLiteral("Senha alterada com sucesso."));
         QCOMPARE(Aplicacao->sPbSenhaUsuario(), QStringLiteral("Nova.Senha9"));
         QCOMPARE(janela.result(), int(QDialog::Accepted));
+    }
+
+    // The user changes the password in the window as at the keyboard: the
+    // server stores it. The client's own writes of a stored password, the
+    // dataset's included, are refused first.
+    void theWindowChangesThePasswordThroughTheServer()
+    {
+        Prepara(QStringLiteral("0"));
+        Aplicacao->SetsPbSenhaUsuario(kSenhaTeste);
+        const QString guardada = Cript(kSenhaTeste);
+        const QString intrusa = Cript(QStringLiteral("Invasor.99"));
+        QCOMPARE(
+            t->Valor(QStringLiteral("select SENHA from GER_USUARIO where USUARIO = 7")).toString(),
+            guardada);
+        QVERIFY(!dmConexao->ExecutaDML(
+            QStringLiteral("update GER_USUARIO set SENHA = '%1' where USUARIO = 7").arg(intrusa)));
+        QVERIFY(!dmConexao->ExecutaDML(
+            QStringLiteral("insert into GER_USUARIO_HISTORICO (USUARIO, DTA_SENHA, SENHA) "
+                           "values (7, sysdate, '%1')")
+                .arg(intrusa)));
+        {
+            TdmSenhaFrm dm;
+            dm.PreparaSenha();
+            TClientDataSet *cds = dmGeral->cdsUsuarioConAlt;
+            QVERIFY(cds->Locate(QStringLiteral("USUARIO"), 7));
+            TField *senha = cds->FieldByName(QStringLiteral("SENHA"));
+            senha->SetSize(200);
+            cds->Edit();
+            senha->SetAsString(intrusa);
+            cds->Post();
+            // The server refuses the row: one error, nothing stored.
+            QCOMPARE(cds->ApplyUpdates(0), 1);
+            cds->CancelUpdates();
+            dm.FinalizaMntSenha();
+        }
+        QCOMPARE(
+            t->Valor(QStringLiteral("select SENHA from GER_USUARIO where USUARIO = 7")).toString(),
+            guardada);
+        const qsizetype avisos = t->Textos().size();
+
+        TfrmMntSenha janela;
+        janela.show();
+        QTest::keyClicks(janela.edtSenhaAtual, kSenhaTeste);
+        QTest::keyClicks(janela.edtNovaSenha, QStringLiteral("Nova.Senha9"));
+        QTest::keyClicks(janela.edtConfirmacao, QStringLiteral("Nova.Senha9"));
+        QTest::mouseClick(janela.btnOk, Qt::LeftButton);
+        QCOMPARE(t->Textos().mid(avisos),
+                 QStringList{QStringLiteral("Senha alterada com sucesso.")});
+        QCOMPARE(janela.result(), int(QDialog::Accepted));
+        QCOMPARE(SenhaGuardada(), QStringLiteral("Nova.Senha9"));
+        QCOMPARE(t->Valor(QStringLiteral("select count(*) from GER_USUARIO_HISTORICO where "
+                                         "USUARIO = 7 and SENHA = '%1'")
+                              .arg(Cript(QStringLiteral("Nova.Senha9"))))
+                     .toInt(),
+                 1);
+        QCOMPARE(t->Valor(QStringLiteral("select date(DTA_ULT_TROCA_SENHA) || ALTERA_SENHA_"
+                                         "PRIMEIRO_ACESSO from GER_USUARIO where USUARIO = 7"))
+                     .toString(),
+                 QDate::currentDate().toString(Qt::ISODate) + u'N');
+        QCOMPARE(Aplicacao->sPbSenhaUsuario(), QStringLiteral("Nova.Senha9"));
+        // The user signs in with it from now on.
+        QVERIFY(dmGeral->ValidaSenhaUsuario(7, QStringLiteral("Nova.Senha9")));
     }
 
     void theStrengthShowsWhileTyping_data()

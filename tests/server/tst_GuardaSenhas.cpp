@@ -1,0 +1,351 @@
+#include "ServerCalls.h"
+#include "ServerFixture.h"
+#include "TSqliteDatabase.h"
+#include "TestRegistry.h"
+#include "ZDUtils01.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+// The stored passwords against a client that holds the authentication
+// pair and writes its own SQL: it cannot write them, it changes one only
+// by proving the current one to the server, and its wrong guesses are
+// answered slowly while the right password is answered at once.
+
+namespace
+{
+
+const QString kAtual = QStringLiteral("Segredo1");
+const QString kIntrusa = QStringLiteral("Invasor.99");
+
+// Ana (7) and Bia (8) hold passwords; Ana's history holds her current one
+// as its newest row. No strength criterion: case is ignored.
+QString Semente()
+{
+    return QStringLiteral(R"(
+INSERT INTO GER_EMPRESA (EMPRESA, NOME) VALUES (1, 'Matriz');
+INSERT INTO GER_REVENDA (EMPRESA, REVENDA, NOME_FANTASIA, CRITERIO_SEGURANCA_SENHA)
+    VALUES (1, 1, 'Matriz', '0');
+INSERT INTO GER_USUARIO (USUARIO, LOGIN, NOME, SENHA, DTA_ULT_TROCA_SENHA)
+    VALUES (7, 'ANA', 'Ana', '%1', julianday('2020-01-01'));
+INSERT INTO GER_USUARIO (USUARIO, LOGIN, NOME, SENHA) VALUES (8, 'BIA', 'Bia', '%1');
+INSERT INTO GER_USUARIO_HISTORICO (USUARIO, DTA_SENHA, SENHA)
+    VALUES (7, julianday('2020-01-01'), '%2');
+INSERT INTO GER_USUARIO_HISTORICO (USUARIO, DTA_SENHA, SENHA)
+    VALUES (7, julianday('2020-02-01'), '%1');
+)")
+        .arg(DLL_Cript(kAtual), DLL_Cript(QStringLiteral("Antiga.1")));
+}
+
+TWireMethodAnswer CallGeral(TWireClientChannel &channel, const QString &method,
+                            const QList<TWireValue> &in)
+{
+    return channel.Call(TServerFixture::MethodCall(QStringLiteral("TdmGeralServer.") + method, in));
+}
+
+TWireValue Int(qint32 v)
+{
+    return TWireValue::FromInt32(v);
+}
+
+bool Valida(TWireClientChannel &channel, qint32 usuario, const QString &senha)
+{
+    return Result(CallGeral(channel, QStringLiteral("ValidaSenhaUsuario"),
+                            {Int(usuario), Text(senha)})) == TWireValue::FromBoolean(true);
+}
+
+// The least a failed answer waits, less what the two clocks may differ by.
+constexpr qint64 kEsperaMinimaMs = 1000 - 50;
+
+} // namespace
+
+class TestGuardaSenhas : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TServerFixture> m_fixture;
+
+    QVariant Banco(const QString &sql) const
+    {
+        auto db = m_fixture->OpenDatabase();
+        return DbValue(*db, sql);
+    }
+    QString SenhaGuardada(qint32 usuario) const
+    {
+        return Banco(
+                   QStringLiteral("select SENHA from GER_USUARIO where USUARIO = %1").arg(usuario))
+            .toString();
+    }
+    int Linhas(const QString &sql) const { return Banco(sql).toInt(); }
+    int LogCount(const QString &part) const
+    {
+        const QStringList lines = m_fixture->LogLines();
+        return int(std::count_if(lines.begin(), lines.end(),
+                                 [&](const QString &l) { return l.contains(part); }));
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<TServerFixture>();
+        QVERIFY(m_fixture->Seed(Semente()));
+        QVERIFY(m_fixture->Start());
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    // Every way a client's statement could store a password of its own
+    // is refused with the reason, through each road a statement takes;
+    // nothing is stored, and the session goes on.
+    void aClientCannotWriteAStoredPassword_data()
+    {
+        QTest::addColumn<QString>("metodo");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("tabela");
+        const QString c = DLL_Cript(kIntrusa);
+        const struct {
+            const char *Nome;
+            QString Sql;
+            const char *Tabela;
+        } formas[] = {
+            {"update", QStringLiteral("update GER_USUARIO set SENHA = '%1' where USUARIO = 7"),
+             "GER_USUARIO"},
+            {"update in lower case",
+             QStringLiteral("update ger_usuario set senha = '%1' where usuario = 7"),
+             "GER_USUARIO"},
+            {"update among other columns",
+             QStringLiteral("update GER_USUARIO set NOME = 'Ana', SENHA = '%1', "
+                            "DTA_ULT_TROCA_SENHA = sysdate where USUARIO = 7"),
+             "GER_USUARIO"},
+            {"update of every user", QStringLiteral("update GER_USUARIO set SENHA = '%1'"),
+             "GER_USUARIO"},
+            {"update from a query",
+             QStringLiteral("update GER_USUARIO set SENHA = (select '%1' from DUAL) "
+                            "where USUARIO = 7"),
+             "GER_USUARIO"},
+            {"insert of a new user",
+             QStringLiteral("insert into GER_USUARIO (USUARIO, LOGIN, NOME, SENHA) "
+                            "values (20, 'EVA', 'Eva', '%1')"),
+             "GER_USUARIO"},
+            {"insert from a query",
+             QStringLiteral("insert into GER_USUARIO (USUARIO, LOGIN, NOME, SENHA) "
+                            "select 21, 'EVA', 'Eva', '%1' from DUAL"),
+             "GER_USUARIO"},
+            {"insert or replace",
+             QStringLiteral("insert or replace into GER_USUARIO (USUARIO, LOGIN, NOME, SENHA) "
+                            "values (7, 'ANA', 'Ana', '%1')"),
+             "GER_USUARIO"},
+            {"replace",
+             QStringLiteral("replace into GER_USUARIO (USUARIO, LOGIN, NOME, SENHA) "
+                            "values (7, 'ANA', 'Ana', '%1')"),
+             "GER_USUARIO"},
+            {"upsert",
+             QStringLiteral("insert into GER_USUARIO (USUARIO, LOGIN, NOME) values (7, 'ANA', "
+                            "'Ana') on conflict (USUARIO) do update set SENHA = '%1'"),
+             "GER_USUARIO"},
+            {"history update",
+             QStringLiteral("update GER_USUARIO_HISTORICO set SENHA = '%1' where USUARIO = 7"),
+             "GER_USUARIO_HISTORICO"},
+            {"history insert",
+             QStringLiteral("insert into GER_USUARIO_HISTORICO (USUARIO, DTA_SENHA, SENHA) "
+                            "values (7, sysdate, '%1')"),
+             "GER_USUARIO_HISTORICO"},
+        };
+        for (const auto &f : formas)
+            for (const char *metodo : {"ExecutaDML", "ExecutaDML clone", "ExecutaDireto"})
+                QTest::addRow("%s, %s", f.Nome, metodo)
+                    << QString::fromLatin1(metodo) << f.Sql.arg(c) << QString::fromLatin1(f.Tabela);
+    }
+
+    void aClientCannotWriteAStoredPassword()
+    {
+        QFETCH(QString, metodo);
+        QFETCH(QString, sql);
+        QFETCH(QString, tabela);
+        auto channel = m_fixture->Connect();
+        const QString antes = SenhaGuardada(7);
+        const int historico = Linhas(QStringLiteral("select count(*) from GER_USUARIO_HISTORICO"));
+        TWireMethodAnswer a;
+        if (metodo == u"ExecutaDireto")
+            a = CallConexao(*channel, metodo, {Text(sql)});
+        else
+            a = CallConexao(*channel, QStringLiteral("ExecutaDML"),
+                            {Text(sql), TWireValue::FromBoolean(metodo.endsWith(u"clone"))});
+        const QString motivo = QStringLiteral("SENHA de %1").arg(tabela);
+        if (a.Failed)
+            QVERIFY2(a.ErrorText.contains(motivo), qPrintable(a.ErrorText));
+        else {
+            QCOMPARE(a.Values.last(), TWireValue::FromBoolean(false));
+            const QString texto = MensagemErro(*channel);
+            QVERIFY2(texto.contains(motivo), qPrintable(texto));
+        }
+        QCOMPARE(SenhaGuardada(7), antes);
+        QCOMPARE(SenhaGuardada(8), antes);
+        QCOMPARE(Linhas(QStringLiteral("select count(*) from GER_USUARIO where USUARIO > 8")), 0);
+        QCOMPARE(Linhas(QStringLiteral("select count(*) from GER_USUARIO_HISTORICO")), historico);
+        // The session goes on, and what touches no password still runs.
+        QVERIFY(Dml(*channel, QStringLiteral("update GER_USUARIO set NOME = 'Ana Maria' "
+                                             "where USUARIO = 7")));
+        QVERIFY(Dml(*channel, QStringLiteral("insert into GER_USUARIO (USUARIO, LOGIN, NOME) "
+                                             "values (30, 'ZE', 'Ze')")));
+        QCOMPARE(Banco(QStringLiteral("select NOME from GER_USUARIO where USUARIO = 7")),
+                 QVariant(QStringLiteral("Ana Maria")));
+    }
+
+    // The change proves the current password (case ignored without a
+    // criterion) and stores the new one, its day and its history row;
+    // with a wrong current password nothing moves.
+    void theServerChangesAPasswordItHasChecked()
+    {
+        auto channel = m_fixture->Connect();
+        const QString nova = DLL_Cript(QStringLiteral("Nova.Senha9"));
+        const QString antes = SenhaGuardada(7);
+        QCOMPARE(Result(CallGeral(*channel, QStringLiteral("TrocaSenhaUsuario"),
+                                  {Int(7), Text(QStringLiteral("Errada")), Text(nova)})),
+                 TWireValue::FromBoolean(false));
+        QCOMPARE(SenhaGuardada(7), antes);
+        QCOMPARE(Linhas(QStringLiteral("select count(*) from GER_USUARIO_HISTORICO where "
+                                       "USUARIO = 7")),
+                 2);
+        QCOMPARE(Result(CallGeral(*channel, QStringLiteral("TrocaSenhaUsuario"),
+                                  {Int(7), Text(kAtual.toUpper()), Text(nova)})),
+                 TWireValue::FromBoolean(true));
+        QCOMPARE(SenhaGuardada(7), nova);
+        QCOMPARE(SenhaGuardada(8), antes);
+        QCOMPARE(Banco(QStringLiteral("select date(DTA_ULT_TROCA_SENHA) from GER_USUARIO "
+                                      "where USUARIO = 7"))
+                     .toString(),
+                 QDate::currentDate().toString(Qt::ISODate));
+        QCOMPARE(Linhas(QStringLiteral("select count(*) from GER_USUARIO_HISTORICO where "
+                                       "USUARIO = 7 and SENHA = '%1'")
+                            .arg(nova)),
+                 1);
+        QVERIFY(Valida(*channel, 7, QStringLiteral("Nova.Senha9")));
+        QVERIFY(!Valida(*channel, 7, kAtual));
+    }
+
+    // The history records the password the user holds, and nothing else.
+    void theHistoryRecordsOnlyTheHeldPassword()
+    {
+        auto channel = m_fixture->Connect();
+        const QString conta =
+            QStringLiteral("select count(*) from GER_USUARIO_HISTORICO where USUARIO = 8");
+        QVERIFY(!CallGeral(*channel, QStringLiteral("GravaHistoricoSenha"),
+                           {Int(8), Text(DLL_Cript(kIntrusa))})
+                     .Failed);
+        QCOMPARE(Linhas(conta), 0);
+        QVERIFY(!CallGeral(*channel, QStringLiteral("GravaHistoricoSenha"),
+                           {Int(8), Text(DLL_Cript(kAtual))})
+                     .Failed);
+        QCOMPARE(Linhas(conta), 1);
+    }
+
+    // Each answer that tells a guess was wrong waits its turn, on one
+    // connection whichever user it tries.
+    void wrongGuessesAreAnsweredSlowly_data()
+    {
+        QTest::addColumn<QString>("metodo");
+        QTest::addColumn<int>("usuario");
+        QTest::newRow("sign-in check") << "ValidaSenhaUsuario" << 7;
+        QTest::newRow("sign-in check of another user") << "ValidaSenhaUsuario" << 8;
+        QTest::newRow("unknown user") << "ValidaSenhaUsuario" << 99;
+        // The newest history row is the current password: "none matched"
+        // is a wrong guess of it.
+        QTest::newRow("history check") << "VerificaUltimasSenhas" << 7;
+        QTest::newRow("change with a wrong current password") << "TrocaSenhaUsuario" << 7;
+        QTest::newRow("history of a password not held") << "GravaHistoricoSenha" << 7;
+    }
+
+    void wrongGuessesAreAnsweredSlowly()
+    {
+        QFETCH(QString, metodo);
+        QFETCH(int, usuario);
+        const QString cifra = DLL_Cript(kIntrusa);
+        QList<TWireValue> argumentos{Int(usuario)};
+        TWireValue resposta = TWireValue::FromBoolean(false);
+        if (metodo == u"ValidaSenhaUsuario") {
+            argumentos << Text(kIntrusa);
+        } else if (metodo == u"VerificaUltimasSenhas") {
+            argumentos << Int(3) << Text(cifra);
+            resposta = TWireValue::FromBoolean(true);
+        } else if (metodo == u"TrocaSenhaUsuario") {
+            argumentos << Text(kIntrusa) << Text(cifra);
+        } else {
+            argumentos << Text(cifra);
+            resposta = TWireValue();
+        }
+        auto channel = m_fixture->Connect();
+        for (int i = 0; i < 2; ++i) {
+            QElapsedTimer relogio;
+            relogio.start();
+            QCOMPARE(Result(CallGeral(*channel, metodo, argumentos)), resposta);
+            QVERIFY2(
+                relogio.elapsed() >= kEsperaMinimaMs,
+                qPrintable(
+                    QStringLiteral("%1 answered after %2 ms").arg(metodo).arg(relogio.elapsed())));
+        }
+        QCOMPARE(SenhaGuardada(7), DLL_Cript(kAtual));
+        QCOMPARE(Linhas(QStringLiteral("select count(*) from GER_USUARIO_HISTORICO")), 2);
+    }
+
+    // Guesses from many connections at one user queue a second apart,
+    // while the user's right password is answered at once, and so is the
+    // history check of the session that typed it.
+    void guessesQueueButTheUserGetsIn()
+    {
+        constexpr int kGuessers = 5;
+        auto usuario = m_fixture->Connect();
+
+        QElapsedTimer relogio;
+        relogio.start();
+        std::atomic<int> respondidas{0};
+        std::vector<qint64> quando(kGuessers, 0);
+        std::vector<int> falsas(kGuessers, 0);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kGuessers; ++i)
+            threads.emplace_back([&, i] {
+                // A channel lives on the thread that uses it.
+                try {
+                    auto canal = m_fixture->Connect();
+                    falsas[size_t(i)] = Valida(*canal, 7, kIntrusa) ? 0 : 1;
+                } catch (const EWireError &) {
+                }
+                quando[size_t(i)] = relogio.elapsed();
+                ++respondidas;
+            });
+        const QString falha = QStringLiteral("ValidaSenhaUsuario: a senha não confere para o "
+                                             "usuário 7");
+        const bool naFila = WaitFor([&] { return LogCount(falha) == kGuessers; }, 30000);
+        bool entrou = false;
+        bool historico = false;
+        int antesDeEntrar = -1;
+        if (naFila) {
+            entrou = Valida(*usuario, 7, kAtual.toLower());
+            historico = Result(CallGeral(*usuario, QStringLiteral("VerificaUltimasSenhas"),
+                                         {Int(7), Int(3), Text(DLL_Cript(kIntrusa))})) ==
+                        TWireValue::FromBoolean(true);
+            antesDeEntrar = respondidas;
+        }
+        for (std::thread &t : threads)
+            t.join();
+        QVERIFY2(naFila, qPrintable(m_fixture->LogLines().join(u'\n')));
+        QVERIFY(entrou);
+        QVERIFY(historico);
+        // The queue was five seconds long; the user went through it.
+        QVERIFY2(antesDeEntrar < kGuessers, qPrintable(QString::number(antesDeEntrar)));
+        QVERIFY(std::all_of(falsas.begin(), falsas.end(), [](int f) { return f == 1; }));
+        std::sort(quando.begin(), quando.end());
+        for (int i = 0; i < kGuessers; ++i)
+            QVERIFY2(
+                quando[size_t(i)] >= (i + 1) * kEsperaMinimaMs,
+                qPrintable(
+                    QStringLiteral("answer %1 after %2 ms").arg(i + 1).arg(quando[size_t(i)])));
+    }
+};
+
+OMBRIL_TEST(TestGuardaSenhas)
+#include "tst_GuardaSenhas.moc"
