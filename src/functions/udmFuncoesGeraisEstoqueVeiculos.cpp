@@ -360,9 +360,13 @@ QString TdmFuncoesGerais::MontaSQL(
     if (bPfDatasPassadas) {
         sPvDados.clear();
         sPvSQLValCustoContabilGoupBy.clear();
+        // The entry CFOP reads the vehicle's entry-invoice columns, which
+        // the statement does not group by: under a strict GROUP BY it must
+        // stand inside an aggregate, as the cost beside it does (one
+        // vehicle per group, so the maximum is the vehicle's own value).
         sPbSQLValCustoContabil =
             QStringLiteral("MAX(%1 + COALESCE(AJST.VAL_AJUSTE_POSTERIOR, 0) - %2) "
-                           "VAL_CUSTO_CONTABIL, %3 CFOP_ENTRADA")
+                           "VAL_CUSTO_CONTABIL, MAX(%3) CFOP_ENTRADA")
                 .arg(SqlCustoNaData(ateInclusive, bPfConsideraDespesas), servicos,
                      SqlCfopEntrada());
         const QString movimentoValido =

@@ -278,9 +278,12 @@ QString TdmFuncoesGerais::MontaSQLQtdPecasPertenceTerceiros(
             QStringLiteral(
                 "  left join%1on PIR.EMPRESA = %2.EMPRESA and PIR.REVENDA = %2.REVENDA "
                 "and PIR.ITEM_ESTOQUE = %3.ITEM_ESTOQUE\n"
-                " inner join PEC_GRUPO GRP on GRP.MARCA = %3.MARCA and GRP.GRUPO = %3.GRUPO\n"
+                // A part without a group description or a tax code is still
+                // a part held for a third party: as in the statement of the
+                // parts in third parties' hands, both are looked up only.
+                "  left join PEC_GRUPO GRP on GRP.MARCA = %3.MARCA and GRP.GRUPO = %3.GRUPO\n"
                 " inner join FAT_CLIENTE FCL on FCL.CLIENTE = FMC.CLIENTE\n"
-                " inner join GER_CODIGO_TRIBUTACAO GCT on GCT.EMPRESA = %2.EMPRESA "
+                "  left join GER_CODIGO_TRIBUTACAO GCT on GCT.EMPRESA = %2.EMPRESA "
                 "and GCT.CODIGO_TRIBUTACAO = %3.CODIGO_TRIBUTACAO_S\n"
                 "  left join FAT_CODFISCAL_OPERACAO CFO on CFO.EMPRESA = %2.EMPRESA "
                 "and CFO.REVENDA = %2.REVENDA and CFO.CODFISCAL_OPERACAO = %2.CODFISCAL_OPERACAO\n")
@@ -411,13 +414,12 @@ QString TdmFuncoesGerais::MontaSQLQtdPecasTerceiros(
                juncoesItem.arg(f.tabela, QStringLiteral("FMI")) +
                QStringLiteral(" where FMC.EMPRESA = %1\n   and %2\n   and FMC.STATUS = 'F'")
                    .arg(f.empresa, f.Revendas(QStringLiteral("FMC.REVENDA"))) +
-               f.anoMes +
-               QStringLiteral(
-                   "\n   and FTT.TIPO = 'S'\n   and FMC.INTEGRACAO_LIVRO_FISCAL = 'S'\n") +
-               regra +
+               f.anoMes + QStringLiteral("\n   and FTT.TIPO = 'S'\n") + regra +
+               // Exits dated before the final date: one dated at the final
+               // instant itself is not counted.
                (f.dataFinal.isEmpty()
                     ? QString()
-                    : QStringLiteral("   and FMC.DTA_ENTRADA_SAIDA <= ") + f.dataFinal + u'\n') +
+                    : QStringLiteral("   and FMC.DTA_ENTRADA_SAIDA < ") + f.dataFinal + u'\n') +
                QStringLiteral(
                    "   and not exists (select 1 from OFI_PECA_OS POS2\n"
                    "                    where POS2.EMPRESA = FMC.EMPRESA\n"
@@ -445,10 +447,13 @@ QString TdmFuncoesGerais::MontaSQLQtdPecasTerceiros(
     } else {
         sql = oficina(QStringLiteral("   and POS.SITUACAO = 'T'\n"));
     }
+    // The exits that move no stock count only when they feed the fiscal
+    // books; a transfer counts whether it does or not.
     if (!sPvTransacoes_Fora.isEmpty())
-        sql +=
-            QStringLiteral(" union\n") +
-            saidas(QStringLiteral("   and FMC.TIPO_TRANSACAO in (%1)\n").arg(sPvTransacoes_Fora));
+        sql += QStringLiteral(" union\n") +
+               saidas(QStringLiteral("   and FMC.INTEGRACAO_LIVRO_FISCAL = 'S'\n"
+                                     "   and FMC.TIPO_TRANSACAO in (%1)\n")
+                          .arg(sPvTransacoes_Fora));
     if (PConsideraTransfTerceiros)
         sql += QStringLiteral(" union\n") +
                saidas(QStringLiteral("   and FTT.SUBTIPO_TRANSACAO = 'S'\n"));

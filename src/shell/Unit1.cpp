@@ -19,10 +19,12 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <initializer_list>
 #include <memory>
 
 namespace
@@ -56,6 +58,37 @@ constexpr TColunasNota kSaida{"empresa_nfsaida",        "revenda_nfsaida",
 constexpr TColunasNota kFrete{
     "empresa_nffrete",           "revenda_nffrete",        "numero_nota_fiscal_nffrete",
     "serie_nota_fiscal_nffrete", "tipo_transacao_nffrete", "contador_nffrete"};
+// An invoice item's reference to the incoming invoice line it came from.
+constexpr TColunasNota kReferencia{
+    "REF_EMPRESA",           "REF_REVENDA",        "REF_NUMERO_NOTA_FISCAL",
+    "REF_SERIE_NOTA_FISCAL", "REF_TIPO_TRANSACAO", "REF_CONTADOR"};
+// A part tied to the incoming invoice line of a part under two taxations.
+constexpr TColunasNota kNotaEntradaPeca{"EMPRESA_NOTA_FISCAL_E", "REVENDA_NOTA_FISCAL_E",
+                                        "NUMERO_NOTA_FISCAL_E",  "SERIE_NOTA_FISCAL_E",
+                                        "TIPO_TRANSACAO_E",      "CONTADOR_E"};
+// A part delivered out of a stored-goods sale.
+constexpr TColunasNota kArmazenagem{"EMPRESA_REFERENCIAL_ARMAZ",     "REVENDA_REFERENCIAL_ARMAZ",
+                                    "NOTA_FISCAL_REFERENCIAL_ARMAZ", "SERIE_REFERENCIAL_ARMAZ",
+                                    "TRANSACAO_REFERENCIAL_ARMAZ",   "CONTADOR_REFERENCIAL_ARMAZ"};
+
+// Tables whose rows name the invoice by its key beside the ones every
+// installation has always had: the stored-goods sales, the lines of parts
+// under two taxations and the item references to them, and the parts tied
+// to those lines or delivered out of those sales. Each is parked with the
+// rest and moved with the rest.
+const struct {
+    const char *Tabela;
+    const TColunasNota *Colunas;
+} kOutrasReferencias[] = {{"PEC_ARMAZENAGEM", &kGeral},
+                          {"PEC_PECA_DUAS_TRIBUTACOES", &kGeral},
+                          {"FAT_MOVIMENTO_ITEM_REFERENCIA", &kGeral},
+                          {"FAT_MOVIMENTO_ITEM_REFERENCIA", &kReferencia},
+                          {"OFI_ORCAMENTO_MAISTRIB", &kNotaEntradaPeca},
+                          {"OFI_PECA_OS_MAISTRIB", &kNotaEntradaPeca},
+                          {"PEC_PECA_BALCAO", &kNotaEntradaPeca},
+                          {"FAT_MOVIMENTO_ITEM", &kArmazenagem},
+                          {"OFI_PECA_OS", &kArmazenagem},
+                          {"PEC_PECA_BALCAO", &kArmazenagem}};
 
 // One invoice key as SQL pieces: numbers formatted as numbers, texts quoted.
 struct TChave {
@@ -158,6 +191,30 @@ bool Inteiro(const QLineEdit *edit, qint64 &valor)
     bool ok = false;
     valor = edit->text().trimmed().toLongLong(&ok);
     return ok;
+}
+
+// A numeric edit, the value read from it and the name the user knows it by.
+struct TCampoNumero {
+    const QLineEdit *Edit;
+    qint64 *Valor;
+    const char *Nome;
+};
+
+// Reads every field. A field of digits that no integer holds gets a message
+// of its own, naming it; otherwise `invalido` is the message when a field
+// holds no number. Empty when all were read.
+QString LeNumeros(std::initializer_list<TCampoNumero> campos, const QString &invalido)
+{
+    for (const TCampoNumero &c : campos) {
+        if (Inteiro(c.Edit, *c.Valor))
+            continue;
+        static const QRegularExpression digitos(QStringLiteral("^\\d+$"));
+        if (digitos.match(c.Edit->text().trimmed()).hasMatch())
+            return QStringLiteral("O número informado em \"%1\" é grande demais.")
+                .arg(QString::fromUtf8(c.Nome));
+        return invalido;
+    }
+    return QString();
 }
 
 bool Estacionado(qint64 contador)
@@ -361,6 +418,35 @@ QString TForm1::MontaCopia(const QString &tabela, const TDataSet *ds, int contad
         .arg(tabela, campos.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
 }
 
+QStringList TForm1::MontaCopiasLote(const QString &banco, const QString &tabela,
+                                    const QStringList &campos, const QStringList &linhas)
+{
+    // A few rows per statement, so that an invoice of many lines costs few
+    // calls; each row still carries every value of its own fields. Only the
+    // forms each kind of database accepts are used: Oracle inserts the rows
+    // of a query over DUAL, SQL Server a list of rows after VALUES; any
+    // other kind gets one statement per row.
+    constexpr int kLote = 10;
+    const QString inicio =
+        QStringLiteral("insert into %1 (%2)").arg(tabela, campos.join(QStringLiteral(", ")));
+    const bool oracle = banco == QLatin1String("ORACLE");
+    const bool sqlServer = banco == QLatin1String("SQLSERVER");
+    QStringList comandos;
+    for (qsizetype i = 0; i < linhas.size();) {
+        const qsizetype n = oracle || sqlServer ? qMin<qsizetype>(kLote, linhas.size() - i) : 1;
+        const QStringList lote = linhas.mid(i, n);
+        i += n;
+        if (oracle)
+            comandos << inicio + QStringLiteral(" select ") +
+                            lote.join(QStringLiteral(" from dual union all select ")) +
+                            QStringLiteral(" from dual");
+        else
+            comandos << inicio + QStringLiteral(" values (") + lote.join(QStringLiteral("), (")) +
+                            u')';
+    }
+    return comandos;
+}
+
 // ---- Running the statements ------------------------------------------------------
 
 bool TForm1::ExecutaComando(const QString &sql)
@@ -462,10 +548,16 @@ void TForm1::btnGerarClick()
 
     // The current key as typed, and the new one.
     TChave digitada, nova;
-    if (!Inteiro(edtEmpresa, digitada.Empresa) || !Inteiro(edtRevenda, digitada.Revenda) ||
-        !Inteiro(edtNota, digitada.Numero) || !Inteiro(edtContador, digitada.Contador) ||
-        !Inteiro(edtNovaNota, nova.Numero) || !Inteiro(edtNovoContador, nova.Contador))
-        return para(QStringLiteral("Todos os dados da nota devem ser informados."));
+    const QString naoLido =
+        LeNumeros({{edtEmpresa, &digitada.Empresa, "Empresa"},
+                   {edtRevenda, &digitada.Revenda, "Revenda"},
+                   {edtNota, &digitada.Numero, "Nota Fiscal"},
+                   {edtContador, &digitada.Contador, "Contador"},
+                   {edtNovaNota, &nova.Numero, "Nova Nota Fiscal"},
+                   {edtNovoContador, &nova.Contador, "Novo Contador"}},
+                  QStringLiteral("Todos os dados da nota devem ser informados."));
+    if (!naoLido.isEmpty())
+        return para(naoLido);
     digitada.Serie = edtSerie->text();
     digitada.Transacao = edtTransacao->text();
     nova.Empresa = digitada.Empresa;
@@ -564,29 +656,14 @@ void TForm1::ExecutaTroca(TDataSet *capa, const QString &sqlItem, const QString 
         if (!Consulta(ds, sql))
             return;
         std::unique_ptr<TClientDataSet> linhas(ds);
-        // The rows go in batches, one statement each, so that an invoice of
-        // many lines costs few calls; each row still carries every value of
-        // its own fields.
-        constexpr int kLote = 10;
         const QStringList campos = MontaCamposInsert(linhas.get());
-        QStringList selects;
-        const auto envia = [&] {
-            if (!selects.isEmpty())
-                executa(QStringLiteral("insert into %1 (%2) ")
-                            .arg(tabela, campos.join(QStringLiteral(", "))) +
-                        selects.join(QStringLiteral(" union all ")));
-            selects.clear();
-        };
-        for (linhas->First(); !linhas->Eof() && !Erro; linhas->Next()) {
-            selects << QStringLiteral("select ") +
-                           TrocaValorCampo(campos, MontaValoresInsert(linhas.get()),
-                                           QString::number(P), QStringLiteral("CONTADOR"))
-                               .join(QStringLiteral(", ")) +
-                           QStringLiteral(" from dual");
-            if (selects.size() == kLote)
-                envia();
-        }
-        envia();
+        QStringList valores;
+        for (linhas->First(); !linhas->Eof(); linhas->Next())
+            valores << TrocaValorCampo(campos, MontaValoresInsert(linhas.get()), QString::number(P),
+                                       QStringLiteral("CONTADOR"))
+                           .join(QStringLiteral(", "));
+        for (const QString &sql : MontaCopiasLote(Aplicacao->BancoDados(), tabela, campos, valores))
+            executa(sql);
     };
     const auto reaponta = [&](const char *tabela, const TColunasNota &c) {
         executa(QStringLiteral("update %1 set %2 = %3")
@@ -636,6 +713,8 @@ void TForm1::ExecutaTroca(TDataSet *capa, const QString &sqlItem, const QString 
           "FCA_NFSE", "FAT_PARAMETROS_IMPORTACAO_XML", "TOY_RECEBIMENTO_NFE",
           "JUN_MOVIMENTO_ESTOQUE", "SIS_LOG_DETALHADO", "PEC_MOV_GEST_DESCARTE"})
         reaponta(t, kGeral);
+    for (const auto &r : kOutrasReferencias)
+        reaponta(r.Tabela, *r.Colunas);
 
     // The new header: a copy of the header as read, moved to the new key.
     // The move must take exactly the one copy to the new key.
@@ -723,6 +802,8 @@ void TForm1::ExecutaTroca(TDataSet *capa, const QString &sqlItem, const QString 
     muda("fat_movimento_impostos", kGeral, kGeral, P);
     muda("GMA_RELACAO_PEDIDO_NOTA", kGeral, kGeral, P);
     muda("Gma_Relacao_Solicitacao_Nota", kGeral, kGeral, P);
+    for (const auto &r : kOutrasReferencias)
+        muda(r.Tabela, *r.Colunas, *r.Colunas, P);
 
     // The parked copies go, then the old header, which must be the one row
     // still under the old key.
@@ -760,12 +841,17 @@ void TForm1::btnTrocContClick()
         return Mostra(QStringLiteral("O número do novo contato deve ser informado"), mtWarning);
     TChave chave;
     qint64 contato = 0;
-    if (!Inteiro(edtEmpresa, chave.Empresa) || !Inteiro(edtRevenda, chave.Revenda) ||
-        !Inteiro(edtNota, chave.Numero) || !Inteiro(edtContador, chave.Contador))
-        return Mostra(QStringLiteral("Todos os dados da nota fiscal devem ser informados"),
-                      mtWarning);
-    if (!Inteiro(edtContato, contato))
-        return Mostra(QStringLiteral("O número do novo contato deve ser informado"), mtWarning);
+    QString naoLido =
+        LeNumeros({{edtEmpresa, &chave.Empresa, "Empresa"},
+                   {edtRevenda, &chave.Revenda, "Revenda"},
+                   {edtNota, &chave.Numero, "Nota Fiscal"},
+                   {edtContador, &chave.Contador, "Contador"}},
+                  QStringLiteral("Todos os dados da nota fiscal devem ser informados"));
+    if (naoLido.isEmpty())
+        naoLido = LeNumeros({{edtContato, &contato, "Novo Contato"}},
+                            QStringLiteral("O número do novo contato deve ser informado"));
+    if (!naoLido.isEmpty())
+        return Mostra(naoLido, mtWarning);
     chave.Serie = edtSerie->text();
     chave.Transacao = edtTransacao->text();
     const QString onde =

@@ -83,6 +83,11 @@ private:
     // "insert into" the table, of the dataset's current row, with CONTADOR
     // replaced by `contador`.
     static QString MontaCopia(const QString &tabela, const TDataSet *ds, int contador);
+    // The statements that insert `linhas` (each the value list of one row
+    // for `campos`) into `tabela`, in the form the database kind `banco`
+    // accepts.
+    static QStringList MontaCopiasLote(const QString &banco, const QString &tabela,
+                                       const QStringList &campos, const QStringList &linhas);
 
     // Sends one statement inside the open transaction. True when it failed:
     // the server's text has then been shown.

@@ -44,6 +44,108 @@ struct TOpcoes {
     QString comb, familia;
 };
 
+// The outer statement's parts at the commas that stand outside
+// parentheses and quotes.
+QStringList DivideNoTopo(const QString &texto)
+{
+    QStringList partes;
+    int nivel = 0;
+    bool aspas = false;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (c == u'\'')
+            aspas = !aspas;
+        else if (!aspas && c == u'(')
+            ++nivel;
+        else if (!aspas && c == u')')
+            --nivel;
+        else if (!aspas && nivel == 0 && c == u',') {
+            partes << texto.mid(inicio, i - inicio).trimmed();
+            inicio = i + 1;
+        }
+    }
+    partes << texto.mid(inicio).trimmed();
+    return partes;
+}
+
+// Where `palavra` (an SQL keyword with blanks around it) first stands
+// outside parentheses and quotes at or after `de`; -1 when it does not.
+qsizetype NoTopo(const QString &sql, const QString &palavra, qsizetype de = 0)
+{
+    int nivel = 0;
+    bool aspas = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == u'\'')
+            aspas = !aspas;
+        else if (!aspas && c == u'(')
+            ++nivel;
+        else if (!aspas && c == u')')
+            --nivel;
+        else if (!aspas && nivel == 0 && i >= de &&
+                 QStringView(sql).mid(i).startsWith(palavra, Qt::CaseInsensitive))
+            return i;
+    }
+    return -1;
+}
+
+// Whether the first parenthesis of `expressao` closes at its last character.
+bool FechaNoFim(const QString &expressao)
+{
+    int nivel = 0;
+    bool aspas = false;
+    for (qsizetype i = expressao.indexOf(u'('); i >= 0 && i < expressao.size(); ++i) {
+        const QChar c = expressao[i];
+        if (c == u'\'')
+            aspas = !aspas;
+        else if (!aspas && c == u'(')
+            ++nivel;
+        else if (!aspas && c == u')' && --nivel == 0)
+            return i == expressao.size() - 1;
+    }
+    return false;
+}
+
+// What a strict GROUP BY (Oracle, SQL Server) refuses in the outer
+// statement: each column of the outer row (aliases `externos`) that the
+// select list reads outside an aggregate, in a subquery or not, and the
+// GROUP BY does not name.
+QStringList ForaDoAgrupamento(const QString &sql, const QStringList &externos)
+{
+    const QString s = sql.simplified();
+    const qsizetype de = NoTopo(s, QStringLiteral(" FROM "));
+    const qsizetype grupo = NoTopo(s, QStringLiteral(" GROUP BY "));
+    if (!s.startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive) || de < 0 || grupo < 0)
+        return {QStringLiteral("<no grouped SELECT>")};
+    qsizetype fimGrupo = NoTopo(s, QStringLiteral(" ORDER BY "), grupo);
+    if (fimGrupo < 0)
+        fimGrupo = s.size();
+    const QStringList agrupadas = DivideNoTopo(s.mid(grupo + 10, fimGrupo - grupo - 10));
+    static const QRegularExpression apelido(QStringLiteral("^(.*[^\\s])\\s+[A-Z_][A-Z0-9_]*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression agregado(QStringLiteral("^(MAX|MIN|SUM|COUNT)\\s*\\("),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression coluna(
+        QStringLiteral("\\b(%1)\\.[A-Z_][A-Z0-9_]*\\b").arg(externos.join(u'|')));
+    QStringList fora;
+    for (const QString &item : DivideNoTopo(s.mid(7, de - 7))) {
+        const QRegularExpressionMatch a = apelido.match(item);
+        const QString expressao = a.hasMatch() ? a.captured(1) : item;
+        if (agrupadas.contains(expressao))
+            continue;
+        // An aggregate over the whole expression reads the rows, not the group.
+        if (agregado.match(expressao).hasMatch() && FechaNoFim(expressao))
+            continue;
+        for (auto m = coluna.globalMatch(expressao); m.hasNext();) {
+            const QString c = m.next().captured(0);
+            if (!agrupadas.contains(c) && !fora.contains(c))
+                fora << c;
+        }
+    }
+    return fora;
+}
+
 } // namespace
 
 class TestEstoqueVeiculosSQL : public QObject
@@ -201,6 +303,43 @@ private slots:
         // No NCM segment reads as segment 1.
         QCOMPARE(r->FieldByName(QStringLiteral("CEST"))->AsString(), QStringLiteral("0105000"));
         QCOMPARE(r->FieldByName(QStringLiteral("INDICA_PROPRIEDADE"))->AsInteger(), 0);
+    }
+
+    // The stock at a date groups by vehicle: every column it shows is an
+    // aggregate or reads only grouped columns, as Oracle and SQL Server
+    // demand (the server here would take it either way).
+    void estoqueNaDataAgrupamentoEstrito_data()
+    {
+        QTest::addColumn<QString>("banco");
+        QTest::addColumn<int>("selecao");
+        QTest::addColumn<bool>("situacaoPagar");
+        for (const char *banco : {"ORACLE", "SQLSERVER", "INTERBASE"})
+            for (int selecao = 0; selecao <= 3; ++selecao)
+                for (bool situacao : {false, true})
+                    QTest::addRow("%s, order %d%s", banco, selecao,
+                                  situacao ? ", payment situation" : "")
+                        << QString::fromLatin1(banco) << selecao << situacao;
+    }
+    void estoqueNaDataAgrupamentoEstrito()
+    {
+        QFETCH(QString, banco);
+        QFETCH(int, selecao);
+        QFETCH(bool, situacaoPagar);
+        const QString antes = t->aplicacao->BancoDados();
+        t->aplicacao->SetBancoDados(banco);
+        TOpcoes o;
+        o.data = kFev;
+        o.selecao = selecao;
+        o.situacaoPagar = situacaoPagar;
+        QString sql;
+        const QString erro = ErroDe([&] { sql = Monta(o); });
+        t->aplicacao->SetBancoDados(antes);
+        QCOMPARE(erro, QString());
+        QCOMPARE(ForaDoAgrupamento(sql, {QStringLiteral("VV"), QStringLiteral("MV"),
+                                         QStringLiteral("MC"), QStringLiteral("MO"),
+                                         QStringLiteral("VF"), QStringLiteral("TT"),
+                                         QStringLiteral("AJST"), QStringLiteral("OFI")}),
+                 QStringList());
     }
 
     void estoqueAtual_data()

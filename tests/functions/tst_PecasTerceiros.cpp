@@ -220,6 +220,37 @@ QString Semente()
     return s;
 }
 
+// Dealership 2, apart from the month above: an entry of goods of third
+// parties of an item without a group description or a tax code (60); exits
+// that move no stock, one at the final instant of October (61), one on the
+// 30th (62), one outside the fiscal books (63); a transfer outside the
+// fiscal books (64).
+QString SementeRevenda2()
+{
+    const auto nota = [](int numero, const char *tipo, const char *data, const char *livro,
+                         int item, int quantidade, int valor) {
+        return QStringLiteral(
+                   "INSERT INTO FAT_MOVIMENTO_CAPA (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, "
+                   "SERIE_NOTA_FISCAL, TIPO_TRANSACAO, CONTADOR, STATUS, INTEGRACAO_LIVRO_FISCAL, "
+                   "CLIENTE, DTA_ENTRADA_SAIDA, FATOPERACAO) VALUES (1, 2, %1, '1', '%2', 1, 'F', "
+                   "'%3', 10, TO_DATE('%4','DD/MM/YYYY HH24:MI:SS'), %5);\n"
+                   "INSERT INTO FAT_MOVIMENTO_ITEM (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, "
+                   "SERIE_NOTA_FISCAL, TIPO_TRANSACAO, CONTADOR, ORDEM, ITEM_ESTOQUE, QUANTIDADE, "
+                   "VAL_TOTAL_NOTA_ITEM, CODFISCAL_OPERACAO) VALUES (1, 2, %1, '1', '%2', 1, 1, "
+                   "%6, %7, %8, 5949);\n")
+            .arg(QString::number(numero), QLatin1String(tipo), QLatin1String(livro),
+                 QLatin1String(data), QString::number(3000 + numero), QString::number(item),
+                 QString::number(quantidade), QString::number(valor));
+    };
+    return QStringLiteral("INSERT INTO PEC_ITEM_ESTOQUE (EMPRESA, ITEM_ESTOQUE, ITEM_ESTOQUE_PUB, "
+                          "MARCA, GRUPO) VALUES (1, 6, 'P-6', 'VW', 3);\n") +
+           nota(60, "E10", "06/10/2026 00:00:00", "S", 6, 3, 0) +
+           nota(61, "S30", "31/10/2026 23:59:59", "S", 7, 1, 10) +
+           nota(62, "S30", "30/10/2026 08:00:00", "S", 7, 2, 20) +
+           nota(63, "S30", "18/10/2026 08:00:00", "N", 8, 1, 10) +
+           nota(64, "T40", "26/10/2026 08:00:00", "N", 9, 4, 60);
+}
+
 QList<QStringList> Ordenadas(QList<QStringList> linhas)
 {
     std::sort(linhas.begin(), linhas.end(), [](const QStringList &a, const QStringList &b) {
@@ -273,7 +304,7 @@ private slots:
     void initTestCase()
     {
         t = std::make_unique<TFuncoesTeste>();
-        QVERIFY(t->IniciaNaMatriz(Semente()));
+        QVERIFY(t->IniciaNaMatriz(Semente() + SementeRevenda2()));
         inicio = TdmFuncoesGerais::DateTimeToSQLDateTime(QDateTime(QDate(2026, 10, 1), QTime()),
                                                          doBeginDay);
         fim = TdmFuncoesGerais::DateTimeToSQLDateTime(QDateTime(QDate(2026, 10, 31), QTime()),
@@ -397,6 +428,43 @@ private slots:
         QFETCH(int, uItem);
         QFETCH(QList<QStringList>, linhas);
         QCOMPARE(Terceiros(datas, transf, QStringLiteral("1"), grupos, uItem), linhas);
+    }
+
+    // A part held for a third party shows even when its group has no
+    // description or its tax code is missing.
+    void partsOfThirdPartiesWithoutGroupOrTaxCode()
+    {
+        const QString sql = f().MontaSQLQtdPecasPertenceTerceiros(
+            1, QStringLiteral("2"), 0, inicio, fim, QString(), QString(), QString(), 0, 0,
+            QString(), QString(), QString(), false);
+        QCOMPARE(LinhasConsulta(f().cdsAux, sql,
+                                {"NUMERO_NOTA_FISCAL", "ITEM_ESTOQUE", "QUANTIDADE",
+                                 "QUANTIDADE_TOTAL", "DES_GRUPO", "CODIGO_CST"}),
+                 (QList<QStringList>{{"60", "6", "3", "3", "null", "null"}}));
+    }
+
+    // Exits that move no stock count when dated before the final instant
+    // and feeding the fiscal books; transfers count whether they feed the
+    // books or not.
+    void exitsAndTransfersOfTheMonth_data()
+    {
+        QTest::addColumn<bool>("datas");
+        QTest::addColumn<bool>("transf");
+        QTest::addColumn<QList<QStringList>>("linhas");
+        const QStringList n61{"7", "null", "S30", "1", "61", "10", "0", "Terceiro"},
+            n62{"7", "null", "S30", "2", "62", "20", "0", "Terceiro"},
+            t64{"9", "null", "T40", "4", "64", "60", "0", "Terceiro"};
+        QTest::newRow("the month with transfers") << true << true << Ordenadas({n62, t64});
+        QTest::newRow("the month without transfers") << true << false << Ordenadas({n62});
+        QTest::newRow("no dates") << false << true << Ordenadas({n61, n62, t64});
+    }
+    void exitsAndTransfersOfTheMonth()
+    {
+        QFETCH(bool, datas);
+        QFETCH(bool, transf);
+        QFETCH(QList<QStringList>, linhas);
+        t->aplicacao->SetRevenda(1);
+        QCOMPARE(Terceiros(datas, transf, QStringLiteral("2")), linhas);
     }
 
     void theTransactionListFollowsArgumentsAndSession()

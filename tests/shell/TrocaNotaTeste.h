@@ -3,6 +3,9 @@
 #include "../connection/LogTeste.h"
 #include "Unit1.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -67,6 +70,21 @@ inline const QList<TTabelaRef> &TabelasDaNota()
                   "TIPO_TRANSACAO_NFSAIDA", "CONTADOR_NFSAIDA"});
         t.append({"VEI_VEICULO", "NUMERO_NOTA_FISCAL_NFFRETE", "SERIE_NOTA_FISCAL_NFFRETE",
                   "TIPO_TRANSACAO_NFFRETE", "CONTADOR_NFFRETE"});
+        // Stored-goods sales, lines of parts under two taxations and the
+        // item references to them, and what points at those.
+        for (const char *nome :
+             {"PEC_ARMAZENAGEM", "PEC_PECA_DUAS_TRIBUTACOES", "FAT_MOVIMENTO_ITEM_REFERENCIA"})
+            t.append(
+                {nome, "NUMERO_NOTA_FISCAL", "SERIE_NOTA_FISCAL", "TIPO_TRANSACAO", "CONTADOR"});
+        t.append({"FAT_MOVIMENTO_ITEM_REFERENCIA", "REF_NUMERO_NOTA_FISCAL",
+                  "REF_SERIE_NOTA_FISCAL", "REF_TIPO_TRANSACAO", "REF_CONTADOR"});
+        for (const char *nome :
+             {"OFI_ORCAMENTO_MAISTRIB", "OFI_PECA_OS_MAISTRIB", "PEC_PECA_BALCAO"})
+            t.append({nome, "NUMERO_NOTA_FISCAL_E", "SERIE_NOTA_FISCAL_E", "TIPO_TRANSACAO_E",
+                      "CONTADOR_E"});
+        for (const char *nome : {"FAT_MOVIMENTO_ITEM", "OFI_PECA_OS", "PEC_PECA_BALCAO"})
+            t.append({nome, "NOTA_FISCAL_REFERENCIAL_ARMAZ", "SERIE_REFERENCIAL_ARMAZ",
+                      "TRANSACAO_REFERENCIAL_ARMAZ", "CONTADOR_REFERENCIAL_ARMAZ"});
         return t;
     }();
     return tabelas;
@@ -168,7 +186,69 @@ inline QString SeedNota(const QString &serie, int contador, int id)
                               "%4, %5) VALUES (%6, 1, 1, %7);\n")
                    .arg(c[0], c[1], c[2], c[3], c[4], QString::number(++veiculo), k);
     }
+    // The invoice as a stored-goods sale and as the incoming line of a part
+    // under two taxations, its item's reference to another invoice's line,
+    // and the workshop and counter parts that point at it through those.
+    const QString item = QString::number(5000 + id);
+    sql += QStringLiteral(
+               "INSERT INTO PEC_ARMAZENAGEM (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, "
+               "SERIE_NOTA_FISCAL, TIPO_TRANSACAO, CONTADOR, ITEM_ESTOQUE, DTA_VENDA, "
+               "QTDE_VENDIDA, CLIENTE) VALUES (1, 1, %1, %2, julianday('2026-01-05 10:30:15'), "
+               "2.5, 501);\n"
+               "INSERT INTO PEC_PECA_DUAS_TRIBUTACOES (EMPRESA, REVENDA, ITEM_ESTOQUE, "
+               "OPERACAO_ENTRADA_SAIDA, NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL, TIPO_TRANSACAO, "
+               "CONTADOR, ORDEM_ITEM_NF, QTDE_NOTA, QTDE_SALDO, STATUS) VALUES (1, 1, %2, 'E', "
+               "%1, 1, 3, 1.5, 'F');\n"
+               "INSERT INTO FAT_MOVIMENTO_ITEM_REFERENCIA (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, "
+               "SERIE_NOTA_FISCAL, TIPO_TRANSACAO, CONTADOR, ORDEM, REF_EMPRESA, REF_REVENDA, "
+               "REF_NUMERO_NOTA_FISCAL, REF_SERIE_NOTA_FISCAL, REF_TIPO_TRANSACAO, REF_CONTADOR, "
+               "REF_ORDEM, REF_ITEM_NF) VALUES (1, 1, %1, 1, 1, 1, 900, '9', 'E11', 1, 1, %2);\n"
+               "INSERT INTO FAT_MOVIMENTO_ITEM_REFERENCIA (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, "
+               "SERIE_NOTA_FISCAL, TIPO_TRANSACAO, CONTADOR, ORDEM, REF_EMPRESA, REF_REVENDA, "
+               "REF_NUMERO_NOTA_FISCAL, REF_SERIE_NOTA_FISCAL, REF_TIPO_TRANSACAO, REF_CONTADOR, "
+               "REF_ORDEM, REF_ITEM_NF) VALUES (1, 1, 200, '1', 'E11', 1, %3, 1, 1, %1, 1, %2);\n")
+               .arg(k, item, QString::number(id));
+    for (const char *tabela : {"OFI_ORCAMENTO_MAISTRIB", "OFI_PECA_OS_MAISTRIB"})
+        sql +=
+            QStringLiteral("INSERT INTO %1 (EMPRESA, REVENDA, %2, NRO_LANCAMENTO, CONTATO, "
+                           "NRO_SOLICITACAO, EMPRESA_NOTA_FISCAL_E, REVENDA_NOTA_FISCAL_E, "
+                           "NUMERO_NOTA_FISCAL_E, SERIE_NOTA_FISCAL_E, TIPO_TRANSACAO_E, "
+                           "CONTADOR_E, ORDEM_ITEM_NF_E) VALUES (1, 1, %3, 1, 1, 1, 1, 1, %4, "
+                           "1);\n")
+                .arg(QLatin1String(tabela),
+                     QLatin1String(qstrcmp(tabela, "OFI_PECA_OS_MAISTRIB") == 0 ? "NRO_OS"
+                                                                                : "NRO_ORCAMENTO"),
+                     QString::number(id), k);
+    sql += QStringLiteral(
+               "INSERT INTO PEC_PECA_BALCAO (EMPRESA, REVENDA, ATENDE_BALCAO, ITEM_ESTOQUE, "
+               "QUANTIDADE, EMPRESA_NOTA_FISCAL_E, REVENDA_NOTA_FISCAL_E, NUMERO_NOTA_FISCAL_E, "
+               "SERIE_NOTA_FISCAL_E, TIPO_TRANSACAO_E, CONTADOR_E, ORDEM_ITEM_NF_E) VALUES (1, 1, "
+               "%3, %2, 1.25, 1, 1, %1, 1);\n"
+               "INSERT INTO PEC_PECA_BALCAO (EMPRESA, REVENDA, ATENDE_BALCAO, ITEM_ESTOQUE, "
+               "QUANTIDADE, EMPRESA_REFERENCIAL_ARMAZ, REVENDA_REFERENCIAL_ARMAZ, "
+               "NOTA_FISCAL_REFERENCIAL_ARMAZ, SERIE_REFERENCIAL_ARMAZ, "
+               "TRANSACAO_REFERENCIAL_ARMAZ, CONTADOR_REFERENCIAL_ARMAZ) VALUES (1, 1, 1%3, %2, "
+               "0.5, 1, 1, %1);\n"
+               "INSERT INTO OFI_PECA_OS (EMPRESA, REVENDA, NRO_OS, CONTATO, NRO_LANCAMENTO, "
+               "ITEM_ESTOQUE, QUANTIDADE, EMPRESA_REFERENCIAL_ARMAZ, REVENDA_REFERENCIAL_ARMAZ, "
+               "NOTA_FISCAL_REFERENCIAL_ARMAZ, SERIE_REFERENCIAL_ARMAZ, "
+               "TRANSACAO_REFERENCIAL_ARMAZ, CONTADOR_REFERENCIAL_ARMAZ) VALUES (1, 1, %3, 1, 1, "
+               "%2, 2, 1, 1, %1);\n")
+               .arg(k, item, QString::number(id));
     return sql;
+}
+
+// An item of invoice 200 delivered out of the stored-goods sale of invoice
+// 100 under `contador`.
+inline QString SeedItemArmazenagem(const QString &serie, int contador)
+{
+    return QStringLiteral("INSERT INTO FAT_MOVIMENTO_ITEM (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, "
+                          "SERIE_NOTA_FISCAL, TIPO_TRANSACAO, CONTADOR, ORDEM, ITEM_ESTOQUE, "
+                          "QUANTIDADE, EMPRESA_REFERENCIAL_ARMAZ, REVENDA_REFERENCIAL_ARMAZ, "
+                          "NOTA_FISCAL_REFERENCIAL_ARMAZ, SERIE_REFERENCIAL_ARMAZ, "
+                          "TRANSACAO_REFERENCIAL_ARMAZ, CONTADOR_REFERENCIAL_ARMAZ) VALUES (1, 1, "
+                          "200, '1', 'E11', 1, %1, %2, 1, 1, 1, 100, %3, 'V21', %1);\n")
+        .arg(QString::number(contador), QString::number(5000 + contador), Sq(serie));
 }
 
 struct TTrocaNotaTeste : TLogTeste {
@@ -183,7 +263,10 @@ struct TTrocaNotaTeste : TLogTeste {
         // as a real header may have them.
         const QString seed =
             QStringLiteral("ALTER TABLE FAT_MOVIMENTO_CAPA ADD COLUMN PESO_LIQUIDO NUMBER(15,4);\n"
-                           "ALTER TABLE FAT_MOVIMENTO_CAPA ADD COLUMN FATOR FLOAT;\n") +
+                           "ALTER TABLE FAT_MOVIMENTO_CAPA ADD COLUMN FATOR FLOAT;\n"
+                           "INSERT OR IGNORE INTO FAT_CLIENTE (CLIENTE) VALUES (501);\n"
+                           "INSERT OR IGNORE INTO FAT_TIPO_TRANSACAO (TIPO_TRANSACAO) VALUES "
+                           "('V21');\n") +
             SeedNota(serie, 1, 1) + SeedNota(serie, 2, 2) +
             QStringLiteral(
                 "INSERT INTO FAT_MOVIMENTO_CAPA (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, "
@@ -194,7 +277,7 @@ struct TTrocaNotaTeste : TLogTeste {
                 "INSERT INTO CAC_CONTATO (EMPRESA, REVENDA, CONTATO, CLIENTE, NOME) VALUES "
                 "(1, 1, 1, 501, 'Um'), (1, 1, 2, 501, 'Dois'), (1, 1, 3, 502, 'Tres');\n")
                 .arg(s) +
-            extra;
+            SeedItemArmazenagem(serie, 1) + SeedItemArmazenagem(serie, 2) + extra;
         if (!IniciaLog(seed))
             return false;
         tela = new TForm1;
@@ -264,6 +347,29 @@ struct TTrocaNotaTeste : TLogTeste {
                 foto << nome + u':' + Linha(linha);
         }
         return foto;
+    }
+
+    // The statements this session's SQL trace holds (the monitor on) that
+    // begin with `inicio` (case ignored), in the order they ran.
+    QStringList Comandos(const QString &inicio) const
+    {
+        const QDir base = QFileInfo(servidor->DatabaseFile()).dir();
+        QStringList comandos;
+        for (const QString &sessao : base.entryList({QStringLiteral("monitor-*")}, QDir::Dirs)) {
+            const QDir pasta(base.filePath(sessao));
+            for (const QString &nome : pasta.entryList({QStringLiteral("monitor_*.txt")})) {
+                QFile f(pasta.filePath(nome));
+                if (!f.open(QIODevice::ReadOnly))
+                    continue;
+                for (const QString &linha : QString::fromUtf8(f.readAll()).split(u'\n')) {
+                    const qsizetype marca = linha.indexOf(QStringLiteral(" -  "));
+                    const QString sql = marca < 0 ? QString() : linha.mid(marca + 4);
+                    if (sql.startsWith(inicio, Qt::CaseInsensitive))
+                        comandos << sql;
+                }
+            }
+        }
+        return comandos;
     }
 
     static QString Linha(const QVariantList &linha)

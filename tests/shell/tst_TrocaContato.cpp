@@ -72,6 +72,17 @@ private slots:
             << ""
             << ""
             << "O número do novo contato deve ser informado" << int(mtWarning);
+        // Digits that no integer holds are named as too large.
+        QTest::newRow("counter too large")
+            << "12345678901234567890"
+            << "2"
+            << ""
+            << "O número informado em \"Contador\" é grande demais." << int(mtWarning);
+        QTest::newRow("contact too large")
+            << "1"
+            << "12345678901234567890"
+            << ""
+            << "O número informado em \"Novo Contato\" é grande demais." << int(mtWarning);
         QTest::newRow("no invoice") << "9"
                                     << "2"
                                     << ""

@@ -1,11 +1,129 @@
 #include "TestRegistry.h"
 #include "TrocaNotaTeste.h"
 
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QThread>
 
+#include <algorithm>
+#include <initializer_list>
+
 // The invoice key change, driven as a user drives the screen, against a
 // real server over SQLite with foreign keys on.
+
+namespace
+{
+
+// A group of columns that names an invoice in a table: company,
+// dealership, number, series, transaction type and counter, in that order.
+struct TChaveNoEsquema {
+    QString Tabela;
+    QStringList Colunas;
+
+    QString Nome() const { return Tabela + u'.' + Colunas.last(); }
+};
+
+// Every group of columns of the schema that names an invoice. A group is a
+// counter column and, with the same prefix and suffix around them, a
+// number, a series and a transaction type, and a company and a dealership
+// (which may also stand bare, as the row's own). Tables spell the parts in
+// several ways ("NUMERO_NOTA_NFENTRADA", "NOTA_FISCAL_REFERENCIAL_ARMAZ",
+// "REVENDA_NOTA_FISCAL_E"), so each part is looked for under each of its
+// spellings, the longest first. A number and a series without the rest
+// never count: suppliers' documents have those too.
+QList<TChaveNoEsquema> ChavesDoEsquema(TSqliteDatabase &db)
+{
+    TSqlResult tabelas;
+    db.ExecuteNative(QStringLiteral("select name from sqlite_master where type = 'table' and "
+                                    "name not like 'sqlite%' order by name"),
+                     {}, &tabelas);
+    static const QRegularExpression contador(QStringLiteral("^(.*)CONTADOR(.*)$"));
+    QList<TChaveNoEsquema> chaves;
+    for (const QVariantList &t : tabelas.Rows) {
+        const QString tabela = t.value(0).toString();
+        TSqlResult info;
+        db.ExecuteNative(
+            QStringLiteral("select upper(name) from pragma_table_info(%1)").arg(Sq(tabela)), {},
+            &info);
+        QStringList colunas;
+        for (const QVariantList &c : info.Rows)
+            colunas << c.value(0).toString();
+        for (const QString &c : colunas) {
+            const QRegularExpressionMatch m = contador.match(c);
+            if (!m.hasMatch())
+                continue;
+            const QString antes = m.captured(1), depois = m.captured(2);
+            const auto acha = [&](std::initializer_list<const char *> nomes, bool nuaTambem) {
+                for (const char *n : nomes)
+                    if (colunas.contains(antes + QLatin1String(n) + depois))
+                        return antes + QLatin1String(n) + depois;
+                if (nuaTambem)
+                    for (const char *n : nomes)
+                        if (colunas.contains(QLatin1String(n)))
+                            return QString::fromLatin1(n);
+                return QString();
+            };
+            const QStringList grupo{
+                acha({"EMPRESA_NOTA_FISCAL", "EMPRESA"}, true),
+                acha({"REVENDA_NOTA_FISCAL", "REVENDA"}, true),
+                acha({"NUMERO_NOTA_FISCAL", "NUMERO_NOTA", "NOTA_FISCAL", "NOTA"}, false),
+                acha({"SERIE_NOTA_FISCAL", "SERIE_NOTA", "SERIE"}, false),
+                acha({"TIPO_TRANSACAO", "TRANSACAO"}, false),
+                c};
+            if (!grupo.contains(QString()))
+                chaves.append({tabela, grupo});
+        }
+    }
+    return chaves;
+}
+
+// "where" the group holds the key given.
+QString OndeChave(const TChaveNoEsquema &k, const QString &numero)
+{
+    return QStringLiteral(" where %1 = 1 and %2 = 1 and %3 = %4 and %5 = '1' and %6 = 'V21' "
+                          "and %7 = 1")
+        .arg(k.Colunas[0], k.Colunas[1], k.Colunas[2], numero, k.Colunas[3], k.Colunas[4],
+             k.Colunas[5]);
+}
+
+// A row of `k.Tabela` that holds invoice 100/1/V21 counter 1 in the
+// group's columns and, in every other column that must have a value, a
+// made-up one of its declared type, different for each row made (`n`).
+QString LinhaInventada(TSqliteDatabase &db, const TChaveNoEsquema &k, int n)
+{
+    TSqlResult info;
+    db.ExecuteNative(QStringLiteral("select upper(name), upper(type), \"notnull\", pk from "
+                                    "pragma_table_info(%1)")
+                         .arg(Sq(k.Tabela)),
+                     {}, &info);
+    const QStringList chave{QStringLiteral("1"),   QStringLiteral("1"),     QStringLiteral("100"),
+                            QStringLiteral("'1'"), QStringLiteral("'V21'"), QStringLiteral("1")};
+    static const QRegularExpression tamanho(QStringLiteral("\\((\\d+)(?:,(\\d+))?\\)"));
+    QStringList colunas, valores;
+    for (const QVariantList &c : info.Rows) {
+        const QString nome = c.value(0).toString(), tipo = c.value(1).toString();
+        const qsizetype naChave = k.Colunas.indexOf(nome);
+        if (naChave < 0 && c.value(2).toInt() == 0 && c.value(3).toInt() == 0)
+            continue;
+        colunas << nome;
+        if (naChave >= 0) {
+            valores << chave[naChave];
+            continue;
+        }
+        // Within the declared length or precision.
+        const QRegularExpressionMatch m = tamanho.match(tipo);
+        const int digitos = m.hasMatch() ? m.captured(1).toInt() - m.captured(2).toInt() : 10;
+        const QString numero = QString::number(n);
+        const QString valor = numero.size() <= digitos ? numero : QStringLiteral("1");
+        valores << (tipo.contains(QLatin1String("CHAR")) || tipo.contains(QLatin1String("TEXT"))
+                        ? Sq(numero.size() <= digitos ? numero : QStringLiteral("Z"))
+                        : valor);
+    }
+    return QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+        .arg(k.Tabela, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
+}
+
+} // namespace
 
 class TestTrocaNota : public QObject
 {
@@ -109,6 +227,154 @@ private slots:
         QCOMPARE(t->Foto(), depois);
     }
 
+    // Every table of the migrated schema whose rows name an invoice by its
+    // key follows the invoice, so a table added later cannot be forgotten.
+    // Each group of key columns gets a row of its own pointing at the
+    // invoice (beside the seeded ones), and none may be left behind.
+    void everyTableThatCarriesAnInvoiceKeyMoves()
+    {
+        // Groups the change leaves alone on purpose, as "TABLE.COUNTER
+        // COLUMN", with the reason. None today.
+        static const QList<QPair<QString, QString>> deixadas;
+
+        t = std::make_unique<TTrocaNotaTeste>();
+        QVERIFY(t->Inicia(QStringLiteral("1")));
+        auto db = t->Banco();
+        const QList<TChaveNoEsquema> chaves = ChavesDoEsquema(*db);
+        QStringList nomes;
+        for (const TChaveNoEsquema &k : chaves)
+            nomes << k.Nome();
+        // The walk finds each spelling of a key, and no number with a
+        // series alone or a counter alone.
+        for (const char *k :
+             {"FAT_MOVIMENTO_CAPA.CONTADOR", "FAT_MOVIMENTO_CAPA.NF_REFERENCIAL_CONTADOR",
+              "VEI_VEICULO.CONTADOR_NFENTRADA", "VEI_PEDIDO.CONTADOR", "PEC_PECA_BALCAO.CONTADOR_E",
+              "OFI_PECA_OS.CONTADOR_REFERENCIAL_ARMAZ",
+              "FAT_MOVIMENTO_ITEM_REFERENCIA.REF_CONTADOR"})
+            QVERIFY2(nomes.contains(QLatin1String(k)), k);
+        QVERIFY(!nomes.contains(QStringLiteral("FAT_MEIOSPAGAMENTO_TITULO.CONTADOR_FORMPAG")));
+        QVERIFY(!nomes.contains(QStringLiteral("GER_AGENDAMENTO.CONTADOR")));
+        const auto vei = std::find_if(chaves.begin(), chaves.end(), [](const TChaveNoEsquema &k) {
+            return k.Nome() == u"VEI_PEDIDO.CONTADOR";
+        });
+        QCOMPARE(vei->Colunas[1], QStringLiteral("REVENDA_NOTA_FISCAL"));
+        QStringList deixar;
+        for (const auto &[nome, motivo] : deixadas) {
+            QVERIFY2(nomes.contains(nome),
+                     qPrintable(nome + QStringLiteral(" is no invoice key any more")));
+            QVERIFY2(!motivo.isEmpty(), qPrintable(nome));
+            deixar << nome;
+        }
+
+        // Foreign keys off on this connection only: the made-up rows need no
+        // customer or item of their own, and the change touches only their
+        // key columns.
+        db->ExecuteNative(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        int n = 700;
+        for (const TChaveNoEsquema &k : chaves)
+            if (!deixar.contains(k.Nome()))
+                db->ExecuteNative(LinhaInventada(*db, k, ++n));
+        QHash<QString, int> antes;
+        for (const TChaveNoEsquema &k : chaves) {
+            const int linhas =
+                t->Valor(QStringLiteral("select count(*) from ") + k.Tabela + OndeChave(k, "100"))
+                    .toInt();
+            QVERIFY2(linhas > 0 || deixar.contains(k.Nome()), qPrintable(k.Nome()));
+            antes.insert(k.Nome(), linhas);
+        }
+
+        t->DigitaChave(QStringLiteral("1"));
+        TTrocaNotaTeste::Digita(t->tela->edtNovaNota, QStringLiteral("300"));
+        t->Clica(t->tela->btnGerar);
+        QCOMPARE(t->Mensagens(), QStringList{QStringLiteral("Processo Encerrado")});
+
+        for (const TChaveNoEsquema &k : chaves) {
+            if (deixar.contains(k.Nome()))
+                continue;
+            const QString conta = QStringLiteral("select count(*) from ") + k.Tabela;
+            QVERIFY2(t->Valor(conta + OndeChave(k, "100")).toInt() == 0,
+                     qPrintable(k.Nome() + QStringLiteral(" still points at the old key")));
+            QVERIFY2(t->Valor(conta + OndeChave(k, "300")).toInt() == antes.value(k.Nome()),
+                     qPrintable(k.Nome() + QStringLiteral(" did not reach the new key whole")));
+        }
+    }
+
+    // The parking copies of an invoice's lines go in the form the session's
+    // kind of database accepts: Oracle a query over DUAL, SQL Server rows
+    // after VALUES, a few rows a statement; any other kind one row a
+    // statement. Each row carries its own values either way.
+    void copiesGoInTheFormOfEachDatabaseKind_data()
+    {
+        QTest::addColumn<QString>("banco");
+        QTest::addColumn<QString>("inicioLinhas");
+        QTest::addColumn<QString>("entreLinhas");
+        QTest::addColumn<QString>("fimLinhas");
+        QTest::addColumn<int>("comandos");
+        QTest::newRow("Oracle") << "ORACLE"
+                                << " select "
+                                << " from dual union all select "
+                                << " from dual" << 2;
+        QTest::newRow("SQL Server") << "SQLSERVER"
+                                    << " values ("
+                                    << "), ("
+                                    << ")" << 2;
+        QTest::newRow("another kind") << "INTERBASE"
+                                      << " values ("
+                                      << ""
+                                      << ")" << 12;
+    }
+    void copiesGoInTheFormOfEachDatabaseKind()
+    {
+        QFETCH(QString, banco);
+        QFETCH(QString, inicioLinhas);
+        QFETCH(QString, entreLinhas);
+        QFETCH(QString, fimLinhas);
+        QFETCH(int, comandos);
+        t = std::make_unique<TTrocaNotaTeste>();
+        // Without dates, whose literals differ from kind to kind.
+        QVERIFY(t->Inicia(QStringLiteral("1"),
+                          QStringLiteral("UPDATE FAT_MOVIMENTO_CAPA SET DTA_DOCUMENTO = NULL;")));
+        t->aplicacao->SetBancoDados(banco);
+        t->conexao->HabilitaMonitor(true);
+        t->DigitaChave(QStringLiteral("1"));
+        TTrocaNotaTeste::Digita(t->tela->edtNovaNota, QStringLiteral("300"));
+        t->Clica(t->tela->btnGerar);
+        QCOMPARE(t->Mensagens(), QStringList{QStringLiteral("Processo Encerrado")});
+
+        QStringList campos;
+        for (const QString &c :
+             t->Linhas(QStringLiteral("select name from pragma_table_info('FAT_MOVIMENTO_ITEM')")))
+            campos << c;
+        const QString inicio = QStringLiteral("insert into fat_movimento_item (%1)")
+                                   .arg(campos.join(QStringLiteral(", ")));
+        const QStringList copias = t->Comandos(QStringLiteral("insert into fat_movimento_item "));
+        QCOMPARE(copias.size(), comandos);
+        QStringList linhas;
+        for (const QString &sql : copias) {
+            QVERIFY2(sql.startsWith(inicio + inicioLinhas) && sql.endsWith(fimLinhas),
+                     qPrintable(sql.left(300)));
+            const QString meio =
+                sql.mid(inicio.size() + inicioLinhas.size(),
+                        sql.size() - inicio.size() - inicioLinhas.size() - fimLinhas.size());
+            linhas << (entreLinhas.isEmpty() ? QStringList{meio} : meio.split(entreLinhas));
+        }
+        // The twelve items parked in order, each with its own line number.
+        QCOMPARE(linhas.size(), 12);
+        for (int i = 0; i < linhas.size(); ++i)
+            QVERIFY2(linhas[i].startsWith(
+                         QStringLiteral("1, 1, 100, '1', 'V21', 99999, %1, 1000, ").arg(i + 1)),
+                     qPrintable(linhas[i]));
+        // No other kind is sent Oracle's form.
+        if (banco != u"ORACLE")
+            for (const QString &sql : t->Comandos(QStringLiteral("insert into ")))
+                QVERIFY2(!sql.contains(QLatin1String(" from dual"), Qt::CaseInsensitive),
+                         qPrintable(sql.left(300)));
+        QCOMPARE(t->Valor(QStringLiteral("select count(*) from FAT_MOVIMENTO_ITEM where "
+                                         "NUMERO_NOTA_FISCAL = 300"))
+                     .toInt(),
+                 12);
+    }
+
     void aFailureAnywhereLeavesEveryTableAsItWas_data()
     {
         QTest::addColumn<QString>("gatilho");
@@ -124,6 +390,12 @@ private slots:
                "NEW.NUMERO_NOTA_FISCAL "
                "= 300 BEGIN SELECT RAISE(ABORT, 'pedido de terceiro recusado'); END;"
             << "pedido de terceiro recusado";
+        // A part tied to the invoice as its incoming line.
+        QTest::newRow("counter part moved")
+            << "CREATE TRIGGER FALHA BEFORE UPDATE ON PEC_PECA_BALCAO WHEN "
+               "NEW.NUMERO_NOTA_FISCAL_E "
+               "= 300 BEGIN SELECT RAISE(ABORT, 'peca de balcao recusada'); END;"
+            << "peca de balcao recusada";
         // The audit record, written after the header moved.
         QTest::newRow("audit record")
             << "CREATE TRIGGER FALHA BEFORE INSERT ON GER_LOG_CADASTROS_ITENS WHEN NEW.CAMPO = "
@@ -220,6 +492,51 @@ private slots:
         TTrocaNotaTeste::Digita(t->tela->edtNovaSerie, nova[1]);
         TTrocaNotaTeste::Digita(t->tela->edtNovaTransacao, nova[2]);
         TTrocaNotaTeste::Digita(t->tela->edtNovoContador, nova[3]);
+        t->Clica(t->tela->btnGerar);
+        QCOMPARE(t->Mensagens(), QStringList{mensagem});
+        QCOMPARE(t->Foto(), antes);
+        QVERIFY(!t->conexao->EmTransacao());
+    }
+
+    // A number of digits that no integer holds is named as too large, not
+    // taken for a missing value; nothing is written.
+    void aNumberTooLargeIsNamed_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensagem");
+        const QString vinte = QStringLiteral("12345678901234567890");
+        QTest::newRow("new number, 20 digits")
+            << "edtNovaNota" << vinte
+            << QStringLiteral("O número informado em \"Nova Nota Fiscal\" é grande demais.");
+        QTest::newRow("new number, just past the largest integer")
+            << "edtNovaNota"
+            << "9223372036854775808"
+            << QStringLiteral("O número informado em \"Nova Nota Fiscal\" é grande demais.");
+        QTest::newRow("new counter")
+            << "edtNovoContador" << vinte
+            << QStringLiteral("O número informado em \"Novo Contador\" é grande demais.");
+        QTest::newRow("current number")
+            << "edtNota" << vinte
+            << QStringLiteral("O número informado em \"Nota Fiscal\" é grande demais.");
+        QTest::newRow("company") << "edtEmpresa" << vinte
+                                 << QStringLiteral(
+                                        "O número informado em \"Empresa\" é grande demais.");
+    }
+    void aNumberTooLargeIsNamed()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensagem);
+        t = std::make_unique<TTrocaNotaTeste>();
+        QVERIFY(t->Inicia(QStringLiteral("1")));
+        const QStringList antes = t->Foto();
+        t->DigitaChave(QStringLiteral("1"));
+        TTrocaNotaTeste::Digita(t->tela->edtNovaNota, QStringLiteral("300"));
+        auto *e = t->tela->findChild<QLineEdit *>(edit);
+        QVERIFY(e);
+        TTrocaNotaTeste::Digita(e, texto);
+        QCOMPARE(e->text(), texto);
         t->Clica(t->tela->btnGerar);
         QCOMPARE(t->Mensagens(), QStringList{mensagem});
         QCOMPARE(t->Foto(), antes);
