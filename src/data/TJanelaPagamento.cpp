@@ -18,13 +18,28 @@ TJanelaPagamento::TJanelaPagamento() = default;
 
 TJanelaPagamento::~TJanelaPagamento() = default;
 
+QString TJanelaPagamento::Programa()
+{
+    // The names Debian and the browsers' own packages install them under.
+    for (const char *nome :
+         {"chromium", "chromium-browser", "google-chrome-stable", "google-chrome"}) {
+        const QString caminho = QStandardPaths::findExecutable(QLatin1String(nome));
+        if (!caminho.isEmpty())
+            return caminho;
+    }
+    return QString();
+}
+
+bool TJanelaPagamento::Disponivel()
+{
+    return !Programa().isEmpty();
+}
+
 bool TJanelaPagamento::Abre(const QStringList &argumentos)
 {
     FProcesso.reset();
     FPerfil.reset();
-    QString programa = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-    if (programa.isEmpty())
-        programa = QStandardPaths::findExecutable(QStringLiteral("chromium-browser"));
+    const QString programa = Programa();
     if (programa.isEmpty())
         return false;
     FPerfil = std::make_unique<QTemporaryDir>();

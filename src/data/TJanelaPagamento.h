@@ -12,11 +12,13 @@ class QTemporaryDir;
 // shown and whether it is still open. The program's one instance is
 // replaceable, so that a test can script the window.
 //
-// The system's own starts chromium with the arguments and a fresh profile
-// folder of its own: a browser on a profile no other instance uses runs in
-// a process of its own, which lives exactly as long as its window. The
-// window counts as found once that process runs, and as visible while it
-// runs. UI thread only.
+// The system's own starts Chromium (or Google Chrome) with the arguments
+// and a fresh profile folder of its own: a browser on a profile no other
+// instance uses runs in a process of its own, which lives exactly as long
+// as its window. The window counts as found once that process runs, and as
+// visible while it runs. The desktop's default browser cannot be watched
+// so: it may hand the address to a window it already has open. UI thread
+// only.
 class TJanelaPagamento
 {
 public:
@@ -25,6 +27,8 @@ public:
     TJanelaPagamento(const TJanelaPagamento &) = delete;
     TJanelaPagamento &operator=(const TJanelaPagamento &) = delete;
 
+    // A browser the payment can watch is installed.
+    virtual bool Disponivel();
     // Starts the browser with `argumentos` (the "--app=" argument with the
     // address); false when it could not be started. A payment's window
     // replaces the one before.
@@ -44,6 +48,8 @@ public:
 
 private:
     bool Executando() const;
+    // The path of the first watchable browser on the PATH; empty for none.
+    static QString Programa();
 
     std::unique_ptr<QProcess> FProcesso;
     // Removed once the browser that used it has ended.

@@ -50,7 +50,7 @@ bool TNavegador::Inicia(const QString &programa, const QString &endereco,
         caminho = QStandardPaths::findExecutable(programa.chopped(4));
     if (!caminho.isEmpty())
         return QProcess::startDetached(caminho, argumentos);
-    return QDesktopServices::openUrl(QUrl(endereco));
+    return IniciaEndereco(endereco);
 }
 
 TNavegador &TNavegador::Atual()

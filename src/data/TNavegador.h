@@ -31,7 +31,8 @@ public:
     static TNavegador *Instala(TNavegador *navegador);
 
 protected:
-    // Starts the program, not waiting for it.
+    // Starts the program, not waiting for it; when it is not installed,
+    // opens `endereco` with IniciaEndereco instead.
     virtual bool Inicia(const QString &programa, const QString &endereco,
                         const QStringList &argumentos);
     // Opens the address with the desktop's handler.

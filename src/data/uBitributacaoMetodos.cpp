@@ -149,10 +149,14 @@ void TBitributacaoMetodos::AbreTelaExternaConsultaMovimentoBiTributacao(
     dados.data = FiltrosConsultaMovimentoBiTributacao;
     const QString endereco = Aplicacao->URLVornDMS();
     const QString token = TdmGeral::CodificaToken(dados.AsJSON());
+    const QString alvo = endereco + QStringLiteral("/#/externallogin?token=") + token;
+    // Without chrome the desktop's default browser opens the same whole
+    // address, token and inquiry included, as the partner pages do; it gets
+    // the address as a browser reads it, without the token's line breaks.
     // The outcome of the start is not reported to the user.
-    TNavegador::Atual().Abre(
-        QStringLiteral("chrome.exe"), endereco,
-        {QStringLiteral("--app=") + endereco + QStringLiteral("/#/externallogin?token=") + token});
+    const QString semQuebras = QString(alvo).remove(u'\r').remove(u'\n');
+    TNavegador::Atual().Abre(QStringLiteral("chrome.exe"), semQuebras,
+                             {QStringLiteral("--app=") + alvo});
 }
 
 void TBitributacaoMetodos::ExecutaRequisicao(const QString &rota, const QString &metodo,

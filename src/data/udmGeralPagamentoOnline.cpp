@@ -3,6 +3,7 @@
 // completeness check of the order's card conditions.
 #include "OmbrilSettings.h"
 #include "SqlQuote.h"
+#include "SuspendeTimers.h"
 #include "TClientDataSet.h"
 #include "TDadosExternalLogin.h"
 #include "TInicializaPagamentoQRVorn.h"
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <functional>
@@ -147,20 +149,48 @@ bool TdmGeral::PagamentOnline(int empresa, int revenda, int contato, int cliente
                               QStringLiteral("/#/externallogin?token=") +
                               CodificaToken(dados.AsJSON());
 
-    const TCursorEspera cursor;
     TJanelaPagamento &janela = TJanelaPagamento::Atual();
     // Only an http(s) address is handed to a browser; any other counts as a
-    // browser that could not be started, which skips the waits.
-    if (TNavegador::EnderecoPermitido(endereco) && janela.Abre({parametro})) {
-        Aguarda(500, LimiteMs("PagamentoOnline/EsperaNavegadorSegundos", 30),
-                [&] { return janela.Pronta(); });
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        Aguarda(500, LimiteMs("PagamentoOnline/EsperaJanelaSegundos", 120),
-                [&] { return janela.Encontrada(); });
-        // A window never found is not waited for.
-        if (janela.Encontrada())
-            Aguarda(300, -1, [&] { return !janela.Visivel(); });
+    // browser that could not be started, which skips the waits. The
+    // desktop's default browser is no way out: the payment could not tell
+    // when its window closes, so without a browser it can watch the user
+    // is told and nothing is opened.
+    const bool enderecoValido = TNavegador::EnderecoPermitido(endereco);
+    const bool acompanhavel = enderecoValido && janela.Disponivel();
+    if (enderecoValido && !acompanhavel)
+        MensagemDlg(QStringLiteral("O pagamento online não foi aberto: não há navegador instalado "
+                                   "que permita acompanhar o pagamento (Chromium ou Google "
+                                   "Chrome). Instale um deles e tente novamente."),
+                    mtWarning, mbOK, 0);
+    bool iniciou = false;
+    {
+        const TCursorEspera cursor;
+        if (acompanhavel && janela.Abre({parametro})) {
+            iniciou = true;
+            // The waits run nested event loops: no timer of the program
+            // (the mail and approvals polls among them) may open a window
+            // over the payment meanwhile. Timers a pause already holds stay
+            // with it.
+            const bool suspende = TimersSuspensos() == nullptr;
+            if (suspende)
+                SuspendeTimers();
+            const auto retoma = qScopeGuard([suspende] {
+                if (suspende)
+                    ReativaTimers();
+            });
+            Aguarda(500, LimiteMs("PagamentoOnline/EsperaNavegadorSegundos", 30),
+                    [&] { return janela.Pronta(); });
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            Aguarda(500, LimiteMs("PagamentoOnline/EsperaJanelaSegundos", 120),
+                    [&] { return janela.Encontrada(); });
+            // A window never found is not waited for.
+            if (janela.Encontrada())
+                Aguarda(300, -1, [&] { return !janela.Visivel(); });
+        }
     }
+    if (acompanhavel && !iniciou)
+        MensagemDlg(QStringLiteral("Não foi possível iniciar o navegador do pagamento online."),
+                    mtWarning, mbOK, 0);
 
     bool completo;
     if (pFrenteCaixa) {

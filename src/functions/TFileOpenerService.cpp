@@ -3,6 +3,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QMimeType>
 #include <QUrl>
 
 namespace
@@ -50,15 +52,48 @@ bool TFileOpenerService::OpenWithDesktop(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-bool TFileOpenerService::OpenFileIn(const QString &baseFolder, const QString &path)
+bool TFileOpenerService::RunsAsProgram(const QString &path)
 {
+    // Every script type (shell, Python, Perl, JavaScript...) is a kind of
+    // executable; the others run through a handler of their own.
+    static const char *const kProgramas[] = {
+        "application/x-executable",
+        "application/x-sharedlib",
+        "application/x-desktop",
+        "application/x-ms-dos-executable",
+        "application/x-msi",
+        "application/x-java-archive",
+        "text/vbscript",
+    };
+    const QMimeDatabase tipos;
+    // By name and content together a known extension wins; the content
+    // alone is asked too, so that a program named like a document is not
+    // taken for one.
+    for (const QMimeDatabase::MatchMode modo :
+         {QMimeDatabase::MatchDefault, QMimeDatabase::MatchContent}) {
+        const QMimeType tipo = tipos.mimeTypeForFile(path, modo);
+        for (const char *programa : kProgramas)
+            if (tipo.inherits(QLatin1String(programa)))
+                return true;
+    }
+    return false;
+}
+
+bool TFileOpenerService::OpenFileIn(const QString &baseFolder, const QString &path, Refusal *why)
+{
+    Refusal recusa = Refusal::None;
     const QFileInfo arquivo(path);
-    constexpr QFileDevice::Permissions execucao = QFileDevice::ExeOwner | QFileDevice::ExeUser |
-                                                  QFileDevice::ExeGroup | QFileDevice::ExeOther;
     // isFile follows links, so the target is what gets checked; the base
     // folder itself is never "inside" for a file.
-    if (!arquivo.isFile() || (arquivo.permissions() & execucao) || !QFileInfo(baseFolder).isDir() ||
-        !InsideFolder(baseFolder, path))
+    if (!arquivo.isFile() || !QFileInfo(baseFolder).isDir())
+        recusa = Refusal::Missing;
+    else if (!InsideFolder(baseFolder, path))
+        recusa = Refusal::Outside;
+    else if (RunsAsProgram(arquivo.canonicalFilePath()))
+        recusa = Refusal::Program;
+    if (why)
+        *why = recusa;
+    if (recusa != Refusal::None)
         return false;
     return Open(arquivo.absoluteFilePath());
 }

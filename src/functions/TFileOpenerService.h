@@ -27,12 +27,27 @@ public:
     // The desktop's handler for the local file at `path`.
     static bool OpenWithDesktop(const QString &path);
 
-    // Opens `path` only when it is a regular file, executable by no one,
-    // that lies in `baseFolder` or below it once symbolic links are
-    // resolved: opening with the desktop runs whatever the file is, so a
-    // program, a script or a link leading elsewhere is never handed over.
-    // False, and nothing opened, otherwise.
-    static bool OpenFileIn(const QString &baseFolder, const QString &path);
+    // Why OpenFileIn handed nothing over.
+    enum class Refusal {
+        None,    // handed over (or the desktop could not open it)
+        Missing, // no such regular file, or no such base folder
+        Outside, // the file lies outside the base folder, links resolved
+        Program  // the file would run as a program
+    };
+
+    // Opens `path` only when it is a regular file that lies in `baseFolder`
+    // or below it once symbolic links are resolved and that would not run
+    // as a program: opening with the desktop runs whatever the file is, so
+    // an executable, a library, a script, a desktop entry or a link leading
+    // elsewhere is never handed over. What runs is told by the file's
+    // content type (its name and its content), not by its execute bits,
+    // which a mounted share may set on every file. False, and nothing
+    // opened, otherwise; `why` (when given) receives the reason.
+    static bool OpenFileIn(const QString &baseFolder, const QString &path, Refusal *why = nullptr);
+
+    // The file's content type, judged by its name and, apart, by its
+    // content, is one the desktop would run rather than show.
+    static bool RunsAsProgram(const QString &path);
 
     // Opens the folder `path` only when, links resolved, it is `baseFolder`
     // itself or lies below it; false, and nothing opened, otherwise.

@@ -19,12 +19,25 @@
 namespace
 {
 
-// A file name that stays inside the folder it is appended to: no folder
-// separator of either platform and no parent step. Invoice numbers, series
-// and names come from callers and must not reach another folder.
+// A file name that stays inside the folder it is appended to: one entry of
+// it, without a folder separator of either platform, and not "." or ".."
+// itself. Invoice numbers, series and names come from callers and must not
+// reach another folder; dots inside a name (a "." separator around an
+// empty series gives "..") reach none.
 bool NomeFicaNaPasta(const QString &nome)
 {
-    return !nome.contains(u'/') && !nome.contains(u'\\') && !nome.contains(QStringLiteral(".."));
+    return TFileOpenerService::IsSingleComponent(nome);
+}
+
+// The refusals of a name or file that the folder's settings alone would
+// not explain are told to the user; a missing file is the caller's plain
+// False.
+void AvisaForaDaPasta(const QString &nome)
+{
+    MensagemDlg(QStringLiteral("O arquivo \"%1\" não fica na pasta de imagens das notas fiscais "
+                               "e não foi usado.")
+                    .arg(nome),
+                mtWarning, mbOK, 0);
 }
 
 // The extension with its dot: from the last "." of the file's own name; no
@@ -141,11 +154,12 @@ bool TdmFuncoesGerais::GravaArquivoDanfe(const QString &PArquivoOrigem, int PCli
     Cliente = DocumentoCliente(PCliente);
     sPbNomeArquivo = Cliente + separador + Pnota + separador + PSerie + separador +
                      QStringLiteral("Danfe") + ExtensaoArquivo(PArquivoOrigem);
-    if (!NomeFicaNaPasta(sPbNomeArquivo))
-        return false;
     const QString destino = dir_imagem_nota_fiscal + sPbNomeArquivo;
-    if (!QDir::cleanPath(destino).startsWith(QDir::cleanPath(dir_imagem_nota_fiscal)))
+    if (!NomeFicaNaPasta(sPbNomeArquivo) ||
+        !QDir::cleanPath(destino).startsWith(QDir::cleanPath(dir_imagem_nota_fiscal))) {
+        AvisaForaDaPasta(sPbNomeArquivo);
         return false;
+    }
 
     const QFileInfo origem(PArquivoOrigem);
     if (!origem.isFile())
@@ -166,12 +180,23 @@ bool TdmFuncoesGerais::VisualizaArquivoDanfe(const QString &PNomeArquivo)
         return true;
     if (!LeParametrosImagem())
         return false;
-    if (!NomeFicaNaPasta(PNomeArquivo))
+    if (!NomeFicaNaPasta(PNomeArquivo)) {
+        AvisaForaDaPasta(PNomeArquivo);
         return false;
+    }
     const QString caminho = dir_imagem_nota_fiscal + PNomeArquivo;
-    // Only a plain document of the folder itself (the folder part of the
-    // image prefix) is handed over.
-    return TFileOpenerService::OpenFileIn(QFileInfo(caminho).absolutePath(), caminho);
+    // Only a document of the folder itself (the folder part of the image
+    // prefix) is handed over.
+    TFileOpenerService::Refusal recusa = TFileOpenerService::Refusal::None;
+    const bool aberto =
+        TFileOpenerService::OpenFileIn(QFileInfo(caminho).absolutePath(), caminho, &recusa);
+    if (recusa == TFileOpenerService::Refusal::Outside)
+        AvisaForaDaPasta(PNomeArquivo);
+    else if (recusa == TFileOpenerService::Refusal::Program)
+        MensagemDlg(
+            QStringLiteral("O arquivo \"%1\" é um programa e não será aberto.").arg(PNomeArquivo),
+            mtWarning, mbOK, 0);
+    return aberto;
 }
 
 bool TdmFuncoesGerais::ProcuraStringEmString(const QString &pCampo, const QString &pCaracter)

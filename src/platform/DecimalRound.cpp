@@ -1,9 +1,10 @@
 #include "DecimalRound.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <system_error>
 
 double RoundHalfAwayFromZero(double value, int decimals)
 {
@@ -24,8 +25,14 @@ double RoundHalfAwayFromZero(double value, int decimals)
     if (fractionDigits > decimals + 20)
         fractionDigits = decimals + 20;
 
+    // to_chars writes the C form whatever the process's locale: printf's
+    // "%f" would write the decimal point of LC_NUMERIC ("," under pt_BR).
     char text[128];
-    std::snprintf(text, sizeof text, "%.*f", fractionDigits, magnitude);
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text - 1, magnitude,
+                                                       std::chars_format::fixed, fractionDigits);
+    if (written.ec != std::errc())
+        return value;
+    *written.ptr = '\0';
     const char *point = std::strchr(text, '.');
     if (!point)
         return value;

@@ -1,6 +1,7 @@
 #include "DescriptorLimit.h"
 #include "EServerError.h"
 #include "ESqliteError.h"
+#include "IdiomaPrograma.h"
 #include "LocalTimeZone.h"
 #include "ServerLog.h"
 #include "TBancoRedirecionador.h"
@@ -239,6 +240,9 @@ int main(int argc, char **argv)
     // local time.
     NameLocalTimeZone();
     QCoreApplication app(argc, argv);
+    // The application object took the C library's locale from the
+    // environment; numbers are written and read in the C form whatever it is.
+    MantemNumerosDoC();
     QCoreApplication::setApplicationName(QStringLiteral("ombril-server"));
 
     TCommandLine commandLine;

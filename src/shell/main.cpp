@@ -1,3 +1,4 @@
+#include "IdiomaPrograma.h"
 #include "LocalTimeZone.h"
 #include "Menu.h"
 #include "RegistroSoap.h"
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     NameLocalTimeZone();
     // An error that escapes an event handler is shown, never left to Qt.
     TGuardedApplication app(argc, argv);
+    AdotaIdiomaDoPrograma(app);
     QApplication::setApplicationDisplayName(
         QStringLiteral("Vorn DMS Ombril (Troca Número, Série, Contador e Transação da NF)"));
     QStringList argumentos = QApplication::arguments();

@@ -6,8 +6,35 @@
 #include "TDBXCommand.h"
 #include "TDBXError.h"
 #include "WireClientChannel.h"
+#include "WireError.h"
 
 #include <stdexcept>
+
+namespace
+{
+
+// What the user is told once the connection is gone: the program does not
+// connect again by itself, and every action would fail in the same way.
+const char *const kConexaoPerdida =
+    "A conexão com o servidor de aplicação foi perdida. Feche o programa e inicie-o novamente.";
+
+} // namespace
+
+template <typename TAnswer, typename TCall> TAnswer TDBXConnection::OnChannel(TCall &&call)
+{
+    try {
+        return call();
+    } catch (const EWireError &e) {
+        if (!m_channel->Lost())
+            throw;
+        // The failure that dropped the connection says what happened; the
+        // calls after it only that there is none.
+        const QString texto = QString::fromUtf8(kConexaoPerdida);
+        throw EWireError(e.Kind(), e.Kind() == TWireErrorKind::NotConnected
+                                       ? texto
+                                       : texto + QStringLiteral("\r\n\r\n") + e.Message());
+    }
+}
 
 TDBXConnection::TDBXConnection() : m_channel(std::make_unique<TWireClientChannel>())
 {
@@ -58,14 +85,14 @@ TWireMethodAnswer TDBXConnection::Call(TWireMethodCall call, const QList<int> &s
 {
     if (m_trace)
         m_trace(TraceTextOfCall(call, secretSlots));
-    return m_channel->Call(std::move(call));
+    return OnChannel<TWireMethodAnswer>([&] { return m_channel->Call(std::move(call)); });
 }
 
 TWireProviderAnswer TDBXConnection::Call(TWireProviderRequest request)
 {
     if (m_trace)
         m_trace(TraceTextOfRequest(request));
-    return m_channel->Call(std::move(request));
+    return OnChannel<TWireProviderAnswer>([&] { return m_channel->Call(std::move(request)); });
 }
 
 TWireProviderAnswer TDBXConnection::Call(TWireProviderRequest request,
@@ -73,7 +100,8 @@ TWireProviderAnswer TDBXConnection::Call(TWireProviderRequest request,
 {
     if (m_trace)
         m_trace(TraceTextOfRequest(request));
-    return m_channel->Call(std::move(request), onPart);
+    return OnChannel<TWireProviderAnswer>(
+        [&] { return m_channel->Call(std::move(request), onPart); });
 }
 
 // Runs on the thread whose call is waiting; the callback may open a dialog.

@@ -41,9 +41,12 @@ public:
     // that is destroyed answers the server with a failure.
     qint32 CallbackId(TDBXCallback *callback);
 
-    // Channel failures throw EWireError; the server's own failures come
-    // back in the answer. `secretSlots` holds the ordinals whose values the
-    // trace writes as "*****" (slots of parameters with secret names).
+    // Channel failures throw EWireError; once one has dropped the
+    // connection, its text and that of every later call tell the user the
+    // connection was lost and the program must be started again. The
+    // server's own failures come back in the answer. `secretSlots` holds
+    // the ordinals whose values the trace writes as "*****" (slots of
+    // parameters with secret names).
     TWireMethodAnswer Call(TWireMethodCall call, const QList<int> &secretSlots = {});
     TWireProviderAnswer Call(TWireProviderRequest request);
     // A provider request whose streamed packet goes to onPart part by part
@@ -58,6 +61,9 @@ public:
     void SetTraceHandler(TTraceHandler handler) { m_trace = std::move(handler); }
 
 private:
+    // Runs `call` on the channel; a failure that leaves the connection lost
+    // reaches the caller telling the user so.
+    template <typename TAnswer, typename TCall> TAnswer OnChannel(TCall &&call);
     TWireValue RunCallback(qint32 callbackId, const TWireValue &argument);
 
     std::unique_ptr<TWireClientChannel> m_channel;

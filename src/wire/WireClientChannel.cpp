@@ -94,10 +94,12 @@ void TWireClientChannel::Open(const QString &host, quint16 port, const TWireName
     m_socket = std::move(socket);
     m_io = std::move(io);
     m_lastCallId = 0;
+    m_lost = false;
 }
 
 void TWireClientChannel::Close()
 {
+    m_lost = false;
     if (!m_socket)
         return;
     if (m_socket->state() == QAbstractSocket::ConnectedState && m_io) {
@@ -115,6 +117,7 @@ void TWireClientChannel::Close()
 
 void TWireClientChannel::Drop(const EWireError &error)
 {
+    m_lost = m_lost || m_io != nullptr;
     if (m_socket)
         m_socket->abort();
     m_io.reset();
@@ -122,11 +125,17 @@ void TWireClientChannel::Drop(const EWireError &error)
     throw error;
 }
 
-void TWireClientChannel::CheckCanCall() const
+void TWireClientChannel::CheckCanCall()
 {
-    if (!m_io || !IsOpen())
+    if (!m_io)
         throw EWireError(TWireErrorKind::NotConnected,
-                         QStringLiteral("Não há conexão com o servidor de aplicação."));
+                         m_lost
+                             ? QStringLiteral("A conexão com o servidor de aplicação foi perdida.")
+                             : QStringLiteral("Não há conexão com o servidor de aplicação."));
+    // The server went away while the channel was idle and the socket has
+    // seen it: the connection is lost as much as if a call had found out.
+    if (!IsOpen())
+        Drop(EWireError(TWireErrorKind::Closed, QStringLiteral("O servidor encerrou a conexão.")));
     // The server is waiting for this callback's answer and reads nothing
     // else until it comes; a call sent now would break the exchange.
     if (m_callbackDepth > 0)

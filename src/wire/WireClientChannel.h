@@ -50,6 +50,10 @@ public:
     // Says goodbye when connected and drops the connection. Never throws.
     void Close();
     bool IsOpen() const;
+    // The connection was open and a failure dropped it (the server went
+    // away, a time-out, a frame out of step), rather than Close(): every
+    // call fails until Open() succeeds again.
+    bool Lost() const { return m_lost; }
 
     // Limit on the wait for each answer; 0 or less waits without limit
     // (the default: a server method may take as long as it needs).
@@ -79,7 +83,7 @@ private:
     void AnswerCallback(const TWireCallbackRequest &request);
     [[noreturn]] void Drop(const EWireError &error);
     QDeadlineTimer Deadline() const;
-    void CheckCanCall() const;
+    void CheckCanCall();
 
     qint64 m_maxFrameSize;
     std::unique_ptr<QTcpSocket> m_socket;
@@ -88,4 +92,5 @@ private:
     int m_communicationTimeoutMs = 0;
     qint64 m_lastCallId = 0;
     int m_callbackDepth = 0;
+    bool m_lost = false;
 };

@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QHash>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +43,21 @@ protected:
     {
         programas << programa;
         argumentos << args;
+        return true;
+    }
+};
+
+// The system's browser start on a machine without chrome: what the desktop
+// would be asked to open instead.
+class TNavegadorSemChrome : public TNavegador
+{
+public:
+    QStringList enderecos;
+
+protected:
+    bool IniciaEndereco(const QString &endereco) override
+    {
+        enderecos << endereco;
         return true;
     }
 };
@@ -380,6 +397,40 @@ private slots:
         // Nothing of the launch is written.
         QVERIFY(!QFile::exists(Log()));
         QVERIFY(web->Recebidas.isEmpty());
+    }
+
+    // Without chrome the desktop's default browser gets the whole address:
+    // the front end's, its login route and the token with the inquiry.
+    void withoutChromeTheDefaultBrowserOpensTheInquiry()
+    {
+        QTemporaryDir vazia;
+        QVERIFY(vazia.isValid());
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(vazia.path()));
+        TNavegadorSemChrome semChrome;
+        TNavegador::Instala(&semChrome);
+        const auto volta = qScopeGuard([&] {
+            TNavegador::Instala(&navegador);
+            qputenv("PATH", path);
+        });
+        TFiltrosConsultaMovimentoBiTributacao filtros(1, 3);
+        filtros.NumeroNotaFiscal = 1001;
+        TBitributacaoMetodos cliente;
+        cliente.AbreTelaExternaConsultaMovimentoBiTributacao(&filtros);
+
+        QCOMPARE(semChrome.enderecos.size(), 1);
+        const QString prefixo =
+            QStringLiteral("https://web.exemplo/VornDMSPrincipal/#/externallogin?token=");
+        const QString endereco = semChrome.enderecos[0];
+        QVERIFY2(endereco.startsWith(prefixo), qPrintable(endereco));
+        // One line, as a browser reads an address.
+        QVERIFY(!endereco.contains(u'\r') && !endereco.contains(u'\n'));
+        const QJsonObject payload =
+            QJsonDocument::fromJson(QByteArray::fromBase64(endereco.mid(prefixo.size()).toLatin1()))
+                .object();
+        QCOMPARE(payload.value(u"pathFrontend").toString(),
+                 QStringLiteral("consulta-bi-tributacao"));
+        QCOMPARE(payload.value(u"data").toObject().value(u"NumeroNotaFiscal").toInt(), 1001);
     }
 };
 

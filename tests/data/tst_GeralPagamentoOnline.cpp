@@ -2,6 +2,8 @@
 
 #include "SettingsGuard.h"
 #include "TJanelaPagamento.h"
+#include "TNavegador.h"
+#include "TTimer.h"
 #include "TestRegistry.h"
 
 #include <QCursor>
@@ -10,6 +12,7 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -94,10 +97,13 @@ const char *const kWeb = "https://web.exemplo/VornDMSPrincipal";
 class TJanelaRoteiro : public TJanelaPagamento
 {
 public:
+    bool disponivel = true;
     bool inicia = true;
     bool mostra = true;
     int abertaPor = 2;
     std::function<void()> aoFechar;
+    // Runs on every poll of the waits.
+    std::function<void()> aCadaPergunta;
 
     QList<QStringList> aberturas;
     int perguntasEncontrada = 0;
@@ -106,6 +112,7 @@ public:
     // there was no override).
     QList<Qt::CursorShape> cursores;
 
+    bool Disponivel() override { return disponivel; }
     bool Abre(const QStringList &argumentos) override
     {
         aberturas << argumentos;
@@ -131,10 +138,36 @@ public:
 private:
     void Anota()
     {
+        if (aCadaPergunta)
+            aCadaPergunta();
         const QCursor *c = QGuiApplication::overrideCursor();
         cursores << (c ? c->shape() : Qt::ArrowCursor);
     }
 };
+
+// Records whatever a browser would have been asked to open.
+class TNavegadorRegistro : public TNavegador
+{
+public:
+    QStringList abertos;
+
+protected:
+    bool Inicia(const QString &programa, const QString &, const QStringList &) override
+    {
+        abertos << programa;
+        return true;
+    }
+    bool IniciaEndereco(const QString &endereco) override
+    {
+        abertos << endereco;
+        return true;
+    }
+};
+
+const QString kSemNavegador =
+    QStringLiteral("O pagamento online não foi aberto: não há navegador instalado que permita "
+                   "acompanhar o pagamento (Chromium ou Google Chrome). Instale um deles e tente "
+                   "novamente.");
 
 } // namespace
 
@@ -333,9 +366,12 @@ private slots:
         QTest::addColumn<bool>("inicia");
         QTest::addColumn<bool>("aberta");
         QTest::addColumn<int>("minimoMs");
-        QTest::newRow("never found") << kWeb << true << true << 1000;
-        QTest::newRow("browser not started") << kWeb << false << false << 0;
-        QTest::newRow("no web address") << "file:///tmp/pagamento" << true << false << 0;
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("never found") << kWeb << true << true << 1000 << "";
+        QTest::newRow("browser not started")
+            << kWeb << false << false << 0
+            << "Não foi possível iniciar o navegador do pagamento online.";
+        QTest::newRow("no web address") << "file:///tmp/pagamento" << true << false << 0 << "";
     }
     void aWindowThatNeverShowsEndsAtTheBound()
     {
@@ -343,6 +379,7 @@ private slots:
         QFETCH(bool, inicia);
         QFETCH(bool, aberta);
         QFETCH(int, minimoMs);
+        QFETCH(QString, aviso);
         Aplicacao->SetURLVornDMS(endereco);
         janela->inicia = inicia;
         janela->mostra = false;
@@ -356,6 +393,70 @@ private slots:
         QCOMPARE(janela->perguntasEncontrada > 0, aberta);
         QCOMPARE(janela->perguntasVisivel, 0);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QCOMPARE(t->dialogos.size(), aviso.isEmpty() ? 0 : 1);
+        if (!aviso.isEmpty())
+            QCOMPARE(t->dialogos[0].Text, aviso);
+    }
+
+    // The system's own window on a machine without a browser it can
+    // watch: the user is told, and neither that browser nor the desktop's
+    // default one is asked to open anything.
+    void withoutAWatchableBrowserTheUserIsTold()
+    {
+        QTemporaryDir vazia;
+        QVERIFY(vazia.isValid());
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(vazia.path()));
+        TNavegadorRegistro navegador;
+        TNavegador::Instala(&navegador);
+        TJanelaPagamento::Instala(nullptr);
+        const auto volta = qScopeGuard([&] {
+            TNavegador::Instala(nullptr);
+            qputenv("PATH", path);
+        });
+        // Item 202 is unpaid: the result is still the items' own.
+        QVERIFY(!Paga(150, false));
+        QCOMPARE(t->dialogos.size(), 1);
+        QCOMPARE(t->dialogos[0].Kind, mtWarning);
+        QCOMPARE(t->dialogos[0].Text, kSemNavegador);
+        QCOMPARE(navegador.abertos, QStringList());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+
+        // The scripted window stands for a browser that is not there.
+        TJanelaPagamento::Instala(janela.get());
+        janela->disponivel = false;
+        t->dialogos.clear();
+        QVERIFY(!Paga(150, false));
+        QCOMPARE(janela->aberturas.size(), 0);
+        QCOMPARE(t->dialogos.size(), 1);
+        QCOMPARE(t->dialogos[0].Text, kSemNavegador);
+    }
+
+    // While the payment waits for its window, a poll of the program (the
+    // mail's, say) neither runs nor is lost: it is paused for the wait and
+    // goes on afterwards.
+    void timersRestWhileThePaymentWaits()
+    {
+        QObject correio;
+        correio.setObjectName(QStringLiteral("frmCorreio"));
+        TTimer poll(&correio, QStringLiteral("tmrCorreio"), 5, true);
+        int disparos = 0;
+        poll.SetOnTimer([&](QObject *) { ++disparos; });
+        QTRY_VERIFY(disparos > 0);
+        QList<bool> ligado;
+        QList<int> vistos;
+        janela->abertaPor = 3;
+        janela->aCadaPergunta = [&] {
+            ligado << poll.Enabled();
+            vistos << disparos;
+        };
+        const int antes = disparos;
+        Paga(150, false);
+        QVERIFY(!ligado.isEmpty());
+        QCOMPARE(ligado, QList<bool>(ligado.size(), false));
+        QCOMPARE(vistos, QList<int>(vistos.size(), antes));
+        QVERIFY(poll.Enabled());
+        QTRY_VERIFY(disparos > antes);
     }
 
     void completenessAfterTheWindowCloses_data()

@@ -82,6 +82,36 @@ private slots:
         QVERIFY(!QDir(perfil).exists());
     }
 
+    // Chromium and Google Chrome under the names their packages install.
+    void aBrowserItCanWatch_data()
+    {
+        QTest::addColumn<QString>("programa");
+        QTest::addColumn<bool>("disponivel");
+        QTest::newRow("none") << "" << false;
+        QTest::newRow("another browser") << "firefox" << false;
+        QTest::newRow("chromium") << "chromium" << true;
+        QTest::newRow("chromium-browser") << "chromium-browser" << true;
+        QTest::newRow("google-chrome-stable") << "google-chrome-stable" << true;
+        QTest::newRow("google-chrome") << "google-chrome" << true;
+    }
+    void aBrowserItCanWatch()
+    {
+        QFETCH(QString, programa);
+        QFETCH(bool, disponivel);
+        QTemporaryDir pasta;
+        QVERIFY(pasta.isValid());
+        if (!programa.isEmpty()) {
+            QFile script(pasta.filePath(programa));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\n");
+            script.close();
+            QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        const TPathGuard path(QFile::encodeName(pasta.path()));
+        TJanelaPagamento janela;
+        QCOMPARE(janela.Disponivel(), disponivel);
+    }
+
     void noBrowserStartsNothing()
     {
         QTemporaryDir vazia;

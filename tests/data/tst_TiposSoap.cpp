@@ -308,8 +308,39 @@ private slots:
         QCOMPARE(TRemClassRegistry::Instancia().CountRegistros(), registros);
     }
 
-    // A gateway fault is one of the program's exceptions.
-    void falha() { QVERIFY_THROWS_EXCEPTION(Exception, throw Human_Sms::SmsServiceException()); }
+    // A gateway fault is one of the program's exceptions that carries its
+    // detail: thrown, it is caught as any error of the program with the
+    // detail it was given; written, the detail travels in the element
+    // "message" of the gateway's namespace, and only when it was set; read,
+    // the fault's XML name finds the exception class.
+    void falha()
+    {
+        auto falha = std::make_unique<Human_Sms::SmsServiceException>();
+        QVERIFY(!falha->message__Specified());
+        QCOMPARE(Xml(*falha),
+                 QStringLiteral("<n1:SmsServiceException xmlns:n1=\"%1\"/>").arg(kSms));
+        falha->Setmessage_(QStringLiteral("Saldo insuficiente"));
+        QVERIFY(falha->message__Specified());
+        QCOMPARE(Xml(*falha), QStringLiteral("<n1:SmsServiceException xmlns:n1=\"%1\"><message>"
+                                             "Saldo insuficiente</message>"
+                                             "</n1:SmsServiceException>")
+                                  .arg(kSms));
+
+        QString detalhe;
+        try {
+            throw *falha;
+        } catch (const Exception &e) {
+            const auto *sms = dynamic_cast<const Human_Sms::SmsServiceException *>(&e);
+            QVERIFY(sms);
+            detalhe = sms->message_();
+        }
+        QCOMPARE(detalhe, QStringLiteral("Saldo insuficiente"));
+
+        const TTipoSoap *tipo =
+            TRemClassRegistry::Instancia().TipoDoXml(kSms, QStringLiteral("SmsServiceException"));
+        QVERIFY(tipo);
+        QCOMPARE(tipo->Nome, QStringLiteral("Human_Sms::SmsServiceException"));
+    }
 
     // Run under the sanitizer build: destroying the holders frees every
     // nested object once.

@@ -13,7 +13,8 @@
 
 // Copies of invoices' printed forms kept in the dealership's image folder,
 // and opening them, against a real server: dealership 1 has the folder,
-// dealership 2 has none.
+// dealership 2 has none, dealership 3 separates the parts of a name with
+// ".".
 
 namespace
 {
@@ -28,6 +29,22 @@ QByteArray Conteudo(const QString &caminho)
 {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+// The start of a 64-bit little-endian executable (ELF type 2), enough for
+// its content type to be told.
+QByteArray CabecalhoElf()
+{
+    QByteArray elf(64, '\0');
+    elf[0] = '\x7f';
+    elf[1] = 'E';
+    elf[2] = 'L';
+    elf[3] = 'F';
+    elf[4] = 2;  // 64 bits
+    elf[5] = 1;  // little-endian
+    elf[6] = 1;  // version
+    elf[16] = 2; // an executable
+    return elf;
 }
 
 // Every file and folder under `raiz`, as paths relative to it.
@@ -64,6 +81,8 @@ class TestArquivoDanfe : public QObject
                 "INSERT INTO GER_REVENDA (EMPRESA, REVENDA, DIR_IMAGEM_NOTA_FISCAL, "
                 "SEPARADOR_IMAGEM) VALUES (1, 1, %1, '_');"
                 "INSERT INTO GER_REVENDA (EMPRESA, REVENDA, SEPARADOR_IMAGEM) VALUES (1, 2, '_');"
+                "INSERT INTO GER_REVENDA (EMPRESA, REVENDA, DIR_IMAGEM_NOTA_FISCAL, "
+                "SEPARADOR_IMAGEM) VALUES (1, 3, %1, '.');"
                 "INSERT INTO FAT_PESSOA_FISICA (CLIENTE, CPF) VALUES (501, 12345678909);"
                 "INSERT INTO FAT_PESSOA_JURIDICA (CLIENTE, CGC, INSCRICAO_ESTADUAL) "
                 "VALUES (502, 11444777000161, '0960012345');"
@@ -190,8 +209,6 @@ private slots:
                                              << "1/../../x";
         QTest::newRow("backslash") << "..\\x"
                                    << "1";
-        QTest::newRow("parent alone") << "1"
-                                      << "..";
     }
     void namesThatLeaveTheFolderAreRefused()
     {
@@ -207,6 +224,45 @@ private slots:
         QVERIFY(!f().GravaArquivoDanfe(arquivo, 501, nota, serie));
         QCOMPARE(Arvore(raiz->path()), antes);
         QCOMPARE(Conteudo(arquivo), QByteArray("nota"));
+        // The user learns why no copy was kept.
+        QCOMPARE(t->dialogos.size(), 1);
+        QCOMPARE(t->dialogos.first().Kind, mtWarning);
+        QCOMPARE(t->dialogos.first().Text,
+                 QStringLiteral("O arquivo \"%1\" não fica na pasta de imagens das notas fiscais "
+                                "e não foi usado.")
+                     .arg(f().sPbNomeArquivo));
+    }
+
+    // Dots inside a name stay in the folder: a "." separator around an
+    // empty series, or a series written "..", is one entry of it.
+    void namesWithDotsAreKept_data()
+    {
+        QTest::addColumn<int>("revenda");
+        QTest::addColumn<QString>("serie");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("dot separator, empty series") << 3 << ""
+                                                     << "00012345678909.1001..Danfe.pdf";
+        QTest::newRow("dot separator, series") << 3 << "U"
+                                               << "00012345678909.1001.U.Danfe.pdf";
+        QTest::newRow("series of two dots") << 1 << ".."
+                                            << "00012345678909_1001_.._Danfe.pdf";
+    }
+    void namesWithDotsAreKept()
+    {
+        QFETCH(int, revenda);
+        QFETCH(QString, serie);
+        QFETCH(QString, nome);
+        t->aplicacao->SetRevenda(revenda);
+        const QString arquivo = origem + QStringLiteral("/nota.pdf");
+        QVERIFY(Escreve(arquivo, "nota"));
+        QVERIFY(f().GravaArquivoDanfe(arquivo, 501, QStringLiteral("1001"), serie));
+        QCOMPARE(f().sPbNomeArquivo, nome);
+        QCOMPARE(QDir(imagens).entryList(QDir::Files), QStringList{nome});
+        QCOMPARE(Conteudo(imagens + u'/' + nome), QByteArray("nota"));
+        QCOMPARE(t->dialogos.size(), 0);
+        // And the copy opens by that name.
+        QVERIFY(f().VisualizaArquivoDanfe(nome));
+        QCOMPARE(abertos, QStringList{imagens + u'/' + nome});
     }
 
     void withoutAFolderTheUserIsTold_data()
@@ -231,36 +287,64 @@ private slots:
         QVERIFY(QDir(imagens).isEmpty());
     }
 
+    // What opens, and what the user is told about the refusals that the
+    // folder's settings do not explain (a missing file or a folder is the
+    // plain False the caller expects).
     void opening_data()
     {
         QTest::addColumn<QString>("nome");
-        QTest::addColumn<bool>("resultado");
         QTest::addColumn<bool>("aberto");
-        QTest::newRow("plain file") << "nota.pdf" << true << true;
-        QTest::newRow("missing file") << "falta.pdf" << false << false;
-        QTest::newRow("executable file") << "programa.sh" << false << false;
-        QTest::newRow("a folder") << "pasta" << false << false;
-        QTest::newRow("link that leads out") << "atalho.pdf" << false << false;
-        QTest::newRow("parent step") << "../origem/fora.pdf" << false << false;
-        QTest::newRow("backslash") << "..\\origem\\fora.pdf" << false << false;
+        QTest::addColumn<QString>("aviso");
+        const QString fora = QStringLiteral(
+            "O arquivo \"%1\" não fica na pasta de imagens das notas fiscais e não foi usado.");
+        const QString programa =
+            QStringLiteral("O arquivo \"%1\" é um programa e não será aberto.");
+        QTest::newRow("plain file") << "nota.pdf" << true << "";
+        // A mounted share may mark every file executable.
+        QTest::newRow("document with the execute bit") << "marcada.pdf" << true << "";
+        QTest::newRow("missing file") << "falta.pdf" << false << "";
+        QTest::newRow("a folder") << "pasta" << false << "";
+        QTest::newRow("script") << "programa.sh" << false << programa.arg("programa.sh");
+        QTest::newRow("script without an extension")
+            << "semextensao" << false << programa.arg("semextensao");
+        QTest::newRow("program named like a document")
+            << "disfarce.pdf" << false << programa.arg("disfarce.pdf");
+        QTest::newRow("desktop entry") << "abre.desktop" << false << programa.arg("abre.desktop");
+        QTest::newRow("link that leads out") << "atalho.pdf" << false << fora.arg("atalho.pdf");
+        QTest::newRow("parent step")
+            << "../origem/fora.pdf" << false << fora.arg("../origem/fora.pdf");
+        QTest::newRow("backslash")
+            << "..\\origem\\fora.pdf" << false << fora.arg("..\\origem\\fora.pdf");
     }
     void opening()
     {
         QFETCH(QString, nome);
-        QFETCH(bool, resultado);
         QFETCH(bool, aberto);
-        QVERIFY(Escreve(imagens + QStringLiteral("/nota.pdf"), "nota"));
+        QFETCH(QString, aviso);
+        const QFileDevice::Permissions execucao = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                  QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                  QFileDevice::ExeOther;
+        QVERIFY(Escreve(imagens + QStringLiteral("/nota.pdf"), "%PDF-1.4\n"));
+        QVERIFY(Escreve(imagens + QStringLiteral("/marcada.pdf"), "%PDF-1.4\n"));
+        QVERIFY(QFile::setPermissions(imagens + QStringLiteral("/marcada.pdf"), execucao));
         QVERIFY(Escreve(imagens + QStringLiteral("/programa.sh"), "#!/bin/sh\n"));
-        QVERIFY(QFile::setPermissions(imagens + QStringLiteral("/programa.sh"),
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ExeOwner));
+        QVERIFY(Escreve(imagens + QStringLiteral("/semextensao"), "#!/bin/sh\necho\n"));
+        // Not marked executable: the content alone makes it a program.
+        QVERIFY(Escreve(imagens + QStringLiteral("/disfarce.pdf"), CabecalhoElf()));
+        QVERIFY(Escreve(imagens + QStringLiteral("/abre.desktop"),
+                        "[Desktop Entry]\nType=Application\nExec=sh\n"));
         QVERIFY(QDir(imagens).mkdir(QStringLiteral("pasta")));
         QVERIFY(Escreve(origem + QStringLiteral("/fora.pdf"), "fora"));
         QVERIFY(QFile::link(origem + QStringLiteral("/fora.pdf"),
                             imagens + QStringLiteral("/atalho.pdf")));
-        QCOMPARE(f().VisualizaArquivoDanfe(nome), resultado);
+        QCOMPARE(f().VisualizaArquivoDanfe(nome), aberto);
         QCOMPARE(abertos, aberto ? QStringList{imagens + u'/' + nome} : QStringList());
-        QCOMPARE(t->dialogos.size(), 0);
+        QCOMPARE(t->dialogos.size(), aviso.isEmpty() ? 0 : 1);
+        if (!aviso.isEmpty()) {
+            QCOMPARE(t->dialogos.first().Kind, mtWarning);
+            QCOMPARE(t->dialogos.first().Text, aviso);
+        }
     }
 
     void anEmptyNameOpensNothing()

@@ -8,18 +8,40 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(TFileOpenerService::Refusal)
+
 // What the opener hands to the desktop when a path must stay in its base
-// folder: only plain, non-executable files (or folders, for folders) that
-// really lie there once links are resolved.
+// folder: only files the desktop would show rather than run (or folders,
+// for folders) that really lie there once links are resolved.
 
 namespace
 {
 
-bool Escreve(const QString &caminho)
+bool Escreve(const QString &caminho, const QByteArray &conteudo = "x")
 {
     QFile f(caminho);
-    return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+    return f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size();
 }
+
+// The start of a 64-bit little-endian ELF file of the given type (2 an
+// executable, 3 a shared library), enough for its content type to be told.
+QByteArray CabecalhoElf(char tipo)
+{
+    QByteArray elf(64, '\0');
+    elf[0] = '\x7f';
+    elf[1] = 'E';
+    elf[2] = 'L';
+    elf[3] = 'F';
+    elf[4] = 2;
+    elf[5] = 1;
+    elf[6] = 1;
+    elf[16] = tipo;
+    return elf;
+}
+
+constexpr QFileDevice::Permissions kTodosExecutam =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
 
 } // namespace
 
@@ -48,6 +70,18 @@ private slots:
         QVERIFY(Escreve(base + QStringLiteral("/outros.sh")));
         QVERIFY(QFile::setPermissions(base + QStringLiteral("/outros.sh"),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOther));
+        // A share mounted with every file executable.
+        QVERIFY(Escreve(base + QStringLiteral("/marcado.pdf"), "%PDF-1.4\n"));
+        QVERIFY(QFile::setPermissions(base + QStringLiteral("/marcado.pdf"), kTodosExecutam));
+        QVERIFY(Escreve(base + QStringLiteral("/marcado.txt"), "texto\n"));
+        QVERIFY(QFile::setPermissions(base + QStringLiteral("/marcado.txt"), kTodosExecutam));
+        // Programs without the execute bit.
+        QVERIFY(Escreve(base + QStringLiteral("/programa.pdf"), CabecalhoElf(2)));
+        QVERIFY(Escreve(base + QStringLiteral("/biblioteca.so"), CabecalhoElf(3)));
+        QVERIFY(Escreve(base + QStringLiteral("/roteiro"), "#!/usr/bin/python3\nprint()\n"));
+        QVERIFY(Escreve(base + QStringLiteral("/lancador.desktop"),
+                        "[Desktop Entry]\nType=Application\nExec=sh\n"));
+        QVERIFY(Escreve(base + QStringLiteral("/instalador.exe"), "MZ\x90"));
         QVERIFY(Escreve(r.filePath(QStringLiteral("fora/doc.pdf"))));
         QVERIFY(QFile::link(r.filePath(QStringLiteral("fora/doc.pdf")),
                             base + QStringLiteral("/atalho.pdf")));
@@ -68,26 +102,38 @@ private slots:
 
     void files_data()
     {
+        using R = TFileOpenerService::Refusal;
         QTest::addColumn<QString>("caminho");
-        QTest::addColumn<bool>("aberto");
-        QTest::newRow("plain file") << "doc.pdf" << true;
-        QTest::newRow("file in a subfolder") << "sub/doc.pdf" << true;
-        QTest::newRow("link that stays inside") << "dentro.pdf" << true;
-        QTest::newRow("executable by its owner") << "prog.sh" << false;
-        QTest::newRow("executable by others") << "outros.sh" << false;
-        QTest::newRow("link that leads out") << "atalho.pdf" << false;
-        QTest::newRow("through a linked folder") << "saida/doc.pdf" << false;
-        QTest::newRow("parent step out") << "../fora/doc.pdf" << false;
-        QTest::newRow("missing") << "falta.pdf" << false;
-        QTest::newRow("a folder") << "sub" << false;
-        QTest::newRow("the base itself") << "." << false;
+        QTest::addColumn<R>("recusa");
+        QTest::newRow("plain file") << "doc.pdf" << R::None;
+        QTest::newRow("file in a subfolder") << "sub/doc.pdf" << R::None;
+        QTest::newRow("link that stays inside") << "dentro.pdf" << R::None;
+        QTest::newRow("document with the execute bit") << "marcado.pdf" << R::None;
+        QTest::newRow("text with the execute bit") << "marcado.txt" << R::None;
+        QTest::newRow("script executable by its owner") << "prog.sh" << R::Program;
+        QTest::newRow("script executable by others") << "outros.sh" << R::Program;
+        QTest::newRow("program named like a document") << "programa.pdf" << R::Program;
+        QTest::newRow("shared library") << "biblioteca.so" << R::Program;
+        QTest::newRow("script without an extension") << "roteiro" << R::Program;
+        QTest::newRow("desktop entry") << "lancador.desktop" << R::Program;
+        QTest::newRow("Windows program") << "instalador.exe" << R::Program;
+        QTest::newRow("link that leads out") << "atalho.pdf" << R::Outside;
+        QTest::newRow("through a linked folder") << "saida/doc.pdf" << R::Outside;
+        QTest::newRow("parent step out") << "../fora/doc.pdf" << R::Outside;
+        QTest::newRow("missing") << "falta.pdf" << R::Missing;
+        QTest::newRow("a folder") << "sub" << R::Missing;
+        QTest::newRow("the base itself") << "." << R::Missing;
     }
     void files()
     {
+        using R = TFileOpenerService::Refusal;
         QFETCH(QString, caminho);
-        QFETCH(bool, aberto);
+        QFETCH(R, recusa);
         const QString alvo = base + u'/' + caminho;
-        QCOMPARE(TFileOpenerService::OpenFileIn(base, alvo), aberto);
+        R motivo = R::Missing;
+        const bool aberto = recusa == R::None;
+        QCOMPARE(TFileOpenerService::OpenFileIn(base, alvo, &motivo), aberto);
+        QCOMPARE(motivo, recusa);
         QCOMPARE(abertos.size(), aberto ? 1 : 0);
         if (aberto)
             QCOMPARE(QFileInfo(abertos.first()).canonicalFilePath(),

@@ -1,9 +1,11 @@
 #include "DecimalRound.h"
+#include "LocaleCPtBr.h"
 #include "TestRegistry.h"
 
 #include <QTest>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 class TestDecimalRound : public QObject
@@ -38,6 +40,24 @@ private slots:
         QFETCH(double, value);
         QFETCH(int, decimals);
         QFETCH(double, expected);
+        QCOMPARE(RoundHalfAwayFromZero(value, decimals), expected);
+    }
+
+    // A desktop in pt_BR puts "," as printf's decimal point: the rounding
+    // reads its own digits whatever the C library's locale says.
+    void roundingUnderAPortugueseCLocale_data() { rounding_data(); }
+    void roundingUnderAPortugueseCLocale()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(double, expected);
+        const TLocaleCPtBr portugues;
+        if (!portugues.Ativo())
+            QSKIP(qPrintable(QStringLiteral("no pt_BR C locale on this machine: ") +
+                             portugues.Motivo()));
+        char texto[16];
+        std::snprintf(texto, sizeof texto, "%.1f", 2.5);
+        QCOMPARE(QByteArray(texto), QByteArray("2,5"));
         QCOMPARE(RoundHalfAwayFromZero(value, decimals), expected);
     }
 

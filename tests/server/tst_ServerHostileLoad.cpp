@@ -196,7 +196,9 @@ private slots:
         }
         QCOMPARE(Result(CallConexao(*good, QStringLiteral("EmTransacao"))),
                  TWireValue::FromBoolean(false));
-        QVERIFY2(Log().contains(QStringLiteral("conexão recusada")), qPrintable(Log()));
+        // The listener writes the line after it has closed the connection.
+        QVERIFY2(WaitFor([&] { return Log().contains(QStringLiteral("conexão recusada")); }),
+                 qPrintable(Log()));
 
         // The silent ones go at the hello time-out; new clients get in.
         QVERIFY(WaitFor([&] { return m_fixture->Server().LiveSessions() == 1; }));
@@ -294,7 +296,10 @@ private slots:
             peers.push_back(std::move(peer));
         }
         QCOMPARE(budget.Peak(), 24 * MB);
-        QCOMPARE(m_fixture->Server().LiveSessions(), 4);
+        // A refused peer sees its end before the server has reaped its
+        // session: the count comes down to the four signed in.
+        QVERIFY2(WaitFor([&] { return m_fixture->Server().LiveSessions() == 4; }),
+                 qPrintable(QString::number(m_fixture->Server().LiveSessions())));
         // When they go, what they held goes with them.
         peers.clear();
         QVERIFY(WaitFor([&] { return budget.Held() == 0; }));
