@@ -236,7 +236,10 @@ private slots:
         QVERIFY(menu);
         QCOMPARE(m_dialogos, QStringList{});
         QCOMPARE(t.c->Edit()->text(), QStringLiteral("V"));
-        QAction *colar = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
+        QAction *colar = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->text().remove(u'&').startsWith(QLatin1String("Paste")))
+                colar = a;
         QVERIFY(colar);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(colar).center());
         QTRY_VERIFY(!QApplication::activePopupWidget());

@@ -93,6 +93,7 @@ struct TFormEscolhas {
         fonte.SetDataSet(&grupos);
         form.setObjectName(QStringLiteral("frmRelGrupos"));
         pnl = Novo<QWidget>(&form, "pnlFiltro");
+        (new QVBoxLayout(&form))->addWidget(pnl);
         auto *layout = new QVBoxLayout(pnl);
         rdgOrdem = Novo<TRadioGroup>(pnl, "rdgOrdem");
         rdgOrdem->SetItems(

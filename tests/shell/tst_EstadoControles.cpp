@@ -88,6 +88,7 @@ struct TPainelEscolhas {
     {
         form.setObjectName(QStringLiteral("frmTeste"));
         pnl = Novo<QWidget>(&form, "pnlFiltro");
+        (new QVBoxLayout(&form))->addWidget(pnl);
         auto *layout = new QVBoxLayout(pnl);
         rdg = Novo<TRadioGroup>(pnl, "rdgTipo");
         rdg->SetItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
