@@ -211,14 +211,14 @@ private slots:
     {
         TFormEscolhas r;
         QVERIFY(QTest::qWaitForWindowExposed(&r.form));
-        QTest::mouseClick(r.Botao(1), Qt::LeftButton);
+        QTest::mouseClick(r.Botao(1), Qt::LeftButton, {}, QPoint(8, r.Botao(1)->height() / 2));
         r.Escolhe(QStringLiteral("Dois"));
         r.esrMarca->SetText(QStringLiteral("VW"));
         t->funcoes->GravaAgenda(&r.form, r.pnl, true, 1, 900, QStringLiteral("btnGerar"));
         QCOMPARE(Coluna("CONFIGURACAO"),
                  QStringLiteral("rdgOrdem||1;;lkpGrupo||2;;jvlGrupo||2;;esrMarca||VW;;"));
 
-        QTest::mouseClick(r.Botao(2), Qt::LeftButton);
+        QTest::mouseClick(r.Botao(2), Qt::LeftButton, {}, QPoint(8, r.Botao(2)->height() / 2));
         r.Escolhe(QStringLiteral("Tres"));
         r.esrMarca->SetText(QStringLiteral("ABC"));
         QCOMPARE(r.jvlGrupo->LookupValue(), QStringLiteral("3"));

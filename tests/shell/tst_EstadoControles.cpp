@@ -191,7 +191,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&p.form));
         // The user clicks the second button, steps the combo box to its
         // second row and types the name of group 2.
-        QTest::mouseClick(p.Botao(1), Qt::LeftButton);
+        QTest::mouseClick(p.Botao(1), Qt::LeftButton, {}, QPoint(8, p.Botao(1)->height() / 2));
         p.lkp->setFocus();
         QTest::keyClick(p.lkp, Qt::Key_Down);
         QTest::keyClick(p.lkp, Qt::Key_Down);
@@ -230,7 +230,7 @@ private slots:
         QString config;
         TEstadoControles::Monta(p.pnl, F::Agenda, config);
         QCOMPARE(config, QStringLiteral("rdgTipo||-1;;lkpGrupo||;;jvlGrupo||;;esrMarca||;;"));
-        QTest::mouseClick(p.Botao(0), Qt::LeftButton);
+        QTest::mouseClick(p.Botao(0), Qt::LeftButton, {}, QPoint(8, p.Botao(0)->height() / 2));
         p.lkp->SetKeyValue(1);
         p.jvl->SetLookupValue(QStringLiteral("1"));
         TEstadoControles::Aplica(p.pnl, F::Agenda, config);
