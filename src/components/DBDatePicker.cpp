@@ -13,6 +13,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStringList>
 #include <QToolButton>
 
@@ -49,8 +50,8 @@ QString ZeraHora(QString Texto)
 }
 
 // Focus that moves to another window or a popup comes back unchanged: the
-// control is not being left.
-bool SaiDoControle(Qt::FocusReason Motivo)
+// control is neither left nor entered.
+bool MudaDeControle(Qt::FocusReason Motivo)
 {
     return Motivo != Qt::ActiveWindowFocusReason && Motivo != Qt::PopupFocusReason;
 }
@@ -68,8 +69,10 @@ TDBDatePicker::TDBDatePicker(QWidget *AOwner)
     FBotao = partes.Botao;
 
     FEdit->installEventFilter(this);
+    FBotao->installEventFilter(this);
     connect(FEdit, &QLineEdit::textChanged, this, [this] { GuardEvent([this] { Change(); }); });
     connect(FBotao, &QToolButton::clicked, this, [this] { GuardEvent([this] { BotaoClick(); }); });
+    OnEnter = [this](QObject *) { Entra(); };
     OnExit = [this](QObject *) { ValidaData(true); };
 
     FPopup = new TDropDown(this);
@@ -236,9 +239,17 @@ void TDBDatePicker::ValidaData(bool Notify)
 
 void TDBDatePicker::FechaPopup(QObject *, const QDate &Data)
 {
+    // The calendar picks a day: the time of day typed or shown stays.
+    const QDateTime atual = ValueConv::StrToDateTime(TextoEdit());
+    SetDate(QDateTime(Data, atual.isValid() ? atual.time() : QTime(0, 0)));
     FDroppedDown = false;
-    SetDate(QDateTime(Data, QTime(0, 0)));
     FEdit->setFocus();
+}
+
+void TDBDatePicker::Entra()
+{
+    if (isEnabled() && !FEdit->hasFocus())
+        FEdit->setFocus();
 }
 
 void TDBDatePicker::Change()
@@ -336,6 +347,22 @@ void TDBDatePicker::BotaoClick()
 
 bool TDBDatePicker::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == FBotao) {
+        if (event->type() == QEvent::MouseButtonPress && OnMouseDown) {
+            const auto *m = static_cast<QMouseEvent *>(event);
+            GuardEvent([&] {
+                OnMouseDown(this, m->button(), m->modifiers(), m->position().toPoint().x(),
+                            m->position().toPoint().y());
+            });
+        } else if (event->type() == QEvent::MouseButtonRelease && OnMouseUp) {
+            const auto *m = static_cast<QMouseEvent *>(event);
+            GuardEvent([&] {
+                OnMouseUp(this, m->button(), m->modifiers(), m->position().toPoint().x(),
+                          m->position().toPoint().y());
+            });
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched != FEdit)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
@@ -343,14 +370,53 @@ bool TDBDatePicker::eventFilter(QObject *watched, QEvent *event)
         const auto *k = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers mods =
             k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        bool consumida = false;
         GuardEvent([&] {
             if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && mods == 0)
                 ValidaData(true);
             if (OnKeyDown)
                 OnKeyDown(this, k->key(), k->modifiers());
+            if (OnKeyPress && k->text().size() == 1) {
+                const QChar original = k->text().front();
+                QChar tecla = original;
+                OnKeyPress(this, tecla);
+                if (tecla != original) {
+                    // The handler's character goes in instead of the typed one.
+                    if (!tecla.isNull())
+                        FEdit->insert(QString(tecla));
+                    consumida = true;
+                }
+            }
+        });
+        if (consumida)
+            return true;
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (OnMouseDown) {
+            const auto *m = static_cast<QMouseEvent *>(event);
+            GuardEvent([&] {
+                OnMouseDown(this, m->button(), m->modifiers(), m->position().toPoint().x(),
+                            m->position().toPoint().y());
+            });
+        }
+        break;
+    case QEvent::MouseButtonRelease: {
+        const auto *m = static_cast<QMouseEvent *>(event);
+        GuardEvent([&] {
+            if (OnMouseUp)
+                OnMouseUp(this, m->button(), m->modifiers(), m->position().toPoint().x(),
+                          m->position().toPoint().y());
+            if (OnClick && m->button() == Qt::LeftButton &&
+                FEdit->rect().contains(m->position().toPoint()))
+                OnClick(this);
         });
         break;
     }
+    case QEvent::FocusIn:
+        if (OnEnter && MudaDeControle(static_cast<QFocusEvent *>(event)->reason()))
+            GuardEvent([this] { OnEnter(this); });
+        break;
     case QEvent::KeyRelease: {
         // Any key released in the edit starts editing the record, so that
         // what the user types reaches the field.
@@ -366,7 +432,7 @@ bool TDBDatePicker::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::FocusOut:
         if (OnExit && !FPopup->isVisible() &&
-            SaiDoControle(static_cast<QFocusEvent *>(event)->reason()))
+            MudaDeControle(static_cast<QFocusEvent *>(event)->reason()))
             GuardEvent([this] { OnExit(this); });
         break;
     case QEvent::MouseButtonDblClick:

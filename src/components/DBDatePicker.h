@@ -56,16 +56,32 @@ public:
     // RaiseException to keep the previous value (otherwise Date is cleared
     // and EConvertError raised). Notify reports the change.
     void ValidaData(bool Notify);
-    // The popup's notification: takes the day and puts the focus back.
+    // The popup's notification: takes the day, keeping the time of day the
+    // edit shows, and puts the focus back.
     void FechaPopup(QObject *Sender, const QDate &Data);
 
     std::function<void(QObject *Sender)> OnChange;
+    // A click on the button or in the inner edit.
     std::function<void(QObject *Sender)> OnClick;
     std::function<void(QObject *Sender, int Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
+    // A character typed in the inner edit; the handler may change it, or
+    // make it null to keep it out of the edit.
+    std::function<void(QObject *Sender, QChar &Key)> OnKeyPress;
     std::function<void(QObject *Sender, int Key, Qt::KeyboardModifiers Shift)> OnKeyUp;
+    // A mouse button pressed or released on the inner edit or the button,
+    // at X, Y in the coordinates of the part that was clicked.
+    std::function<void(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
+                       int Y)>
+        OnMouseDown;
+    std::function<void(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
+                       int Y)>
+        OnMouseUp;
     std::function<void(QObject *Sender, const QString &DateString, QDateTime &Date,
                        bool &RaiseException)>
         OnDateConvertError;
+    // Entering the control; puts the focus in the inner edit unless a form
+    // replaces it.
+    std::function<void(QObject *Sender)> OnEnter;
     // Leaving the control; validates the text unless a form replaces it.
     std::function<void(QObject *Sender)> OnExit;
 
@@ -90,6 +106,7 @@ private:
     void MostraCampo();
     void UpdateData();
     void BotaoClick();
+    void Entra();
     void EscreveEdit(const QString &Texto);
 
     TFieldDataLink FDataLink;

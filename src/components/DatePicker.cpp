@@ -5,8 +5,10 @@
 #include "FormatSettings.h"
 #include "MontaSeletorData.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QToolButton>
 
 namespace
@@ -14,6 +16,13 @@ namespace
 
 // The mask with no digit typed.
 const QString kMascaraVazia = QStringLiteral("  /  /    ");
+
+// Focus that moves to a popup (the edit's context menu) or to another
+// window comes back unchanged: the control is neither left nor entered.
+bool MudaDeControle(Qt::FocusReason Motivo)
+{
+    return Motivo != Qt::ActiveWindowFocusReason && Motivo != Qt::PopupFocusReason;
+}
 
 } // namespace
 
@@ -24,8 +33,10 @@ TDatePicker::TDatePicker(QWidget *AOwner) : QWidget(AOwner), TAparenciaCalendari
     FBotao = partes.Botao;
 
     FEdit->installEventFilter(this);
+    FBotao->installEventFilter(this);
     connect(FEdit, &QLineEdit::textChanged, this, [this] { Change(); });
     connect(FBotao, &QToolButton::clicked, this, [this] { BotaoClick(); });
+    OnEnter = [this](QObject *) { Entra(); };
     OnExit = [this](QObject *) { ValidaData(true); };
 
     FPopup = new TDropDown(this);
@@ -73,10 +84,12 @@ void TDatePicker::SetEditText(const QString &Value)
 void TDatePicker::ValidaData(bool Notify)
 {
     const QString texto = FEdit->displayText();
+    // Through the Date setter, so that an accepted "5 /3 /2024" shows as
+    // "05/03/2024".
     if (texto.isEmpty() || texto == kMascaraVazia) {
-        FDate = QDate();
+        SetDate(QDate());
     } else if (const QDate d = StrToDateDef(texto); d.isValid()) {
-        FDate = d;
+        SetDate(d);
     } else {
         QDate copia = FDate;
         bool levanta = false;
@@ -90,6 +103,12 @@ void TDatePicker::ValidaData(bool Notify)
     }
     if (Notify)
         Change();
+}
+
+void TDatePicker::Entra()
+{
+    if (!FEdit->hasFocus() && FEdit->isEnabled())
+        FEdit->setFocus();
 }
 
 void TDatePicker::FechaPopup(QObject *, const QDate &Data)
@@ -119,6 +138,18 @@ void TDatePicker::BotaoClick()
 
 bool TDatePicker::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == FBotao) {
+        if (event->type() == QEvent::MouseButtonPress && OnMouseDown) {
+            const auto *m = static_cast<QMouseEvent *>(event);
+            OnMouseDown(this, m->button(), m->modifiers(), m->position().toPoint().x(),
+                        m->position().toPoint().y());
+        } else if (event->type() == QEvent::MouseButtonRelease && OnMouseUp) {
+            const auto *m = static_cast<QMouseEvent *>(event);
+            OnMouseUp(this, m->button(), m->modifiers(), m->position().toPoint().x(),
+                      m->position().toPoint().y());
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == FEdit) {
         switch (event->type()) {
         case QEvent::KeyPress: {
@@ -129,10 +160,49 @@ bool TDatePicker::eventFilter(QObject *watched, QEvent *event)
                 ValidaData(true);
             if (OnKeyDown)
                 OnKeyDown(this, k->key(), k->modifiers());
+            if (OnKeyPress && k->text().size() == 1) {
+                const QChar original = k->text().front();
+                QChar tecla = original;
+                OnKeyPress(this, tecla);
+                if (tecla != original) {
+                    // The handler's character goes in instead of the typed one.
+                    if (!tecla.isNull())
+                        FEdit->insert(QString(tecla));
+                    return true;
+                }
+            }
             break;
         }
+        case QEvent::KeyRelease:
+            if (OnKeyUp) {
+                const auto *k = static_cast<QKeyEvent *>(event);
+                OnKeyUp(this, k->key(), k->modifiers());
+            }
+            break;
+        case QEvent::MouseButtonPress:
+            if (OnMouseDown) {
+                const auto *m = static_cast<QMouseEvent *>(event);
+                OnMouseDown(this, m->button(), m->modifiers(), m->position().toPoint().x(),
+                            m->position().toPoint().y());
+            }
+            break;
+        case QEvent::MouseButtonRelease: {
+            const auto *m = static_cast<QMouseEvent *>(event);
+            if (OnMouseUp)
+                OnMouseUp(this, m->button(), m->modifiers(), m->position().toPoint().x(),
+                          m->position().toPoint().y());
+            if (OnClick && m->button() == Qt::LeftButton &&
+                FEdit->rect().contains(m->position().toPoint()))
+                OnClick(this);
+            break;
+        }
+        case QEvent::FocusIn:
+            if (OnEnter && MudaDeControle(static_cast<QFocusEvent *>(event)->reason()))
+                OnEnter(this);
+            break;
         case QEvent::FocusOut:
-            if (OnExit && !FPopup->isVisible())
+            if (OnExit && !FPopup->isVisible() &&
+                MudaDeControle(static_cast<QFocusEvent *>(event)->reason()))
                 OnExit(this);
             break;
         case QEvent::MouseButtonDblClick:

@@ -55,13 +55,31 @@ public:
     void FechaPopup(QObject *Sender, const QDate &Data);
 
     std::function<void(QObject *Sender)> OnChange;
+    // A click on the button or in the inner edit.
     std::function<void(QObject *Sender)> OnClick;
     // Key down in the inner edit (after Enter has validated the text).
     std::function<void(QObject *Sender, int Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
+    // A character typed in the inner edit; the handler may change it, or
+    // make it null to keep it out of the edit.
+    std::function<void(QObject *Sender, QChar &Key)> OnKeyPress;
+    std::function<void(QObject *Sender, int Key, Qt::KeyboardModifiers Shift)> OnKeyUp;
+    // A mouse button pressed or released on the inner edit or the button,
+    // at X, Y in the coordinates of the part that was clicked.
+    std::function<void(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
+                       int Y)>
+        OnMouseDown;
+    std::function<void(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
+                       int Y)>
+        OnMouseUp;
     std::function<void(QObject *Sender, const QString &DateString, QDate &Date,
                        bool &RaiseException)>
         OnDateConvertError;
+    // Entering the control; puts the focus in the inner edit unless a form
+    // replaces it.
+    std::function<void(QObject *Sender)> OnEnter;
     // Leaving the control; validates the text unless a form replaces it.
+    // Focus that only goes to a popup (the edit's context menu) or to
+    // another window comes back unchanged: that is not leaving.
     std::function<void(QObject *Sender)> OnExit;
 
     // The binder that copies this control, and the name of the bound
@@ -80,6 +98,7 @@ protected:
 
 private:
     void BotaoClick();
+    void Entra();
 
     QLineEdit *FEdit = nullptr;
     QToolButton *FBotao = nullptr;

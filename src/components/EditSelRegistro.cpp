@@ -15,11 +15,12 @@
 #include "ValueConv.h"
 
 #include <QEvent>
-#include <QKeyEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QValidator>
 
 // --- columns ------------------------------------------------------------------------
 
@@ -89,6 +90,24 @@ TDataPacket Reembala(TDataPacket &&origem, const QList<TDataPacket::Field> &camp
     return p;
 }
 
+bool MudaDeControle(Qt::FocusReason Motivo)
+{
+    return Motivo != Qt::ActiveWindowFocusReason && Motivo != Qt::PopupFocusReason;
+}
+
+// The key edit in capitals only: whatever reaches it, typed or pasted,
+// goes in upper-cased.
+class TValidadorMaiusculas : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
 bool SoDigitos(const QString &texto)
 {
     for (const QChar c : texto)
@@ -109,6 +128,7 @@ TEditSelRegistro::TEditSelRegistro(QWidget *AOwner)
     m_edit->setGeometry(1, 0, m_editWidth, 22);
     m_edit->setFocusPolicy(Qt::StrongFocus);
     m_edit->installEventFilter(this);
+    m_maiusculas = new TValidadorMaiusculas(m_edit);
     m_botao = new QPushButton(this);
     m_botao->setObjectName(QStringLiteral("btnBusca"));
     m_botao->setGeometry(45, 0, 23, 22);
@@ -223,8 +243,8 @@ void TEditSelRegistro::resizeEvent(QResizeEvent *event)
 
 void TEditSelRegistro::Open()
 {
-    // The edit keeps its text; typed letters are upper-cased from now on.
-    m_edit->setProperty("somenteMaiusculas", SomenteMaiusculas);
+    // The edit keeps its text; what reaches it is upper-cased from now on.
+    m_edit->setValidator(SomenteMaiusculas ? m_maiusculas : nullptr);
 }
 
 void TEditSelRegistro::Close()
@@ -388,19 +408,16 @@ void TEditSelRegistro::MostraLabel(const QString &texto)
 bool TEditSelRegistro::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit) {
-        if (event->type() == QEvent::FocusIn)
+        // Focus that goes to a popup (the edit's context menu, to paste the
+        // rest of a key) or to another window comes back unchanged: the
+        // user has not left the key edit, so a half-typed key is not
+        // checked yet.
+        if (event->type() == QEvent::FocusIn &&
+            MudaDeControle(static_cast<QFocusEvent *>(event)->reason()))
             GuardEvent([this] { EditEnter(); });
-        else if (event->type() == QEvent::FocusOut)
+        else if (event->type() == QEvent::FocusOut &&
+                 MudaDeControle(static_cast<QFocusEvent *>(event)->reason()))
             GuardEvent([this] { EditExit(); });
-        else if (event->type() == QEvent::KeyPress &&
-                 m_edit->property("somenteMaiusculas").toBool()) {
-            auto *k = static_cast<QKeyEvent *>(event);
-            const QString t = k->text();
-            if (!t.isEmpty() && t != t.toUpper()) {
-                m_edit->insert(t.toUpper());
-                return true;
-            }
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

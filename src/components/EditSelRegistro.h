@@ -16,6 +16,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QValidator;
 class TEditSelRegistro;
 class TfrmFindRegistro;
 
@@ -195,4 +196,7 @@ private:
     QString m_descricao;
     // The key of the row chosen in the last confirmed search.
     QString m_chaveEscolhida;
+    // Upper-cases what reaches the key edit, once Open finds
+    // SomenteMaiusculas set; owned by the edit.
+    QValidator *m_maiusculas;
 };

@@ -526,8 +526,8 @@ void TdmGeral::IncluiCampoStringLookUp(TDataSet *MDataSet, TDataSet *LkMDataSet,
 
 void TdmGeral::IncluiCampoDataSet(TDataSet *MDataSet, const QString &Nome, const QString &Rotulo)
 {
-    // A dataset holding nested datasets is not one this platform keeps: the
-    // field's creation refuses it with the platform's error.
+    // Each record of MDataSet then holds its own nested dataset, with the
+    // columns the caller gives the field's ChildDefs.
     NovoCampo(MDataSet, Nome, Rotulo, ftDataSet, 0, fkData);
 }
 

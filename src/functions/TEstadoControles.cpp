@@ -2,8 +2,14 @@
 
 #include "EConvertError.h"
 #include "FormatSettings.h"
+#include "TCheckListBox.h"
+#include "TDBLookupComboBox.h"
+#include "TJvDBLookupEdit.h"
+#include "TRadioGroup.h"
 #include "TTextoEstado.h"
+#include "TTiposControle.h"
 #include "ValueConv.h"
+#include "Variants.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,16 +58,31 @@ bool EhMesAno(const QObject *w)
     return w->inherits("TCustomMesAnoEdit");
 }
 
+// The lookup edit stands for its row's key, not for the text it shows.
 QLineEdit *Edit(QWidget *w)
 {
     auto *e = qobject_cast<QLineEdit *>(w);
-    return e && !EhDataAware(e) ? e : nullptr;
+    return e && !EhDataAware(e) && !qobject_cast<TJvDBLookupEdit *>(e) ? e : nullptr;
 }
 
+// The lookup combo box holds a key, not a position: it is a kind of its own
+// (and not data-aware in the sense above, although its class name says so).
 QComboBox *Combo(QWidget *w)
 {
     auto *c = qobject_cast<QComboBox *>(w);
     return c && !EhDataAware(c) && !EhMesAno(c) ? c : nullptr;
+}
+
+// The record lookup lives in the components layer, which registers it.
+bool EhSelRegistro(const QWidget *w)
+{
+    return TTiposControle::Tipo(w) == TTipoControle::EditSelRegistro;
+}
+
+QString Chave(const TDBLookupComboBox *l)
+{
+    const QVariant chave = l->KeyValue();
+    return VarIsNull(chave) || !chave.isValid() ? QString() : chave.toString();
 }
 
 QListWidget *Lista(QWidget *w)
@@ -72,6 +93,8 @@ QListWidget *Lista(QWidget *w)
 // Items of a check-list box carry a check state; a list box's carry none.
 bool EhListaMarcada(const QListWidget *l)
 {
+    if (qobject_cast<const TCheckListBox *>(l))
+        return true;
     for (int i = 0; i < l->count(); ++i)
         if (l->item(i)->data(Qt::CheckStateRole).isValid())
             return true;
@@ -104,39 +127,50 @@ int Inteiro(const QString &valor)
     return n;
 }
 
+// One entry per kind the control is, the kinds tested in the order each
+// form of the text lists them.
 void MontaControle(QWidget *w, TEstadoControles::TForma forma, QString &config)
 {
     using F = TEstadoControles::TForma;
     const QString nome = w->objectName();
-    if (forma == F::Agenda)
+    const bool agenda = forma == F::Agenda;
+    if (agenda)
         if (auto *r = qobject_cast<QRadioButton *>(w))
             Entrada(config, nome, Bool(r->isChecked()));
     if (QLineEdit *e = Edit(w))
         Entrada(config, nome, e->text());
+    if (agenda && EhSelRegistro(w))
+        Entrada(config, nome, TTiposControle::Le(w).toString());
     if (auto *m = qobject_cast<QPlainTextEdit *>(w))
         Entrada(config, nome, m->toPlainText().replace(u'\n', kLinha));
+    if (auto *r = qobject_cast<TRadioGroup *>(w))
+        Entrada(config, nome, QString::number(r->ItemIndex()));
+    if (auto *l = qobject_cast<TDBLookupComboBox *>(w))
+        Entrada(config, nome, Chave(l));
+    if (agenda)
+        if (auto *l = qobject_cast<TJvDBLookupEdit *>(w))
+            Entrada(config, nome, l->LookupValue());
     if (QComboBox *c = Combo(w))
         Entrada(config, nome, QString::number(c->currentIndex()));
     if (auto *c = qobject_cast<QCheckBox *>(w))
         Entrada(config, nome, Bool(c->isChecked()));
     if (auto *s = qobject_cast<QSpinBox *>(w))
         Entrada(config, nome, QString::number(s->value()));
-    if (QListWidget *l = Lista(w)) {
-        if (EhListaMarcada(l)) {
-            for (int i = 0; i < l->count(); ++i)
-                Entrada(config, NomeItem(l, i, forma),
-                        Bool(l->item(i)->checkState() == Qt::Checked));
-        } else {
-            QString texto;
-            for (int i = 0; i < l->count(); ++i)
-                texto += l->item(i)->text() + kLinha;
-            Entrada(config, nome, texto);
-        }
-    }
+    if (QListWidget *l = Lista(w); l && EhListaMarcada(l))
+        for (int i = 0; i < l->count(); ++i)
+            Entrada(config, NomeItem(l, i, forma), Bool(l->item(i)->checkState() == Qt::Checked));
     QDate data;
     if (TEstadoControles::LeData(w, data))
         Entrada(config, nome, data.isValid() ? DateToStr(data) : QString());
-    if (forma == F::Agenda && EhMesAno(w)) {
+    if (QListWidget *l = Lista(w); l && !EhListaMarcada(l)) {
+        QString texto;
+        for (int i = 0; i < l->count(); ++i)
+            texto += l->item(i)->text() + kLinha;
+        Entrada(config, nome, texto);
+    }
+    if (!agenda && EhSelRegistro(w))
+        Entrada(config, nome, TTiposControle::Le(w).toString());
+    if (agenda && EhMesAno(w)) {
         const QString texto = static_cast<QComboBox *>(w)->currentText();
         if (!texto.isEmpty() && w->isVisible())
             Entrada(config, nome, texto);
@@ -149,13 +183,24 @@ void AplicaControle(QWidget *w, TEstadoControles::TForma forma, const QString &c
     const QString nome = w->objectName();
     const QString valor = TEstadoControles::Valor(config, nome);
     const bool achou = !valor.isNull();
-    if (forma == F::Agenda && achou)
+    const bool agenda = forma == F::Agenda;
+    if (agenda && achou)
         if (auto *r = qobject_cast<QRadioButton *>(w))
             r->setChecked(valor == u"True");
     if (QLineEdit *e = Edit(w); e && achou)
         e->setText(valor);
+    // The lookup then finds the key and shows its description.
+    if (EhSelRegistro(w) && achou)
+        TTiposControle::Grava(w, valor);
     if (auto *m = qobject_cast<QPlainTextEdit *>(w); m && achou)
         m->setPlainText(QString(valor).replace(kLinha, QStringLiteral("\n")));
+    if (auto *r = qobject_cast<TRadioGroup *>(w); r && achou)
+        r->SetItemIndex(Inteiro(valor));
+    if (auto *l = qobject_cast<TDBLookupComboBox *>(w); l && achou)
+        l->SetKeyValue(valor.isEmpty() ? VarNull() : QVariant(valor));
+    if (agenda && achou)
+        if (auto *l = qobject_cast<TJvDBLookupEdit *>(w))
+            l->SetLookupValue(valor);
     if (QComboBox *c = Combo(w); c && achou)
         c->setCurrentIndex(Inteiro(valor));
     if (auto *c = qobject_cast<QCheckBox *>(w); c && achou)
@@ -184,10 +229,10 @@ void AplicaControle(QWidget *w, TEstadoControles::TForma forma, const QString &c
             TEstadoControles::GravaData(w, QDate());
         else if (d.isValid())
             TEstadoControles::GravaData(w, d.date());
-        else if (forma == F::Agenda)
+        else if (agenda)
             throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(valor));
     }
-    if (forma == F::Agenda && EhMesAno(w) && achou)
+    if (agenda && EhMesAno(w) && achou)
         static_cast<QComboBox *>(w)->setEditText(valor);
 }
 
@@ -195,6 +240,10 @@ void AplicaControle(QWidget *w, TEstadoControles::TForma forma, const QString &c
 
 bool TEstadoControles::EhConteiner(const QWidget *w)
 {
+    // A radio group is one control holding its item index: its buttons are
+    // its own parts, not controls of the screen.
+    if (qobject_cast<const TRadioGroup *>(w))
+        return false;
     if (qobject_cast<const QGroupBox *>(w) || qobject_cast<const QTabWidget *>(w))
         return true;
     // A tab page: the page widget of a tab widget's stack.

@@ -19,13 +19,17 @@ class QWidget;
 // children are in the order they were made, the order a form owns them)
 // and, after each one that is a group box, a plain panel (QWidget or
 // QFrame), a tab widget or a tab page, walks that one in turn, depth first.
-// A tab widget's pages are walked as its children.
+// A tab widget's pages are walked as its children. A radio group is not a
+// container: it is one control, its buttons are its parts.
 //
-// Control kinds: line edit, plain-text memo, combo box, check box, spin
-// box, list box (a QListWidget), check-list box (a QListWidget whose items
-// carry a check state), the suite's date picker and, for scheduled reports only,
-// radio buttons and the month/year edit. Data-aware controls (whose names
-// start with TDB) are never written: their values belong to their dataset.
+// Control kinds: line edit, plain-text memo, radio group (its item index),
+// lookup combo box (its key value, empty for none), combo box (its index),
+// check box, spin box, list box (a QListWidget), check-list box (a
+// TCheckListBox, or a QListWidget whose items carry a check state), the
+// suite's date picker, the record lookup (its Text) and, for scheduled
+// reports only, radio buttons, the lookup edit (its LookupValue) and the
+// month/year edit. Other data-aware controls (whose class names start with
+// TDB) are never written: their values belong to their dataset.
 //
 // UI thread only.
 class TEstadoControles

@@ -2,6 +2,7 @@
 
 #include "DataSetExpression.h"
 #include "EDatabaseError.h"
+#include "TClientDataSet.h"
 #include "TField.h"
 #include "ValueConv.h"
 #include "Variants.h"
@@ -12,6 +13,10 @@ namespace
 {
 
 constexpr qint64 kOrdGap = qint64(1) << 20;
+
+// The nested rows of the record being inserted, until it is posted: row
+// ids start at 1.
+constexpr quint64 kRegistroNovo = 0;
 
 bool SameValue(const QVariant &a, const QVariant &b, TValueKind kind)
 {
@@ -164,7 +169,10 @@ TField *TDataSet::CreateField(const QString &name, TFieldType type, int size, TF
         DatabaseError(QStringLiteral("Nome de campo em branco"));
     if (FindField(name))
         DatabaseError(QStringLiteral("Nome de campo duplicado: '%1'").arg(name));
-    if (!IsSupportedFieldType(type))
+    // A dataset field holds no value of its own: it is a data field whose
+    // nested rows are kept per record beside the stored row values.
+    const bool aninhado = type == ftDataSet && kind == fkData;
+    if (!IsSupportedFieldType(type) && !aninhado)
         DatabaseError(QStringLiteral("Tipo de campo não suportado: %1 (campo '%2')")
                           .arg(FieldTypeName(type), name));
     if (kind != fkData && kind != fkCalculated && kind != fkLookup)
@@ -239,6 +247,8 @@ QVariant TDataSet::RowFieldValue(const Row *row, const TField *field) const
 {
     switch (field->FieldKind()) {
     case fkData:
+        if (field->m_column < 0)
+            return QVariant(); // a dataset field
         return row->cur[size_t(field->m_column)];
     case fkCalculated:
         return size_t(field->m_calcSlot) < row->calc.size() ? row->calc[size_t(field->m_calcSlot)]
@@ -253,7 +263,7 @@ QVariant TDataSet::RowFieldValue(const Row *row, const TField *field) const
 
 QVariant TDataSet::ReadField(const TField *field) const
 {
-    if (m_state == dsInactive)
+    if (m_state == dsInactive || (field->FieldKind() == fkData && field->m_column < 0))
         return QVariant();
     if (field->FieldKind() == fkLookup)
         return LookupFieldValue(field, [this](const TField *f) { return ReadField(f); });
@@ -294,6 +304,9 @@ QVariant TDataSet::ReadField(const TField *field) const
 
 void TDataSet::WriteField(TField *field, const QVariant &value)
 {
+    if (field->DataType() == ftDataSet)
+        DatabaseError(
+            QStringLiteral("O campo '%1' não pode ser modificado").arg(field->DisplayName()));
     if (m_reconcile) {
         SetFieldNewValue(field, value);
         return;
@@ -368,7 +381,7 @@ void TDataSet::WriteField(TField *field, const QVariant &value)
 
 QVariant TDataSet::FieldOldValue(const TField *field) const
 {
-    if (field->FieldKind() != fkData)
+    if (field->FieldKind() != fkData || field->m_column < 0)
         return External(ReadField(field));
     const size_t col = size_t(field->m_column);
     if (m_reconcile) {
@@ -391,7 +404,7 @@ QVariant TDataSet::FieldOldValue(const TField *field) const
 
 QVariant TDataSet::FieldNewValue(const TField *field) const
 {
-    if (!m_reconcile || field->FieldKind() != fkData)
+    if (!m_reconcile || field->FieldKind() != fkData || field->m_column < 0)
         return External(ReadField(field));
     const size_t col = size_t(field->m_column);
     if (m_reconcile->corrections[col].isValid())
@@ -416,7 +429,7 @@ void TDataSet::SetFieldNewValue(TField *field, const QVariant &value)
         field->SetValue(value);
         return;
     }
-    if (field->FieldKind() != fkData)
+    if (field->FieldKind() != fkData || field->m_column < 0)
         return;
     // Kept in the field's type; null stays a (assigned) null.
     const QVariant v = field->Coerce(value);
@@ -425,7 +438,7 @@ void TDataSet::SetFieldNewValue(TField *field, const QVariant &value)
 
 QVariant TDataSet::FieldCurValue(const TField *field) const
 {
-    if (!m_reconcile || field->FieldKind() != fkData)
+    if (!m_reconcile || field->FieldKind() != fkData || field->m_column < 0)
         return VarUnassigned();
     const size_t col = size_t(field->m_column);
     return col < m_reconcile->curValues.size() ? m_reconcile->curValues[col] : VarUnassigned();
@@ -534,7 +547,7 @@ void TDataSet::LoadPacket(TDataPacket &&packet)
             f->m_calcSlot = -1;
             if (f->FieldKind() == fkCalculated) {
                 f->m_calcSlot = m_calcCount++;
-            } else if (f->FieldKind() == fkData) {
+            } else if (f->FieldKind() == fkData && f->DataType() != ftDataSet) {
                 const int c = m_fieldDefs.IndexOf(f->FieldName());
                 if (c < 0)
                     DatabaseError(QStringLiteral("Campo '%1' não encontrado").arg(f->FieldName()));
@@ -549,6 +562,7 @@ void TDataSet::LoadPacket(TDataPacket &&packet)
     }
 
     m_rows.clear();
+    m_nested.clear();
     m_rows.reserve(packet.Rows.size());
     const size_t ncols = size_t(m_columns.size());
     qint64 ord = 0;
@@ -598,6 +612,7 @@ void TDataSet::Close()
     Fire(BeforeClose);
     DiscardBuffer();
     m_rows.clear();
+    m_nested.clear();
     m_view.clear();
     m_cur = -1;
     m_bof = m_eof = true;
@@ -614,7 +629,7 @@ void TDataSet::CreateDataSet()
     Close();
     if (m_fieldDefs.Count() == 0) {
         for (const auto &f : m_fields) {
-            if (f->FieldKind() != fkData)
+            if (f->FieldKind() != fkData || f->DataType() == ftDataSet)
                 continue;
             TFieldDef &d = m_fieldDefs.Add(f->FieldName(), f->DataType(), f->Size(), f->Required());
             d.Precision = f->Precision();
@@ -801,6 +816,7 @@ void TDataSet::RevertRow(Row *row)
 
 void TDataSet::EraseRow(Row *row)
 {
+    m_nested.erase(row->id);
     RemoveFromView(row);
     const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), row->ord,
                                      [](const auto &r, qint64 ord) { return r->ord < ord; });
@@ -840,6 +856,7 @@ void TDataSet::EmptyDataSet()
     DiscardBuffer();
     SetState(dsBrowse);
     m_rows.clear();
+    m_nested.clear();
     m_view.clear();
     m_cur = -1;
     m_bof = m_eof = true;
@@ -999,6 +1016,8 @@ void TDataSet::CheckEditable() const
 
 void TDataSet::DiscardBuffer()
 {
+    // Nested rows given to a record that was never posted go with it.
+    m_nested.erase(kRegistroNovo);
     m_buf.clear();
     m_calcBuf.clear();
     m_editRow = nullptr;
@@ -1085,7 +1104,7 @@ void TDataSet::BeginInsert(bool append)
 void TDataSet::CheckRequired() const
 {
     for (const auto &f : m_fields) {
-        if (f->FieldKind() == fkData && f->Required() && !f->ReadOnly() &&
+        if (f->FieldKind() == fkData && f->m_column >= 0 && f->Required() && !f->ReadOnly() &&
             !m_buf[size_t(f->m_column)].isValid())
             DatabaseError(
                 QStringLiteral("O campo '%1' precisa ter um valor").arg(f->DisplayName()));
@@ -1105,7 +1124,7 @@ void TDataSet::CheckUnique(const std::vector<QVariant> &values, const Row *self)
                 continue;
             bool same = true;
             for (const TField *f : fields) {
-                if (f->FieldKind() != fkData)
+                if (f->FieldKind() != fkData || f->m_column < 0)
                     continue;
                 const size_t c = size_t(f->m_column);
                 if (ValueConv::Compare(values[c], r->cur[c], f->Kind(), ci) != 0) {
@@ -1177,6 +1196,10 @@ void TDataSet::Post()
             row->ord = OrdBefore(m_insertBefore);
         }
         Row *r = row.get();
+        if (auto novo = m_nested.extract(kRegistroNovo)) {
+            novo.key() = r->id;
+            m_nested.insert(std::move(novo));
+        }
         const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), r->ord,
                                          [](const auto &x, qint64 ord) { return x->ord < ord; });
         m_rows.insert(it, std::move(row));
@@ -1270,6 +1293,36 @@ void TDataSet::Delete()
     Fire(AfterScroll);
 }
 
+// --- nested datasets -----------------------------------------------------------------
+
+TClientDataSet *TDataSet::NestedDataSet(const TField *field)
+{
+    CheckActive();
+    quint64 id = kRegistroNovo;
+    if (m_state != dsInsert) {
+        const Row *r = m_state == dsEdit ? m_editRow : CurrentRow();
+        if (!r)
+            DatabaseError(QStringLiteral(
+                "Não é possível executar esta operação em um conjunto de dados vazio"));
+        id = r->id;
+    }
+    std::vector<TNested> &doRegistro = m_nested[id];
+    for (const TNested &n : doRegistro)
+        if (n.Campo == field)
+            return n.Dados.get();
+    auto dados = std::make_unique<TClientDataSet>();
+    dados->SetName(field->Name().isEmpty() ? field->FieldName() : field->Name());
+    const TFieldDefs &defs = field->m_childDefs;
+    for (int i = 0; i < defs.Count(); ++i) {
+        TFieldDef &d =
+            dados->FieldDefs().Add(defs[i].Name, defs[i].DataType, defs[i].Size, defs[i].Required);
+        d.Precision = defs[i].Precision;
+    }
+    dados->CreateDataSet();
+    doRegistro.push_back({field, std::move(dados)});
+    return doRegistro.back().Dados.get();
+}
+
 // --- calculated fields ---------------------------------------------------------------
 
 void TDataSet::RecalcRow(Row *row)
@@ -1313,7 +1366,7 @@ std::vector<TDataSet::SortKey> TDataSet::CurrentSortKeys() const
         options = def->Options;
     }
     for (const TField *f : ParseFieldList(names)) {
-        if (f->FieldKind() != fkData)
+        if (f->FieldKind() != fkData || f->m_column < 0)
             DatabaseError(
                 QStringLiteral("O campo '%1' não pode ser usado em um índice").arg(f->FieldName()));
         keys.push_back(SortKey{f->m_column, f->Kind(), bool(options & ixDescending),

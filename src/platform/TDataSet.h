@@ -11,10 +11,12 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 class DataSetExpression;
+class TClientDataSet;
 class TField;
 
 // The in-memory dataset every module reads and writes: rows held in memory
@@ -32,6 +34,9 @@ class TField;
 //  - every Row::cur has one value per stored column (FieldDefs); an invalid
 //    QVariant is null, any other value has its column's storage type.
 //  - Row::orig is filled exactly for usModified and usDeleted rows.
+//  - a dataset field (ftDataSet) has no stored column: the nested rows of
+//    each record live in m_nested, under the record's row id, in memory
+//    only (no packet, delta or apply carries them).
 class TDataSet : public QObject
 {
     Q_OBJECT
@@ -256,6 +261,9 @@ private:
     QVariant RowFieldValue(const Row *row, const TField *field) const;
     QVariant LookupFieldValue(const TField *field,
                               const std::function<QVariant(const TField *)> &read) const;
+    // The nested dataset of a dataset field for the current record (the
+    // record being edited or inserted), made empty on first use.
+    TClientDataSet *NestedDataSet(const TField *field);
 
     void Fire(const TDataSetNotifyEvent &event);
     void NotifyDataSet();
@@ -324,6 +332,15 @@ private:
     std::vector<QVariant> *m_calcTarget = nullptr;
 
     ReconcileContext *m_reconcile = nullptr;
+
+    // The nested datasets of the dataset fields, per row id (0: the record
+    // being inserted). A row's go when the row is erased, the dataset
+    // closed, emptied or reloaded.
+    struct TNested {
+        const TField *Campo;
+        std::unique_ptr<TClientDataSet> Dados;
+    };
+    std::map<quint64, std::vector<TNested>> m_nested;
 
     bool m_readOnly = false;
     bool m_logChanges = true;

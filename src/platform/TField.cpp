@@ -1,5 +1,6 @@
 #include "TField.h"
 
+#include "EDatabaseError.h"
 #include "FormatFloat.h"
 #include "FormatSettings.h"
 #include "TDataSet.h"
@@ -133,6 +134,14 @@ void TField::SetIndex(int index)
     auto moving = std::move(fields[size_t(from)]);
     fields.erase(fields.begin() + from);
     fields.insert(fields.begin() + to, std::move(moving));
+}
+
+TClientDataSet *TField::NestedDataSet() const
+{
+    if (m_dataType != ftDataSet)
+        throw EDatabaseError(
+            QStringLiteral("O campo '%1' não é um campo de conjunto de dados").arg(m_fieldName));
+    return m_dataSet->NestedDataSet(this);
 }
 
 QVariant TField::Raw() const

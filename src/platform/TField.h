@@ -2,6 +2,7 @@
 
 #include "DBTypes.h"
 #include "TBcd.h"
+#include "TFieldDefs.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -11,6 +12,7 @@
 
 #include <functional>
 
+class TClientDataSet;
 class TDataSet;
 class TField;
 
@@ -27,7 +29,10 @@ using TFieldGetTextEvent = std::function<void(TField *Sender, QString &Text, boo
 //
 // Kinds: data fields are stored columns; calculated fields are filled by the
 // dataset's OnCalcFields; lookup fields show LookupResultField of the row of
-// LookupDataSet whose LookupKeyFields equal this dataset's KeyFields.
+// LookupDataSet whose LookupKeyFields equal this dataset's KeyFields. A data
+// field of type ftDataSet is a dataset field: it stores no value (it reads
+// as null and refuses a value) and gives each record a nested client
+// dataset of its own, with the columns of ChildDefs.
 //
 // Conversions follow the client's platform: AsString of a null field is "",
 // AsInteger/AsFloat of null is 0, setting "" through AsString on a
@@ -88,6 +93,17 @@ public:
     void SetLookupKeyFields(const QString &f) { m_lookupKeyFields = f; }
     const QString &LookupResultField() const { return m_lookupResultField; }
     void SetLookupResultField(const QString &f) { m_lookupResultField = f; }
+
+    // Dataset fields (ftDataSet): the columns of the nested rows, set before
+    // the first record asks for them; and the nested dataset of the current
+    // record (the record being edited or inserted), made empty with those
+    // columns on first use. Each record keeps its own: after the master
+    // moves, ask again. It lives as long as its record's row: until the row
+    // is erased or the master is closed, emptied or reloaded; nested rows
+    // given to a record whose insert is cancelled go with it.
+    TFieldDefs &ChildDefs() { return m_childDefs; }
+    const TFieldDefs &ChildDefs() const { return m_childDefs; }
+    TClientDataSet *NestedDataSet() const;
 
     bool IsNull() const;
     void Clear();
@@ -174,6 +190,7 @@ private:
     QString m_keyFields;
     QString m_lookupKeyFields;
     QString m_lookupResultField;
+    TFieldDefs m_childDefs;
 
     bool m_dynamic = false; // made by opening; freed by closing
     int m_column = -1;      // stored column (data fields)

@@ -7,6 +7,7 @@
 #include "TField.h"
 #include "TestRegistry.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QToolButton>
@@ -242,6 +243,32 @@ private slots:
         QVERIFY(!t.picker->IsDroppedDown());
         QCOMPARE(t.picker->Edit()->displayText(), QStringLiteral("10/06/2024"));
         QCOMPARE(t.Campo()->AsDateTime(), QDateTime(QDate(2024, 6, 10), QTime(0, 0)));
+    }
+
+    // Picking a day in the calendar of a date-and-time picker keeps the
+    // time of day the edit shows, also one the user has just typed.
+    void thePopupKeepsTheTimeOfDay()
+    {
+        Tela t(QStringLiteral("DTHORA"), dtkDateTime);
+        QVERIFY(t.tela.Ativa());
+        const auto escolheDiaSeguinte = [&] {
+            QTest::mouseClick(t.picker->Botao(), Qt::LeftButton);
+            QVERIFY(t.picker->Popup()->isVisible());
+            auto *dias = t.picker->Popup()->Calendario->findChild<QAbstractItemView *>();
+            QVERIFY(dias);
+            QTest::keyClick(dias, Qt::Key_Right);
+            QTest::keyClick(dias, Qt::Key_Return);
+            QTRY_VERIFY(!t.picker->Popup()->isVisible());
+        };
+        escolheDiaSeguinte();
+        QCOMPARE(t.picker->Edit()->displayText(), QStringLiteral("06/03/2024 10:20:30"));
+        QCOMPARE(t.Campo()->AsDateTime(), QDateTime(QDate(2024, 3, 6), QTime(10, 20, 30)));
+
+        t.picker->Edit()->setCursorPosition(11);
+        QTest::keyClicks(t.picker->Edit(), QStringLiteral("174500"));
+        escolheDiaSeguinte();
+        QCOMPARE(t.picker->Date(), QDateTime(QDate(2024, 3, 7), QTime(17, 45, 0)));
+        QCOMPARE(t.Campo()->AsDateTime(), QDateTime(QDate(2024, 3, 7), QTime(17, 45, 0)));
     }
 
     void clearEmptiesTheField()

@@ -1,15 +1,77 @@
 #include "Calendario.h"
+#include "ComponentesTeste.h"
 #include "DBDatePicker.h"
 #include "DatePicker.h"
 #include "EConvertError.h"
 #include "TestRegistry.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 
 // The date picker as a user types and picks in it.
+
+namespace
+{
+
+// Right-clicks the edit, as a user does to paste: its context menu opens.
+QMenu *AbreMenuContexto(QLineEdit *edit)
+{
+    const QPoint ponto = edit->rect().center();
+    QTest::mouseClick(edit, Qt::RightButton, {}, ponto);
+    if (!QApplication::activePopupWidget()) {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, ponto, edit->mapToGlobal(ponto));
+        QApplication::sendEvent(edit, &e);
+    }
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
+// The events a form hangs on a picker, as a user clicks in its edit, types
+// two keys (the form keeps the second out) and right-clicks its button.
+template <class P> QStringList EventosDoUsuario(P *p)
+{
+    QStringList eventos;
+    const auto nome = [](Qt::MouseButton b) {
+        return b == Qt::LeftButton ? QStringLiteral("esquerdo") : QStringLiteral("direito");
+    };
+    p->OnEnter = [&, p](QObject *s) { eventos << (s == p ? "entra" : "entra?"); };
+    p->OnMouseDown = [&, p](QObject *s, Qt::MouseButton b, Qt::KeyboardModifiers, int, int) {
+        eventos << (s == p ? "desce " : "desce? ") + nome(b);
+    };
+    p->OnMouseUp = [&, p](QObject *s, Qt::MouseButton b, Qt::KeyboardModifiers, int, int) {
+        eventos << (s == p ? "sobe " : "sobe? ") + nome(b);
+    };
+    p->OnClick = [&, p](QObject *s) { eventos << (s == p ? "clique" : "clique?"); };
+    p->OnKeyPress = [&, p](QObject *s, QChar &k) {
+        eventos << (s == p ? "tecla " : "tecla? ") + QString(k);
+        if (k == u'9')
+            k = QChar();
+    };
+    p->OnKeyUp = [&, p](QObject *s, int k, Qt::KeyboardModifiers) {
+        eventos << (s == p ? "solta " : "solta? ") + QString(QChar(k));
+    };
+    QTest::mouseClick(p->Edit(), Qt::LeftButton, {}, QPoint(4, p->Edit()->height() / 2));
+    QTest::keyClick(p->Edit(), '1');
+    QTest::keyClick(p->Edit(), '9');
+    QTest::mouseClick(p->Botao(), Qt::RightButton);
+    // The handlers record into this function's list: they go with it.
+    p->OnEnter = nullptr;
+    p->OnMouseDown = p->OnMouseUp = nullptr;
+    p->OnClick = nullptr;
+    p->OnKeyPress = nullptr;
+    p->OnKeyUp = nullptr;
+    return eventos;
+}
+
+const QStringList kEventosEsperados = {
+    "entra",   "desce esquerdo", "sobe esquerdo", "clique",        "tecla 1",
+    "solta 1", "tecla 9",        "solta 9",       "desce direito", "sobe direito"};
+
+} // namespace
 
 class TestDatePicker : public QObject
 {
@@ -72,6 +134,8 @@ private slots:
         QTest::addColumn<QString>("mostrado");
         QTest::newRow("a date") << "05032024" << QDate(2024, 3, 5) << "05/03/2024";
         QTest::newRow("nothing typed") << "" << QDate() << "  /  /    ";
+        // Typed with its separators: shown as the date it became.
+        QTest::newRow("5/3/2024") << "5/3/2024" << QDate(2024, 3, 5) << "05/03/2024";
         // Not a date: the previous one stays and shows again.
         QTest::newRow("31 February") << "31022024" << QDate(2020, 1, 2) << "02/01/2020";
     }
@@ -100,6 +164,67 @@ private slots:
         QCOMPARE(p.EditText(), mostrado);
         QVERIFY(mudancas >= 1);
         QCOMPARE(teclas, QList<int>{Qt::Key_Return});
+    }
+
+    // Right-clicking for the context menu, or switching to another window,
+    // does not leave the picker: the half-typed date stays to be finished.
+    // Really leaving it still validates.
+    void aHalfTypedDateSurvivesTheContextMenuAndAnotherWindow()
+    {
+        auto *p = new TDatePicker;
+        p->SetDate(QDate(2020, 1, 2));
+        TelaTeste tela(p);
+        QVERIFY(tela.Ativa());
+        p->Edit()->setFocus();
+        p->Edit()->selectAll();
+        QTest::keyClicks(p->Edit(), QStringLiteral("0503"));
+        QCOMPARE(p->EditText(), QStringLiteral("05/03/    "));
+
+        QMenu *menu = AbreMenuContexto(p->Edit());
+        QVERIFY(menu);
+        QCOMPARE(p->EditText(), QStringLiteral("05/03/    "));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+
+        QWidget outra;
+        outra.show();
+        QApplication::setActiveWindow(&outra);
+        QVERIFY(QTest::qWaitForWindowActive(&outra));
+        QCOMPARE(p->EditText(), QStringLiteral("05/03/    "));
+        QApplication::setActiveWindow(&tela.janela);
+        QVERIFY(tela.Ativa());
+        QTRY_COMPARE(QApplication::focusWidget(), p->Edit());
+
+        p->Edit()->setCursorPosition(6);
+        QTest::keyClicks(p->Edit(), QStringLiteral("2024"));
+        QTest::keyClick(p->Edit(), Qt::Key_Return);
+        QCOMPARE(p->Date(), QDate(2024, 3, 5));
+
+        p->Edit()->selectAll();
+        QTest::keyClicks(p->Edit(), QStringLiteral("0704"));
+        tela.Sai();
+        QCOMPARE(p->Date(), QDate(2024, 3, 5));
+        QCOMPARE(p->EditText(), QStringLiteral("05/03/2024"));
+    }
+
+    void theFormHearsTheUsersMouseAndKeys()
+    {
+        auto *p = new TDatePicker;
+        p->Clear();
+        TelaTeste tela(p);
+        QVERIFY(tela.Ativa());
+        QCOMPARE(EventosDoUsuario(p), kEventosEsperados);
+        QCOMPARE(p->EditText(), QStringLiteral("1 /  /    "));
+    }
+
+    void theDataAwareFormHearsTheUsersMouseAndKeys()
+    {
+        auto *p = new TDBDatePicker;
+        p->SetDate(QDateTime());
+        TelaTeste tela(p);
+        QVERIFY(tela.Ativa());
+        QCOMPARE(EventosDoUsuario(p), kEventosEsperados);
+        QCOMPARE(p->TextoEdit(), QStringLiteral("1 /  /    "));
     }
 
     void aConversionHandlerMayRaise()

@@ -13,9 +13,12 @@
 #include "UVariaveis.h"
 #include "cxDBGridTrevask.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -211,6 +214,87 @@ private slots:
         // A refused key takes the focus back to the edit.
         if (!dialogos.isEmpty())
             QTRY_COMPARE(QApplication::focusWidget(), t.c->Edit());
+    }
+
+    // Right-clicking to paste the rest of a key, or switching to another
+    // window, does not leave the key edit: the half-typed key is neither
+    // refused nor cleared.
+    void menuDeContextoEOutraJanela()
+    {
+        Tela t{QLatin1String(kMarcas)};
+        QVERIFY(t.tela->Ativa());
+        t.Entra();
+        Digita(t.c->Edit(), QStringLiteral("V"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("W"));
+        const QPoint ponto = t.c->Edit()->rect().center();
+        QTest::mouseClick(t.c->Edit(), Qt::RightButton, {}, ponto);
+        if (!QApplication::activePopupWidget()) {
+            QContextMenuEvent e(QContextMenuEvent::Mouse, ponto, t.c->Edit()->mapToGlobal(ponto));
+            QApplication::sendEvent(t.c->Edit(), &e);
+        }
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(m_dialogos, QStringList{});
+        QCOMPARE(t.c->Edit()->text(), QStringLiteral("V"));
+        QAction *colar = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->text().remove(u'&').startsWith(QLatin1String("Paste")))
+                colar = a;
+        QVERIFY(colar);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(colar).center());
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(t.c->Edit()->text(), QStringLiteral("VW"));
+        QCOMPARE(t.c->Rotulo()->text(), QStringLiteral("Volkswagen"));
+
+        QWidget outra;
+        outra.show();
+        QApplication::setActiveWindow(&outra);
+        QVERIFY(QTest::qWaitForWindowActive(&outra));
+        QApplication::setActiveWindow(&t.tela->janela);
+        QVERIFY(t.tela->Ativa());
+        QCOMPARE(m_dialogos, QStringList{});
+        QCOMPARE(t.depois, 0);
+
+        t.tela->Sai();
+        QCOMPARE(m_dialogos, QStringList{});
+        QCOMPARE(t.c->Text(), QStringLiteral("VW"));
+        QCOMPARE(t.c->LabelCaption(), QStringLiteral("Volkswagen"));
+        QCOMPARE(t.depois, 1);
+    }
+
+    // In capitals only, pasted text goes in upper-cased as typed text does.
+    void somenteMaiusculas_data()
+    {
+        QTest::addColumn<bool>("colar");
+        QTest::newRow("typed") << false;
+        QTest::newRow("pasted") << true;
+    }
+    void somenteMaiusculas()
+    {
+        QFETCH(bool, colar);
+        Tela t{QLatin1String(kMarcas)};
+        t.c->SomenteMaiusculas = true;
+        t.c->Open();
+        QVERIFY(t.tela->Ativa());
+        t.Entra();
+        if (colar) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("vw"));
+            QTest::keyClick(t.c->Edit(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            Digita(t.c->Edit(), QStringLiteral("vw"));
+        }
+        QCOMPARE(t.c->Edit()->text(), QStringLiteral("VW"));
+        QCOMPARE(t.c->Rotulo()->text(), QStringLiteral("Volkswagen"));
+        t.tela->Sai();
+        QCOMPARE(t.c->Text(), QStringLiteral("VW"));
+        QCOMPARE(m_dialogos, QStringList{});
+        // Back to normal case, the edit takes letters as they come.
+        t.c->SomenteMaiusculas = false;
+        t.c->Open();
+        t.Entra();
+        t.c->Edit()->selectAll();
+        Digita(t.c->Edit(), QStringLiteral("vw"));
+        QCOMPARE(t.c->Edit()->text(), QStringLiteral("vw"));
     }
 
     void semComando()

@@ -72,9 +72,10 @@ private slots:
         g().IncluiCampoDataCalculado(&ds, "DIA", "Dia");
         g().IncluiCampoLargeIntCalculado(&ds, "GRANDE", "Grande");
         g().IncluiCampoStringLookUp(&ds, &lookup, "NOME", "Nome", "ID", "CODIGO", "DESCRICAO", 40);
+        g().IncluiCampoDataSet(&ds, "ITENS", "Itens");
 
         QCOMPARE(ds.FieldNames(),
-                 (QStringList{"ID", "QTD", "VALOR", "SITUACAO", "DIA", "GRANDE", "NOME"}));
+                 (QStringList{"ID", "QTD", "VALOR", "SITUACAO", "DIA", "GRANDE", "NOME", "ITENS"}));
         const struct {
             const char *nome;
             TFieldType tipo;
@@ -86,7 +87,8 @@ private slots:
                          {"SITUACAO", ftString, fkCalculated, "Situação", 3},
                          {"DIA", ftDate, fkCalculated, "Dia", 0},
                          {"GRANDE", ftLargeint, fkCalculated, "Grande", 0},
-                         {"NOME", ftString, fkLookup, "Nome", 40}};
+                         {"NOME", ftString, fkLookup, "Nome", 40},
+                         {"ITENS", ftDataSet, fkData, "Itens", 0}};
         for (const auto &e : esperados) {
             const TField *f = ds.FieldByName(QLatin1String(e.nome));
             QCOMPARE(f->DataType(), e.tipo);
@@ -106,7 +108,85 @@ private slots:
 
         // Twice the same name, or a field on an open dataset, is refused.
         QVERIFY(!ErroDe([&] { g().IncluiCampoInteiroCalculado(&ds, "QTD", "Outra"); }).isEmpty());
-        QVERIFY(!ErroDe([&] { g().IncluiCampoDataSet(&ds, "ITENS", "Itens"); }).isEmpty());
+        QVERIFY(!ErroDe([&] { g().IncluiCampoDataSet(&ds, "ITENS", "Outros"); }).isEmpty());
+        ds.CreateDataSet();
+        QVERIFY(!ErroDe([&] { g().IncluiCampoDataSet(&ds, "PECAS", "Peças"); }).isEmpty());
+        QVERIFY(!ds.FindField("PECAS"));
+    }
+
+    // An order with a dataset field of items: each record keeps its own
+    // nested rows, in memory beside the order's stored values.
+    void aDatasetFieldHoldsEachRecordsNestedRows()
+    {
+        TClientDataSet ds;
+        ds.setObjectName(QStringLiteral("cdsPedido"));
+        ds.CreateField(QStringLiteral("PEDIDO"), ftInteger);
+        g().IncluiCampoDataSet(&ds, "ITENS", "Itens");
+        TField *itens = ds.FieldByName("ITENS");
+        itens->ChildDefs().Add(QStringLiteral("ITEM"), ftInteger);
+        itens->ChildDefs().Add(QStringLiteral("DESCRICAO"), ftString, 20);
+        ds.CreateDataSet();
+        const auto pedido = [&](int numero, const QStringList &descricoes, bool grava) {
+            ds.Append();
+            ds.FieldByName("PEDIDO")->SetAsInteger(numero);
+            TClientDataSet *n = itens->NestedDataSet();
+            for (const QString &d : descricoes) {
+                n->Append();
+                n->FieldByName("ITEM")->SetAsInteger(int(n->RecordCount()) + 1);
+                n->FieldByName("DESCRICAO")->SetAsString(d);
+                n->Post();
+            }
+            grava ? ds.Post() : ds.Cancel();
+        };
+        const auto linhas = [&] {
+            QStringList l;
+            TClientDataSet *n = itens->NestedDataSet();
+            for (n->First(); !n->Eof(); n->Next())
+                l << n->FieldByName("ITEM")->AsString() + u'=' +
+                         n->FieldByName("DESCRICAO")->AsString();
+            return l;
+        };
+        pedido(1, {QStringLiteral("Filtro"), QStringLiteral("Correia")}, true);
+        pedido(2, {}, true);
+        // A cancelled record takes its nested rows with it.
+        pedido(3, {QStringLiteral("Vela")}, false);
+
+        QCOMPARE(ds.RecordCount(), 2);
+        ds.First();
+        QCOMPARE(ds.FieldByName("PEDIDO")->AsInteger(), 1);
+        QCOMPARE(itens->NestedDataSet()->FieldNames(), (QStringList{"ITEM", "DESCRICAO"}));
+        QCOMPARE(linhas(), (QStringList{"1=Filtro", "2=Correia"}));
+        ds.Next();
+        QCOMPARE(linhas(), QStringList{});
+        // Moving back finds the same rows; a nested row added later stays.
+        ds.First();
+        TClientDataSet *n = itens->NestedDataSet();
+        n->Last();
+        n->Delete();
+        QCOMPARE(linhas(), QStringList{"1=Filtro"});
+        ds.Last();
+        ds.First();
+        QCOMPARE(linhas(), QStringList{"1=Filtro"});
+
+        // The field itself holds no value and takes none.
+        QVERIFY(itens->IsNull());
+        ds.Edit();
+        QVERIFY(!ErroDe([&] { itens->SetAsString(QStringLiteral("x")); }).isEmpty());
+        ds.Cancel();
+        // The stored rows travel without the nested ones.
+        const TDataPacket pacote = ds.Data();
+        QCOMPARE(pacote.Fields.size(), 1);
+        QCOMPARE(pacote.Fields.first().Name, QStringLiteral("PEDIDO"));
+        QCOMPARE(int(pacote.Rows.size()), 2);
+        // Closing drops every record's nested rows.
+        ds.Close();
+        ds.CreateDataSet();
+        ds.Append();
+        ds.FieldByName("PEDIDO")->SetAsInteger(1);
+        ds.Post();
+        QCOMPARE(linhas(), QStringList{});
+        // Another field is no dataset field.
+        QVERIFY(!ErroDe([&] { ds.FieldByName("PEDIDO")->NestedDataSet(); }).isEmpty());
     }
 
     void theProbeCopiesItsColumnsAsDataFields()

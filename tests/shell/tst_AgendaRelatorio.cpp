@@ -1,14 +1,24 @@
 #include "../functions/FuncoesTeste.h"
 #include "ControlesTela.h"
 #include "DatePicker.h"
+#include "EditSelRegistro.h"
+#include "TDBLookupComboBox.h"
+#include "TDataSet.h"
+#include "TDataSource.h"
+#include "TField.h"
+#include "TJvDBLookupEdit.h"
+#include "TRadioGroup.h"
 #include "TestRegistry.h"
 #include "UAplicacao.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -53,6 +63,69 @@ struct TFormRelatorio {
         dtpOutro = Novo<TDatePicker>(outro, "dtpIniOutro");
         for (TDatePicker *d : {dtpIni, dtpFim, dtpIniAba, dtpFimAba, dtpOutro})
             d->Clear();
+    }
+};
+
+// A report form whose panel holds a radio group, a lookup combo box and a
+// lookup edit over the groups 1 Um, 2 Dois and 3 Tres, and a record lookup.
+struct TFormEscolhas {
+    TDataSet grupos;
+    TDataSource fonte;
+    QWidget form;
+    QWidget *pnl;
+    TRadioGroup *rdgOrdem;
+    TDBLookupComboBox *lkpGrupo;
+    TJvDBLookupEdit *jvlGrupo;
+    TEditSelRegistro *esrMarca;
+
+    TFormEscolhas()
+    {
+        grupos.FieldDefs().Add(QStringLiteral("GRUPO"), ftInteger);
+        grupos.FieldDefs().Add(QStringLiteral("NOME"), ftString, 10);
+        grupos.CreateDataSet();
+        const char *nomes[] = {"Um", "Dois", "Tres"};
+        for (int i = 0; i < 3; ++i) {
+            grupos.Append();
+            grupos.FieldByName(QStringLiteral("GRUPO"))->SetAsInteger(i + 1);
+            grupos.FieldByName(QStringLiteral("NOME"))->SetAsString(QLatin1String(nomes[i]));
+            grupos.Post();
+        }
+        fonte.SetDataSet(&grupos);
+        form.setObjectName(QStringLiteral("frmRelGrupos"));
+        pnl = Novo<QWidget>(&form, "pnlFiltro");
+        (new QVBoxLayout(&form))->addWidget(pnl);
+        auto *layout = new QVBoxLayout(pnl);
+        rdgOrdem = Novo<TRadioGroup>(pnl, "rdgOrdem");
+        rdgOrdem->SetItems(
+            {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Valor")});
+        lkpGrupo = Novo<TDBLookupComboBox>(pnl, "lkpGrupo");
+        jvlGrupo = Novo<TJvDBLookupEdit>(pnl, "jvlGrupo");
+        lkpGrupo->SetKeyField(QStringLiteral("GRUPO"));
+        lkpGrupo->SetListField(QStringLiteral("NOME"));
+        lkpGrupo->SetListSource(&fonte);
+        jvlGrupo->SetKeyField(QStringLiteral("GRUPO"));
+        jvlGrupo->SetListField(QStringLiteral("NOME"));
+        jvlGrupo->SetListSource(&fonte);
+        esrMarca = Novo<TEditSelRegistro>(pnl, "esrMarca");
+        layout->addWidget(rdgOrdem);
+        layout->addWidget(lkpGrupo);
+        layout->addWidget(jvlGrupo);
+        layout->addWidget(esrMarca);
+        form.resize(400, 300);
+        form.show();
+        QApplication::setActiveWindow(&form);
+    }
+    QRadioButton *Botao(int i) const { return rdgOrdem->findChildren<QRadioButton *>().at(i); }
+    // The user picks the group named `nome` in both lookups.
+    void Escolhe(const QString &nome)
+    {
+        lkpGrupo->setFocus();
+        QTest::keyClick(lkpGrupo, Qt::Key_Home);
+        for (int i = 0; i < lkpGrupo->count() && lkpGrupo->currentText() != nome; ++i)
+            QTest::keyClick(lkpGrupo, Qt::Key_Down);
+        jvlGrupo->setFocus();
+        jvlGrupo->selectAll();
+        QTest::keyClicks(jvlGrupo, nome);
     }
 };
 
@@ -130,6 +203,33 @@ private slots:
                      .toString(),
                  QStringLiteral("S5/relMEA"));
         QVERIFY(Coluna("CONFIGURACAO").contains(QLatin1String("edtCliente||43;;")));
+    }
+
+    // The radio group as its item index, the lookups as their keys, the
+    // record lookup as its text; restored, each shows its own choice again.
+    void choiceControlsComeBackFromTheSchedule()
+    {
+        TFormEscolhas r;
+        QVERIFY(QTest::qWaitForWindowExposed(&r.form));
+        QTest::mouseClick(r.Botao(1), Qt::LeftButton, {}, QPoint(8, r.Botao(1)->height() / 2));
+        r.Escolhe(QStringLiteral("Dois"));
+        r.esrMarca->SetText(QStringLiteral("VW"));
+        t->funcoes->GravaAgenda(&r.form, r.pnl, true, 1, 900, QStringLiteral("btnGerar"));
+        QCOMPARE(Coluna("CONFIGURACAO"),
+                 QStringLiteral("rdgOrdem||1;;lkpGrupo||2;;jvlGrupo||2;;esrMarca||VW;;"));
+
+        QTest::mouseClick(r.Botao(2), Qt::LeftButton, {}, QPoint(8, r.Botao(2)->height() / 2));
+        r.Escolhe(QStringLiteral("Tres"));
+        r.esrMarca->SetText(QStringLiteral("ABC"));
+        QCOMPARE(r.jvlGrupo->LookupValue(), QStringLiteral("3"));
+        t->funcoes->RestauraAgenda(&r.form, r.pnl, 1, 900);
+        QCOMPARE(r.rdgOrdem->ItemIndex(), 1);
+        QVERIFY(r.Botao(1)->isChecked() && !r.Botao(2)->isChecked());
+        QCOMPARE(r.lkpGrupo->KeyValue().toInt(), 2);
+        QCOMPARE(r.lkpGrupo->currentText(), QStringLiteral("Dois"));
+        QCOMPARE(r.jvlGrupo->LookupValue(), QStringLiteral("2"));
+        QCOMPARE(r.jvlGrupo->text(), QStringLiteral("Dois"));
+        QCOMPARE(r.esrMarca->Text(), QStringLiteral("VW"));
     }
 
     void savingOffDeletesTheRowOnly()

@@ -1,7 +1,14 @@
 #include "DatePicker.h"
+#include "EditSelRegistro.h"
 #include "MenuTeste.h"
+#include "TDBLookupComboBox.h"
+#include "TDataSet.h"
+#include "TDataSource.h"
+#include "TField.h"
+#include "TRadioGroup.h"
 #include "TestRegistry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -9,6 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 // A screen's saved control settings through the main window, stored on a
 // real server per company, dealership, user and form, and read back.
@@ -40,6 +48,28 @@ QListWidget *ListaMarcada(QWidget *pai)
         i->setCheckState(Qt::Unchecked);
     }
     return l;
+}
+
+// A lookup combo box over its own list: 10 Dez, 20 Vinte, 30 Trinta.
+TDBLookupComboBox *Consulta(QWidget *pai)
+{
+    auto *c = Novo<TDBLookupComboBox>(pai, "lkpMarca");
+    auto *ds = new TDataSet(c);
+    ds->FieldDefs().Add(QStringLiteral("CODIGO"), ftInteger);
+    ds->FieldDefs().Add(QStringLiteral("NOME"), ftString, 10);
+    ds->CreateDataSet();
+    for (const auto &[codigo, nome] : {std::pair{10, "Dez"}, {20, "Vinte"}, {30, "Trinta"}}) {
+        ds->Append();
+        ds->FieldByName(QStringLiteral("CODIGO"))->SetAsInteger(codigo);
+        ds->FieldByName(QStringLiteral("NOME"))->SetAsString(QLatin1String(nome));
+        ds->Post();
+    }
+    auto *fonte = new TDataSource(c);
+    fonte->SetDataSet(ds);
+    c->SetKeyField(QStringLiteral("CODIGO"));
+    c->SetListField(QStringLiteral("NOME"));
+    c->SetListSource(fonte);
+    return c;
 }
 
 } // namespace
@@ -164,6 +194,43 @@ private slots:
                                            }}
                                   << "lst||p\r\nq\r\n;;"
                                   << "p,q";
+        // One entry for the whole group: its buttons are not controls of
+        // the screen.
+        QTest::newRow("radio group")
+            << TTipo{
+                   [](QWidget *p) {
+                       auto *r = Novo<TRadioGroup>(p, "rdg");
+                       r->SetItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+                       return r;
+                   },
+                   [](QWidget *w, int v) {
+                       static_cast<TRadioGroup *>(w)->SetItemIndex(v ? 0 : 2);
+                   },
+                   [](QWidget *w) {
+                       return QString::number(static_cast<TRadioGroup *>(w)->ItemIndex());
+                   }}
+            << "rdg||2;;"
+            << "2";
+        QTest::newRow("lookup combo box")
+            << TTipo{[](QWidget *p) { return Consulta(p); },
+                     [](QWidget *w, int v) {
+                         static_cast<TDBLookupComboBox *>(w)->SetKeyValue(v ? 10 : 20);
+                     },
+                     [](QWidget *w) {
+                         auto *c = static_cast<TDBLookupComboBox *>(w);
+                         return c->KeyValue().toString() + u'/' + c->currentText();
+                     }}
+            << "lkpMarca||20;;"
+            << "20/Vinte";
+        QTest::newRow("record lookup")
+            << TTipo{[](QWidget *p) { return Novo<TEditSelRegistro>(p, "esrMarca"); },
+                     [](QWidget *w, int v) {
+                         static_cast<TEditSelRegistro *>(w)->SetText(v ? QStringLiteral("X")
+                                                                       : QStringLiteral("VW"));
+                     },
+                     [](QWidget *w) { return static_cast<TEditSelRegistro *>(w)->Text(); }}
+            << "esrMarca||VW;;"
+            << "VW";
     }
     void eachKindRoundTrips()
     {
@@ -181,6 +248,47 @@ private slots:
         tipo.poe(w, 1);
         t->menu->RestauraDefault(&form, pnl);
         QCOMPARE(tipo.le(w), lido);
+    }
+
+    // A key typed and accepted in a record lookup comes back with its
+    // description, found among the lookup's rows on the server.
+    void aRecordLookupComesBackWithItsDescription()
+    {
+        t->Executa(QStringLiteral("INSERT INTO GER_MARCA (MARCA, DES_MARCA) VALUES "
+                                  "('VW', 'Volkswagen'), ('FI', 'Fiat')"));
+        QWidget form;
+        form.setObjectName(QStringLiteral("frmFiltro"));
+        auto *layout = new QVBoxLayout(&form);
+        auto *pnl = Novo<QWidget>(&form, "pnl");
+        auto *esr = Novo<TEditSelRegistro>(pnl, "esrMarca");
+        esr->CommandText = QStringLiteral("select MARCA, DES_MARCA from GER_MARCA order by MARCA");
+        esr->SetFieldIndex(QStringLiteral("MARCA"));
+        esr->SetFieldLabel(QStringLiteral("DES_MARCA"));
+        auto *outro = Novo<QLineEdit>(&form, "edtFora");
+        layout->addWidget(pnl);
+        layout->addWidget(outro);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const qsizetype dialogos = t->dialogos.size();
+        const auto digita = [&](const QString &chave) {
+            esr->Edit()->setFocus();
+            esr->Edit()->selectAll();
+            QTest::keyClicks(esr->Edit(), chave);
+            outro->setFocus();
+        };
+        digita(QStringLiteral("VW"));
+        QCOMPARE(esr->LabelCaption(), QStringLiteral("Volkswagen"));
+        t->menu->GravaDefault(&form, pnl, true);
+        QCOMPARE(Linhas(), QStringList{QStringLiteral("1|1|frmFiltro|20|0|esrMarca||VW;;")});
+        digita(QStringLiteral("FI"));
+        QCOMPARE(esr->LabelCaption(), QStringLiteral("Fiat"));
+        t->menu->RestauraDefault(&form, pnl);
+        QCOMPARE(esr->Text(), QStringLiteral("VW"));
+        QCOMPARE(esr->Edit()->text(), QStringLiteral("VW"));
+        QCOMPARE(esr->LabelCaption(), QStringLiteral("Volkswagen"));
+        QCOMPARE(esr->Rotulo()->text(), QStringLiteral("Volkswagen"));
+        QCOMPARE(t->dialogos.size(), dialogos);
     }
 
     void savingAgainAndDeleting()

@@ -1,10 +1,19 @@
 #include "ControlesTela.h"
 #include "DatePicker.h"
 #include "EConvertError.h"
+#include "EditSelRegistro.h"
 #include "MAEdit.h"
+#include "TDBLookupComboBox.h"
+#include "TDataSet.h"
+#include "TDataSource.h"
 #include "TEstadoControles.h"
+#include "TField.h"
+#include "TJvDBLookupEdit.h"
+#include "TRadioGroup.h"
 #include "TestRegistry.h"
+#include "Variants.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,6 +24,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -43,6 +53,62 @@ QListWidget *ListaMarcada(QWidget *pai, const char *nome, const QList<bool> &mar
 }
 
 using F = TEstadoControles::TForma;
+
+// A list of groups for the lookup controls: 1 Um, 2 Dois, 3 Tres.
+struct TListaGrupos {
+    TDataSet ds;
+    TDataSource fonte;
+    TListaGrupos()
+    {
+        ds.FieldDefs().Add(QStringLiteral("GRUPO"), ftInteger);
+        ds.FieldDefs().Add(QStringLiteral("NOME"), ftString, 10);
+        ds.CreateDataSet();
+        const char *nomes[] = {"Um", "Dois", "Tres"};
+        for (int i = 0; i < 3; ++i) {
+            ds.Append();
+            ds.FieldByName(QStringLiteral("GRUPO"))->SetAsInteger(i + 1);
+            ds.FieldByName(QStringLiteral("NOME"))->SetAsString(QLatin1String(nomes[i]));
+            ds.Post();
+        }
+        fonte.SetDataSet(&ds);
+    }
+};
+
+// A panel with a radio group of three items, a lookup combo box, a lookup
+// edit and a record lookup, on a shown form.
+struct TPainelEscolhas {
+    TListaGrupos lista;
+    QWidget form;
+    QWidget *pnl;
+    TRadioGroup *rdg;
+    TDBLookupComboBox *lkp;
+    TJvDBLookupEdit *jvl;
+    TEditSelRegistro *esr;
+    TPainelEscolhas()
+    {
+        form.setObjectName(QStringLiteral("frmTeste"));
+        pnl = Novo<QWidget>(&form, "pnlFiltro");
+        (new QVBoxLayout(&form))->addWidget(pnl);
+        auto *layout = new QVBoxLayout(pnl);
+        rdg = Novo<TRadioGroup>(pnl, "rdgTipo");
+        rdg->SetItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        lkp = Novo<TDBLookupComboBox>(pnl, "lkpGrupo");
+        lkp->SetKeyField(QStringLiteral("GRUPO"));
+        lkp->SetListField(QStringLiteral("NOME"));
+        lkp->SetListSource(&lista.fonte);
+        jvl = Novo<TJvDBLookupEdit>(pnl, "jvlGrupo");
+        jvl->SetKeyField(QStringLiteral("GRUPO"));
+        jvl->SetListField(QStringLiteral("NOME"));
+        jvl->SetListSource(&lista.fonte);
+        esr = Novo<TEditSelRegistro>(pnl, "esrMarca");
+        for (QWidget *w : std::initializer_list<QWidget *>{rdg, lkp, jvl, esr})
+            layout->addWidget(w);
+        form.resize(400, 300);
+        form.show();
+        QApplication::setActiveWindow(&form);
+    }
+    QAbstractButton *Botao(int i) const { return rdg->findChildren<QRadioButton *>().at(i); }
+};
 
 } // namespace
 
@@ -95,6 +161,87 @@ private slots:
         QString config;
         TEstadoControles::Monta(pnl, F(forma), config);
         QCOMPARE(config, esperado);
+    }
+
+    // A radio group is one control holding its item index (its buttons
+    // are not walked); the lookup combo box writes its key; the lookup
+    // edit its key too, for scheduled reports only; the record lookup its
+    // Text. Each reads back onto the same control.
+    void choiceControlsWriteAndReadTheirOwnValue_data()
+    {
+        QTest::addColumn<int>("forma");
+        QTest::addColumn<QString>("esperado");
+        QTest::addColumn<QString>("outro");
+        QTest::addColumn<QString>("jvlLido");
+        QTest::newRow("screen") << int(F::Tela) << "rdgTipo||1;;lkpGrupo||2;;esrMarca||VW;;"
+                                << "rdgTipo||2;;lkpGrupo||3;;jvlGrupo||1;;esrMarca||ABC;;"
+                                << "2";
+        QTest::newRow("scheduled report")
+            << int(F::Agenda) << "rdgTipo||1;;lkpGrupo||2;;jvlGrupo||2;;esrMarca||VW;;"
+            << "rdgTipo||2;;lkpGrupo||3;;jvlGrupo||1;;esrMarca||ABC;;"
+            << "1";
+    }
+    void choiceControlsWriteAndReadTheirOwnValue()
+    {
+        QFETCH(int, forma);
+        QFETCH(QString, esperado);
+        QFETCH(QString, outro);
+        QFETCH(QString, jvlLido);
+        TPainelEscolhas p;
+        QVERIFY(QTest::qWaitForWindowExposed(&p.form));
+        // The user clicks the second button, steps the combo box to its
+        // second row and types the name of group 2.
+        QTest::mouseClick(p.Botao(1), Qt::LeftButton, {}, QPoint(8, p.Botao(1)->height() / 2));
+        p.lkp->setFocus();
+        QTest::keyClick(p.lkp, Qt::Key_Down);
+        QTest::keyClick(p.lkp, Qt::Key_Down);
+        QTest::keyClicks(p.jvl, QStringLiteral("Dois"));
+        p.esr->SetText(QStringLiteral("VW"));
+        QCOMPARE(p.rdg->ItemIndex(), 1);
+        QCOMPARE(p.lkp->KeyValue().toInt(), 2);
+        QCOMPARE(p.jvl->LookupValue(), QStringLiteral("2"));
+
+        QString config;
+        TEstadoControles::Monta(p.pnl, F(forma), config);
+        QCOMPARE(config, esperado);
+
+        TEstadoControles::Aplica(p.pnl, F(forma), outro);
+        QCOMPARE(p.rdg->ItemIndex(), 2);
+        QVERIFY(p.Botao(2)->isChecked());
+        QVERIFY(!p.Botao(1)->isChecked());
+        QCOMPARE(p.lkp->KeyValue().toInt(), 3);
+        QCOMPARE(p.lkp->currentText(), QStringLiteral("Tres"));
+        // A screen's settings leave the lookup edit alone.
+        QCOMPARE(p.jvl->LookupValue(), jvlLido);
+        QCOMPARE(p.esr->Text(), QStringLiteral("ABC"));
+
+        // What was written reads back as it was.
+        TEstadoControles::Aplica(p.pnl, F(forma), config);
+        QCOMPARE(p.rdg->ItemIndex(), 1);
+        QCOMPARE(p.lkp->KeyValue().toInt(), 2);
+        QCOMPARE(p.jvl->LookupValue(), QStringLiteral("2"));
+        QCOMPARE(p.jvl->text(), QStringLiteral("Dois"));
+        QCOMPARE(p.esr->Text(), QStringLiteral("VW"));
+    }
+
+    void emptyChoicesReadBackEmpty()
+    {
+        TPainelEscolhas p;
+        QString config;
+        TEstadoControles::Monta(p.pnl, F::Agenda, config);
+        QCOMPARE(config, QStringLiteral("rdgTipo||-1;;lkpGrupo||;;jvlGrupo||;;esrMarca||;;"));
+        QTest::mouseClick(p.Botao(0), Qt::LeftButton, {}, QPoint(8, p.Botao(0)->height() / 2));
+        p.lkp->SetKeyValue(1);
+        p.jvl->SetLookupValue(QStringLiteral("1"));
+        TEstadoControles::Aplica(p.pnl, F::Agenda, config);
+        QCOMPARE(p.rdg->ItemIndex(), -1);
+        QVERIFY(VarIsNull(p.lkp->KeyValue()));
+        QCOMPARE(p.lkp->currentIndex(), -1);
+        QCOMPARE(p.jvl->LookupValue(), QString());
+        // An index that is no number stops the restore there.
+        QVERIFY_THROWS_EXCEPTION(
+            EConvertError,
+            TEstadoControles::Aplica(p.pnl, F::Tela, QStringLiteral("rdgTipo||x;;")));
     }
 
     void walksContainersDepthFirstAndOnlyInside()
