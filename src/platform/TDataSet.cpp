@@ -1252,12 +1252,42 @@ void TDataSet::Post()
             m_cur = m_view.empty() ? -1 : std::clamp(m_cur, 0, int(m_view.size()) - 1);
     }
     DiscardBuffer();
+    CompactStore();
     m_bof = m_eof = false;
     if (m_view.empty())
         m_bof = m_eof = true;
     SetState(dsBrowse);
     NotifyRecord();
     Fire(AfterPost);
+}
+
+void TDataSet::CompactStore()
+{
+    // Every post writes a slot and leaves the one it replaced: once those
+    // outnumber the used rows still name, the live ones move to a new
+    // store (a slot that two rows' values share stays shared).
+    const size_t used = m_store->SlotCount();
+    if (used < 1024 || used / 2 < m_rows.size())
+        return;
+    size_t live = 0;
+    for (const auto &r : m_rows)
+        live += r->orig != TRowStore::NoSlot && r->orig != r->cur ? 2 : 1;
+    if (used / 2 < live)
+        return;
+    auto store = std::make_shared<TRowStore>(m_store->Kinds());
+    std::vector<TRowStore::TSlot> moved(used, TRowStore::NoSlot);
+    const auto move = [&](TRowStore::TSlot &slot) {
+        if (slot == TRowStore::NoSlot)
+            return;
+        if (moved[slot] == TRowStore::NoSlot)
+            moved[slot] = store->AppendFrom(*m_store, slot);
+        slot = moved[slot];
+    };
+    for (const auto &r : m_rows) {
+        move(r->cur);
+        move(r->orig);
+    }
+    m_store = std::move(store);
 }
 
 qint64 TDataSet::OrdBefore(const Row *next)

@@ -235,6 +235,7 @@ protected:
         return m_store->Append(values);
     }
     quint32 NextChangeSeq();
+    void CompactStore();
 
     // What a dataset that is opened without a packet reads its rows from;
     // the base has no source and raises.

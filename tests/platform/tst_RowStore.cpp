@@ -1,4 +1,6 @@
 #include "TBcd.h"
+#include "TDataSet.h"
+#include "TField.h"
 #include "TRowStore.h"
 #include "TestRegistry.h"
 #include "ValueConv.h"
@@ -180,6 +182,51 @@ private slots:
         QCOMPARE(store.Value(1, 1), QVariant(4));
         QCOMPARE(store.Value(1, 2), QVariant(QDateTime(QDate(2020, 5, 2), QTime(0, 0))));
         QCOMPARE(store.Value(1, 2).toDateTime().timeSpec(), Qt::LocalTime);
+    }
+
+    // Posts leave the slots they replace behind; however many there are,
+    // every row keeps its current and original values, and an undo brings
+    // the originals back.
+    void manyPostsKeepEveryValue()
+    {
+        TDataSet ds;
+        ds.FieldDefs().Add(QStringLiteral("ID"), ftInteger);
+        ds.FieldDefs().Add(QStringLiteral("NOME"), ftString, 20);
+        ds.CreateDataSet();
+        for (int i = 1; i <= 5; ++i) {
+            ds.Append();
+            ds.FieldByName(QStringLiteral("ID"))->SetValue(i);
+            ds.FieldByName(QStringLiteral("NOME"))->SetValue(QStringLiteral("n%1").arg(i));
+            ds.Post();
+        }
+        ds.MergeChangeLog();
+        QVERIFY(ds.Locate(QStringLiteral("ID"), 2));
+        ds.Delete();
+        QVERIFY(ds.Locate(QStringLiteral("ID"), 3));
+        ds.Edit();
+        ds.FieldByName(QStringLiteral("NOME"))->SetValue(QStringLiteral("mudado"));
+        ds.Post();
+        QVERIFY(ds.Locate(QStringLiteral("ID"), 1));
+        for (int k = 0; k < 5000; ++k) {
+            ds.Edit();
+            ds.FieldByName(QStringLiteral("NOME"))->SetValue(QStringLiteral("v%1").arg(k));
+            ds.Post();
+        }
+        QCOMPARE(ds.RecordCount(), 4);
+        QCOMPARE(ds.ChangeCount(), 3);
+        const auto nome = [&](int id) {
+            return ds.Lookup(QStringLiteral("ID"), id, QStringLiteral("NOME")).toString();
+        };
+        QCOMPARE(nome(1), QStringLiteral("v4999"));
+        QVERIFY(ds.Locate(QStringLiteral("ID"), 1));
+        QCOMPARE(ds.FieldByName(QStringLiteral("NOME"))->OldValue().toString(),
+                 QStringLiteral("n1"));
+        QCOMPARE(nome(3), QStringLiteral("mudado"));
+        QCOMPARE(nome(4), QStringLiteral("n4"));
+        ds.CancelUpdates();
+        QCOMPARE(ds.RecordCount(), 5);
+        for (int i = 1; i <= 5; ++i)
+            QCOMPARE(nome(i), QStringLiteral("n%1").arg(i));
     }
 };
 
