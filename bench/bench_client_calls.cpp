@@ -177,7 +177,7 @@ double PostgresMillis(PGconn *conn, int *linhas)
     }
     const int n = PQntuples(r);
     const int cols = PQnfields(r);
-    std::vector<Oid> types(size_t(cols));
+    std::vector<Oid> types(static_cast<size_t>(cols));
     for (int c = 0; c < cols; ++c)
         types[size_t(c)] = PQftype(r, c);
     qint64 soma = 0;
@@ -397,14 +397,14 @@ int main(int argc, char **argv)
                 leitor.Head(parte.Head);
             leitor.Rows(parte.Rows, parte.RowCount);
         }
-        TDataPacket pacote = leitor.Take();
+        TDataPacket pacote = leitor.TakeCompact();
         decodeRuns.push_back(double(timer.nsecsElapsed()) / 1e6);
 
         timer.restart();
         {
             TClientDataSet a, b;
             a.SetData(std::move(pacote));
-            b.SetData(a.TakeData());
+            b.SetData(a.TakeCompactData());
         }
         cargaRuns.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
