@@ -4,11 +4,16 @@
 //     user) through the connection module's proxy over loopback, against a
 //     raw TCP ping-pong that moves the same number of bytes each way;
 //  2. TdmConexao::RetornaDataset of 100,000 rows of ten columns, against
-//     stepping the same query in-process with the SQLite C API.
+//     stepping the same query in-process with the SQLite C API, and against
+//     PostgreSQL fetching the same rows through libpq over loopback (a
+//     throwaway cluster; skipped with a line saying why when PostgreSQL or
+//     libpq is not installed). The client's heap for the dataset is given
+//     as a multiple of the packet before the filters.
 // The server runs in-process with the filters of its settings (PC1 and
 // zlib). Run by hand:
 //   bench_client_calls [calls] [rows] [rounds]
 #include "BenchLoopback.h"
+#include "BenchPostgres.h"
 #include "BenchSessao.h"
 #include "DataPacketCodec.h"
 #include "ESqliteError.h"
@@ -36,6 +41,7 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <cstdlib>
 #include <malloc.h>
 #include <sqlite3.h>
 
@@ -137,6 +143,81 @@ double SqliteMillis(const QString &arquivo, int *linhas)
     return ms;
 }
 
+#ifdef OMBRIL_BENCH_LIBPQ
+// The same table in PostgreSQL, of the same rows.
+bool PreparaPostgres(const TPostgresCluster &pg, int linhas, QString *why)
+{
+    const QByteArray script =
+        QStringLiteral(
+            "create table T_BENCH (ID integer not null primary key, EMPRESA integer, REVENDA "
+            "integer, NOME varchar(40), CIDADE varchar(30), UF varchar(2), VALOR numeric(15,2), "
+            "QUANTIDADE integer, DATA timestamp, SITUACAO varchar(1));"
+            "insert into T_BENCH select i, 1, i %% 7 + 1, 'CLIENTE ' || i, 'SAO PAULO', 'SP', "
+            "(i %% 100000) / 100.0, i %% 500, timestamp '2023-02-25' + (i %% 3650) * interval "
+            "'1 day', 'A' from generate_series(1, %1) i;"
+            "analyze T_BENCH;")
+            .arg(linhas)
+            .replace(QStringLiteral("%%"), QStringLiteral("%"))
+            .toUtf8();
+    return pg.Exec(script.constData(), why);
+}
+
+// The client's fetch: PQexec in text format, the whole result, every value
+// converted as its column's type (numbers parsed, texts into QString, the
+// timestamps into wall-clock milliseconds).
+double PostgresMillis(PGconn *conn, int *linhas)
+{
+    QElapsedTimer timer;
+    timer.start();
+    PGresult *r = PQexec(conn, kConsulta);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        PQclear(r);
+        *linhas = 0;
+        return 0;
+    }
+    const int n = PQntuples(r);
+    const int cols = PQnfields(r);
+    std::vector<Oid> types(static_cast<size_t>(cols));
+    for (int c = 0; c < cols; ++c)
+        types[size_t(c)] = PQftype(r, c);
+    qint64 soma = 0;
+    for (int i = 0; i < n; ++i) {
+        for (int c = 0; c < cols; ++c) {
+            if (PQgetisnull(r, i, c))
+                continue;
+            const char *v = PQgetvalue(r, i, c);
+            switch (types[size_t(c)]) {
+            case 23: // int4
+            case 20: // int8
+                soma += std::strtoll(v, nullptr, 10);
+                break;
+            case 1700: // numeric
+                soma += qint64(std::strtod(v, nullptr));
+                break;
+            case 1114: { // timestamp, "YYYY-MM-DD HH:MM:SS"
+                const auto d = [v](int at, int len) {
+                    int x = 0;
+                    for (int k = 0; k < len; ++k)
+                        x = x * 10 + (v[at + k] - '0');
+                    return x;
+                };
+                const qint64 day = QDate(d(0, 4), d(5, 2), d(8, 2)).toJulianDay();
+                soma += day * 86400000 + qint64(d(11, 2) * 3600 + d(14, 2) * 60 + d(17, 2)) * 1000;
+                break;
+            }
+            default:
+                soma += QString::fromUtf8(v, PQgetlength(r, i, c)).size();
+                break;
+            }
+        }
+    }
+    PQclear(r);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    *linhas = soma != 0 ? n : 0;
+    return ms;
+}
+#endif
+
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -210,12 +291,23 @@ int main(int argc, char **argv)
 
     // 2. A large query into a client dataset, the median of `rounds` runs
     // of each (this machine may be shared).
-    std::vector<double> sqliteRuns, retornaRuns;
-    int linhasSqlite = 0;
+    TPostgresCluster pg;
+    QString semPostgres;
+    bool comPostgres = pg.Start(&semPostgres);
+#ifdef OMBRIL_BENCH_LIBPQ
+    if (comPostgres && !PreparaPostgres(pg, rows, &semPostgres))
+        comPostgres = false;
+#endif
+    std::vector<double> sqliteRuns, retornaRuns, postgresRuns;
+    int linhasSqlite = 0, linhasPostgres = 0;
     int linhas = 0, colunas = 0;
     qint64 heapDataset = 0, rssDataset = 0;
     for (int r = 0; r < rounds; ++r) {
         sqliteRuns.push_back(SqliteMillis(options.DatabaseFile, &linhasSqlite));
+#ifdef OMBRIL_BENCH_LIBPQ
+        if (comPostgres)
+            postgresRuns.push_back(PostgresMillis(pg.Connection(), &linhasPostgres));
+#endif
         const THeap antes = Heap();
         TClientDataSet *cds = nullptr;
         timer.restart();
@@ -238,6 +330,15 @@ int main(int argc, char **argv)
         << QString::number(retorna, 'f', 1) << " ms; SQLite C API " << linhasSqlite << " rows in "
         << QString::number(sqlite, 'f', 1) << " ms, ratio "
         << QString::number(retorna / sqlite, 'f', 2) << " (medians of " << rounds << ")\n";
+    if (comPostgres) {
+        const double postgres = Median(postgresRuns);
+        out << "  PostgreSQL through libpq over loopback: " << linhasPostgres << " rows in "
+            << QString::number(postgres, 'f', 1) << " ms; RetornaDataset/PostgreSQL ratio "
+            << QString::number(retorna / postgres, 'f', 2) << "\n";
+    } else {
+        out << "  PostgreSQL comparison skipped: " << semPostgres << "\n";
+    }
+    pg.Stop();
 
     // Where the time goes, each stage alone: the server's query and packet;
     // the request with the parts of its packet taken as they come and left
@@ -296,14 +397,14 @@ int main(int argc, char **argv)
                 leitor.Head(parte.Head);
             leitor.Rows(parte.Rows, parte.RowCount);
         }
-        TDataPacket pacote = leitor.Take();
+        TDataPacket pacote = leitor.TakeCompact();
         decodeRuns.push_back(double(timer.nsecsElapsed()) / 1e6);
 
         timer.restart();
         {
             TClientDataSet a, b;
             a.SetData(std::move(pacote));
-            b.SetData(a.TakeData());
+            b.SetData(a.TakeCompactData());
         }
         cargaRuns.push_back(double(timer.nsecsElapsed()) / 1e6);
     }

@@ -126,7 +126,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rodadas = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 9;
+    // Each change takes a few milliseconds on a shared machine: enough
+    // rounds that the medians, and their ratio, hold still between runs.
+    const int rodadas = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 41;
     QTextStream out(stdout);
 
     QTemporaryDir dir;
@@ -234,7 +236,9 @@ int main(int argc, char **argv)
     }
 
     std::vector<double> tela_ms, direto_ms;
-    for (int r = 0; r < rodadas; ++r) {
+    // The first rounds of both sides warm caches and are not counted.
+    constexpr int aquecimento = 4;
+    for (int r = 0; r < rodadas + aquecimento; ++r) {
         // Back and forth between the two numbers.
         tela_ms.push_back(r % 2 == 0 ? troca(101, 100) : troca(100, 101));
 
@@ -251,6 +255,10 @@ int main(int argc, char **argv)
         }
         db.Commit();
         direto_ms.push_back(t.nsecsElapsed() / 1e6);
+        if (r < aquecimento) {
+            tela_ms.pop_back();
+            direto_ms.pop_back();
+        }
     }
     const double mt = Mediana(tela_ms), md = Mediana(direto_ms);
     out << "statements per change: " << comandos.size() << " replayed, " << comParametros

@@ -590,7 +590,7 @@ void TdmConexao::AbreConsulta(TClientDataSet *&PfcdsTemp, const QString &sPfComa
         a->SetVisible(false);
     }
     // The rows move over: the query dataset is closed here anyway.
-    novo->SetData(cdsConsulta->TakeData());
+    novo->SetData(cdsConsulta->TakeCompactData());
     novo->Open();
     // Owned by the module from here on; the caller frees it when done.
     novo->setParent(this);

@@ -153,41 +153,50 @@ void TClientDataSet::Reconcile(Row *row, const TUpdateErrorInfo &error, bool *ab
     case raCancel:
         RevertRow(row);
         break;
-    case raCorrect:
+    case raCorrect: {
+        std::vector<QVariant> values = CurValues(row);
         for (int c = 0; c < ncols; ++c) {
             if (ctx.corrections[size_t(c)].isValid())
-                row->cur[size_t(c)] = stored(ctx.corrections[size_t(c)]);
+                values[size_t(c)] = stored(ctx.corrections[size_t(c)]);
         }
+        row->cur = StoreValues(values);
         RecalcRow(row);
         break;
-    case raMerge:
-        if (row->orig.empty())
+    }
+    case raMerge: {
+        if (row->orig == TRowStore::NoSlot)
             break; // an insert has no original to merge into
+        std::vector<QVariant> cur = CurValues(row);
+        std::vector<QVariant> orig = OrigValues(row);
         for (int c = 0; c < ncols; ++c) {
             const QVariant &cv = ctx.curValues[size_t(c)];
             if (!cv.isValid())
                 continue;
             const TValueKind kind = ValueKindOf(FieldDefs()[c].DataType);
             const bool clientChanged =
-                ValueConv::Compare(row->cur[size_t(c)], row->orig[size_t(c)], kind) != 0;
-            row->orig[size_t(c)] = stored(cv);
+                ValueConv::Compare(cur[size_t(c)], orig[size_t(c)], kind) != 0;
+            orig[size_t(c)] = stored(cv);
             if (!clientChanged)
-                row->cur[size_t(c)] = stored(cv);
+                cur[size_t(c)] = stored(cv);
         }
+        row->orig = StoreValues(orig);
+        row->cur = StoreValues(cur);
         RecalcRow(row);
         break;
+    }
     case raRefresh: {
         if (row->status == usInserted) {
             EraseRow(row); // nothing in the database to refresh from
             break;
         }
-        std::vector<QVariant> values = row->orig;
+        std::vector<QVariant> values =
+            row->orig != TRowStore::NoSlot ? OrigValues(row) : CurValues(row);
         for (int c = 0; c < ncols; ++c) {
             if (ctx.curValues[size_t(c)].isValid())
                 values[size_t(c)] = stored(ctx.curValues[size_t(c)]);
         }
-        row->cur = std::move(values);
-        row->orig.clear();
+        row->cur = StoreValues(values);
+        row->orig = TRowStore::NoSlot;
         row->status = usUnmodified;
         row->changeSeq = 0;
         RecalcRow(row);

@@ -22,3 +22,16 @@ void TDataPacket::TornaNomesUnicos(QList<Field> &fields)
         usados << nome;
     }
 }
+
+void TDataPacket::ExpandRows()
+{
+    if (!Store)
+        return;
+    Rows.reserve(Rows.size() + Store->SlotCount());
+    for (size_t i = 0; i < Store->SlotCount(); ++i) {
+        Row row;
+        row.Values = Store->Values(TRowStore::TSlot(i));
+        Rows.push_back(std::move(row));
+    }
+    Store.reset();
+}

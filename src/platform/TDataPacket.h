@@ -1,11 +1,13 @@
 #pragma once
 
 #include "DBTypes.h"
+#include "TRowStore.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <vector>
 
 // The rows of a dataset as they travel between a provider and a client
@@ -45,6 +47,15 @@ public:
     // True when the rows carry statuses (a data packet with pending changes,
     // or a delta). A plain packet has every row usUnmodified.
     bool HasChangeLog = false;
+    // The rows held compactly instead, as the client's decoder and a
+    // dataset handing its rows over make them: every slot of Store, in
+    // order, is one unmodified row, and Rows is empty. Whoever keeps a
+    // shared store writes to a copy of it.
+    std::shared_ptr<TRowStore> Store;
+
+    size_t RowCount() const { return Store ? Store->SlotCount() : Rows.size(); }
+    // Turns Store into Rows.
+    void ExpandRows();
 
     int FieldIndex(const QString &name) const; // case-insensitive; -1 when absent
     bool IsEmpty() const { return Fields.isEmpty(); }

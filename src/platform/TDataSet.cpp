@@ -249,10 +249,11 @@ QVariant TDataSet::RowFieldValue(const Row *row, const TField *field) const
     case fkData:
         if (field->m_column < 0)
             return QVariant(); // a dataset field
-        return row->cur[size_t(field->m_column)];
+        return CurValue(row, size_t(field->m_column));
     case fkCalculated:
-        return size_t(field->m_calcSlot) < row->calc.size() ? row->calc[size_t(field->m_calcSlot)]
-                                                            : QVariant();
+        return row->calc && size_t(field->m_calcSlot) < row->calc->size()
+                   ? (*row->calc)[size_t(field->m_calcSlot)]
+                   : QVariant();
     case fkLookup:
         return LookupFieldValue(field,
                                 [this, row](const TField *f) { return RowFieldValue(row, f); });
@@ -270,8 +271,8 @@ QVariant TDataSet::ReadField(const TField *field) const
     if (m_reconcile) {
         const Row *r = m_reconcile->row;
         if (field->FieldKind() == fkData)
-            return m_reconcile->kind == ukDelete ? r->orig[size_t(field->m_column)]
-                                                 : r->cur[size_t(field->m_column)];
+            return m_reconcile->kind == ukDelete ? OrigValue(r, size_t(field->m_column))
+                                                 : CurValue(r, size_t(field->m_column));
         return RowFieldValue(r, field);
     }
     const bool data = field->FieldKind() == fkData;
@@ -293,7 +294,9 @@ QVariant TDataSet::ReadField(const TField *field) const
             m_peek >= 0 && m_peek < int(m_view.size()) ? m_view[size_t(m_peek)] : CurrentRow();
         if (!r)
             return QVariant();
-        src = data ? &r->cur : &r->calc;
+        if (data)
+            return idx < m_store->ColumnCount() ? CurValue(r, idx) : QVariant();
+        src = r->calc.get();
         break;
     }
     }
@@ -388,7 +391,7 @@ QVariant TDataSet::FieldOldValue(const TField *field) const
         const Row *r = m_reconcile->row;
         if (m_reconcile->kind == ukInsert)
             return VarUnassigned();
-        return External(r->orig.empty() ? r->cur[col] : r->orig[col]);
+        return External(r->orig == TRowStore::NoSlot ? CurValue(r, col) : OrigValue(r, col));
     }
     if (m_state == dsInsert || m_state == dsInactive)
         return VarNull();
@@ -396,10 +399,10 @@ QVariant TDataSet::FieldOldValue(const TField *field) const
     if (!r)
         return VarNull();
     if (r->status == usModified || r->status == usDeleted)
-        return External(r->orig[col]);
+        return External(OrigValue(r, col));
     if (r->status == usInserted)
         return VarNull();
-    return External(r->cur[col]);
+    return External(CurValue(r, col));
 }
 
 QVariant TDataSet::FieldNewValue(const TField *field) const
@@ -414,11 +417,13 @@ QVariant TDataSet::FieldNewValue(const TField *field) const
     case ukDelete:
         return VarUnassigned();
     case ukInsert:
-        return External(r->cur[col]);
-    case ukModify:
-        if (SameValue(r->cur[col], r->orig[col], field->Kind()))
+        return External(CurValue(r, col));
+    case ukModify: {
+        const QVariant cur = CurValue(r, col);
+        if (SameValue(cur, OrigValue(r, col), field->Kind()))
             return VarUnassigned();
-        return External(r->cur[col]);
+        return External(cur);
+    }
     }
     return VarUnassigned();
 }
@@ -479,6 +484,7 @@ void TDataSet::DoOpen(TDataPacket *packet)
     } catch (...) {
         m_rows.clear();
         m_view.clear();
+        m_store.reset();
         DestroyDynamicFields();
         throw;
     }
@@ -563,39 +569,67 @@ void TDataSet::LoadPacket(TDataPacket &&packet)
 
     m_rows.clear();
     m_nested.clear();
-    m_rows.reserve(packet.Rows.size());
     const size_t ncols = size_t(m_columns.size());
+    std::vector<TValueKind> kinds(ncols);
+    for (size_t c = 0; c < ncols; ++c)
+        kinds[c] = ValueKindOf(m_columns[int(c)].DataType);
+    const bool converting = std::any_of(convert.begin(), convert.end(),
+                                        [](TValueKind k) { return k != TValueKind::None; });
     qint64 ord = 0;
-    for (auto &pr : packet.Rows) {
-        if (pr.Values.size() != ncols)
-            DatabaseError(
-                QStringLiteral("Pacote de dados inválido: linha com %1 valores para %2 campos")
-                    .arg(pr.Values.size())
-                    .arg(ncols));
+    const auto addRow = [&](TRowStore::TSlot cur, TRowStore::TSlot orig, TUpdateStatus status) {
         auto row = std::make_unique<Row>();
-        row->cur = std::move(pr.Values);
-        row->status = packet.HasChangeLog ? pr.Status : usUnmodified;
-        if (row->status == usModified || row->status == usDeleted) {
-            if (pr.Original.size() != ncols)
-                DatabaseError(
-                    QStringLiteral("Pacote de dados inválido: valores originais ausentes"));
-            row->orig = std::move(pr.Original);
-        }
-        for (size_t c = 0; c < ncols; ++c) {
-            if (convert[c] == TValueKind::None)
-                continue;
-            row->cur[c] = ValueConv::ToKind(row->cur[c], convert[c]);
-            if (!row->orig.empty())
-                row->orig[c] = ValueConv::ToKind(row->orig[c], convert[c]);
-        }
+        row->cur = cur;
+        row->orig = orig;
+        row->status = status;
         if (row->status != usUnmodified)
-            row->changeSeq = ++m_changeSeq;
+            row->changeSeq = NextChangeSeq();
         ord += kOrdGap;
         row->ord = ord;
         row->id = m_nextId++;
         m_rows.push_back(std::move(row));
+    };
+    if (packet.Store && packet.Store->Kinds() == kinds && !converting) {
+        // Compact rows are taken over as they are; a store another packet
+        // still shares is copied first, as the dataset writes to it.
+        if (packet.Store.use_count() > 1)
+            m_store = std::make_shared<TRowStore>(*packet.Store);
+        else
+            m_store = std::move(packet.Store);
+        packet.Store.reset();
+        const size_t n = m_store->SlotCount();
+        m_rows.reserve(n);
+        for (size_t i = 0; i < n; ++i)
+            addRow(TRowStore::TSlot(i), TRowStore::NoSlot, usUnmodified);
+    } else {
+        packet.ExpandRows();
+        m_store = std::make_shared<TRowStore>(kinds);
+        m_rows.reserve(packet.Rows.size());
+        for (auto &pr : packet.Rows) {
+            if (pr.Values.size() != ncols)
+                DatabaseError(
+                    QStringLiteral("Pacote de dados inválido: linha com %1 valores para %2 campos")
+                        .arg(pr.Values.size())
+                        .arg(ncols));
+            const TUpdateStatus status = packet.HasChangeLog ? pr.Status : usUnmodified;
+            const bool withOriginal = status == usModified || status == usDeleted;
+            if (withOriginal && pr.Original.size() != ncols)
+                DatabaseError(
+                    QStringLiteral("Pacote de dados inválido: valores originais ausentes"));
+            for (size_t c = 0; c < ncols; ++c) {
+                if (convert[c] == TValueKind::None)
+                    continue;
+                pr.Values[c] = ValueConv::ToKind(pr.Values[c], convert[c]);
+                if (withOriginal)
+                    pr.Original[c] = ValueConv::ToKind(pr.Original[c], convert[c]);
+            }
+            const TRowStore::TSlot cur = m_store->Append(pr.Values);
+            const TRowStore::TSlot orig =
+                withOriginal ? m_store->Append(pr.Original) : TRowStore::NoSlot;
+            addRow(cur, orig, status);
+            pr = TDataPacket::Row();
+        }
+        packet.Rows.clear();
     }
-    packet.Rows.clear();
 
     PrepareFilter();
     if (m_calcCount > 0) {
@@ -614,6 +648,7 @@ void TDataSet::Close()
     m_rows.clear();
     m_nested.clear();
     m_view.clear();
+    m_store.reset();
     m_cur = -1;
     m_bof = m_eof = true;
     m_filterExpr.reset();
@@ -684,21 +719,38 @@ TDataPacket::Field TDataSet::PacketField(int column) const
 
 // The packet of the stored rows; `take` moves their values out instead of
 // copying them (the caller closes the dataset right after).
-TDataPacket TDataSet::BuildPacket(bool take)
+TDataPacket TDataSet::BuildPacket(bool take, bool compact)
 {
     TDataPacket p;
     for (int c = 0; c < m_columns.size(); ++c)
         p.Fields << PacketField(c);
     p.HasChangeLog = ChangeCount() > 0;
+    if (compact && !p.HasChangeLog) {
+        // The store goes over whole when it holds exactly the rows in
+        // natural order; otherwise the rows are copied into a new one,
+        // still without building their values.
+        bool whole = m_store->SlotCount() == m_rows.size();
+        for (size_t i = 0; whole && i < m_rows.size(); ++i)
+            whole = m_rows[i]->cur == TRowStore::TSlot(i);
+        if (whole && take) {
+            p.Store = m_store;
+        } else {
+            p.Store = std::make_shared<TRowStore>(m_store->Kinds());
+            for (const auto &r : m_rows)
+                p.Store->AppendFrom(*m_store, r->cur);
+            p.Store->Squeeze();
+        }
+        return p;
+    }
     p.Rows.reserve(m_rows.size());
     for (const auto &r : m_rows) {
         if (!p.HasChangeLog && r->status == usDeleted)
             continue;
         TDataPacket::Row pr;
         pr.Status = r->status;
-        pr.Values = take ? std::move(r->cur) : r->cur;
-        if (p.HasChangeLog)
-            pr.Original = take ? std::move(r->orig) : r->orig;
+        pr.Values = CurValues(r.get());
+        if (p.HasChangeLog && r->orig != TRowStore::NoSlot)
+            pr.Original = OrigValues(r.get());
         p.Rows.push_back(std::move(pr));
     }
     return p;
@@ -718,6 +770,15 @@ TDataPacket TDataSet::TakeData()
         return TDataPacket();
     // A BeforeClose handler may still read the rows: they are copied then.
     TDataPacket p = BuildPacket(!BeforeClose);
+    Close();
+    return p;
+}
+
+TDataPacket TDataSet::TakeCompactData()
+{
+    if (!Active())
+        return TDataPacket();
+    TDataPacket p = BuildPacket(!BeforeClose, true);
     Close();
     return p;
 }
@@ -759,8 +820,9 @@ TDataPacket TDataSet::Delta() const
     for (const Row *r : DeltaRows()) {
         TDataPacket::Row pr;
         pr.Status = r->status;
-        pr.Values = r->cur;
-        pr.Original = r->orig;
+        pr.Values = CurValues(r);
+        if (r->orig != TRowStore::NoSlot)
+            pr.Original = OrigValues(r);
         p.Rows.push_back(std::move(pr));
     }
     return p;
@@ -791,7 +853,7 @@ void TDataSet::MergeRow(Row *row)
         return;
     }
     row->status = usUnmodified;
-    row->orig.clear();
+    row->orig = TRowStore::NoSlot;
     row->changeSeq = 0;
 }
 
@@ -803,8 +865,8 @@ void TDataSet::RevertRow(Row *row)
         return;
     case usModified:
     case usDeleted:
-        row->cur = std::move(row->orig);
-        row->orig.clear();
+        row->cur = row->orig;
+        row->orig = TRowStore::NoSlot;
         break;
     case usUnmodified:
         break;
@@ -1056,8 +1118,8 @@ void TDataSet::Edit()
     }
     Fire(BeforeEdit);
     Row *r = CurrentRow();
-    m_buf = r->cur;
-    m_calcBuf = r->calc;
+    m_buf = CurValues(r);
+    m_calcBuf = r->calc ? *r->calc : std::vector<QVariant>();
     m_calcBuf.resize(size_t(m_calcCount));
     m_editRow = r;
     m_modified = false;
@@ -1127,7 +1189,7 @@ void TDataSet::CheckUnique(const std::vector<QVariant> &values, const Row *self)
                 if (f->FieldKind() != fkData || f->m_column < 0)
                     continue;
                 const size_t c = size_t(f->m_column);
-                if (ValueConv::Compare(values[c], r->cur[c], f->Kind(), ci) != 0) {
+                if (ValueConv::Compare(values[c], CurValue(r.get(), c), f->Kind(), ci) != 0) {
                     same = false;
                     break;
                 }
@@ -1154,26 +1216,26 @@ void TDataSet::Post()
         Row *r = m_editRow;
         bool changed = false;
         for (int c = 0; c < m_columns.size() && !changed; ++c)
-            changed =
-                !SameValue(m_buf[size_t(c)], r->cur[size_t(c)], ValueKindOf(m_columns[c].DataType));
+            changed = !SameValue(m_buf[size_t(c)], CurValue(r, size_t(c)),
+                                 ValueKindOf(m_columns[c].DataType));
         if (changed) {
             const int oldIndex = ViewIndexOf(r);
             RemoveFromView(r);
             if (m_logChanges && r->status == usUnmodified) {
                 r->orig = r->cur;
                 r->status = usModified;
-                r->changeSeq = ++m_changeSeq;
+                r->changeSeq = NextChangeSeq();
             }
-            r->cur = std::move(m_buf);
+            r->cur = StoreValues(m_buf);
+            m_buf.clear();
             if (r->status == usModified) {
                 // Back to its original values: nothing is pending any more.
                 bool same = true;
                 for (int c = 0; c < m_columns.size() && same; ++c)
-                    same = SameValue(r->cur[size_t(c)], r->orig[size_t(c)],
-                                     ValueKindOf(m_columns[c].DataType));
+                    same = m_store->Compare(r->cur, r->orig, size_t(c), false) == 0;
                 if (same) {
                     r->status = usUnmodified;
-                    r->orig.clear();
+                    r->orig = TRowStore::NoSlot;
                     r->changeSeq = 0;
                 }
             }
@@ -1184,11 +1246,12 @@ void TDataSet::Post()
         }
     } else {
         auto row = std::make_unique<Row>();
-        row->cur = std::move(m_buf);
+        row->cur = StoreValues(m_buf);
+        m_buf.clear();
         row->id = m_nextId++;
         if (m_logChanges) {
             row->status = usInserted;
-            row->changeSeq = ++m_changeSeq;
+            row->changeSeq = NextChangeSeq();
         }
         if (m_insertAppend || !m_insertBefore) {
             row->ord = (m_rows.empty() ? 0 : m_rows.back()->ord) + kOrdGap;
@@ -1212,12 +1275,42 @@ void TDataSet::Post()
             m_cur = m_view.empty() ? -1 : std::clamp(m_cur, 0, int(m_view.size()) - 1);
     }
     DiscardBuffer();
+    CompactStore();
     m_bof = m_eof = false;
     if (m_view.empty())
         m_bof = m_eof = true;
     SetState(dsBrowse);
     NotifyRecord();
     Fire(AfterPost);
+}
+
+void TDataSet::CompactStore()
+{
+    // Every post writes a slot and leaves the one it replaced: once those
+    // outnumber the used rows still name, the live ones move to a new
+    // store (a slot that two rows' values share stays shared).
+    const size_t used = m_store->SlotCount();
+    if (used < 1024 || used / 2 < m_rows.size())
+        return;
+    size_t live = 0;
+    for (const auto &r : m_rows)
+        live += r->orig != TRowStore::NoSlot && r->orig != r->cur ? 2 : 1;
+    if (used / 2 < live)
+        return;
+    auto store = std::make_shared<TRowStore>(m_store->Kinds());
+    std::vector<TRowStore::TSlot> moved(used, TRowStore::NoSlot);
+    const auto move = [&](TRowStore::TSlot &slot) {
+        if (slot == TRowStore::NoSlot)
+            return;
+        if (moved[slot] == TRowStore::NoSlot)
+            moved[slot] = store->AppendFrom(*m_store, slot);
+        slot = moved[slot];
+    };
+    for (const auto &r : m_rows) {
+        move(r->cur);
+        move(r->orig);
+    }
+    m_store = std::move(store);
 }
 
 qint64 TDataSet::OrdBefore(const Row *next)
@@ -1282,7 +1375,7 @@ void TDataSet::Delete()
         RemoveFromView(r);
         if (r->status == usUnmodified) {
             r->orig = r->cur;
-            r->changeSeq = ++m_changeSeq;
+            r->changeSeq = NextChangeSeq();
         }
         r->status = usDeleted;
     }
@@ -1328,15 +1421,18 @@ TClientDataSet *TDataSet::NestedDataSet(const TField *field)
 void TDataSet::RecalcRow(Row *row)
 {
     if (m_calcCount == 0) {
-        row->calc.clear();
+        row->calc.reset();
         return;
     }
-    row->calc.assign(size_t(m_calcCount), QVariant());
-    if (!OnCalcFields)
+    auto calc = std::make_unique<std::vector<QVariant>>(size_t(m_calcCount));
+    if (!OnCalcFields) {
+        row->calc = std::move(calc);
         return;
+    }
+    const std::vector<QVariant> values = CurValues(row);
     const TDataSetState saved = m_state;
-    m_calcSource = &row->cur;
-    m_calcTarget = &row->calc;
+    m_calcSource = &values;
+    m_calcTarget = calc.get();
     m_state = dsCalcFields;
     struct Restore {
         TDataSet *ds;
@@ -1349,6 +1445,19 @@ void TDataSet::RecalcRow(Row *row)
         }
     } restore{this, saved};
     OnCalcFields(this);
+    row->calc = std::move(calc);
+}
+
+quint32 TDataSet::NextChangeSeq()
+{
+    if (m_changeSeq == std::numeric_limits<quint32>::max()) {
+        // Numbered again from 1, keeping their order.
+        std::vector<Row *> pending = DeltaRows();
+        m_changeSeq = 0;
+        for (Row *r : pending)
+            r->changeSeq = ++m_changeSeq;
+    }
+    return ++m_changeSeq;
 }
 
 // --- order and filter ------------------------------------------------------------------
@@ -1378,8 +1487,7 @@ std::vector<TDataSet::SortKey> TDataSet::CurrentSortKeys() const
 bool TDataSet::RowLess(const Row *a, const Row *b) const
 {
     for (const SortKey &k : m_sortKeys) {
-        const int c = ValueConv::Compare(a->cur[size_t(k.column)], b->cur[size_t(k.column)], k.kind,
-                                         k.caseInsensitive);
+        const int c = m_store->Compare(a->cur, b->cur, size_t(k.column), k.caseInsensitive);
         if (c != 0)
             return k.descending ? c > 0 : c < 0;
     }
@@ -1465,9 +1573,8 @@ void TDataSet::CheckIndexUnique(const std::vector<SortKey> &keys, const QString 
     for (size_t i = 1; i < m_view.size(); ++i) {
         bool same = true;
         for (const SortKey &k : keys) {
-            if (ValueConv::Compare(m_view[i - 1]->cur[size_t(k.column)],
-                                   m_view[i]->cur[size_t(k.column)], k.kind,
-                                   k.caseInsensitive) != 0) {
+            if (m_store->Compare(m_view[i - 1]->cur, m_view[i]->cur, size_t(k.column),
+                                 k.caseInsensitive) != 0) {
                 same = false;
                 break;
             }
@@ -1692,7 +1799,8 @@ bool TDataSet::FindKey(const QVariantList &keyValues)
     auto cmp = [this, &key, n](const Row *r) {
         for (size_t i = 0; i < n; ++i) {
             const SortKey &k = m_sortKeys[i];
-            int c = ValueConv::Compare(r->cur[size_t(k.column)], key[i], k.kind, k.caseInsensitive);
+            int c = ValueConv::Compare(CurValue(r, size_t(k.column)), key[i], k.kind,
+                                       k.caseInsensitive);
             if (c != 0)
                 return k.descending ? -c : c;
         }

@@ -5,6 +5,7 @@
 #include "TDataPacket.h"
 #include "TFieldDefs.h"
 #include "TIndexDefs.h"
+#include "TRowStore.h"
 
 #include <QObject>
 #include <QStringList>
@@ -31,9 +32,10 @@ class TField;
 //    included, in natural order (ascending Row::ord).
 //  - m_view holds the rows the cursor walks: not deleted, passing the filter,
 //    ordered by the current index and then by natural order.
-//  - every Row::cur has one value per stored column (FieldDefs); an invalid
-//    QVariant is null, any other value has its column's storage type.
-//  - Row::orig is filled exactly for usModified and usDeleted rows.
+//  - every Row::cur is a slot of m_store, which has one value per stored
+//    column (FieldDefs); an invalid QVariant is null, any other value has
+//    its column's storage type. Slots never change: an edit writes a new one.
+//  - Row::orig is a slot exactly for usModified and usDeleted rows.
 //  - a dataset field (ftDataSet) has no stored column: the nested rows of
 //    each record live in m_nested, under the record's row id, in memory
 //    only (no packet, delta or apply carries them).
@@ -137,6 +139,9 @@ public:
     // The same, with the rows moved out rather than copied: the dataset is
     // closed. For a copy whose source would be closed right after it.
     TDataPacket TakeData();
+    // As TakeData, with the rows kept compact (TDataPacket::Store) for
+    // another dataset's SetData.
+    TDataPacket TakeCompactData();
     // Replaces the rows (closing and opening the dataset); an empty packet
     // (no fields) just closes it.
     void SetData(const TDataPacket &packet);
@@ -208,15 +213,34 @@ signals:
     void UpdatingRecord();
 
 protected:
+    // A row's values live in m_store; a row is kept small, as a large
+    // answer has many.
     struct Row {
-        std::vector<QVariant> cur;
-        std::vector<QVariant> orig;
-        std::vector<QVariant> calc;
+        qint64 ord = 0; // natural order
+        quint64 id = 0; // bookmark
+        // Only in a dataset with calculated fields.
+        std::unique_ptr<std::vector<QVariant>> calc;
+        TRowStore::TSlot cur = TRowStore::NoSlot;
+        TRowStore::TSlot orig = TRowStore::NoSlot; // for usModified and usDeleted
+        quint32 changeSeq = 0;                     // when the pending change was first made
         TUpdateStatus status = usUnmodified;
-        qint64 ord = 0;        // natural order
-        quint64 id = 0;        // bookmark
-        quint64 changeSeq = 0; // when the pending change was first made
     };
+    QVariant CurValue(const Row *row, size_t column) const
+    {
+        return m_store->Value(row->cur, column);
+    }
+    QVariant OrigValue(const Row *row, size_t column) const
+    {
+        return m_store->Value(row->orig, column);
+    }
+    std::vector<QVariant> CurValues(const Row *row) const { return m_store->Values(row->cur); }
+    std::vector<QVariant> OrigValues(const Row *row) const { return m_store->Values(row->orig); }
+    TRowStore::TSlot StoreValues(const std::vector<QVariant> &values)
+    {
+        return m_store->Append(values);
+    }
+    quint32 NextChangeSeq();
+    void CompactStore();
 
     // What a dataset that is opened without a packet reads its rows from;
     // the base has no source and raises.
@@ -245,7 +269,7 @@ protected:
     void ResyncAfterRowChanges(TBookmark keep);
     void RecalcRow(Row *row);
     TDataPacket::Field PacketField(int column) const;
-    TDataPacket BuildPacket(bool take);
+    TDataPacket BuildPacket(bool take, bool compact = false);
 
 private:
     friend class TField;
@@ -309,6 +333,7 @@ private:
     std::vector<std::unique_ptr<TField>> m_fields;
     int m_calcCount = 0;
 
+    std::shared_ptr<TRowStore> m_store;
     std::vector<std::unique_ptr<Row>> m_rows;
     std::vector<Row *> m_view;
     int m_cur = -1;
@@ -316,7 +341,7 @@ private:
     bool m_eof = true;
     TDataSetState m_state = dsInactive;
     quint64 m_nextId = 1;
-    quint64 m_changeSeq = 0;
+    quint32 m_changeSeq = 0;
 
     // Edit and insert buffer.
     std::vector<QVariant> m_buf;

@@ -431,6 +431,9 @@ void TSqliteDatabase::Open(const QString &path, const Options &options)
     }
     m_path = path;
     sqlite3_extended_result_codes(m_db, 1);
+    // Every session holds a connection: a small lookaside (the default
+    // takes 120 KB each) keeps idle sessions cheap.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 128, 64);
     sqlite3_busy_timeout(m_db, std::max(0, options.BusyTimeoutMs));
     // "name" is always a name, never a text, as in the client's dialect.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -448,6 +451,10 @@ void TSqliteDatabase::Open(const QString &path, const Options &options)
     for (;;) {
         try {
             Setup();
+            // Reading the schema filled the page cache with pages of the
+            // catalog that the session, once it has parsed them, does not
+            // read again: an idle session keeps none of them.
+            sqlite3_db_release_memory(m_db);
             return;
         } catch (const ESqliteError &e) {
             if (!e.IsBusy() || deadline.hasExpired()) {

@@ -177,7 +177,9 @@ TDataPacket TDSProviderConnection::AS_GetRecords(const QString &providerName,
     // A large packet streams: its rows are decoded part by part while the
     // server still steps and sends the rest. The rows of a run that ends in
     // a failure are dropped with the packet.
-    DataPacketCodec::TPartReader parts;
+    // The rows are read on the reader's own thread while this one takes
+    // the next part off the wire and out of its filters.
+    DataPacketCodec::TPartReader parts(true);
     const std::function<void(TWirePacketPart &)> onPart = [&](TWirePacketPart &part) {
         if (!part.Head.isEmpty())
             parts.Head(part.Head);
@@ -186,7 +188,7 @@ TDataPacket TDSProviderConnection::AS_GetRecords(const QString &providerName,
     const TWireProviderAnswer answer = Request(std::move(r), &onPart);
     ReadBack(params, answer.Params);
     if (parts.Started())
-        return parts.Take();
+        return parts.TakeCompact();
     return DataPacketCodec::Decode(answer.DataPacket);
 }
 

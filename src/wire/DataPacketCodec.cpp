@@ -9,10 +9,15 @@
 #include <QCborStreamWriter>
 #include <QDateTime>
 
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
 
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace
 {
@@ -502,8 +507,15 @@ public:
 
 // --- packets ------------------------------------------------------------------
 
-void DataPacketCodec::Encode(QCborStreamWriter &w, const TDataPacket &p)
+void DataPacketCodec::Encode(QCborStreamWriter &w, const TDataPacket &packet)
 {
+    // Compact rows are written as values.
+    TDataPacket expanded;
+    if (packet.Store) {
+        expanded = packet;
+        expanded.ExpandRows();
+    }
+    const TDataPacket &p = packet.Store ? expanded : packet;
     const std::vector<TValueKind> kinds = KindsOf(p);
     w.startArray(4);
     w.append(kPacketMagic);
@@ -570,7 +582,114 @@ public:
         return m_p == m_end;
     }
 
+    // The same rows written straight into a compact store.
+    bool Read(qint64 count, const std::vector<TValueKind> &kinds, TRowStore &out)
+    {
+        quint64 n = 0;
+        if (!Head(4, n) || (count >= 0 && n != quint64(count)) || n > quint64(m_end - m_p))
+            return false;
+        const size_t columns = kinds.size();
+        const quint64 rows = n;
+        for (quint64 i = 0; i < rows; ++i) {
+            if (!Head(4, n) || n != columns)
+                return false;
+            for (size_t c = 0; c < columns; ++c)
+                if (!Put(kinds[c], out, c))
+                    return false;
+            out.EndRow();
+        }
+        return m_p == m_end;
+    }
+
 private:
+    bool Put(TValueKind kind, TRowStore &out, size_t column)
+    {
+        if (m_p == m_end)
+            return false;
+        if (*m_p == 0xf6) { // null
+            ++m_p;
+            out.PutNull(column);
+            return true;
+        }
+        const char *data = nullptr;
+        qsizetype size = 0;
+        qint64 n = 0;
+        switch (kind) {
+        case TValueKind::Text:
+            if (!Span(3, data, size) || !QByteArrayView(data, size).isValidUtf8())
+                return false;
+            out.PutBytes(column, data, size);
+            return true;
+        case TValueKind::Int32:
+            if (!Integer(n) || n < std::numeric_limits<int>::min() ||
+                n > std::numeric_limits<int>::max())
+                return false;
+            out.PutInt(column, n);
+            return true;
+        case TValueKind::Int64:
+            if (!Integer(n))
+                return false;
+            out.PutInt(column, n);
+            return true;
+        case TValueKind::Boolean:
+            if (*m_p != 0xf4 && *m_p != 0xf5)
+                return false;
+            out.PutInt(column, *m_p++ == 0xf5 ? 1 : 0);
+            return true;
+        case TValueKind::Float: {
+            if (*m_p != 0xfb || m_end - m_p < 9)
+                return false;
+            quint64 bits = 0;
+            for (int i = 1; i <= 8; ++i)
+                bits = (bits << 8) | m_p[i];
+            m_p += 9;
+            double d;
+            std::memcpy(&d, &bits, sizeof d);
+            out.PutDouble(column, d);
+            return true;
+        }
+        case TValueKind::Bcd: {
+            quint64 tag = 0, two = 0;
+            qint64 exp = 0, mantissa = 0;
+            if (!Head(6, tag) || tag != 4 || !Head(4, two) || two != 2 || !Integer(exp) ||
+                exp > 0 || exp < -TBcd::MaxDigits || !Integer(mantissa))
+                return false;
+            out.PutBcd(column, mantissa, int(-exp));
+            return true;
+        }
+        case TValueKind::Date: {
+            if (!Integer(n) || !QDate::fromJulianDay(n + kEpochJulianDay).isValid())
+                return false;
+            out.PutDay(column, n + kEpochJulianDay);
+            return true;
+        }
+        case TValueKind::Time:
+            if (!Integer(n) || n < 0 || n >= kMsPerDay)
+                return false;
+            out.PutInt(column, n);
+            return true;
+        case TValueKind::DateTime: {
+            if (!Integer(n))
+                return false;
+            qint64 day = n / kMsPerDay;
+            if (n % kMsPerDay < 0)
+                --day;
+            if (!QDate::fromJulianDay(day + kEpochJulianDay).isValid())
+                return false;
+            out.PutWallMillis(column, n);
+            return true;
+        }
+        case TValueKind::Bytes:
+            if (!Span(2, data, size))
+                return false;
+            out.PutBytes(column, data, size);
+            return true;
+        case TValueKind::None:
+            break;
+        }
+        return false;
+    }
+
     // The head of an item of `major` type with its argument.
     bool Head(int major, quint64 &n)
     {
@@ -810,11 +929,75 @@ TDataPacket DataPacketCodec::Decode(const QByteArray &bytes)
 
 // --- packets in parts -------------------------------------------------------------
 
-DataPacketCodec::TPartReader::TPartReader() = default;
-DataPacketCodec::TPartReader::~TPartReader() = default;
+struct DataPacketCodec::TPartReader::TWorker {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::deque<std::pair<QByteArray, qint64>> Queue;
+    bool Busy = false;
+    bool Stop = false;
+    std::exception_ptr Failure;
+    std::thread Thread;
+};
+
+DataPacketCodec::TPartReader::TPartReader(bool background)
+{
+    if (!background)
+        return;
+    m_worker = std::make_unique<TWorker>();
+    m_worker->Thread = std::thread([this, w = m_worker.get()] {
+        std::unique_lock<std::mutex> lock(w->Lock);
+        for (;;) {
+            w->Changed.wait(lock, [w] { return w->Stop || !w->Queue.empty(); });
+            if (w->Stop)
+                return;
+            auto [rows, count] = std::move(w->Queue.front());
+            w->Queue.pop_front();
+            if (w->Failure)
+                continue; // the packet is lost already
+            w->Busy = true;
+            lock.unlock();
+            std::exception_ptr failure;
+            try {
+                ReadRows(rows, count);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            rows = QByteArray();
+            lock.lock();
+            w->Busy = false;
+            if (failure)
+                w->Failure = failure;
+            w->Changed.notify_all();
+        }
+    });
+}
+
+DataPacketCodec::TPartReader::~TPartReader()
+{
+    if (!m_worker)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_worker->Lock);
+        m_worker->Stop = true;
+    }
+    m_worker->Changed.notify_all();
+    m_worker->Thread.join();
+}
+
+void DataPacketCodec::TPartReader::Drain()
+{
+    if (!m_worker)
+        return;
+    std::unique_lock<std::mutex> lock(m_worker->Lock);
+    m_worker->Changed.wait(lock, [this] { return m_worker->Queue.empty() && !m_worker->Busy; });
+    // A failure stays: the packet is lost whatever comes after it.
+    if (m_worker->Failure)
+        std::rethrow_exception(m_worker->Failure);
+}
 
 void DataPacketCodec::TPartReader::Head(const QByteArray &head)
 {
+    Drain();
     QCborStreamReader r(head);
     Reader in(r);
     TDataPacket p;
@@ -827,6 +1010,11 @@ void DataPacketCodec::TPartReader::Head(const QByteArray &head)
     m_packet = std::move(p);
     m_kinds = KindsOf(m_packet);
     m_started = true;
+    // Plain rows go straight into a compact store; rows with a change log
+    // keep their statuses and originals as values.
+    m_store.reset();
+    if (!m_packet.HasChangeLog)
+        m_store = std::make_shared<TRowStore>(m_kinds);
     if (!m_dates)
         m_dates = std::make_unique<TDateTimeCache>();
 }
@@ -839,6 +1027,36 @@ void DataPacketCodec::TPartReader::Rows(const QByteArray &rows, qint64 count)
     // anything is reserved for it.
     if (count < 0 || count > rows.size())
         Invalid("contagem de linhas impossível");
+    if (!m_worker) {
+        ReadRows(rows, count);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_worker->Lock);
+    // A failure stays: the packet is lost whatever comes after it.
+    if (m_worker->Failure)
+        std::rethrow_exception(m_worker->Failure);
+    m_worker->Queue.emplace_back(rows, count);
+    m_worker->Changed.notify_all();
+}
+
+void DataPacketCodec::TPartReader::ReadRows(const QByteArray &rows, qint64 count)
+{
+    if (m_store) {
+        const size_t before = m_store->SlotCount();
+        if (FastRows(rows, *m_dates).Read(count, m_kinds, *m_store))
+            return;
+        m_store->Truncate(before);
+        QCborStreamReader r(rows);
+        Reader in(r, m_dates.get());
+        in.EnterArray(count);
+        for (qint64 i = 0; i < count; ++i)
+            m_store->Append(ReadRow(in, false, m_kinds).Values);
+        in.LeaveArray();
+        in.Check();
+        if (r.currentOffset() != rows.size())
+            Invalid("bytes a mais depois das linhas");
+        return;
+    }
     if (!m_packet.HasChangeLog) {
         const size_t before = m_packet.Rows.size();
         if (FastRows(rows, *m_dates).Read(count, m_kinds, m_packet.Rows))
@@ -858,7 +1076,19 @@ void DataPacketCodec::TPartReader::Rows(const QByteArray &rows, qint64 count)
 
 TDataPacket DataPacketCodec::TPartReader::Take()
 {
+    TDataPacket p = TakeCompact();
+    p.ExpandRows();
+    return p;
+}
+
+TDataPacket DataPacketCodec::TPartReader::TakeCompact()
+{
+    Drain();
     m_started = false;
+    if (m_store) {
+        m_store->Squeeze();
+        m_packet.Store = std::move(m_store);
+    }
     return std::move(m_packet);
 }
 

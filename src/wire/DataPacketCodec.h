@@ -70,7 +70,11 @@ public:
     class TPartReader
     {
     public:
-        TPartReader();
+        // With `background`, the runs of rows are read on a thread of the
+        // reader's own, in order, while the caller takes the next part off
+        // the wire; a run that fails is raised by the next Head, Rows or
+        // Take, and the runs after it are dropped.
+        explicit TPartReader(bool background = false);
         ~TPartReader();
         TPartReader(const TPartReader &) = delete;
         TPartReader &operator=(const TPartReader &) = delete;
@@ -84,11 +88,21 @@ public:
         bool Started() const { return m_started; }
         // The packet read so far; the reader starts over.
         TDataPacket Take();
+        // The same with plain rows left compact (TDataPacket::Store), as a
+        // dataset takes them.
+        TDataPacket TakeCompact();
 
     private:
+        struct TWorker;
+        void ReadRows(const QByteArray &rows, qint64 count);
+        // Waits until every queued run is read; raises a run's failure.
+        void Drain();
+
+        std::unique_ptr<TWorker> m_worker;
         TDataPacket m_packet;
         std::vector<TValueKind> m_kinds;
         std::unique_ptr<TDateTimeCache> m_dates;
+        std::shared_ptr<TRowStore> m_store;
         bool m_started = false;
     };
 

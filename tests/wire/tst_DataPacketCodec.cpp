@@ -162,6 +162,56 @@ private slots:
         ComparePackets(DataPacketCodec::Decode(DataPacketCodec::Join(DataPacketCodec::EncodeHead(p),
                                                                      qint64(p.Rows.size()), all)),
                        p);
+        QVERIFY(!QTest::currentTestFailed());
+
+        // Read on the reader's own thread and left compact, as the client
+        // takes a large answer: a dataset loaded from it, and another that
+        // the first hands its rows to, hold the same rows.
+        DataPacketCodec::TPartReader background(true);
+        background.Head(DataPacketCodec::EncodeHead(p));
+        background.Rows(DataPacketCodec::EncodeRowRun(qint64(p.Rows.size()), all),
+                        qint64(p.Rows.size()));
+        TDataPacket compact = background.TakeCompact();
+        QVERIFY(compact.Store);
+        QVERIFY(compact.Rows.empty());
+        QCOMPARE(compact.RowCount(), p.Rows.size());
+        TDataSet first;
+        first.SetData(std::move(compact));
+        QCOMPARE(first.RecordCount(), 2);
+        QCOMPARE(first.Fields(0)->Value(), value);
+        TDataSet second;
+        second.SetData(first.TakeCompactData());
+        QVERIFY(!first.Active());
+        ComparePackets(second.Data(), p);
+        second.Next();
+        QVERIFY(second.Fields(0)->IsNull());
+    }
+
+    // A run read on the reader's thread that turns out bad fails the
+    // packet: by the next part or at the latest when the packet is taken.
+    void backgroundReaderRaisesABadRun()
+    {
+        const TDataPacket fields = DataPacketCodec::Decode(WithRows([](QCborStreamWriter &w) {
+            w.startArray(0);
+            w.endArray();
+        }));
+        DataPacketCodec::TPartReader reader(true);
+        reader.Head(DataPacketCodec::EncodeHead(fields));
+        const QByteArray good = QByteArray::fromHex("82810781"
+                                                    "08");
+        const QByteArray textInTheInteger = QByteArray::fromHex("81816161");
+        QString raised;
+        try {
+            reader.Rows(good, 2);
+            reader.Rows(textInTheInteger, 1);
+            reader.Rows(good, 2);
+            reader.TakeCompact();
+        } catch (const EDatabaseError &e) {
+            raised = e.Message();
+        }
+        QVERIFY2(raised.startsWith(QStringLiteral("Pacote de dados inválido")), qPrintable(raised));
+        // And it stays failed.
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, reader.TakeCompact());
     }
 
     // A run of rows must hold exactly the rows it announces, after a head.
