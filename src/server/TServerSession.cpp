@@ -2,6 +2,7 @@
 
 #include "EServerError.h"
 #include "ServerLog.h"
+#include "TDeclaredTypes.h"
 #include "TFailedHelloThrottle.h"
 #include "TServerCall.h"
 #include "TServerModule.h"
@@ -120,7 +121,7 @@ TSqliteDatabase &TServerSession::Database()
         o.BusyTimeoutMs = m_options.BusyTimeoutMs;
         db->Open(m_options.DatabaseFile, o);
         QString why;
-        if (!TSessionConfinement::Apply(*db, &why))
+        if (!TDeclaredTypes::Apply(*db, &why) || !TSessionConfinement::Apply(*db, &why))
             throw EServerError(why);
         QMutexLocker lock(&m_stopMutex);
         if (m_stopRequested)
