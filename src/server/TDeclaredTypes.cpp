@@ -25,6 +25,10 @@ namespace
 
 enum class Kind { Text, Number, Date };
 
+// Columns judged by one call: as pairs (an update), two arguments each, plus
+// two, well within SQLite's least limit on a function's arguments (127).
+constexpr size_t kColumnsPerCall = 60;
+
 // One constrained column. The columns of a table follow each other in the
 // list, in the order the table declares them.
 struct Column {
@@ -170,6 +174,12 @@ Verdict Judge(const Column &c, sqlite3_value *value)
     return v;
 }
 
+// The rules a function registration holds.
+const Rules *TheRules(sqlite3_context *ctx)
+{
+    return static_cast<const std::shared_ptr<const Rules> *>(sqlite3_user_data(ctx))->get();
+}
+
 // OMBRIL_TIPOS(first, pairs, value...): the row's constrained columns from
 // `first` on, each as its new value or, with `pairs` 1 (an update), as its
 // new and its old value, judged only when it changed. Fails the statement
@@ -177,7 +187,7 @@ Verdict Judge(const Column &c, sqlite3_value *value)
 // form, 0 when the row stays as it is.
 void CheckRow(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    const auto *rules = static_cast<const Rules *>(sqlite3_user_data(ctx));
+    const auto *rules = TheRules(ctx);
     if (argc < 2) {
         sqlite3_result_error(ctx, "OMBRIL_TIPOS: argumentos faltando", -1);
         return;
@@ -228,7 +238,7 @@ void CheckRow(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 // OMBRIL_TIPO_VALOR(column, value): the value in the form its column keeps.
 void StoredValue(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    const auto *rules = static_cast<const Rules *>(sqlite3_user_data(ctx));
+    const auto *rules = TheRules(ctx);
     const sqlite3_int64 index = argc == 2 ? sqlite3_value_int64(argv[0]) : -1;
     if (index < 0 || index >= sqlite3_int64(rules->Columns.size())) {
         sqlite3_result_error(ctx, "OMBRIL_TIPO_VALOR: coluna fora da lista", -1);
@@ -282,16 +292,35 @@ std::shared_ptr<const Rules> Build(TSqliteDatabase &db)
         }
         if (rules->Columns.size() == first)
             continue;
+        // A function takes a limited number of arguments: a wide table is
+        // judged in runs of columns, every run evaluated (a sum, never an
+        // OR that would stop at the first run asking for a rewrite).
         QStringList news, pairs, names, sets;
+        QStringList run, runPairs;
+        size_t runFirst = first;
+        const auto closeRun = [&](size_t next) {
+            if (!run.isEmpty()) {
+                news << QStringLiteral("OMBRIL_TIPOS(%1, 0, %2)").arg(runFirst).arg(run.join(u','));
+                pairs << QStringLiteral("OMBRIL_TIPOS(%1, 1, %2)")
+                             .arg(runFirst)
+                             .arg(runPairs.join(u','));
+            }
+            run.clear();
+            runPairs.clear();
+            runFirst = next;
+        };
         for (size_t k = first; k < rules->Columns.size(); ++k) {
+            if (k - runFirst == kColumnsPerCall)
+                closeRun(k);
             const Column &c = rules->Columns[k];
             const QString q = Quoted(c.Name);
-            news << QStringLiteral("NEW.") + q;
-            pairs << QStringLiteral("NEW.") + q << QStringLiteral("OLD.") + q;
+            run << QStringLiteral("NEW.") + q;
+            runPairs << QStringLiteral("NEW.") + q << QStringLiteral("OLD.") + q;
             names << q;
             if (c.kind != Kind::Text)
                 sets << q + QStringLiteral(" = OMBRIL_TIPO_VALOR(%1, %2)").arg(k).arg(q);
         }
+        closeRun(rules->Columns.size());
         QString where = QStringLiteral("rowid = NEW.rowid");
         if (withoutRowid) {
             QStringList parts;
@@ -305,16 +334,13 @@ std::shared_ptr<const Rules> Build(TSqliteDatabase &db)
                                                   .arg(Quoted(table), sets.join(u','), where);
         const QString name = QString(table).replace(u'"', u'_');
         script << QStringLiteral("CREATE TEMP TRIGGER %1 AFTER INSERT ON %2 "
-                                 "WHEN OMBRIL_TIPOS(%3, 0, %4) BEGIN %5 END")
-                      .arg(Quoted(QStringLiteral("OMBRIL_TIPOS_I_") + name), Quoted(table))
-                      .arg(first)
-                      .arg(news.join(u','), body);
+                                 "WHEN %3 > 0 BEGIN %4 END")
+                      .arg(Quoted(QStringLiteral("OMBRIL_TIPOS_I_") + name), Quoted(table),
+                           news.join(QStringLiteral(" + ")), body);
         script << QStringLiteral("CREATE TEMP TRIGGER %1 AFTER UPDATE OF %2 ON %3 "
-                                 "WHEN OMBRIL_TIPOS(%4, 1, %5) BEGIN %6 END")
+                                 "WHEN %4 > 0 BEGIN %5 END")
                       .arg(Quoted(QStringLiteral("OMBRIL_TIPOS_A_") + name), names.join(u','),
-                           Quoted(table))
-                      .arg(first)
-                      .arg(pairs.join(u','), body);
+                           Quoted(table), pairs.join(QStringLiteral(" + ")), body);
     }
     script << QStringLiteral("COMMIT");
     rules->Script = script.join(QStringLiteral(";\n"));

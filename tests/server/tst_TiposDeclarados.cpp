@@ -163,11 +163,12 @@ private slots:
             Valor(QStringLiteral("select %1 from T_TIPOS where ID = 2").arg(coluna)).toDouble(),
             guardado);
         // An update is stored the same way.
+        QVERIFY(Dml(*m_canal, QStringLiteral("insert into T_TIPOS (ID) values (3)")));
         QVERIFY2(Dml(*m_canal,
-                     QStringLiteral("update T_TIPOS set %1 = %2 where ID = 1").arg(coluna, valor)),
+                     QStringLiteral("update T_TIPOS set %1 = %2 where ID = 3").arg(coluna, valor)),
                  qPrintable(MensagemErro(*m_canal)));
         QCOMPARE(
-            Valor(QStringLiteral("select %1 from T_TIPOS where ID = 1").arg(coluna)).toDouble(),
+            Valor(QStringLiteral("select %1 from T_TIPOS where ID = 3").arg(coluna)).toDouble(),
             guardado);
     }
 
