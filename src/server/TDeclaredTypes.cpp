@@ -2,8 +2,12 @@
 
 #include "ESqliteError.h"
 #include "JulianDay.h"
+#include "SqlTokenizer.h"
+#include "TSessionConfinement.h"
 #include "TSqliteDatabase.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QStringList>
@@ -43,7 +47,13 @@ struct Column {
 // connections of several sessions read it at once.
 struct Rules {
     std::vector<Column> Columns;
-    QString Script; // the triggers
+    // By table name in upper case: the table's two triggers, and the name of
+    // its insert trigger, whose presence tells they are there.
+    struct Table {
+        QByteArray Script;
+        QByteArray InsertTrigger;
+    };
+    QHash<QString, Table> Tables;
 };
 
 // The constraint a declared type carries, if any.
@@ -274,7 +284,6 @@ std::shared_ptr<const Rules> Build(TSqliteDatabase &db)
                        "ORDER BY m.name, p.cid"),
         {}, &catalog);
     auto rules = std::make_shared<Rules>();
-    QStringList script{QStringLiteral("BEGIN")};
     for (qsizetype i = 0; i < catalog.Rows.size();) {
         const QString table = catalog.Rows[i].value(0).toString();
         const bool withoutRowid = catalog.Rows[i].value(4).toLongLong() != 0;
@@ -333,18 +342,77 @@ std::shared_ptr<const Rules> Build(TSqliteDatabase &db)
                                             : QStringLiteral("UPDATE %1 SET %2 WHERE %3;")
                                                   .arg(Quoted(table), sets.join(u','), where);
         const QString name = QString(table).replace(u'"', u'_');
+        const QString insertTrigger = QStringLiteral("OMBRIL_TIPOS_I_") + name;
+        QStringList script;
         script << QStringLiteral("CREATE TEMP TRIGGER %1 AFTER INSERT ON %2 "
                                  "WHEN %3 > 0 BEGIN %4 END")
-                      .arg(Quoted(QStringLiteral("OMBRIL_TIPOS_I_") + name), Quoted(table),
-                           news.join(QStringLiteral(" + ")), body);
+                      .arg(Quoted(insertTrigger), Quoted(table), news.join(QStringLiteral(" + ")),
+                           body);
         script << QStringLiteral("CREATE TEMP TRIGGER %1 AFTER UPDATE OF %2 ON %3 "
                                  "WHEN %4 > 0 BEGIN %5 END")
                       .arg(Quoted(QStringLiteral("OMBRIL_TIPOS_A_") + name), names.join(u','),
                            Quoted(table), pairs.join(QStringLiteral(" + ")), body);
+        rules->Tables.insert(table.toUpper(),
+                             {script.join(QStringLiteral(";\n")).toUtf8(), insertTrigger.toUtf8()});
     }
-    script << QStringLiteral("COMMIT");
-    rules->Script = script.join(QStringLiteral(";\n"));
     return rules;
+}
+
+// The tables a statement may write: the names after INSERT ... INTO,
+// REPLACE INTO and UPDATE [OR ...], wherever they stand (a WITH before
+// them, an INSERT inside a trigger's text). A word that names no table
+// (UPDATE SET of an upsert) finds no rules and costs nothing.
+QStringList WrittenTables(const QString &sql)
+{
+    QStringList names;
+    if (!sql.contains(QLatin1String("INSERT"), Qt::CaseInsensitive) &&
+        !sql.contains(QLatin1String("UPDATE"), Qt::CaseInsensitive) &&
+        !sql.contains(QLatin1String("REPLACE"), Qt::CaseInsensitive))
+        return names;
+    const std::vector<SqlToken> t = SqlTokenizer::tokenize(sql);
+    const auto nameAt = [&](size_t i) {
+        if (i >= t.size() || (t[i].kind != SqlToken::Word && t[i].kind != SqlToken::QuotedName))
+            return;
+        // schema.table: the table is the last part.
+        if (i + 2 < t.size() && t[i + 1].kind == SqlToken::Dot &&
+            (t[i + 2].kind == SqlToken::Word || t[i + 2].kind == SqlToken::QuotedName))
+            i += 2;
+        names << (t[i].kind == SqlToken::QuotedName ? t[i].text.mid(1, t[i].text.size() - 2)
+                                                    : t[i].text);
+    };
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].isWord(u"INSERT") || t[i].isWord(u"REPLACE")) {
+            for (size_t j = i + 1; j < t.size() && j <= i + 3; ++j)
+                if (t[j].isWord(u"INTO")) {
+                    nameAt(j + 1);
+                    break;
+                }
+        } else if (t[i].isWord(u"UPDATE")) {
+            size_t j = i + 1;
+            if (j + 1 < t.size() && t[j].isWord(u"OR"))
+                j += 2;
+            nameAt(j);
+        }
+    }
+    return names;
+}
+
+// Whether the connection has its triggers for that table. Asked every
+// time: a trigger made inside a transaction goes if the transaction is
+// rolled back.
+bool HasTrigger(sqlite3 *handle, const QByteArray &name)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(handle,
+                           "SELECT 1 FROM sqlite_temp_master WHERE type = 'trigger' AND name = ?1",
+                           -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    return found;
 }
 
 // The rules are the same for every session of one schema: they are built
@@ -461,11 +529,33 @@ bool TDeclaredTypes::Apply(TSqliteDatabase &db, QString *error)
         }
         if (!Register(handle, rules))
             return fail(QString::fromUtf8(sqlite3_errmsg(handle)));
-        if (!rules->Script.isEmpty())
-            db.ExecuteScript(rules->Script);
+        // Triggers cost time and memory for every table a connection has
+        // them on, so a table gets its two the first time a statement of
+        // the session may write it, just before that statement is prepared.
+        db.SetStatementHook([rules](TSqliteDatabase &conexao, const QString &sql) {
+            for (const QString &tabela : WrittenTables(sql)) {
+                const auto t = rules->Tables.constFind(tabela.toUpper());
+                if (t == rules->Tables.constEnd() || HasTrigger(conexao.Handle(), t->InsertTrigger))
+                    continue;
+                // The session's confinement refuses schema changes, temporary
+                // triggers included: it steps aside for these two, whose
+                // text comes from the catalog, and is put back at once.
+                sqlite3 *h = conexao.Handle();
+                sqlite3_set_authorizer(h, nullptr, nullptr);
+                const int rc = sqlite3_exec(h, t->Script.constData(), nullptr, nullptr, nullptr);
+                const QString why =
+                    rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(h));
+                QString confinement;
+                if (!TSessionConfinement::Apply(conexao, &confinement))
+                    throw ESqliteError(confinement);
+                if (rc != SQLITE_OK)
+                    throw ESqliteError(QStringLiteral("Não foi possível preparar os tipos das "
+                                                      "colunas de %1: %2")
+                                           .arg(tabela, why),
+                                       rc);
+            }
+        });
     } catch (const ESqliteError &e) {
-        if (db.InTransaction())
-            db.Rollback();
         return fail(e.Message());
     }
     return true;

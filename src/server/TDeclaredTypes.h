@@ -22,20 +22,25 @@ class TSqliteDatabase;
 // session and its transaction go on.
 //
 // SQLite stores any value in any column, so the rules ride on TEMP triggers
-// of the connection, derived at open from the catalog (so that tables later
-// migrations add are covered, and the file itself carries nothing that
-// another connection would need to understand). Their WHEN clause is one
-// call of a function of ours over the row's constrained columns, which
-// refuses what does not fit and answers whether a value must be stored in
-// another form; only then does the trigger rewrite the row. Rows already in
-// the file stay as they are until written again.
+// of the connection, derived from the catalog as it stands after the
+// migrations (so tables later migrations add are covered, and the file
+// itself carries nothing another connection would need to understand).
+// Their WHEN clause calls a function of ours over the row's constrained
+// columns, which refuses what does not fit and answers whether a value must
+// be stored in another form; only then does the trigger rewrite the row.
+// A table gets its triggers the first time a statement of the session may
+// write it (a trigger costs its connection time and memory, and a session
+// writes few tables). Rows already in the file stay as they are until a
+// statement changes those values.
 class TDeclaredTypes
 {
 public:
-    // Installs the functions and the triggers on the connection; false,
-    // with the reason in `error`, when it could not be done (the caller must
-    // not serve the session then). Before the session's confinement, which
-    // refuses schema changes, temporary triggers included.
+    // Installs the functions and the statement hook on a client session's
+    // connection; false, with the reason in `error`, when it could not be
+    // done (the caller must not serve the session then). The connection is
+    // confined (TSessionConfinement) right after: the hook lifts that
+    // confinement only while it makes a table's triggers and confines the
+    // connection again.
     static bool Apply(TSqliteDatabase &db, QString *error = nullptr);
 
     // The decimal rounding the stored numbers get, half away from zero at

@@ -241,6 +241,23 @@ private slots:
                  QStringLiteral("revisto"));
     }
 
+    // The checks a table gets with the session's first write to it stay
+    // when the transaction of that write is rolled back.
+    void theChecksOutliveARolledBackTransaction()
+    {
+        QCOMPARE(Result(CallConexao(*m_canal, QStringLiteral("IniciaTransacao"))),
+                 TWireValue::FromBoolean(true));
+        QVERIFY(Dml(*m_canal, QStringLiteral("insert into T_TIPOS (ID, VALOR) values (2, 1.555)")));
+        QCOMPARE(Result(CallConexao(*m_canal, QStringLiteral("RollbackTransacao"))),
+                 TWireValue::FromBoolean(true));
+        QVERIFY(!Dml(*m_canal,
+                     QStringLiteral("insert into T_TIPOS (ID, SERIE) values (2, '123456789012')")));
+        QVERIFY2(MensagemErro(*m_canal).contains(QLatin1String("T_TIPOS.SERIE")),
+                 qPrintable(MensagemErro(*m_canal)));
+        QVERIFY(Dml(*m_canal, QStringLiteral("insert into T_TIPOS (ID, VALOR) values (2, 1.555)")));
+        QCOMPARE(Valor(QStringLiteral("select VALOR from T_TIPOS where ID = 2")).toDouble(), 1.56);
+    }
+
     // A statement on a connection of its own (ExecutaDML's clone) is held
     // to the same types.
     void aClonedConnectionKeepsTheTypesToo()
