@@ -13,6 +13,7 @@
 #include "TMessageDialog.h"
 #include "TMessageDialogService.h"
 #include "TextoExportacao.h"
+#include "TrevaskUtils.h"
 #include "UFuncoesData.h"
 #include "UVariaveis.h"
 #include "prxOmbril.h"
@@ -35,6 +36,8 @@ namespace
 const QString kProvider = QStringLiteral("dspDBGridTrevask");
 const QString kSel = QStringLiteral("SEL");
 const QString kMarcaOrdem = QStringLiteral("[*]");
+// The program's text log, beside the sign-in's lines.
+const QString kArquivoLog = QStringLiteral("logombril.txt");
 // The indicator's width; the vertical header is the indicator column.
 constexpr int kLarguraIndicador = 12;
 
@@ -882,14 +885,27 @@ void TDBGridTrevask::LeEstado()
     ds->Close();
 
     // Rows of fields the grid no longer shows are left aside; the rest are
-    // placed in the order of their positions, each within the columns.
+    // placed in the order of their positions, each within the columns. A
+    // field shown by several columns (or several columns without a field)
+    // has a row per column: its rows go back to its columns in position
+    // order, the first row to the field's first column, and so on.
     std::stable_sort(linhas.begin(), linhas.end(),
                      [](const Linha &a, const Linha &b) { return a.posicao < b.posicao; });
+    std::vector<const TColumn *> lugares;
+    for (const auto &c : m_colunas)
+        lugares.push_back(c.get());
     int fixas = 0;
     for (const Linha &l : linhas) {
-        const int i = ColumnIndexOfField(l.campo);
-        if (i < 0)
+        const auto lugar = std::find_if(lugares.begin(), lugares.end(), [&](const TColumn *c) {
+            return c && MesmoNome(c->FieldName, l.campo);
+        });
+        if (lugar == lugares.end())
             continue;
+        const TColumn *propria = *lugar;
+        *lugar = nullptr; // taken by this row
+        int i = 0;
+        while (m_colunas[size_t(i)].get() != propria)
+            ++i;
         TColumn *c = Columns(i);
         const bool tituloProprio = l.grade == QLatin1String("GRIDDEMANDA") &&
                                    c->FieldName.toUpper().contains(QLatin1String("DEMANDA_"));
@@ -940,7 +956,12 @@ void TDBGridTrevask::GravaEstado()
     // The old rows go in the same transaction as the new ones, so a failed
     // save keeps them. Inside a transaction of the session's the grid writes
     // nothing: committing or rolling back is not its call. Save failures
-    // are not shown; the user's layout simply stays unsaved.
+    // are not shown (the save runs after every click); they go to the
+    // program's text log, so that a layout that never stays can be traced.
+    const auto registraFalha = [&](const QString &motivo) {
+        GravaLinhaArquivo(kArquivoLog, QStringLiteral("Erro ao gravar o estado da grade %1.%2: %3")
+                                           .arg(unit, Grade(), motivo));
+    };
     if (DataSnap()) {
         TdmConexaoServerClient *servidor = ConexaoServerClient;
         if (!servidor)
@@ -951,11 +972,18 @@ void TDBGridTrevask::GravaEstado()
             bool ok = servidor->ExecutaDML(SqlApaga(), false);
             for (size_t i = 0; ok && i < insercoes.size(); ++i)
                 ok = servidor->ExecutaDML(insercoes[i], false);
-            if (ok)
+            if (!ok)
+                registraFalha(QStringLiteral("Erro ao executar DML. ") +
+                              servidor->GetMensagemErro());
+            if (ok) {
                 ok = servidor->ComitaTransacao();
+                if (!ok)
+                    registraFalha(servidor->GetMensagemErro());
+            }
             if (!ok)
                 servidor->RollbackTransacao();
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
+            registraFalha(TextoDoErro(e));
             try {
                 servidor->RollbackTransacao();
             } catch (const std::exception &) {
@@ -976,7 +1004,8 @@ void TDBGridTrevask::GravaEstado()
         for (const QString &sql : insercoes)
             ExecutaLocal(sql);
         SQLConnection->Commit();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        registraFalha(TextoDoErro(e));
         try {
             if (SQLConnection->InTransaction())
                 SQLConnection->Rollback();

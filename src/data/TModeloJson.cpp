@@ -10,6 +10,8 @@
 #include <QJsonParseError>
 #include <QMetaProperty>
 
+#include <climits>
+#include <cmath>
 #include <memory>
 
 namespace
@@ -102,7 +104,12 @@ void LeValor(QObject *modelo, const QMetaProperty &p, const QJsonValue &v)
         if (!v.isDouble())
             Incompativel(p);
         const double d = v.toDouble();
-        if (d != double(qint64(d)) || d < INT_MIN || d > INT_MAX)
+        // The range goes first: converting a double beyond the integer's
+        // range is undefined, whatever the comparison after it says.
+        if (!(d >= INT_MIN && d <= INT_MAX))
+            throw EConvertError(QStringLiteral("Valor JSON %1 fora do intervalo do campo %2")
+                                    .arg(QString::number(d, 'g', 17), QLatin1String(p.name())));
+        if (d != std::trunc(d))
             Incompativel(p);
         valor = int(d);
         break;

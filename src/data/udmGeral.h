@@ -851,6 +851,8 @@ private:
     bool AplicaPostagem(TDataSet *DataSet);
     // Rolls back a post's transaction that its post never reached.
     void DesfazTransacaoPendente();
+    // The same, only when that dataset's post holds the transaction.
+    void DesfazTransacaoDe(TDataSet *DataSet);
     // Wires the registers' handlers (called once by the constructor).
     void LigaEventosCadastros();
     // The dataset whose post holds a transaction of its own; null when none.

@@ -168,6 +168,8 @@ private:
     void RegistroAfterDelete(TDataSet *DataSet, const QString &tabela, const QStringList &chave);
     // Rolls back the transaction of a post that never reached its after-post.
     void DesfazPostagemPendente();
+    // The same, only when that register's post holds the transaction.
+    void DesfazPostagemDe(TDataSet *DataSet);
     // The register whose post holds a transaction of its own; null when none.
     TDataSet *FPostagemEmTransacao = nullptr;
 

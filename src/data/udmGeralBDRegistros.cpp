@@ -87,6 +87,15 @@ void TdmGeralBD::LigaEventosRegistros()
     cdsObjetivoDepartamento->AfterDelete = [this](TDataSet *d) {
         cdsObjetivoDepartamentoAfterDelete(d);
     };
+
+    // A post refused after its before-post, or a register closed with its
+    // post unfinished, ends the post's transaction at once: other stations'
+    // writes wait on it, and this session's next statements would join it.
+    for (TClientDataSet *cds :
+         {cdscustoRentabilidade, cdsCustoRentabilidadeLote, cdsObjetivoDepartamento}) {
+        cds->OnPostError = [this](TDataSet *d) { DesfazPostagemDe(d); };
+        cds->BeforeClose = [this](TDataSet *d) { DesfazPostagemDe(d); };
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -115,6 +124,12 @@ void TdmGeralBD::RegistroBeforePost(TDataSet *DataSet, const QString &tabela,
         DesfazPostagemPendente();
         throw;
     }
+}
+
+void TdmGeralBD::DesfazPostagemDe(TDataSet *DataSet)
+{
+    if (FPostagemEmTransacao == DataSet)
+        DesfazPostagemPendente();
 }
 
 void TdmGeralBD::DesfazPostagemPendente()

@@ -107,6 +107,12 @@ void TdmGeral::AuditaPostagem(TDataSet *DataSet, const QString &tabela, const QS
     }
 }
 
+void TdmGeral::DesfazTransacaoDe(TDataSet *DataSet)
+{
+    if (FPostagemEmTransacao == DataSet)
+        DesfazTransacaoPendente();
+}
+
 void TdmGeral::DesfazTransacaoPendente()
 {
     if (!FPostagemEmTransacao)
@@ -223,6 +229,12 @@ void TdmGeral::LigaEventosCadastros()
             DesfazTransacaoPendente();
             cdsPadraoAfterCacel(d);
         };
+        // A post refused after its before-post, or a register closed with
+        // its post unfinished, ends the post's transaction at once: other
+        // stations' writes wait on it, and this session's next statements
+        // would join it.
+        f.cds->OnPostError = [this](TDataSet *d) { DesfazTransacaoDe(d); };
+        f.cds->BeforeClose = [this](TDataSet *d) { DesfazTransacaoDe(d); };
     }
     cdsRevenda->AfterPost = [this](TDataSet *d) { cdsRevendaAfterPost(d); };
 

@@ -39,11 +39,17 @@ double Negativo(double valor)
 
 // The row's VALOR, as a negative amount, of the row whose CODIGO is the
 // account (exact, case counts); 0 when there is none.
+// The account's row becomes the current one; when no row has it, the
+// cursor goes back where it was, so the caller's grid does not jump to the
+// last row.
 double ValorDaConta(TDataSet &dados, const QString &conta)
 {
+    const TDataSet::TBookmark onde = dados.GetBookmark();
     for (dados.First(); !dados.Eof(); dados.Next())
         if (dados.FieldByName(QStringLiteral("CODIGO"))->AsString() == conta)
             return Negativo(dados.FieldByName(QStringLiteral("VALOR"))->AsFloat());
+    if (dados.BookmarkValid(onde))
+        dados.GotoBookmark(onde);
     return 0;
 }
 

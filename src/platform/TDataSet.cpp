@@ -1209,8 +1209,13 @@ void TDataSet::Post()
     Fire(BeforePost);
     if (m_state != dsEdit && m_state != dsInsert)
         return; // the handler cancelled
-    CheckRequired();
-    CheckUnique(m_buf, m_editRow);
+    try {
+        CheckRequired();
+        CheckUnique(m_buf, m_editRow);
+    } catch (...) {
+        Fire(OnPostError);
+        throw;
+    }
 
     if (m_state == dsEdit) {
         Row *r = m_editRow;

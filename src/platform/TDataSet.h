@@ -202,6 +202,11 @@ public:
     TDataSetNotifyEvent BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
     TDataSetNotifyEvent BeforeRefresh, AfterRefresh;
     TDataSetNotifyEvent OnCalcFields, OnNewRecord;
+    // A post refused after its before-post (a required field left empty, a
+    // key that is taken): fired while the dataset still edits the record,
+    // before the error goes on to the caller, so that whatever the
+    // before-post started (a transaction) ends before any dialog shows.
+    TDataSetNotifyEvent OnPostError;
 
 signals:
     // Rows, order or fields changed (open, close, reload, filter, index).

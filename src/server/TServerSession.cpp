@@ -2,6 +2,7 @@
 
 #include "EServerError.h"
 #include "ServerLog.h"
+#include "TDeclaredTypes.h"
 #include "TFailedHelloThrottle.h"
 #include "TFailedPasswordThrottle.h"
 #include "TGreetingSlots.h"
@@ -147,7 +148,7 @@ TSqliteDatabase &TServerSession::Database()
         o.BusyTimeoutMs = m_options.BusyTimeoutMs;
         db->Open(m_options.DatabaseFile, o);
         QString why;
-        if (!TSessionConfinement::Apply(*db, &why))
+        if (!TDeclaredTypes::Apply(*db, &why) || !TSessionConfinement::Apply(*db, &why))
             throw EServerError(why);
         // One value no larger than a frame can carry: a statement that
         // would make a larger one fails at once, before it takes the memory.

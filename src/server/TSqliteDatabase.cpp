@@ -621,6 +621,11 @@ void TSqliteDatabase::Run(const QString &sql, const QVariantList &params, TSqlRe
     OracleDialect::Translation translation;
     if (dialect)
         translation = OracleDialect::translate(sql, tableCatalog(m_db));
+    if (m_statementHook && !m_inStatementHook) {
+        m_inStatementHook = true;
+        const auto done = qScopeGuard([this] { m_inStatementHook = false; });
+        m_statementHook(*this, dialect ? translation.sql : sql);
+    }
     const QByteArray utf8 = (dialect ? translation.sql : sql).toUtf8();
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;

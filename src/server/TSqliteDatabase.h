@@ -130,6 +130,14 @@ public:
     // The schema version recorded in the file (PRAGMA user_version).
     int SchemaVersion();
 
+    // Called with the text of every statement Execute, ExecuteEach and
+    // ExecuteNative are about to prepare (after the dialect), so that a
+    // policy of the connection can get it ready first; it may run
+    // statements of its own on the connection, which do not call it again.
+    // What it raises fails the statement.
+    using TStatementHook = std::function<void(TSqliteDatabase &db, const QString &sql)>;
+    void SetStatementHook(TStatementHook hook) { m_statementHook = std::move(hook); }
+
     static TSqlType TypeOfDeclared(const QString &declaredType, int *size = nullptr,
                                    int *scale = nullptr);
 
@@ -158,6 +166,8 @@ private:
     QElapsedTimer m_statementClock;
     // Set only while ExecuteEach runs.
     const std::function<bool(const TSqliteRow &)> *m_eachRow = nullptr;
+    TStatementHook m_statementHook;
+    bool m_inStatementHook = false;
     // Read by SYSDATE through the connection's function registrations, so it
     // lives on the heap at a fixed address for the connection's lifetime.
     std::unique_ptr<OracleFunctions::Clock> m_clock;

@@ -6,6 +6,7 @@
 #include "EServerError.h"
 #include "ESqliteError.h"
 #include "KeyList.h"
+#include "TDeclaredTypes.h"
 #include "TParams.h"
 #include "TServerCall.h"
 #include "TServerCatalog.h"
@@ -384,7 +385,7 @@ bool TdmConexaoServer::ExecutaDML(const QString &sPfComando, bool pClonaConexao)
         o.CreateSchema = false;
         clone.Open(Session().Options().DatabaseFile, o);
         QString why;
-        if (!TSessionConfinement::Apply(clone, &why))
+        if (!TDeclaredTypes::Apply(clone, &why) || !TSessionConfinement::Apply(clone, &why))
             return Falha(why);
         Session().WatchConnection(clone);
         return Executa(clone, sPfComando);

@@ -15,9 +15,12 @@
 #include "UVariaveis.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -261,7 +264,7 @@ private slots:
             << "NOME:Cliente:200 CODIGO:Cód.:50 VALOR:Valor:90 EMPRESA:Emp.:40" << 3;
         QTest::newRow("campo que saiu")
             << g
-            << LinhaSalva("ANTIGO", 0, 70, "S", "Antigo") + LinhaSalva("VALOR", 0, 90, "N", "Valor")
+            << LinhaSalva("ANTIGO", 1, 70, "S", "Antigo") + LinhaSalva("VALOR", 0, 90, "N", "Valor")
             << "VALOR:Valor:90 CODIGO:CODIGO:64 NOME:NOME:64 EMPRESA:EMPRESA:64" << 1;
         QTest::newRow("posicao alem")
             << g << LinhaSalva("CODIGO", 40, 55, "N", "Código")
@@ -514,6 +517,83 @@ private slots:
         QCOMPARE(Salvas(*m_con->servidor),
                  QStringList({"CODIGO 0 64 N CODIGO", "NOME 1 64 N NOME", "VALOR 2 64 N VALOR",
                               "EMPRESA 3 64 N EMPRESA", "REVENDA 4 64 N REVENDA"}));
+    }
+
+    // A grid with two columns on one field and two without a field keeps
+    // every column: each is saved at its own position, and a fresh grid
+    // gives each field's rows back to its columns in position order.
+    void colunasNoMesmoCampo()
+    {
+        QVERIFY(Conecta());
+        const auto desenha = [](TTelaClassica &t) {
+            t.grade->AddColumn(QStringLiteral("CODIGO"), QStringLiteral("Código"));
+            t.grade->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"));
+            t.grade->AddColumn(QString(), QStringLiteral("Obs"));
+            t.grade->AddColumn(QStringLiteral("NOME"), QStringLiteral("Nome"));
+            t.grade->AddColumn(QString(), QStringLiteral("Extra"));
+        };
+        const auto colunas = [](const TTelaClassica &t) {
+            QStringList l;
+            for (int i = 0; i < t.grade->ColumnCount(); ++i) {
+                const TColumn *c = t.grade->Columns(i);
+                l << c->FieldName + u':' + c->Title.Caption + u':' + QString::number(c->Width);
+            }
+            return l.join(u' ');
+        };
+        {
+            TTelaClassica t(kPedidos, kLinhasPedidos);
+            desenha(t);
+            QVERIFY(t.Mostra());
+            QTRY_VERIFY(t.grade->estado_gravado);
+            t.grade->SetColumnTitle(1, QStringLiteral("Cliente"));
+            t.grade->SetColumnWidth(1, 200);
+            t.grade->SetColumnTitle(3, QStringLiteral("Apelido"));
+            t.grade->SetColumnWidth(3, 90);
+            t.grade->SetColumnWidth(4, 30);
+            // The second NOME column goes first.
+            t.grade->MoveColumn(3, 0);
+            QCOMPARE(colunas(t), QStringLiteral("NOME:Apelido:90 CODIGO:Código:64 "
+                                                "NOME:Cliente:200 :Obs:64 :Extra:30"));
+            QTest::mouseClick(t.grade->viewport(), Qt::LeftButton, {}, t.Celula(0, 1));
+        }
+        QCOMPARE(Salvas(*m_con->servidor),
+                 QStringList({"NOME 0 90 N Apelido", "CODIGO 1 64 N Código", "NOME 2 200 N Cliente",
+                              " 3 64 N Obs", " 4 30 N Extra"}));
+
+        TTelaClassica nova(kPedidos, kLinhasPedidos);
+        desenha(nova);
+        nova.grade->LeEstado();
+        QCOMPARE(colunas(nova), QStringLiteral("NOME:Apelido:90 CODIGO:Código:64 "
+                                               "NOME:Cliente:200 :Obs:64 :Extra:30"));
+    }
+
+    // A save that fails leaves a line in the program's text log, with the
+    // grid and the reason; the user sees nothing.
+    void falhaNoLog()
+    {
+        QVERIFY(Conecta(QLatin1String(kSemente) +
+                        QStringLiteral("CREATE TRIGGER RECUSA_SEGUNDA BEFORE INSERT ON "
+                                       "GER_USUARIO_GRID WHEN NEW.POSICAO = 1 BEGIN SELECT "
+                                       "RAISE(ABORT, 'segunda recusada'); END;")));
+        QTemporaryDir pasta;
+        QVERIFY(pasta.isValid());
+        const QString antes = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(pasta.path()));
+        const auto volta = qScopeGuard([&] { QDir::setCurrent(antes); });
+        Dialogos dialogos;
+        {
+            TTelaClassica t(kPedidos, kLinhasPedidos);
+            QVERIFY(t.Mostra());
+            QTRY_VERIFY(t.grade->estado_gravado);
+            QTest::mouseClick(t.grade->viewport(), Qt::LeftButton, {}, t.Celula(0, 0));
+        }
+        QVERIFY(Salvas(*m_con->servidor).isEmpty());
+        QVERIFY(dialogos.textos.isEmpty());
+        QFile log(pasta.filePath(QStringLiteral("logombril.txt")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(log.readAll());
+        QVERIFY2(texto.contains(QLatin1String("FRMPEDIDOS.GRDPEDIDOS")), qPrintable(texto));
+        QVERIFY2(texto.contains(QLatin1String("segunda recusada")), qPrintable(texto));
     }
 
     // On a local connection: the same save and load, and the same refusal

@@ -333,6 +333,74 @@ private slots:
         QCOMPARE(Conta("select count(*) from GER_LOG_CADASTROS_ITENS"), 0);
     }
 
+    // A post the dataset refuses after its before-post opened the
+    // transaction (a required field left empty, a key already in the
+    // register) ends that transaction before the error reaches the user:
+    // another station writes at once, this session starts a transaction of
+    // its own, and nothing of the refused post's audit stays. Closing the
+    // register afterwards changes none of that.
+    void aRefusedPostLeavesNoTransactionOpen_data()
+    {
+        QTest::addColumn<QString>("dataset");
+        QTest::addColumn<QString>("parametros");
+        QTest::addColumn<QString>("valores");
+        QTest::addColumn<QString>("erro");
+        QTest::addColumn<bool>("fecha");
+        QTest::newRow("empty required field")
+            << "cdsCodigoTributacao"
+            << "EMPRESA=#1"
+            << "EMPRESA=#1;CODIGO_TRIBUTACAO=#12;DES_CODIGO_TRIBUTACAO=Isento"
+            << "TIPO_CODIGO" << false;
+        QTest::newRow("empty required field, register closed")
+            << "cdsCodigoTributacao"
+            << "EMPRESA=#1"
+            << "EMPRESA=#1;CODIGO_TRIBUTACAO=#12;DES_CODIGO_TRIBUTACAO=Isento"
+            << "TIPO_CODIGO" << true;
+        QTest::newRow("key taken") << "cdsMenu"
+                                   << ""
+                                   << "MENU=#100;DES_MENU=Outro;ATIVO=S"
+                                   << "IDX_MENU" << false;
+        QTest::newRow("key taken, register closed") << "cdsMenu"
+                                                    << ""
+                                                    << "MENU=#100;DES_MENU=Outro;ATIVO=S"
+                                                    << "IDX_MENU" << true;
+    }
+    void aRefusedPostLeavesNoTransactionOpen()
+    {
+        QFETCH(QString, dataset);
+        QFETCH(QString, parametros);
+        QFETCH(QString, valores);
+        QFETCH(QString, erro);
+        QFETCH(bool, fecha);
+        TClientDataSet *cds = Abre(dataset, parametros);
+        const int registros = Conta(kTodos);
+        cds->Append();
+        for (const auto &[campo, valor] : Pares(valores))
+            cds->FieldByName(campo)->SetValue(valor);
+        const QString recusa = ErroDe([&] { cds->Post(); });
+        QVERIFY2(recusa.contains(erro), qPrintable(recusa));
+        QVERIFY(!t->conexao->EmTransacao());
+        if (fecha)
+            cds->Close();
+
+        // Another station's write finds the database free.
+        auto outra = t->servidor->Connect();
+        const TWireMethodAnswer escrita = outra->Call(TServerFixture::MethodCall(
+            QStringLiteral("TdmConexaoServer.ExecutaDML"),
+            {TWireValue::FromText(QStringLiteral("insert into GER_TIPOVIA (TIPOVIA, DES_TIPOVIA) "
+                                                 "values ('AV', 'Avenida')")),
+             TWireValue::FromBoolean(false)}));
+        QVERIFY2(!escrita.Failed, qPrintable(escrita.ErrorText));
+        QCOMPARE(escrita.Values.last(), TWireValue::FromBoolean(true));
+        QCOMPARE(Conta("select count(*) from GER_TIPOVIA where TIPOVIA = 'AV'"), 1);
+
+        // This session's own transaction starts afresh.
+        QVERIFY(t->conexao->IniciaTransacao());
+        QVERIFY(t->conexao->RollbackTransacao());
+        QCOMPARE(Conta(kTodos), registros);
+        QCOMPARE(Conta("select count(*) from GER_LOG_CADASTROS_ITENS"), 0);
+    }
+
     // A post that the caller's transaction holds stays in it: the caller
     // decides, and its rollback takes the change and its record together.
     void aPostInsideTheCallersTransactionIsTheCallers()

@@ -141,6 +141,39 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EConvertError, r.AssignFromJSON(json));
     }
 
+    // A number no integer field can hold is refused by its range, naming the
+    // field, before any conversion; the field keeps its value.
+    void aNumberBeyondTheIntegerRangeIsRefusedByName_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::newRow("one past the largest") << "2147483648";
+        QTest::newRow("one below the smallest") << "-2147483649";
+        QTest::newRow("beyond 64 bits") << "9300000000000000000";
+        QTest::newRow("huge") << "1e300";
+        QTest::newRow("huge negative") << "-1e300";
+    }
+    void aNumberBeyondTheIntegerRangeIsRefusedByName()
+    {
+        QFETCH(QString, numero);
+        TRetornoBitributacao r;
+        r.Codigo = 7;
+        QString erro;
+        try {
+            r.AssignFromJSON(QStringLiteral(R"({"Codigo":%1})").arg(numero));
+        } catch (const EConvertError &e) {
+            erro = e.Message();
+        }
+        QVERIFY2(erro.contains(QStringLiteral("fora do intervalo do campo Codigo")),
+                 qPrintable(erro));
+        QCOMPARE(r.Codigo, 7);
+
+        // The limits themselves are integers like any other.
+        r.AssignFromJSON(QStringLiteral(R"({"Codigo":2147483647})"));
+        QCOMPARE(r.Codigo, 2147483647);
+        r.AssignFromJSON(QStringLiteral(R"({"Codigo":-2147483648})"));
+        QCOMPARE(r.Codigo, -2147483647 - 1);
+    }
+
     void theTaxReplyIsReadByNameAndWrittenBackInOrder()
     {
         TResponse_GeraMovimentoImpostos r;

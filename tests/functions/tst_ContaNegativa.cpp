@@ -72,6 +72,37 @@ private slots:
             comCds ? cds.get() : nullptr);
         QCOMPARE(valor, esperado);
     }
+
+    // A missing account leaves the caller's grid on the row it showed; a
+    // found one becomes the current row.
+    void theCursorStaysUnlessTheAccountIsFound_data()
+    {
+        QTest::addColumn<bool>("pelaFonte");
+        QTest::addColumn<QString>("conta");
+        QTest::addColumn<QString>("linhaFinal");
+        QTest::newRow("data source, missing") << true << "9.9"
+                                              << "2.1";
+        QTest::newRow("data source, found") << true << "A.1"
+                                            << "A.1";
+        QTest::newRow("client dataset, missing") << false << "9.9"
+                                                 << "2.1";
+        QTest::newRow("client dataset, found") << false << "1.1"
+                                               << "1.1";
+    }
+    void theCursorStaysUnlessTheAccountIsFound()
+    {
+        QFETCH(bool, pelaFonte);
+        QFETCH(QString, conta);
+        QFETCH(QString, linhaFinal);
+        auto contas = Contas({{"1.1", 40}, {"2.1", -15}, {"A.1", 8}});
+        QVERIFY(contas->Locate(QStringLiteral("CODIGO"), QStringLiteral("2.1")));
+        TDataSource dts;
+        dts.SetDataSet(contas.get());
+        TdmFuncoesGerais::Krovan_ObtemValorContaNegativa(nullptr, pelaFonte ? &dts : nullptr, conta,
+                                                         pelaFonte ? nullptr : contas.get());
+        QCOMPARE(contas->FieldByName(QStringLiteral("CODIGO"))->AsString(), linhaFinal);
+        QVERIFY(!contas->Eof());
+    }
 };
 
 OMBRIL_TEST(TestContaNegativa)

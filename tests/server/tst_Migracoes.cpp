@@ -237,6 +237,68 @@ private slots:
         QCOMPARE(versoes.size(), atual.Linhas.value(u"GER_DBVERSAO"_qs).size());
     }
 
+    // A grid's saved columns are keyed by their position: a file made
+    // before keeps every row, each grid's positions as they were, and a
+    // grid whose positions were missing or repeated numbered from 0 in
+    // their order; afterwards two columns on one field, or without a field,
+    // are kept apart.
+    void aGridsSavedColumnsComeOverKeyedByPosition()
+    {
+        // Every step before the one that changes the key.
+        QList<TMigracoes::TMigracao> antes;
+        for (const TMigracoes::TMigracao &m : TMigracoes::DoServidor().Lista()) {
+            if (m.Nome == u"usuario_grid_posicao")
+                break;
+            antes << m;
+        }
+        QVERIFY(antes.size() < TMigracoes::DoServidor().Lista().size());
+        const TMigracoes passosAntes(antes);
+        DatabaseFixture arquivo;
+        {
+            TSqliteDatabase db;
+            VERIFY_SQL(db.Open(arquivo.file(), ComPassos(passosAntes)));
+            VERIFY_SQL(db.ExecuteScript(QStringLiteral(
+                "INSERT INTO GER_USUARIO (USUARIO, LOGIN) VALUES (7, 'ANA');"
+                "INSERT INTO GER_USUARIO_GRID VALUES (7, 'FRMA', 'GRD', 'NOME', 1, 90, 'N', "
+                "'Nome');"
+                "INSERT INTO GER_USUARIO_GRID VALUES (7, 'FRMA', 'GRD', 'CODIGO', 0, 40, 'S', "
+                "'Cód');"
+                "INSERT INTO GER_USUARIO_GRID VALUES (7, 'FRMA', 'GRD', 'VALOR', 5, 60, 'N', "
+                "'Valor');"
+                "INSERT INTO GER_USUARIO_GRID VALUES (7, 'FRMB', 'GRD', 'NOME', 1, 90, 'N', 'B1');"
+                "INSERT INTO GER_USUARIO_GRID VALUES (7, 'FRMB', 'GRD', 'CODIGO', 1, 40, 'N', "
+                "'B2');"
+                "INSERT INTO GER_USUARIO_GRID VALUES (7, 'FRMB', 'GRD', 'VALOR', NULL, 60, 'N', "
+                "'B3');")));
+        }
+        auto db = arquivo.open();
+        QVERIFY2(db->IsOpen(), qPrintable(arquivo.openFailure()));
+        QStringList linhas;
+        for (const QVariantList &l :
+             query(*db, QStringLiteral("SELECT NOME_UNIT, POSICAO, NOME_CAMPO, LARGURA, "
+                                       "TITULO_CAMPO FROM GER_USUARIO_GRID ORDER BY NOME_UNIT, "
+                                       "POSICAO"))
+                 .Rows) {
+            QStringList campos;
+            for (const QVariant &v : l)
+                campos << v.toString();
+            linhas << campos.join(u' ');
+        }
+        QCOMPARE(linhas, QStringList({"FRMA 0 CODIGO 40 Cód", "FRMA 1 NOME 90 Nome",
+                                      "FRMA 5 VALOR 60 Valor", "FRMB 0 CODIGO 40 B2",
+                                      "FRMB 1 NOME 90 B1", "FRMB 2 VALOR 60 B3"}));
+        VERIFY_SQL(db->ExecuteNative(
+            QStringLiteral("INSERT INTO GER_USUARIO_GRID (USUARIO, NOME_UNIT, NOME_GRID, "
+                           "NOME_CAMPO, POSICAO) VALUES (7, 'FRMA', 'GRD', 'NOME', 2), (7, "
+                           "'FRMA', 'GRD', NULL, 3), (7, 'FRMA', 'GRD', NULL, 4)")));
+        QCOMPARE(query(*db, QStringLiteral("SELECT count(*) FROM GER_USUARIO_GRID WHERE "
+                                           "NOME_UNIT = 'FRMA'"))
+                     .Rows.value(0)
+                     .value(0)
+                     .toInt(),
+                 6);
+    }
+
     void aFileOfANewerServerIsRefused()
     {
         DatabaseFixture f;

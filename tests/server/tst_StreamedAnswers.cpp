@@ -164,14 +164,15 @@ private slots:
     }
 
     // A value the columns' declarations do not cover (a text longer than
-    // VARCHAR2(10)) after parts went out: the run starts over with the
-    // columns typed by their values, and the client ends with one packet.
+    // VARCHAR2(10), which the file held before the server kept the declared
+    // lengths) after parts went out: the run starts over with the columns
+    // typed by their values, and the client ends with one packet.
     void runStartsOverWhenAValueOutgrowsItsColumn()
     {
         QVERIFY(Start(4096));
+        QVERIFY(m_fixture->Seed(QStringLiteral("update T_GRANDE set OBS = 'um texto bem mais "
+                                               "longo' where ID = 5500")));
         auto channel = Channel(4096);
-        QVERIFY(Dml(*channel, QStringLiteral("update T_GRANDE set OBS = 'um texto bem mais "
-                                             "longo' where ID = 5500")));
         int heads = 0;
         DataPacketCodec::TPartReader reader;
         const TWireProviderAnswer answer =

@@ -1,0 +1,282 @@
+#include "ServerCalls.h"
+#include "ServerFixture.h"
+#include "SqlFailure.h"
+#include "TSqliteDatabase.h"
+#include "TestRegistry.h"
+
+#include <QDateTime>
+#include <QTest>
+
+#include <memory>
+
+namespace
+{
+
+// A table of the test's own, made after the server's schema as a later
+// migration's table would be, and one row written before the rules
+// existed, holding what they would now refuse or round.
+const char *const kSeed = R"(
+CREATE TABLE T_TIPOS (
+    ID      NUMBER(5)     NOT NULL,
+    SERIE   VARCHAR2(10),
+    SIGLA   CHAR(4),
+    VALOR   NUMBER(14,2),
+    TAXA    NUMBER(5,3),
+    QTDE    NUMBER(5),
+    PRECO   NUMBER,
+    NOTA    VARCHAR2(200),
+    DTA     DATE,
+    MARCA   TIMESTAMP,
+    CONSTRAINT PK_T_TIPOS PRIMARY KEY (ID)
+);
+INSERT INTO T_TIPOS (ID, SERIE, VALOR, DTA)
+    VALUES (1, '123456789012', 10.257, julianday('2026-01-05 10:30:15.750'));
+)";
+
+} // namespace
+
+// The stand-in keeps the declared column types as the database it stands
+// for does, for every write a client makes: text beyond its length and
+// numbers beyond their precision are refused naming the column, numbers are
+// stored rounded half away from zero to their scale, dates in whole
+// seconds. Rows already in the file keep what they hold.
+class TestTiposDeclarados : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TServerFixture> m_fixture;
+    std::unique_ptr<TWireClientChannel> m_canal;
+
+    QVariant Valor(const QString &sql) const
+    {
+        auto db = m_fixture->OpenDatabase();
+        return DbValue(*db, sql);
+    }
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<TServerFixture>();
+        QVERIFY(m_fixture->Seed(QString::fromUtf8(kSeed)));
+        QVERIFY(m_fixture->Start());
+        m_canal = m_fixture->Connect();
+    }
+    void cleanup()
+    {
+        m_canal.reset();
+        m_fixture.reset();
+    }
+
+    void textBeyondItsLengthIsRefusedByColumn_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("coluna"); // empty: accepted
+        QTest::newRow("twelve characters in ten")
+            << "insert into T_TIPOS (ID, SERIE) values (2, '123456789012')"
+            << "T_TIPOS.SERIE";
+        QTest::newRow("ten in ten") << "insert into T_TIPOS (ID, SERIE) values (2, '1234567890')"
+                                    << "";
+        QTest::newRow("accented letters count once")
+            << "insert into T_TIPOS (ID, SIGLA) values (2, 'AÇÃO')"
+            << "";
+        QTest::newRow("five in a CHAR(4)") << "insert into T_TIPOS (ID, SIGLA) values (2, 'AÇÕES')"
+                                           << "T_TIPOS.SIGLA";
+        QTest::newRow("an update that lengthens")
+            << "update T_TIPOS set NOTA = 'x', SERIE = SERIE || 'X' where ID = 1"
+            << "T_TIPOS.SERIE";
+        QTest::newRow("a number made text") << "insert into T_TIPOS (ID, SERIE) values (2, "
+                                               "12345678901)"
+                                            << "T_TIPOS.SERIE";
+        QTest::newRow("a table of the schema")
+            << "insert into GER_MARCA (MARCA, DES_MARCA) values ('ABCDEFGHIJK', 'Longa')"
+            << "GER_MARCA.MARCA";
+    }
+    void textBeyondItsLengthIsRefusedByColumn()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, coluna);
+        const QString antes =
+            Valor(QStringLiteral("select group_concat(ID || ':' || coalesce(SERIE, '') || ':' || "
+                                 "coalesce(SIGLA, ''), '|') from T_TIPOS"))
+                .toString();
+        const bool aceito = Dml(*m_canal, sql);
+        if (coluna.isEmpty()) {
+            QVERIFY2(aceito, qPrintable(MensagemErro(*m_canal)));
+            return;
+        }
+        QVERIFY(!aceito);
+        const QString erro = MensagemErro(*m_canal);
+        QVERIFY2(erro.contains(coluna), qPrintable(erro));
+        // Nothing of the statement stays.
+        QCOMPARE(Valor(QStringLiteral("select group_concat(ID || ':' || coalesce(SERIE, '') || "
+                                      "':' || coalesce(SIGLA, ''), '|') from T_TIPOS"))
+                     .toString(),
+                 antes);
+        QCOMPARE(Valor(QStringLiteral("select count(*) from GER_MARCA where MARCA like 'ABC%'"))
+                     .toLongLong(),
+                 0);
+        // The session goes on.
+        QVERIFY(Dml(*m_canal, QStringLiteral("insert into T_TIPOS (ID, SERIE) values (3, 'ok')")));
+    }
+
+    void numbersAreRoundedToTheirScale_data()
+    {
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<double>("guardado");
+        QTest::newRow("10.257") << "VALOR"
+                                << "10.257" << 10.26;
+        QTest::newRow("10.255 rounds up") << "VALOR"
+                                          << "10.255" << 10.26;
+        QTest::newRow("10.254") << "VALOR"
+                                << "10.254" << 10.25;
+        QTest::newRow("negative, away from zero") << "VALOR"
+                                                  << "-10.255" << -10.26;
+        QTest::newRow("1.005") << "VALOR"
+                               << "1.005" << 1.01;
+        QTest::newRow("a carry") << "VALOR"
+                                 << "99.995" << 100.0;
+        QTest::newRow("to zero") << "VALOR"
+                                 << "0.004" << 0.0;
+        QTest::newRow("largest") << "VALOR"
+                                 << "999999999999.99" << 999999999999.99;
+        QTest::newRow("three places") << "TAXA"
+                                      << "1.2345" << 1.235;
+        QTest::newRow("whole numbers") << "QTDE"
+                                       << "2.5" << 3.0;
+        QTest::newRow("whole numbers, negative") << "QTDE"
+                                                 << "-2.5" << -3.0;
+        QTest::newRow("an expression") << "VALOR"
+                                       << "10.1 * 3" << 30.3;
+        QTest::newRow("no precision: as given") << "PRECO"
+                                                << "10.257" << 10.257;
+    }
+    void numbersAreRoundedToTheirScale()
+    {
+        QFETCH(QString, coluna);
+        QFETCH(QString, valor);
+        QFETCH(double, guardado);
+        QVERIFY2(
+            Dml(*m_canal,
+                QStringLiteral("insert into T_TIPOS (ID, %1) values (2, %2)").arg(coluna, valor)),
+            qPrintable(MensagemErro(*m_canal)));
+        QCOMPARE(
+            Valor(QStringLiteral("select %1 from T_TIPOS where ID = 2").arg(coluna)).toDouble(),
+            guardado);
+        // An update is stored the same way.
+        QVERIFY(Dml(*m_canal, QStringLiteral("insert into T_TIPOS (ID) values (3)")));
+        QVERIFY2(Dml(*m_canal,
+                     QStringLiteral("update T_TIPOS set %1 = %2 where ID = 3").arg(coluna, valor)),
+                 qPrintable(MensagemErro(*m_canal)));
+        QCOMPARE(
+            Valor(QStringLiteral("select %1 from T_TIPOS where ID = 3").arg(coluna)).toDouble(),
+            guardado);
+    }
+
+    void numbersBeyondTheirPrecisionAreRefusedByColumn_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("coluna");
+        QTest::newRow("thirteen digits in NUMBER(14,2)")
+            << "insert into T_TIPOS (ID, VALOR) values (2, 1000000000000)"
+            << "T_TIPOS.VALOR";
+        QTest::newRow("rounded past it") << "insert into T_TIPOS (ID, VALOR) values (2, "
+                                            "999999999999.995)"
+                                         << "T_TIPOS.VALOR";
+        QTest::newRow("six digits in NUMBER(5)")
+            << "insert into T_TIPOS (ID, QTDE) values (2, -123456)"
+            << "T_TIPOS.QTDE";
+        QTest::newRow("100 in NUMBER(5,3)") << "insert into T_TIPOS (ID, TAXA) values (2, 100)"
+                                            << "T_TIPOS.TAXA";
+        QTest::newRow("an update that grows") << "update T_TIPOS set VALOR = VALOR * 1e12"
+                                              << "T_TIPOS.VALOR";
+        QTest::newRow("a key") << "insert into T_TIPOS (ID) values (100000)"
+                               << "T_TIPOS.ID";
+    }
+    void numbersBeyondTheirPrecisionAreRefusedByColumn()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, coluna);
+        QVERIFY(!Dml(*m_canal, sql));
+        const QString erro = MensagemErro(*m_canal);
+        QVERIFY2(erro.contains(coluna), qPrintable(erro));
+        QCOMPARE(Valor(QStringLiteral("select count(*) from T_TIPOS")).toLongLong(), 1);
+        QCOMPARE(Valor(QStringLiteral("select VALOR from T_TIPOS where ID = 1")).toDouble(),
+                 10.257);
+    }
+
+    // A DATE keeps whole seconds; a TIMESTAMP keeps its fractions.
+    void datesKeepWholeSeconds()
+    {
+        const QString momento = QStringLiteral(
+            "to_date('05/01/2026 10:30:15', 'DD/MM/YYYY HH24:MI:SS') + 0.75 / 86400");
+        QVERIFY2(Dml(*m_canal, QStringLiteral("insert into T_TIPOS (ID, DTA, MARCA) values (2, "
+                                              "%1, %1)")
+                                   .arg(momento)),
+                 qPrintable(MensagemErro(*m_canal)));
+        const QDateTime inteiro(QDate(2026, 1, 5), QTime(10, 30, 15));
+        QCOMPARE(Valor(QStringLiteral("select DTA from T_TIPOS where ID = 2")).toDateTime(),
+                 inteiro);
+        QCOMPARE(Valor(QStringLiteral("select MARCA from T_TIPOS where ID = 2")).toDateTime(),
+                 inteiro.addMSecs(750));
+        QVERIFY2(Dml(*m_canal, QStringLiteral("update T_TIPOS set DTA = DTA + 0.6 / 86400 where "
+                                              "ID = 2")),
+                 qPrintable(MensagemErro(*m_canal)));
+        QCOMPARE(Valor(QStringLiteral("select DTA from T_TIPOS where ID = 2")).toDateTime(),
+                 inteiro);
+    }
+
+    // What the file held before is kept: a statement that leaves those
+    // columns alone is not refused for them, and nothing is rewritten.
+    void rowsAlreadyStoredAreKept()
+    {
+        QVERIFY2(Dml(*m_canal, QStringLiteral("update T_TIPOS set NOTA = 'revisto' where ID = 1")),
+                 qPrintable(MensagemErro(*m_canal)));
+        QCOMPARE(Valor(QStringLiteral("select SERIE from T_TIPOS where ID = 1")).toString(),
+                 QStringLiteral("123456789012"));
+        QCOMPARE(Valor(QStringLiteral("select VALOR from T_TIPOS where ID = 1")).toDouble(),
+                 10.257);
+        QCOMPARE(Valor(QStringLiteral("select DTA from T_TIPOS where ID = 1")).toDateTime(),
+                 QDateTime(QDate(2026, 1, 5), QTime(10, 30, 15, 750)));
+        QCOMPARE(Valor(QStringLiteral("select NOTA from T_TIPOS where ID = 1")).toString(),
+                 QStringLiteral("revisto"));
+    }
+
+    // The checks a table gets with the session's first write to it stay
+    // when the transaction of that write is rolled back.
+    void theChecksOutliveARolledBackTransaction()
+    {
+        QCOMPARE(Result(CallConexao(*m_canal, QStringLiteral("IniciaTransacao"))),
+                 TWireValue::FromBoolean(true));
+        QVERIFY(Dml(*m_canal, QStringLiteral("insert into T_TIPOS (ID, VALOR) values (2, 1.555)")));
+        QCOMPARE(Result(CallConexao(*m_canal, QStringLiteral("RollbackTransacao"))),
+                 TWireValue::FromBoolean(true));
+        QVERIFY(!Dml(*m_canal,
+                     QStringLiteral("insert into T_TIPOS (ID, SERIE) values (2, '123456789012')")));
+        QVERIFY2(MensagemErro(*m_canal).contains(QLatin1String("T_TIPOS.SERIE")),
+                 qPrintable(MensagemErro(*m_canal)));
+        QVERIFY(Dml(*m_canal, QStringLiteral("insert into T_TIPOS (ID, VALOR) values (2, 1.555)")));
+        QCOMPARE(Valor(QStringLiteral("select VALOR from T_TIPOS where ID = 2")).toDouble(), 1.56);
+    }
+
+    // A statement on a connection of its own (ExecutaDML's clone) is held
+    // to the same types.
+    void aClonedConnectionKeepsTheTypesToo()
+    {
+        const TWireMethodAnswer a = CallConexao(
+            *m_canal, QStringLiteral("ExecutaDML"),
+            {Text(QStringLiteral("insert into T_TIPOS (ID, SERIE, VALOR) values (2, 'S', 10.255)")),
+             TWireValue::FromBoolean(true)});
+        QCOMPARE(Result(a), TWireValue::FromBoolean(true));
+        QCOMPARE(Valor(QStringLiteral("select VALOR from T_TIPOS where ID = 2")).toDouble(), 10.26);
+        const TWireMethodAnswer b = CallConexao(
+            *m_canal, QStringLiteral("ExecutaDML"),
+            {Text(QStringLiteral("insert into T_TIPOS (ID, SERIE) values (3, '123456789012')")),
+             TWireValue::FromBoolean(true)});
+        QCOMPARE(Result(b), TWireValue::FromBoolean(false));
+        QVERIFY2(MensagemErro(*m_canal).contains(QLatin1String("T_TIPOS.SERIE")),
+                 qPrintable(MensagemErro(*m_canal)));
+    }
+};
+
+OMBRIL_TEST(TestTiposDeclarados)
+#include "tst_TiposDeclarados.moc"
