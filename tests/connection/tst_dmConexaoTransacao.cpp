@@ -27,6 +27,7 @@ CREATE TABLE T_CLIENTE (
     ID     NUMBER(5)    NOT NULL,
     NOME   VARCHAR2(40),
     VALOR  NUMBER(15,2),
+    OBS    CLOB,
     CONSTRAINT PK_T_CLIENTE PRIMARY KEY (ID)
 );
 INSERT INTO T_CLIENTE (ID, NOME, VALOR) VALUES (1, 'Ana', 10.5);
@@ -251,9 +252,11 @@ private slots:
         for (int i = 0; i < 20000; ++i)
             grande += QStringLiteral("linha %1 ção;").arg(i % 37);
         QVERIFY(grande.size() > 200000);
-        QVERIFY(dm->ExecutaDML(QStringLiteral("update T_CLIENTE set NOME = ") + QuotedStr(grande) +
+        // A text column without a declared length: the server keeps
+        // VARCHAR2 columns within theirs.
+        QVERIFY(dm->ExecutaDML(QStringLiteral("update T_CLIENTE set OBS = ") + QuotedStr(grande) +
                                QStringLiteral(" where ID = 1")));
-        QCOMPARE(dm->ExecutaSQLString("select NOME from T_CLIENTE where ID = 1"), grande);
+        QCOMPARE(dm->ExecutaSQLString("select OBS from T_CLIENTE where ID = 1"), grande);
     }
 
     void sqlDataSetVornExecutesOnTheServer()
