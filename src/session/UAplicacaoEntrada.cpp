@@ -9,6 +9,7 @@
 #include "TMessageDialog.h"
 #include "TrevaskUtils.h"
 #include "UAplicacao.h"
+#include "UAplicacaoLinha.h"
 #include "prxOmbril.h"
 
 #include <QTime>
@@ -16,20 +17,8 @@
 namespace
 {
 
-// The column of a row, its name compared without regard to case.
-QVariant Coluna(const QVariantMap &linha, const QString &nome)
-{
-    for (auto it = linha.cbegin(); it != linha.cend(); ++it)
-        if (it.key().compare(nome, Qt::CaseInsensitive) == 0)
-            return it.value();
-    return QVariant();
-}
-
-QString Texto(const QVariantMap &linha, const QString &nome)
-{
-    const QVariant v = Coluna(linha, nome);
-    return v.isNull() ? QString() : v.toString();
-}
+using UAplicacaoLinha::Coluna;
+using UAplicacaoLinha::Texto;
 
 bool Sim(const QVariantMap &linha, const QString &nome)
 {

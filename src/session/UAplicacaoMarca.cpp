@@ -6,6 +6,7 @@
 #include "Exception.h"
 #include "FormatSettings.h"
 #include "SqlQuote.h"
+#include "UAplicacaoLinha.h"
 
 #include <QDir>
 #include <QTime>
@@ -22,19 +23,8 @@ const QDate kDataZero(1899, 12, 30);
 // The mean length of a month, in days, that whole months are counted with.
 constexpr double kDiasPorMes = 30.4375;
 
-QVariant Coluna(const QVariantMap &linha, const QString &nome)
-{
-    for (auto it = linha.cbegin(); it != linha.cend(); ++it)
-        if (it.key().compare(nome, Qt::CaseInsensitive) == 0)
-            return it.value();
-    return QVariant();
-}
-
-QString Texto(const QVariantMap &linha, const QString &nome)
-{
-    const QVariant v = Coluna(linha, nome);
-    return v.isNull() ? QString() : v.toString();
-}
+using UAplicacaoLinha::Coluna;
+using UAplicacaoLinha::Texto;
 
 // A date column as a date-time; null, unreadable or the zero date give an
 // invalid date-time.
