@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Known answers of the PC1 transport cipher (tests/wire/tst_WireFraming.cpp,
-TestPC1Cipher::knownAnswers).
+TestPC1Cipher::knownAnswers and longStreamKnownAnswer).
 
 A transcription of the published PC1 description with 128-bit key: the
 16-byte key (shorter keys padded with zero bytes) taken as eight big-endian
@@ -70,3 +70,7 @@ CASES = [
 if __name__ == "__main__":
     for key, plain in CASES:
         print(f"key {key!r} plain {plain!r} -> {PC1(key).encipher(plain).hex()}")
+    # The long stream: 1000 bytes (7 i + 3) mod 256.
+    import hashlib
+    long = PC1(b"Ombril-Chave-01").encipher(bytes((i * 7 + 3) & 0xFF for i in range(1000)))
+    print(f"long stream: first 16 {long[:16].hex()}, sha256 {hashlib.sha256(long).hexdigest()}")

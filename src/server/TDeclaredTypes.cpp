@@ -277,10 +277,12 @@ std::shared_ptr<const Rules> Build(TSqliteDatabase &db)
 {
     TSqlResult catalog;
     db.ExecuteNative(
-        QStringLiteral("SELECT m.name, p.name, p.type, p.pk, "
-                       "instr(upper(m.sql), 'WITHOUT ROWID') > 0 "
-                       "FROM main.sqlite_master m, pragma_table_info(m.name, 'main') p "
-                       "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+        // The table list says which tables have no rowid; reading it off
+        // each CREATE text would case-fold the whole text once per column.
+        QStringLiteral("SELECT m.name, p.name, p.type, p.pk, m.wr "
+                       "FROM pragma_table_list m, pragma_table_info(m.name, 'main') p "
+                       "WHERE m.schema = 'main' AND m.type = 'table' "
+                       "AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
                        "ORDER BY m.name, p.cid"),
         {}, &catalog);
     auto rules = std::make_shared<Rules>();

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <memory>
+
 // The 128-bit Pukall Cipher 1 (PC1): a byte stream cipher whose 16-byte key
 // is mixed with every plaintext byte, so each keystream byte depends on the
 // key and on all plaintext before it. One object is one cipher state: the
@@ -25,8 +27,13 @@ public:
     void Encipher(QByteArray &data) { Encipher(data.data(), data.size()); }
     void Decipher(QByteArray &data) { Decipher(data.data(), data.size()); }
 
+    // What one key makes of every state its words can be in (see the
+    // source); shared by every cipher of that key.
+    struct TSchedule;
+
 private:
-    quint16 m_key[KeySize / 2]; // the key as big-endian 16-bit words
+    std::shared_ptr<const TSchedule> m_schedule;
+    quint8 m_fold = 0; // every plaintext byte so far, xor-ed together
     quint16 m_si = 0;
     quint16 m_x1a2 = 0;
 };

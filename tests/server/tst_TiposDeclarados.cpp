@@ -29,6 +29,12 @@ CREATE TABLE T_TIPOS (
     MARCA   TIMESTAMP,
     CONSTRAINT PK_T_TIPOS PRIMARY KEY (ID)
 );
+CREATE TABLE T_TIPOS_CHAVE (
+    SERIE   VARCHAR2(3)   NOT NULL,
+    NUMERO  NUMBER(9)     NOT NULL,
+    VALOR   NUMBER(14,2),
+    PRIMARY KEY (SERIE, NUMERO)
+) without rowid;
 INSERT INTO T_TIPOS (ID, SERIE, VALOR, DTA)
     VALUES (1, '123456789012', 10.257, julianday('2026-01-05 10:30:15.750'));
 )";
@@ -256,6 +262,28 @@ private slots:
                  qPrintable(MensagemErro(*m_canal)));
         QVERIFY(Dml(*m_canal, QStringLiteral("insert into T_TIPOS (ID, VALOR) values (2, 1.555)")));
         QCOMPARE(Valor(QStringLiteral("select VALOR from T_TIPOS where ID = 2")).toDouble(), 1.56);
+    }
+
+    // A table without rowid has its rows found again by their key to be
+    // stored rounded.
+    void aTableWithoutRowidIsRoundedByItsKey()
+    {
+        QVERIFY2(Dml(*m_canal, QStringLiteral("insert into T_TIPOS_CHAVE (SERIE, NUMERO, VALOR) "
+                                              "values ('A', 1, 10.255), ('A', 2, 7.001)")),
+                 qPrintable(MensagemErro(*m_canal)));
+        QVERIFY2(Dml(*m_canal, QStringLiteral("update T_TIPOS_CHAVE set VALOR = 3.333 "
+                                              "where SERIE = 'A' and NUMERO = 2")),
+                 qPrintable(MensagemErro(*m_canal)));
+        QCOMPARE(
+            Valor(QStringLiteral("select VALOR from T_TIPOS_CHAVE where NUMERO = 1")).toDouble(),
+            10.26);
+        QCOMPARE(
+            Valor(QStringLiteral("select VALOR from T_TIPOS_CHAVE where NUMERO = 2")).toDouble(),
+            3.33);
+        QVERIFY(!Dml(*m_canal, QStringLiteral("insert into T_TIPOS_CHAVE (SERIE, NUMERO) "
+                                              "values ('ABCD', 3)")));
+        QVERIFY2(MensagemErro(*m_canal).contains(QLatin1String("T_TIPOS_CHAVE.SERIE")),
+                 qPrintable(MensagemErro(*m_canal)));
     }
 
     // A statement on a connection of its own (ExecutaDML's clone) is held

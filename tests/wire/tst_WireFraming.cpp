@@ -8,6 +8,7 @@
 #include "WireFrameFilter.h"
 #include "WireMemoryBudget.h"
 
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QtEndian>
@@ -254,6 +255,31 @@ private slots:
         QCOMPARE(data.toHex(), cipher.toHex());
         TPC1Cipher(key).Decipher(data);
         QCOMPARE(data, plain);
+    }
+
+    // A long stream walks the key through many of its states; the cipher
+    // keeps its state from one call to the next, so pieces give the same
+    // bytes as the whole.
+    void longStreamKnownAnswer()
+    {
+        QByteArray plain(1000, Qt::Uninitialized);
+        for (int i = 0; i < plain.size(); ++i)
+            plain[i] = char((i * 7 + 3) & 0xff);
+        QByteArray whole = plain;
+        TPC1Cipher("Ombril-Chave-01").Encipher(whole);
+        QCOMPARE(whole.left(16).toHex(), QByteArray("4e864b1ec2d119e56901f34c67607ef7"));
+        QCOMPARE(QCryptographicHash::hash(whole, QCryptographicHash::Sha256).toHex(),
+                 QByteArray("c759b0fea1c0a96a0c74ff73b5a09052332e4d8b14850c6c91c59ad524be9e4b"));
+        QByteArray pieces = plain;
+        TPC1Cipher cipher("Ombril-Chave-01");
+        cipher.Encipher(pieces.data(), 1);
+        cipher.Encipher(pieces.data() + 1, 499);
+        cipher.Encipher(pieces.data() + 500, 500);
+        QCOMPARE(pieces, whole);
+        TPC1Cipher back("Ombril-Chave-01");
+        back.Decipher(pieces.data(), 333);
+        back.Decipher(pieces.data() + 333, 667);
+        QCOMPARE(pieces, plain);
     }
 
     void roundTrip_data()
