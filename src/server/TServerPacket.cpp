@@ -1,5 +1,6 @@
 #include "TServerPacket.h"
 
+#include "CborAppender.h"
 #include "DataPacketCodec.h"
 #include "EServerError.h"
 #include "JulianDay.h"
@@ -165,106 +166,6 @@ QVariant Convert(const TSqlColumn &c, const TFieldPlan &plan, const QVariant &v)
                                                    : v.toString();
     }
 }
-
-// CBOR items appended straight to a byte array: the few kinds a row of a
-// packet holds, written as the packet codec reads them (shortest heads,
-// doubles in 64 bits). A general writer costs a device write per item,
-// which for the largest answers is most of the time spent.
-class TCborAppender
-{
-public:
-    // Appends after what `out` already holds; Finish() trims the spare room
-    // the appender grows into.
-    explicit TCborAppender(QByteArray &out) : m_out(out), m_size(out.size()) {}
-    ~TCborAppender() { Finish(); }
-    TCborAppender(const TCborAppender &) = delete;
-    TCborAppender &operator=(const TCborAppender &) = delete;
-
-    void Finish() { m_out.resize(m_size); }
-    qsizetype Size() const { return m_size; }
-    const char *Data() const { return m_out.constData(); }
-    // Keeps only the bytes from `from` on, moved to the front.
-    void KeepFrom(qsizetype from)
-    {
-        const qsizetype rest = m_size - from;
-        if (rest > 0)
-            std::memmove(m_out.data(), m_out.constData() + from, size_t(rest));
-        m_size = rest;
-    }
-
-    void Head(quint8 major, quint64 n)
-    {
-        char *p = Room(9);
-        const char m = char(major << 5);
-        if (n < 24) {
-            p[0] = char(m | char(n));
-            m_size += 1;
-        } else if (n <= 0xff) {
-            p[0] = char(m | 24);
-            p[1] = char(n);
-            m_size += 2;
-        } else if (n <= 0xffff) {
-            p[0] = char(m | 25);
-            Big(p + 1, n, 2);
-            m_size += 3;
-        } else if (n <= 0xffffffffu) {
-            p[0] = char(m | 26);
-            Big(p + 1, n, 4);
-            m_size += 5;
-        } else {
-            p[0] = char(m | 27);
-            Big(p + 1, n, 8);
-            m_size += 9;
-        }
-    }
-    void Array(quint64 n) { Head(4, n); }
-    void Integer(qint64 v)
-    {
-        if (v >= 0)
-            Head(0, quint64(v));
-        else
-            Head(1, quint64(-(v + 1)));
-    }
-    void Double(double d)
-    {
-        quint64 bits;
-        std::memcpy(&bits, &d, sizeof bits);
-        char *p = Room(9);
-        p[0] = char(0xfb);
-        Big(p + 1, bits, 8);
-        m_size += 9;
-    }
-    void Text(QByteArrayView utf8) { Chunk(3, utf8); }
-    void Bytes(QByteArrayView bytes) { Chunk(2, bytes); }
-    void Null()
-    {
-        *Room(1) = char(0xf6);
-        m_size += 1;
-    }
-    void Tag(quint64 tag) { Head(6, tag); }
-
-private:
-    char *Room(qsizetype n)
-    {
-        if (m_size + n > m_out.size())
-            m_out.resize(qMax(m_out.size() * 2, m_size + n + 4096));
-        return m_out.data() + m_size;
-    }
-    void Chunk(quint8 major, QByteArrayView bytes)
-    {
-        Head(major, quint64(bytes.size()));
-        std::memcpy(Room(bytes.size()), bytes.data(), size_t(bytes.size()));
-        m_size += bytes.size();
-    }
-    static void Big(char *p, quint64 v, int bytes)
-    {
-        for (int i = 0; i < bytes; ++i)
-            p[i] = char((v >> (8 * (bytes - 1 - i))) & 0xff);
-    }
-
-    QByteArray &m_out;
-    qsizetype m_size;
-};
 
 // The mantissa of ColumnDecimal. Below 1e9 units of the last place, writing
 // with 15 digits moves the number by less than 1e-6 of a unit, so one that

@@ -4,6 +4,10 @@
 
 #include <QMutex>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <cstring>
 #include <vector>
@@ -30,7 +34,7 @@
 // eight dx no longer wait on each other, and the next byte waits only on
 // dx[7].
 struct TPC1Cipher::TSchedule {
-    quint16 D[256][8];
+    alignas(16) quint16 D[256][8];
     quint16 AxFold[256]; // ax[0] ^ ... ^ ax[7]
     quint16 LastA[256];  // a[7]: si after the byte
 };
@@ -119,7 +123,26 @@ void Pass(const TPC1Cipher::TSchedule &s, quint8 &foldOut, quint16 &siOut, quint
     quint32 fold = foldOut;
     quint32 si = siOut;
     quint32 x1a2 = x1a2Out;
+#if defined(__SSE2__)
+    // The eight dx side by side, one 16-bit lane each.
+    const __m128i high =
+        _mm_setr_epi16(short(kPow[1]), short(kPow[2]), short(kPow[3]), short(kPow[4]),
+                       short(kPow[5]), short(kPow[6]), short(kPow[7]), short(kPow[8]));
+    const __m128i low =
+        _mm_setr_epi16(short(kPow[0]), short(kPow[1]), short(kPow[2]), short(kPow[3]),
+                       short(kPow[4]), short(kPow[5]), short(kPow[6]), short(kPow[7]));
+#endif
     for (qsizetype n = 0; n < size; ++n) {
+#if defined(__SSE2__)
+        __m128i dx = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_set1_epi16(short(x1a2)), high),
+                                                 _mm_mullo_epi16(_mm_set1_epi16(short(si)), low)),
+                                   _mm_load_si128(reinterpret_cast<const __m128i *>(s.D[fold])));
+        x1a2 = quint32(_mm_extract_epi16(dx, 7));
+        dx = _mm_xor_si128(dx, _mm_srli_si128(dx, 8));
+        dx = _mm_xor_si128(dx, _mm_srli_si128(dx, 4));
+        dx = _mm_xor_si128(dx, _mm_srli_si128(dx, 2));
+        const quint32 inter = (quint32(_mm_cvtsi128_si32(dx)) ^ s.AxFold[fold]) & 0xffff;
+#else
         const quint16 *d = s.D[fold];
         // Sums and products wrap at 2^32; only their low 16 bits are read.
         quint32 dx[8];
@@ -129,6 +152,7 @@ void Pass(const TPC1Cipher::TSchedule &s, quint8 &foldOut, quint16 &siOut, quint
             (dx[0] ^ dx[1] ^ dx[2] ^ dx[3] ^ dx[4] ^ dx[5] ^ dx[6] ^ dx[7] ^ s.AxFold[fold]) &
             0xffff;
         x1a2 = dx[7] & 0xffff;
+#endif
         si = s.LastA[fold];
         const quint8 mask = quint8((inter >> 8) ^ inter);
         const quint8 in = quint8(data[n]);

@@ -1,9 +1,9 @@
 #include "WireMessageCodec.h"
 
+#include "CborAppender.h"
 #include "WireError.h"
 
 #include <QCborStreamReader>
-#include <QCborStreamWriter>
 #include <QTimeZone>
 
 #include <limits>
@@ -39,15 +39,16 @@ constexpr qint64 MaxUtcOffset = 24 * 3600;
 class TOut
 {
 public:
-    explicit TOut(QByteArray *out) : w(out) {}
+    // Most messages are a few dozen bytes: the buffer starts small.
+    explicit TOut(QByteArray *out) : w(*out, 256) {}
 
-    void Array(qsizetype n) { w.startArray(quint64(n)); }
-    void End() { w.endArray(); }
-    void Int(qint64 v) { w.append(v); }
-    void Text(const QString &v) { w.append(QStringView(v)); }
-    void Bytes(const QByteArray &v) { w.append(v); }
-    void Bool(bool v) { w.append(v); }
-    void Null() { w.appendNull(); }
+    void Array(qsizetype n) { w.Array(quint64(n)); }
+    void End() {} // every array carries its length
+    void Int(qint64 v) { w.Integer(v); }
+    void Text(const QString &v) { w.Text(QStringView(v)); }
+    void Bytes(const QByteArray &v) { w.Bytes(v); }
+    void Bool(bool v) { w.Bool(v); }
+    void Null() { w.Null(); }
 
     void Payload(const TWireValue &v)
     {
@@ -74,7 +75,7 @@ public:
             Bool(v.AsBoolean());
             break;
         case TWireKind::Double:
-            w.append(v.AsDouble());
+            w.Double(v.AsDouble());
             break;
         case TWireKind::DateTime:
             DateTime(v.AsDateTime());
@@ -135,7 +136,7 @@ public:
         End();
     }
 
-    QCborStreamWriter w;
+    TCborAppender w;
 };
 
 struct TEncoder {
