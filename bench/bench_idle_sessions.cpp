@@ -5,7 +5,10 @@
 // server's own: resident memory per session, CPU time and context switches
 // over an idle window, connections refused past the limit, and how soon the
 // sessions are reaped once their clients go. Run by hand (a release build):
-//   bench_idle_sessions [sessions=2000] [idle seconds=10] [hello]
+//   bench_idle_sessions [sessions=2000] [idle seconds=35] [hello]
+// The idle window outlasts the time after which an idle session closes its
+// connection (TServerOptions::IdleCloseMs); the memory is given both just
+// after the sessions' calls and at the end of the window.
 // With "hello" the clients only sign in, and their sessions open no database.
 #include "ESqliteError.h"
 #include "TOmbrilServer.h"
@@ -156,7 +159,7 @@ int main(int argc, char **argv)
                           args.value(4).toInt(), args.value(5) != QLatin1String("hello"));
 
     const int sessions = args.size() > 1 ? args.value(1).toInt() : 2000;
-    const int idleSeconds = args.size() > 2 ? args.value(2).toInt() : 10;
+    const int idleSeconds = args.size() > 2 ? args.value(2).toInt() : 35;
     const bool helloOnly = args.value(3) == QLatin1String("hello");
     const int extra = 50;
     QTextStream out(stdout);
@@ -222,8 +225,17 @@ int main(int argc, char **argv)
         << (helloOnly ? " (signed in, no database)" : " (signed in, database open)") << Qt::endl;
     out << "resident memory: " << rssBefore / 1024 << " MB before, " << rssWith / 1024
         << " MB with the sessions: " << (rssWith - rssBefore) / double(sessions)
-        << " KB per idle session, of which SQLite " << sqliteWith / 1024.0 / sessions << " KB"
-        << Qt::endl;
+        << " KB per session just after its calls, of which SQLite "
+        << sqliteWith / 1024.0 / sessions << " KB" << Qt::endl;
+    // Sessions idle past the release time have given their connections'
+    // caches back, and the server has handed the freed memory to the
+    // system.
+    const qint64 rssIdle = ResidentKb();
+    const qint64 sqliteIdle = sqlite3_memory_used();
+    out << "after " << seconds << " s idle: " << (rssIdle - rssBefore) / double(sessions)
+        << " KB per idle session, of which SQLite " << sqliteIdle / 1024.0 / sessions << " KB"
+        << " (cache given back after " << options.IdleReleaseMs << " ms without calls, the "
+        << "connection closed after " << options.IdleCloseMs << " ms)" << Qt::endl;
     out << "server CPU over " << seconds << " s idle: " << cpu << " s (" << 100.0 * cpu / seconds
         << "% of a core), " << switches / seconds << " context switches/s" << Qt::endl;
 

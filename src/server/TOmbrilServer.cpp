@@ -89,6 +89,13 @@ public:
     {
         m_trim.start();
     }
+    // On the listener's thread, after an idle session gave memory back.
+    // Sessions go idle all day long: a trim already due is not put off.
+    void Released()
+    {
+        if (!m_trim.isActive())
+            m_trim.start();
+    }
 
 protected:
     // Runs on the listener's thread; the session takes the descriptor over
@@ -287,6 +294,14 @@ void TOmbrilServer::SessionEnded(TRunning *running)
             Qt::QueuedConnection);
 }
 
+void TOmbrilServer::SessionReleasedMemory()
+{
+    QMutexLocker lock(&m_mutex);
+    if (TListener *listener = m_reaper)
+        QMetaObject::invokeMethod(
+            listener, [listener] { listener->Released(); }, Qt::QueuedConnection);
+}
+
 void TOmbrilServer::Refuse(qintptr descriptor, const QString &reason)
 {
     const int fd = int(descriptor);
@@ -349,7 +364,7 @@ void TOmbrilServer::Accept(qintptr descriptor)
     running->Session = std::make_unique<TServerSession>(
         ++m_lastSession, m_options, m_registry,
         TServerSession::TShared{&m_frameBudget, &m_failedHellos, &m_greetingSlots,
-                                &m_failedPasswords});
+                                &m_failedPasswords, [this] { SessionReleasedMemory(); }});
     TServerSession *session = running->Session.get();
     session->HoldGreetingSlot(address);
     TRunning *r = running.get();

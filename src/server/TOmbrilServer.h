@@ -74,6 +74,8 @@ private:
     void Accept(qintptr descriptor);
     void Refuse(qintptr descriptor, const QString &reason); // with m_mutex held
     void SessionEnded(TRunning *running);
+    // From a session's thread: an idle session gave memory back.
+    void SessionReleasedMemory();
     void Reap(); // with m_mutex held, on the listener's thread
 
     TServerOptions m_options;

@@ -52,6 +52,15 @@ struct TServerOptions {
     // session closed, so that a frozen client does not keep the write lock
     // from every other. 0: no limit.
     int IdleTransactionMs = 120000;
+    // A session whose client has made no call for this long, outside a
+    // transaction, gives back the pages its connection keeps in memory:
+    // most signed-in sessions sit idle between a user's bursts of work.
+    // 0: never.
+    int IdleReleaseMs = 2000;
+    // After this long without calls (counted from the last call), outside
+    // a transaction, the session closes its connection to the database;
+    // the next call that needs one opens it again. 0: never.
+    int IdleCloseMs = 30000;
     // A client that takes no byte of an answer for this long is dropped
     // (and its transaction rolled back). 0: no limit.
     int SendStallMs = 30000;

@@ -153,6 +153,8 @@ TSqliteDatabase &TServerSession::Database()
         // One value no larger than a frame can carry: a statement that
         // would make a larger one fails at once, before it takes the memory.
         m_watch->Attach(*db, PacketPartRoom());
+        // What the set-up read of the catalog stays out of the cache.
+        db->ReleaseMemory();
         QMutexLocker lock(&m_stopMutex);
         if (m_stopRequested)
             db->Interrupt();
@@ -323,6 +325,26 @@ void TServerSession::ServeCalls()
             transactionLeft > 0 && (timeoutMs < 0 || transactionLeft < timeoutMs);
         if (untilTransactionLimit)
             timeoutMs = int(transactionLeft);
+        // Idle outside a transaction, the session gives back its
+        // connection's cache after a while without calls, and after a
+        // longer while the connection itself.
+        enum class TIdleStep { None, Release, Close } idleStep = TIdleStep::None;
+        if (m_database && !m_database->InTransaction()) {
+            const int release = m_options.IdleReleaseMs;
+            const int close = m_options.IdleCloseMs;
+            int wait = -1;
+            if (!m_idleReleased && release > 0 && (close <= 0 || release < close)) {
+                wait = release;
+                idleStep = TIdleStep::Release;
+            } else if (close > 0) {
+                wait = m_idleReleased ? qMax(0, close - release) : close;
+                idleStep = TIdleStep::Close;
+            }
+            if (idleStep != TIdleStep::None && timeoutMs >= 0 && timeoutMs <= wait)
+                idleStep = TIdleStep::None;
+            else if (idleStep != TIdleStep::None)
+                timeoutMs = wait;
+        }
         std::optional<TWireMessage> message;
         try {
             message = m_connection->ReadMessage(timeoutMs);
@@ -337,6 +359,16 @@ void TServerSession::ServeCalls()
                 Log(QStringLiteral("sessão encerrada: o servidor está parando."));
                 return;
             }
+            if (idleStep != TIdleStep::None) {
+                if (idleStep == TIdleStep::Release)
+                    m_database->ReleaseMemory();
+                else
+                    CloseDatabase();
+                m_idleReleased = true;
+                if (m_shared.MemoryReleased)
+                    m_shared.MemoryReleased();
+                continue;
+            }
             if (untilTransactionLimit)
                 continue; // the limit is looked at again above
             EndForLimit(QStringLiteral("Transação aberta sem atividade do cliente por %1 ms: "
@@ -348,6 +380,7 @@ void TServerSession::ServeCalls()
             Log(QStringLiteral("cliente saiu."));
             return;
         }
+        m_idleReleased = false;
         m_watch->CallStarting();
         Dispatch(*message);
         m_watch->CallEnded();

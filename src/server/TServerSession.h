@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWaitCondition>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -47,6 +48,9 @@ public:
         TFailedHelloThrottle *FailedHellos = nullptr;
         TGreetingSlots *GreetingSlots = nullptr;
         TFailedPasswordThrottle *FailedPasswords = nullptr;
+        // Called on the session's thread after an idle session gave memory
+        // back, so that the process can hand it to the system.
+        std::function<void()> MemoryReleased;
     };
 
     TServerSession(int number, const TServerOptions &options,
@@ -148,6 +152,8 @@ private:
     QHash<QString, QString> m_client;
     bool m_authenticated = false;
     bool m_channelBroken = false;
+    // The connection's cache was given back and no call came since.
+    bool m_idleReleased = false;
     std::unique_ptr<TSqliteDatabase> m_database;
     std::unique_ptr<TServerSqlTrace> m_trace;
     std::unique_ptr<TStatementWatch> m_watch;

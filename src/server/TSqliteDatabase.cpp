@@ -654,6 +654,12 @@ bool TSqliteDatabase::InTransaction() const
     return m_db && !sqlite3_get_autocommit(m_db);
 }
 
+void TSqliteDatabase::ReleaseMemory()
+{
+    if (m_db)
+        sqlite3_db_release_memory(m_db);
+}
+
 void TSqliteDatabase::BeginTransaction()
 {
     CheckOpen();

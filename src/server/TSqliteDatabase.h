@@ -102,6 +102,9 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const;
+    // Gives back the pages the connection holds in its cache that no
+    // statement is using; they are read again when needed.
+    void ReleaseMemory();
 
     // From any thread: ends the statement running now, and every one
     // started after this, with an error ("interrupted"); a transaction the

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <sqlite3.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -384,6 +386,53 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EWireError, CallConexao(*frozen, QStringLiteral("EmTransacao")));
         QCOMPARE(Result(CallConexao(*idle, QStringLiteral("EmTransacao"))),
                  TWireValue::FromBoolean(false));
+    }
+
+    // A session idle outside a transaction gives back the pages its
+    // connection read, later the connection itself, and its next call
+    // opens it again. Inside a transaction it keeps both.
+    void anIdleSessionGivesItsMemoryBack()
+    {
+        m_fixture->Options().IdleReleaseMs = 300;
+        m_fixture->Options().IdleCloseMs = 1500;
+        QVERIFY(m_fixture->Start());
+        auto client = m_fixture->Connect();
+        QVERIFY2(Dml(*client, QStringLiteral("insert into T_ESCRITA with recursive s(i) as "
+                                             "(select 1 union all select i + 1 from s "
+                                             "where i < 60000) select i from s")),
+                 qPrintable(MensagemErro(*client)));
+        const auto sum = [&] {
+            return SqlInteger(*client, QStringLiteral("select sum(N) / 1000 from T_ESCRITA"));
+        };
+        QCOMPARE(sum(), 1800030);
+        // The server runs in this process: its connections' memory is ours.
+        const auto dropsBelow = [](qint64 limit) {
+            return WaitFor([&] { return sqlite3_memory_used() < limit; });
+        };
+        const qint64 held = sqlite3_memory_used();
+        QVERIFY2(dropsBelow(held - 200 * 1024),
+                 qPrintable(QStringLiteral("cache: %1 KB before, %2 KB now")
+                                .arg(held / 1024)
+                                .arg(sqlite3_memory_used() / 1024)));
+        const qint64 released = sqlite3_memory_used();
+        QVERIFY2(dropsBelow(released - 100 * 1024),
+                 qPrintable(QStringLiteral("connection: %1 KB before, %2 KB now")
+                                .arg(released / 1024)
+                                .arg(sqlite3_memory_used() / 1024)));
+        QCOMPARE(sum(), 1800030);
+
+        QCOMPARE(Result(CallConexao(*client, QStringLiteral("IniciaTransacao"))),
+                 TWireValue::FromBoolean(true));
+        QVERIFY(Dml(*client, QStringLiteral("insert into T_ESCRITA values (1000)")));
+        // Nothing is there to wait for: the transaction must simply
+        // outlive both idle times.
+        QThread::msleep(2000);
+        QCOMPARE(Result(CallConexao(*client, QStringLiteral("EmTransacao"))),
+                 TWireValue::FromBoolean(true));
+        QCOMPARE(sum(), 1800031);
+        QCOMPARE(Result(CallConexao(*client, QStringLiteral("RollbackTransacao"))),
+                 TWireValue::FromBoolean(true));
+        QCOMPARE(sum(), 1800030);
     }
 
     void keepAliveOnEveryConnection()
