@@ -239,8 +239,10 @@ int main(int argc, char **argv)
     // The first rounds of both sides warm caches and are not counted.
     constexpr int aquecimento = 4;
     for (int r = 0; r < rodadas + aquecimento; ++r) {
-        // Back and forth between the two numbers.
-        tela_ms.push_back(r % 2 == 0 ? troca(101, 100) : troca(100, 101));
+        // A new number every round: no statement text of one round comes
+        // back in another, as when a user renumbers one invoice after
+        // another.
+        tela_ms.push_back(troca(101 + r, 102 + r));
 
         const QString copia = dir.filePath(QStringLiteral("direto%1.db").arg(r));
         QFile::copy(base, copia);

@@ -323,6 +323,31 @@ void settleExpressionColumns(TSqlResult &result, const ColumnTyping &typing)
 
 } // namespace
 
+namespace
+{
+
+std::atomic<quint64> gSchemaGeneration{1};
+
+// Whether a statement that writes changes the schema: its first word.
+bool ChangesSchema(const QString &sql)
+{
+    const QStringView s = QStringView(sql).trimmed();
+    for (const char *word : {"CREATE", "DROP", "ALTER"}) {
+        const QLatin1StringView w(word);
+        if (s.startsWith(w, Qt::CaseInsensitive) &&
+            (s.size() == w.size() || !s.at(w.size()).isLetterOrNumber()))
+            return true;
+    }
+    return false;
+}
+
+// Statements longer than this are rarely run twice and are not kept; nor
+// are more than this many.
+constexpr qsizetype kMaxKeptStatement = 16 * 1024;
+constexpr qsizetype kMaxKeptTranslations = 512;
+
+} // namespace
+
 TSqliteDatabase::TSqliteDatabase() : m_clock(std::make_unique<OracleFunctions::Clock>()) {}
 
 TSqliteDatabase::~TSqliteDatabase()
@@ -384,7 +409,9 @@ int TSqliteDatabase::Progress(void *self)
 
 void TSqliteDatabase::Setup()
 {
-    ExecuteScript(QStringLiteral("PRAGMA foreign_keys = ON"));
+    // Every connection's own settings and views, the same for all: no
+    // other connection's translations depend on them.
+    RunScript(QStringLiteral("PRAGMA foreign_keys = ON"));
     TSqlResult mode;
     ExecuteNative(QStringLiteral("PRAGMA journal_mode = WAL"), {}, &mode);
     if (m_options.OracleDialect) {
@@ -392,7 +419,7 @@ void TSqliteDatabase::Setup()
         if (!OracleFunctions::install(m_db, m_clock.get(), &error))
             throw ESqliteError(error);
         for (const QString &view : OracleDialect::catalogViews())
-            ExecuteScript(view);
+            RunScript(view);
     }
     if (m_options.CreateSchema)
         EnsureSchema();
@@ -560,6 +587,13 @@ void TSqliteDatabase::ExecuteNative(const QString &sql, const QVariantList &para
 
 void TSqliteDatabase::ExecuteScript(const QString &sql)
 {
+    // A script may change the schema: translations made before it go.
+    gSchemaGeneration.fetch_add(1, std::memory_order_acq_rel);
+    RunScript(sql);
+}
+
+void TSqliteDatabase::RunScript(const QString &sql)
+{
     CheckOpen();
     const StatementTiming timing(m_statementClock, m_watchReason);
     m_clock->statementStart = QDateTime::currentDateTime();
@@ -620,7 +654,7 @@ void TSqliteDatabase::Run(const QString &sql, const QVariantList &params, TSqlRe
 
     OracleDialect::Translation translation;
     if (dialect)
-        translation = OracleDialect::translate(sql, tableCatalog(m_db));
+        translation = Translate(sql);
     if (m_statementHook && !m_inStatementHook) {
         m_inStatementHook = true;
         const auto done = qScopeGuard([this] { m_inStatementHook = false; });
@@ -638,6 +672,8 @@ void TSqliteDatabase::Run(const QString &sql, const QVariantList &params, TSqlRe
     if (!onlySeparators(tail))
         throw ESqliteError(QStringLiteral("Apenas uma instrução SQL pode ser executada por vez."));
 
+    if (!sqlite3_stmt_readonly(raw) && ChangesSchema(dialect ? translation.sql : sql))
+        gSchemaGeneration.fetch_add(1, std::memory_order_acq_rel);
     BindParameters(raw, params, dialect);
     const ColumnTyping typing = describeColumns(m_db, raw, translation, dialect, result);
     StepRows(raw, result, typing.typed);
@@ -656,8 +692,33 @@ bool TSqliteDatabase::InTransaction() const
 
 void TSqliteDatabase::ReleaseMemory()
 {
+    m_translations.clear();
+    m_translations.squeeze();
     if (m_db)
         sqlite3_db_release_memory(m_db);
+}
+
+quint64 TSqliteDatabase::SchemaGeneration()
+{
+    return gSchemaGeneration.load(std::memory_order_acquire);
+}
+
+OracleDialect::Translation TSqliteDatabase::Translate(const QString &sql)
+{
+    const quint64 generation = SchemaGeneration();
+    if (generation != m_translationsGeneration) {
+        m_translations.clear();
+        m_translationsGeneration = generation;
+    }
+    if (const auto kept = m_translations.constFind(sql); kept != m_translations.constEnd())
+        return *kept;
+    OracleDialect::Translation translation = OracleDialect::translate(sql, tableCatalog(m_db));
+    if (sql.size() <= kMaxKeptStatement) {
+        if (m_translations.size() >= kMaxKeptTranslations)
+            m_translations.clear();
+        m_translations.insert(sql, translation);
+    }
+    return translation;
 }
 
 void TSqliteDatabase::BeginTransaction()

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "OracleDialect.h"
 #include "OracleFunctions.h"
 #include "TSqlResult.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMutex>
 #include <QString>
 #include <QVariantList>
@@ -105,6 +107,9 @@ public:
     // Gives back the pages the connection holds in its cache that no
     // statement is using; they are read again when needed.
     void ReleaseMemory();
+    // Bumped whenever a connection of this process changes the schema (a
+    // script, CREATE, DROP, ALTER).
+    static quint64 SchemaGeneration();
 
     // From any thread: ends the statement running now, and every one
     // started after this, with an error ("interrupted"); a transaction the
@@ -146,6 +151,7 @@ public:
 
 private:
     void Run(const QString &sql, const QVariantList &params, TSqlResult *result, bool dialect);
+    void RunScript(const QString &sql);
     // The steps of Run(): binding the parameters and stepping the rows.
     void BindParameters(sqlite3_stmt *stmt, const QVariantList &params, bool dialect);
     void StepRows(sqlite3_stmt *stmt, TSqlResult *result, const std::vector<bool> &typed);
@@ -174,4 +180,12 @@ private:
     // Read by SYSDATE through the connection's function registrations, so it
     // lives on the heap at a fixed address for the connection's lifetime.
     std::unique_ptr<OracleFunctions::Clock> m_clock;
+    // The client's statements as the dialect translated them, by their
+    // text: screens run the same statements again and again, and the
+    // translation is most of a short statement's cost. It reads the
+    // catalog, so it holds while no connection of this process changes the
+    // schema (SchemaGeneration()).
+    OracleDialect::Translation Translate(const QString &sql);
+    QHash<QString, OracleDialect::Translation> m_translations;
+    quint64 m_translationsGeneration = 0;
 };

@@ -121,6 +121,28 @@ private slots:
         QCOMPARE(count(*db, u"GER_NUMERADOR"_qs), 1);
     }
 
+    // A statement's translation is kept by its text, and reads the catalog:
+    // once another connection of the process changes the table, the same
+    // text is typed by the table as it now stands.
+    void aKeptTranslationFollowsTheSchema()
+    {
+        DatabaseFixture f;
+        auto leitor = f.open();
+        auto outro = f.open();
+        VERIFY_SQL(outro->ExecuteScript(
+            u"create table T_MUDA (D DATE); insert into T_MUDA values (2460000.5);"_qs));
+        const QString consulta = u"select D + 1 as X from T_MUDA"_qs;
+        TSqlResult r;
+        VERIFY_SQL(leitor->Execute(consulta, {}, &r));
+        QCOMPARE(r.Columns.value(0).Type, TSqlType::DateTime);
+        VERIFY_SQL(outro->Execute(u"drop table T_MUDA"_qs));
+        VERIFY_SQL(outro->Execute(u"create table T_MUDA (D NUMBER(5))"_qs));
+        VERIFY_SQL(outro->Execute(u"insert into T_MUDA values (7)"_qs));
+        VERIFY_SQL(leitor->Execute(consulta, {}, &r));
+        QVERIFY(r.Columns.value(0).Type != TSqlType::DateTime);
+        QCOMPARE(r.Rows.value(0).value(0).toInt(), 8);
+    }
+
     void openFailureIsExplained()
     {
         TSqliteDatabase db;
