@@ -613,16 +613,18 @@ private:
         }
         const char *data = nullptr;
         qsizetype size = 0;
-        qint64 n = 0;
+        qint64 n = 0, m = 0;
+        int scale = 0, msOfDay = 0;
+        bool b = false;
+        double d = 0;
         switch (kind) {
         case TValueKind::Text:
-            if (!Span(3, data, size) || !QByteArrayView(data, size).isValidUtf8())
+            if (!Text(data, size))
                 return false;
             out.PutBytes(column, data, size);
             return true;
         case TValueKind::Int32:
-            if (!Integer(n) || n < std::numeric_limits<int>::min() ||
-                n > std::numeric_limits<int>::max())
+            if (!Int32(n))
                 return false;
             out.PutInt(column, n);
             return true;
@@ -632,53 +634,35 @@ private:
             out.PutInt(column, n);
             return true;
         case TValueKind::Boolean:
-            if (*m_p != 0xf4 && *m_p != 0xf5)
+            if (!Boolean(b))
                 return false;
-            out.PutInt(column, *m_p++ == 0xf5 ? 1 : 0);
+            out.PutInt(column, b ? 1 : 0);
             return true;
-        case TValueKind::Float: {
-            if (*m_p != 0xfb || m_end - m_p < 9)
+        case TValueKind::Float:
+            if (!Float(d))
                 return false;
-            quint64 bits = 0;
-            for (int i = 1; i <= 8; ++i)
-                bits = (bits << 8) | m_p[i];
-            m_p += 9;
-            double d;
-            std::memcpy(&d, &bits, sizeof d);
             out.PutDouble(column, d);
             return true;
-        }
-        case TValueKind::Bcd: {
-            quint64 tag = 0, two = 0;
-            qint64 exp = 0, mantissa = 0;
-            if (!Head(6, tag) || tag != 4 || !Head(4, two) || two != 2 || !Integer(exp) ||
-                exp > 0 || exp < -TBcd::MaxDigits || !Integer(mantissa))
+        case TValueKind::Bcd:
+            if (!Decimal(m, scale))
                 return false;
-            out.PutBcd(column, mantissa, int(-exp));
+            out.PutBcd(column, m, scale);
             return true;
-        }
-        case TValueKind::Date: {
-            if (!Integer(n) || !QDate::fromJulianDay(n + kEpochJulianDay).isValid())
+        case TValueKind::Date:
+            if (!Day(n))
                 return false;
-            out.PutDay(column, n + kEpochJulianDay);
+            out.PutDay(column, n);
             return true;
-        }
         case TValueKind::Time:
-            if (!Integer(n) || n < 0 || n >= kMsPerDay)
+            if (!TimeOfDay(n))
                 return false;
             out.PutInt(column, n);
             return true;
-        case TValueKind::DateTime: {
-            if (!Integer(n))
-                return false;
-            qint64 day = n / kMsPerDay;
-            if (n % kMsPerDay < 0)
-                --day;
-            if (!QDate::fromJulianDay(day + kEpochJulianDay).isValid())
+        case TValueKind::DateTime:
+            if (!WallMillis(n, m, msOfDay))
                 return false;
             out.PutWallMillis(column, n);
             return true;
-        }
         case TValueKind::Bytes:
             if (!Span(2, data, size))
                 return false;
@@ -688,6 +672,75 @@ private:
             break;
         }
         return false;
+    }
+
+    // The values of each kind as both readers check them.
+    bool Text(const char *&data, qsizetype &size)
+    {
+        // Bad UTF-8 is for the general reader to refuse.
+        return Span(3, data, size) && QByteArrayView(data, size).isValidUtf8();
+    }
+    bool Int32(qint64 &n)
+    {
+        return Integer(n) && n >= std::numeric_limits<int>::min() &&
+               n <= std::numeric_limits<int>::max();
+    }
+    bool Boolean(bool &b)
+    {
+        if (*m_p != 0xf4 && *m_p != 0xf5)
+            return false;
+        b = *m_p++ == 0xf5;
+        return true;
+    }
+    bool Float(double &d)
+    {
+        if (*m_p != 0xfb || m_end - m_p < 9)
+            return false;
+        quint64 bits = 0;
+        for (int i = 1; i <= 8; ++i)
+            bits = (bits << 8) | m_p[i];
+        m_p += 9;
+        std::memcpy(&d, &bits, sizeof d);
+        return true;
+    }
+    // A decimal fraction: [ exponent, mantissa ], the exponent 0 or less.
+    bool Decimal(qint64 &mantissa, int &scale)
+    {
+        quint64 tag = 0, two = 0;
+        qint64 exp = 0;
+        if (!Head(6, tag) || tag != 4 || !Head(4, two) || two != 2 || !Integer(exp) || exp > 0 ||
+            exp < -TBcd::MaxDigits || !Integer(mantissa))
+            return false;
+        scale = int(-exp);
+        return true;
+    }
+    // The Julian day of a date.
+    bool Day(qint64 &julian)
+    {
+        qint64 n = 0;
+        if (!Integer(n) || !QDate::fromJulianDay(n + kEpochJulianDay).isValid())
+            return false;
+        julian = n + kEpochJulianDay;
+        return true;
+    }
+    bool TimeOfDay(qint64 &ms) { return Integer(ms) && ms >= 0 && ms < kMsPerDay; }
+    // Milliseconds from the epoch, with the Julian day and the
+    // milliseconds of that day they fall on.
+    bool WallMillis(qint64 &n, qint64 &julian, int &msOfDay)
+    {
+        if (!Integer(n))
+            return false;
+        qint64 day = n / kMsPerDay;
+        qint64 rest = n % kMsPerDay;
+        if (rest < 0) {
+            rest += kMsPerDay;
+            --day;
+        }
+        if (!QDate::fromJulianDay(day + kEpochJulianDay).isValid())
+            return false;
+        julian = day + kEpochJulianDay;
+        msOfDay = int(rest);
+        return true;
     }
 
     // The head of an item of `major` type with its argument.
@@ -747,17 +800,18 @@ private:
         }
         const char *data = nullptr;
         qsizetype size = 0;
-        qint64 n = 0;
+        qint64 n = 0, m = 0;
+        int scale = 0, msOfDay = 0;
+        bool b = false;
+        double d = 0;
         switch (kind) {
         case TValueKind::Text:
-            // Bad UTF-8 is for the general reader to refuse.
-            if (!Span(3, data, size) || !QByteArrayView(data, size).isValidUtf8())
+            if (!Text(data, size))
                 return false;
             v = QString::fromUtf8(data, size);
             return true;
         case TValueKind::Int32:
-            if (!Integer(n) || n < std::numeric_limits<int>::min() ||
-                n > std::numeric_limits<int>::max())
+            if (!Int32(n))
                 return false;
             v = int(n);
             return true;
@@ -767,61 +821,37 @@ private:
             v = qlonglong(n);
             return true;
         case TValueKind::Boolean:
-            if (*m_p != 0xf4 && *m_p != 0xf5)
+            if (!Boolean(b))
                 return false;
-            v = *m_p++ == 0xf5;
+            v = b;
             return true;
-        case TValueKind::Float: {
-            if (*m_p != 0xfb || m_end - m_p < 9)
+        case TValueKind::Float:
+            if (!Float(d))
                 return false;
-            quint64 bits = 0;
-            for (int i = 1; i <= 8; ++i)
-                bits = (bits << 8) | m_p[i];
-            m_p += 9;
-            double d;
-            std::memcpy(&d, &bits, sizeof d);
             v = d;
             return true;
-        }
-        case TValueKind::Bcd: {
-            quint64 tag = 0, two = 0;
-            qint64 exp = 0, mantissa = 0;
-            if (!Head(6, tag) || tag != 4 || !Head(4, two) || two != 2 || !Integer(exp) ||
-                exp > 0 || exp < -TBcd::MaxDigits || !Integer(mantissa))
+        case TValueKind::Bcd:
+            if (!Decimal(m, scale))
                 return false;
-            v = QVariant::fromValue(TBcd::FromMantissa(mantissa, int(-exp)));
+            v = QVariant::fromValue(TBcd::FromMantissa(m, scale));
             return true;
-        }
-        case TValueKind::Date: {
-            if (!Integer(n))
+        case TValueKind::Date:
+            if (!Day(n))
                 return false;
-            const QDate date = QDate::fromJulianDay(n + kEpochJulianDay);
-            if (!date.isValid())
-                return false;
-            v = date;
+            v = QDate::fromJulianDay(n);
             return true;
-        }
         case TValueKind::Time:
-            if (!Integer(n) || n < 0 || n >= kMsPerDay)
+            if (!TimeOfDay(n))
                 return false;
             v = QTime::fromMSecsSinceStartOfDay(int(n));
             return true;
-        case TValueKind::DateTime: {
-            if (!Integer(n))
+        case TValueKind::DateTime:
+            if (!WallMillis(n, m, msOfDay))
                 return false;
-            qint64 day = n / kMsPerDay;
-            qint64 rest = n % kMsPerDay;
-            if (rest < 0) {
-                rest += kMsPerDay;
-                --day;
-            }
-            const QDate date = QDate::fromJulianDay(day + kEpochJulianDay);
-            if (!date.isValid())
-                return false;
-            v = m_dates.Get(
-                n, [&] { return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(rest))); });
+            v = m_dates.Get(n, [&] {
+                return QDateTime(QDate::fromJulianDay(m), QTime::fromMSecsSinceStartOfDay(msOfDay));
+            });
             return true;
-        }
         case TValueKind::Bytes:
             if (!Span(2, data, size))
                 return false;

@@ -27,14 +27,6 @@ const QByteArray kToken = R"({"access_token":"abc.def","expires_in":3600,"token_
 const QString kRotaGravar = QStringLiteral("/api/GerLogLgpd/Gravar");
 const QString kRotaCliente = QStringLiteral("/api/GerLogLgpd/BuscaCodCliente/");
 
-TRespostaTeste Resposta(const QByteArray &corpo, int status = 200)
-{
-    TRespostaTeste r;
-    r.Status = status;
-    r.Corpo = corpo;
-    return r;
-}
-
 } // namespace
 
 class TestGeralLogLgpd : public QObject

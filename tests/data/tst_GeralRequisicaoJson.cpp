@@ -14,19 +14,6 @@
 // it, against the real server and a TLS stand-in of the web API on
 // loopback; and the cleaning of a reply the web API sent as a JSON text.
 
-namespace
-{
-
-TRespostaTeste Resposta(const QByteArray &corpo, int status = 200)
-{
-    TRespostaTeste r;
-    r.Status = status;
-    r.Corpo = corpo;
-    return r;
-}
-
-} // namespace
-
 class TestGeralRequisicaoJson : public QObject
 {
     Q_OBJECT

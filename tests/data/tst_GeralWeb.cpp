@@ -50,14 +50,6 @@ const QString kRotaInfo = QStringLiteral("/api/Geral/InfoAplicacao/Obter");
 const QString kRotaCancela =
     QStringLiteral("/api/Pecas/Transacoes/Entradas/EntradaLoteXmlNfe/NotaCanceladaExcluidaSistema");
 
-TRespostaTeste Resposta(const QByteArray &corpo, int status = 200)
-{
-    TRespostaTeste r;
-    r.Status = status;
-    r.Corpo = corpo;
-    return r;
-}
-
 // Records what would be started.
 class TNavegadorTeste : public TNavegador
 {

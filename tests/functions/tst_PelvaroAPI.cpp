@@ -32,16 +32,6 @@ INSERT INTO FAT_VENDEDOR (VENDEDOR, USUARIO, CPF) VALUES (2, 13, '  ');
 
 const QByteArray kToken = R"({"access_token":"abc.def","expires_in":3600,"token_type":"Bearer"})";
 
-TRespostaTeste Resposta(const QByteArray &corpo, int status = 200,
-                        const QByteArray &tipo = "application/json")
-{
-    TRespostaTeste r;
-    r.Status = status;
-    r.Corpo = corpo;
-    r.ContentType = tipo;
-    return r;
-}
-
 QStringList Linhas(IPelvaroAPI &api)
 {
     QStringList linhas;

@@ -32,6 +32,17 @@ struct TRespostaTeste {
     QList<QPair<QByteArray, QByteArray>> Cabecalhos;
 };
 
+// An answer with that body, status and content type.
+inline TRespostaTeste Resposta(const QByteArray &corpo, int status = 200,
+                               const QByteArray &tipo = "application/json")
+{
+    TRespostaTeste r;
+    r.Status = status;
+    r.Corpo = corpo;
+    r.ContentType = tipo;
+    return r;
+}
+
 // One part of a multipart/form-data body.
 struct TParteMultipart {
     QString Nome;
