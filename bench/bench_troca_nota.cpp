@@ -5,10 +5,14 @@
 // to the in-process application server over loopback, with its audit
 // record), against replaying the very statements the server ran for it
 // (read back from the server's SQL trace) on a copy of the same database,
-// in-process, in one transaction. Both commit. Reports the medians and
-// their ratio. Run by hand (Release build):
+// in-process, in one transaction, two ways: on SQLite alone, each statement
+// as translated from the dialect (before the clock) prepared and run, and
+// through the server's database layer, which translates and keeps what it
+// translated and prepared. All commit. Reports the medians and the ratio of
+// the screen to SQLite alone. Run by hand (Release build):
 //   bench_troca_nota [rounds]
 #include "Exception.h"
+#include "OracleDialect.h"
 #include "TMessageDialogService.h"
 #include "TOmbrilServer.h"
 #include "TServerOptions.h"
@@ -29,8 +33,12 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace
@@ -109,6 +117,26 @@ bool PreparaBanco(const QString &arquivo)
              .arg(k);
     db.ExecuteScript(s);
     return true;
+}
+
+// The dialect's view of a table, as the server reads it.
+OracleDialect::Catalog CatalogoDe(sqlite3 *db)
+{
+    return [db](const QString &table) -> std::optional<std::vector<OracleDialect::CatalogColumn>> {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info(?1)", -1, &stmt, nullptr);
+        const QByteArray nome = table.toUtf8();
+        sqlite3_bind_text(stmt, 1, nome.constData(), int(nome.size()), SQLITE_TRANSIENT);
+        std::vector<OracleDialect::CatalogColumn> colunas;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            colunas.push_back(
+                {QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))),
+                 QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)))});
+        sqlite3_finalize(stmt);
+        if (colunas.empty())
+            return std::nullopt;
+        return colunas;
+    };
 }
 
 double Mediana(std::vector<double> v)
@@ -235,39 +263,93 @@ int main(int argc, char **argv)
         }
     }
 
-    std::vector<double> tela_ms, direto_ms;
-    // The first rounds of both sides warm caches and are not counted.
+    // The direct run's statements as SQLite runs them: translated from the
+    // dialect before any clock starts, against the same schema.
+    QList<QByteArray> traduzidos;
+    {
+        TSqliteDatabase db;
+        db.Open(base);
+        const OracleDialect::Catalog catalogo = CatalogoDe(db.Handle());
+        for (const QString &sql : comandos)
+            traduzidos << OracleDialect::translate(sql, catalogo).sql.toUtf8();
+    }
+    // A fresh copy of the database before the change, its pages on disk
+    // before the clock starts: a direct run's commit then writes what it
+    // changed, as the server's does, and not the whole file.
+    const auto copiaDaBase = [&](int r, const char *lado) {
+        const QString copia =
+            dir.filePath(QStringLiteral("%1%2.db").arg(QLatin1String(lado)).arg(r));
+        QFile::copy(base, copia);
+        QFile f(copia);
+        if (f.open(QIODevice::ReadWrite))
+            ::fsync(f.handle());
+        return copia;
+    };
+
+    std::vector<double> tela_ms, sqlite_ms, camada_ms;
+    // The first rounds of every side warm caches and are not counted.
     constexpr int aquecimento = 4;
     for (int r = 0; r < rodadas + aquecimento; ++r) {
         // A new number every round: no statement text of one round comes
         // back in another, as when a user renumbers one invoice after
         // another.
-        tela_ms.push_back(troca(101 + r, 102 + r));
+        const double tela_r = troca(101 + r, 102 + r);
 
-        const QString copia = dir.filePath(QStringLiteral("direto%1.db").arg(r));
-        QFile::copy(base, copia);
-        TSqliteDatabase db;
-        db.Open(copia);
-        QElapsedTimer t;
-        t.start();
-        db.BeginTransaction();
-        for (const QString &sql : comandos) {
-            TSqlResult resultado;
-            db.Execute(sql, {}, &resultado);
+        // SQLite alone: each statement prepared, stepped and finalized, in
+        // one transaction, on a connection set up as the server's (its
+        // functions and DUAL).
+        double sqlite_r;
+        {
+            TSqliteDatabase db;
+            db.Open(copiaDaBase(r, "sqlite"));
+            sqlite3 *h = db.Handle();
+            QElapsedTimer t;
+            t.start();
+            sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            for (const QByteArray &sql : traduzidos) {
+                sqlite3_stmt *stmt = nullptr;
+                if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &stmt, nullptr) !=
+                    SQLITE_OK) {
+                    out << "direct statement failed: " << sqlite3_errmsg(h) << "\n";
+                    return 1;
+                }
+                while (sqlite3_step(stmt) == SQLITE_ROW) {
+                }
+                sqlite3_finalize(stmt);
+            }
+            sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite_r = t.nsecsElapsed() / 1e6;
         }
-        db.Commit();
-        direto_ms.push_back(t.nsecsElapsed() / 1e6);
-        if (r < aquecimento) {
-            tela_ms.pop_back();
-            direto_ms.pop_back();
+
+        // The server's database layer in this process: the dialect and
+        // what it keeps, without the client, the wire and the column checks.
+        double camada_r;
+        {
+            TSqliteDatabase db;
+            db.Open(copiaDaBase(r, "camada"));
+            QElapsedTimer t;
+            t.start();
+            db.BeginTransaction();
+            for (const QString &sql : comandos) {
+                TSqlResult resultado;
+                db.Execute(sql, {}, &resultado);
+            }
+            db.Commit();
+            camada_r = t.nsecsElapsed() / 1e6;
+        }
+        if (r >= aquecimento) {
+            tela_ms.push_back(tela_r);
+            sqlite_ms.push_back(sqlite_r);
+            camada_ms.push_back(camada_r);
         }
     }
-    const double mt = Mediana(tela_ms), md = Mediana(direto_ms);
+    const double mt = Mediana(tela_ms), ms = Mediana(sqlite_ms), mc = Mediana(camada_ms);
     out << "statements per change: " << comandos.size() << " replayed, " << comParametros
         << " with parameters (numbering) not replayed\n"
         << "screen over the server: " << mt << " ms (median of " << rodadas << ")\n"
-        << "same statements direct on SQLite: " << md << " ms\n"
-        << "ratio: " << mt / md << "\n";
+        << "same statements on SQLite, each prepared and run: " << ms << " ms\n"
+        << "same statements through the server's database layer in-process: " << mc << " ms\n"
+        << "ratio (screen / SQLite): " << mt / ms << "\n";
     tela.reset();
     geralBD.reset();
     geral.reset();

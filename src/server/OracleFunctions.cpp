@@ -657,6 +657,18 @@ void fnConcat(sqlite3_context *c, int, sqlite3_value **a)
 
 // --- numbers -------------------------------------------------------------
 
+// A real number written in a statement whose values are bound (SqlShape),
+// given as its text: SQLite reads it with the routine it reads a literal
+// with, so the value is the one the written statement would have had, to
+// the last bit. Like a literal, the call has no affinity.
+void fnWrittenNumber(sqlite3_context *c, int, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_TEXT)
+        sqlite3_result_double(c, sqlite3_value_double(a[0]));
+    else
+        sqlite3_result_value(c, a[0]);
+}
+
 void fnMod(sqlite3_context *c, int, sqlite3_value **a)
 {
     if (isNull(a[0]) || isNull(a[1])) {
@@ -934,6 +946,7 @@ const Registration Functions[] = {
     {"GREATEST", -1, fnGreatest, true},
     {"LEAST", -1, fnLeast, true},
     {"OMBRIL_CONCAT", 2, fnConcat, true},
+    {"OMBRIL_NUMERO_ESCRITO", 1, fnWrittenNumber, true},
 };
 
 } // namespace

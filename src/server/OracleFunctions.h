@@ -11,7 +11,8 @@ struct sqlite3;
 // LOWER, TRIM, LTRIM, RTRIM, LENGTH, MOD, GREATEST, LEAST, REPLACE, SYSDATE,
 // SYSTIMESTAMP, and the internal forms the dialect layer writes
 // (OMBRIL_CONCAT, the ordered aggregate OMBRIL_LISTAGG and the date forms
-// OMBRIL_TRUNC_DATA, OMBRIL_ROUND_DATA, OMBRIL_TO_CHAR_DATA). Where SQLite
+// OMBRIL_TRUNC_DATA, OMBRIL_ROUND_DATA, OMBRIL_TO_CHAR_DATA, and
+// OMBRIL_NUMERO_ESCRITO, a number written in a statement and bound as text). Where SQLite
 // has a function of the same name, this one takes its place on the
 // connection.
 //

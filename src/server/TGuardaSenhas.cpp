@@ -63,7 +63,7 @@ bool TGuardaSenhas::Apply(TSqliteDatabase &db, QString *error)
             if (r.Rows.value(0).value(0).toLongLong() == 0)
                 continue;
             // The message goes inside an SQL text: it holds no quote.
-            db.ExecuteScript(
+            db.ExecuteConnectionScript(
                 QStringLiteral("create temp trigger if not exists %1 before insert on "
                                "main.%2 when NEW.SENHA is not null begin select "
                                "raise(abort, '%3'); end")

@@ -4,6 +4,7 @@
 #include "JulianDay.h"
 #include "OracleDialect.h"
 #include "OracleNumberFormat.h"
+#include "SqlShape.h"
 #include "SqlTokenizer.h"
 #include "TMigracoes.h"
 #include "TSqliteRow.h"
@@ -345,6 +346,11 @@ bool ChangesSchema(const QString &sql)
 // are more than this many.
 constexpr qsizetype kMaxKeptStatement = 16 * 1024;
 constexpr qsizetype kMaxKeptTranslations = 512;
+// Shapes remembered per connection, and the memory their prepared
+// statements may take: a prepared copy of a wide table's rows, with its
+// column checks, takes tens of kilobytes, a short update a few.
+constexpr qsizetype kMaxKeptShapes = 256;
+constexpr int kPreparedShapesBytes = 4 * 1024 * 1024;
 
 } // namespace
 
@@ -507,6 +513,8 @@ void TSqliteDatabase::Close()
     // A session that ends with its transaction open leaves nothing behind.
     if (!sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    TransactionEnded();
+    ForgetShapes();
     {
         QMutexLocker lock(&m_handleMutex);
         sqlite3_close_v2(m_db);
@@ -588,8 +596,27 @@ void TSqliteDatabase::ExecuteNative(const QString &sql, const QVariantList &para
 void TSqliteDatabase::ExecuteScript(const QString &sql)
 {
     // A script may change the schema: translations made before it go.
-    gSchemaGeneration.fetch_add(1, std::memory_order_acq_rel);
+    SchemaChanged();
     RunScript(sql);
+    if (InTransaction())
+        m_schemaChangedInTransaction = true;
+}
+
+void TSqliteDatabase::SchemaChanged()
+{
+    gSchemaGeneration.fetch_add(1, std::memory_order_acq_rel);
+    if (InTransaction())
+        m_schemaChangedInTransaction = true;
+}
+
+void TSqliteDatabase::TransactionEnded()
+{
+    // Other connections may have kept translations of the schema as it was
+    // before this transaction committed; this one, of the schema it rolled
+    // back.
+    if (m_schemaChangedInTransaction)
+        gSchemaGeneration.fetch_add(1, std::memory_order_acq_rel);
+    m_schemaChangedInTransaction = false;
 }
 
 void TSqliteDatabase::RunScript(const QString &sql)
@@ -652,6 +679,8 @@ void TSqliteDatabase::Run(const QString &sql, const QVariantList &params, TSqlRe
     CheckOpen();
     const StatementTiming timing(m_statementClock, m_watchReason);
 
+    if (dialect && params.isEmpty() && !m_inStatementHook && !m_eachRow && RunShaped(sql, result))
+        return;
     OracleDialect::Translation translation;
     if (dialect)
         translation = Translate(sql);
@@ -673,7 +702,7 @@ void TSqliteDatabase::Run(const QString &sql, const QVariantList &params, TSqlRe
         throw ESqliteError(QStringLiteral("Apenas uma instrução SQL pode ser executada por vez."));
 
     if (!sqlite3_stmt_readonly(raw) && ChangesSchema(dialect ? translation.sql : sql))
-        gSchemaGeneration.fetch_add(1, std::memory_order_acq_rel);
+        SchemaChanged();
     BindParameters(raw, params, dialect);
     const ColumnTyping typing = describeColumns(m_db, raw, translation, dialect, result);
     StepRows(raw, result, typing.typed);
@@ -694,6 +723,8 @@ void TSqliteDatabase::ReleaseMemory()
 {
     m_translations.clear();
     m_translations.squeeze();
+    ForgetShapes();
+    m_shapes.squeeze();
     if (m_db)
         sqlite3_db_release_memory(m_db);
 }
@@ -703,13 +734,162 @@ quint64 TSqliteDatabase::SchemaGeneration()
     return gSchemaGeneration.load(std::memory_order_acquire);
 }
 
-OracleDialect::Translation TSqliteDatabase::Translate(const QString &sql)
+void TSqliteDatabase::FollowSchema()
 {
     const quint64 generation = SchemaGeneration();
-    if (generation != m_translationsGeneration) {
-        m_translations.clear();
-        m_translationsGeneration = generation;
+    if (generation == m_translationsGeneration)
+        return;
+    m_translations.clear();
+    ForgetShapes();
+    m_translationsGeneration = generation;
+}
+
+void TSqliteDatabase::FinalizeShapes()
+{
+    for (KeptShape &kept : m_shapes) {
+        sqlite3_finalize(kept.stmt);
+        kept.stmt = nullptr;
     }
+    m_preparedShapes = 0;
+}
+
+void TSqliteDatabase::ForgetShapes()
+{
+    FinalizeShapes();
+    m_shapes.clear();
+}
+
+bool TSqliteDatabase::RunShaped(const QString &sql, TSqlResult *result)
+{
+    if (sql.size() > kMaxKeptStatement)
+        return false;
+    const std::optional<SqlShape> shape = SqlShape::of(sql);
+    if (!shape)
+        return false;
+    FollowSchema();
+    auto it = m_shapes.find(shape->key);
+    if (it == m_shapes.end()) {
+        // The shape used longest ago makes room.
+        if (m_shapes.size() >= kMaxKeptShapes) {
+            auto oldest = m_shapes.begin();
+            for (auto k = m_shapes.begin(); k != m_shapes.end(); ++k)
+                if (k->lastUse < oldest->lastUse)
+                    oldest = k;
+            if (oldest->stmt) {
+                sqlite3_finalize(oldest->stmt);
+                --m_preparedShapes;
+            }
+            m_shapes.erase(oldest);
+        }
+        // A shape that comes once is not worth a second translation.
+        KeptShape seen;
+        seen.lastUse = ++m_shapeUses;
+        m_shapes.insert(shape->key, seen);
+        return false;
+    }
+    KeptShape &kept = it.value();
+    if (kept.state == KeptShape::State::Refused)
+        return false;
+    if (kept.state == KeptShape::State::Seen) {
+        // The dialect reads a literal by its kind, never by its value (but
+        // for '', which stays in the shape): when the shape's translation,
+        // its literals written back, is this statement's own, it is the
+        // translation of every statement of the shape. Otherwise the shape
+        // is not kept.
+        kept.state = KeptShape::State::Refused;
+        QString shaped;
+        try {
+            const OracleDialect::Catalog catalog = tableCatalog(m_db);
+            shaped = OracleDialect::translate(shape->text, catalog).sql;
+            if (SqlShape::fill(shaped, shape->literals) !=
+                OracleDialect::translate(sql, catalog).sql)
+                return false;
+        } catch (const std::exception &) {
+            return false;
+        }
+        kept.hookText = shaped;
+        kept.sqlite =
+            SqlShape::wrapReals(shaped, shape->literals, QStringLiteral("OMBRIL_NUMERO_ESCRITO"))
+                .toUtf8();
+        kept.state = KeptShape::State::Kept;
+    }
+
+    if (m_statementHook) {
+        m_inStatementHook = true;
+        const auto done = qScopeGuard([this] { m_inStatementHook = false; });
+        m_statementHook(*this, kept.hookText);
+    }
+    kept.lastUse = ++m_shapeUses;
+    if (!kept.stmt) {
+        // The statements used longest ago make room.
+        int used = 0, highest = 0;
+        sqlite3_db_status(m_db, SQLITE_DBSTATUS_STMT_USED, &used, &highest, 0);
+        while (used > kPreparedShapesBytes && m_preparedShapes > 0) {
+            KeptShape *oldest = nullptr;
+            for (KeptShape &k : m_shapes)
+                if (k.stmt && (!oldest || k.lastUse < oldest->lastUse))
+                    oldest = &k;
+            sqlite3_finalize(oldest->stmt);
+            oldest->stmt = nullptr;
+            --m_preparedShapes;
+            sqlite3_db_status(m_db, SQLITE_DBSTATUS_STMT_USED, &used, &highest, 0);
+        }
+        const char *tail = nullptr;
+        const int rc = sqlite3_prepare_v3(m_db, kept.sqlite.constData(), int(kept.sqlite.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &kept.stmt, &tail);
+        // Each literal must have come through as its own parameter, ?k for
+        // the k-th; anything else (a literal where SQLite takes no
+        // parameter, as in a type name) is left to the ordinary way, which
+        // also reports what the statement does wrong.
+        bool usable = rc == SQLITE_OK && kept.stmt && onlySeparators(tail) &&
+                      sqlite3_bind_parameter_count(kept.stmt) == int(shape->literals.size());
+        for (int k = 1; usable && k <= int(shape->literals.size()); ++k)
+            usable = QByteArray(sqlite3_bind_parameter_name(kept.stmt, k)) ==
+                     '?' + QByteArray::number(k);
+        if (!usable) {
+            sqlite3_finalize(kept.stmt);
+            kept.stmt = nullptr;
+            kept.state = KeptShape::State::Refused;
+            m_refusalReason.clear();
+            return false;
+        }
+        ++m_preparedShapes;
+    }
+
+    sqlite3_stmt *raw = kept.stmt;
+    const auto reset = qScopeGuard([raw] {
+        sqlite3_reset(raw);
+        sqlite3_clear_bindings(raw);
+    });
+    for (int k = 1; k <= int(shape->literals.size()); ++k) {
+        const SqlShape::Literal &literal = shape->literals[size_t(k - 1)];
+        int brc;
+        if (literal.kind == SqlShape::Kind::Integer) {
+            brc = sqlite3_bind_int64(raw, k, literal.text.toLongLong());
+        } else {
+            const QByteArray text = literal.kind == SqlShape::Kind::Text
+                                        ? SqlShape::textValue(literal).toUtf8()
+                                        : literal.text.toLatin1();
+            brc = sqlite3_bind_text64(raw, k, text.constData(), sqlite3_uint64(text.size()),
+                                      SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        if (brc != SQLITE_OK)
+            FailFromDatabase(brc);
+    }
+    const ColumnTyping typing =
+        describeColumns(m_db, raw, OracleDialect::Translation(), true, result);
+    StepRows(raw, result, typing.typed);
+    if (result) {
+        settleExpressionColumns(*result, typing);
+        result->RowsAffected = sqlite3_changes64(m_db);
+        result->LastInsertId = sqlite3_last_insert_rowid(m_db);
+    }
+    return true;
+}
+
+OracleDialect::Translation TSqliteDatabase::Translate(const QString &sql)
+{
+    FollowSchema();
     if (const auto kept = m_translations.constFind(sql); kept != m_translations.constEnd())
         return *kept;
     OracleDialect::Translation translation = OracleDialect::translate(sql, tableCatalog(m_db));
@@ -726,19 +906,23 @@ void TSqliteDatabase::BeginTransaction()
     CheckOpen();
     if (InTransaction())
         throw ESqliteError(QStringLiteral("Já existe uma transação aberta nesta sessão."));
-    ExecuteScript(QStringLiteral("BEGIN IMMEDIATE"));
+    // Beginning, committing and rolling back change no schema by
+    // themselves: the translations every session keeps stay.
+    RunScript(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 void TSqliteDatabase::Commit()
 {
     if (!InTransaction())
         throw ESqliteError(QStringLiteral("Não há transação aberta nesta sessão."));
-    ExecuteScript(QStringLiteral("COMMIT"));
+    RunScript(QStringLiteral("COMMIT"));
+    TransactionEnded();
 }
 
 void TSqliteDatabase::Rollback()
 {
     if (!InTransaction())
         throw ESqliteError(QStringLiteral("Não há transação aberta nesta sessão."));
-    ExecuteScript(QStringLiteral("ROLLBACK"));
+    RunScript(QStringLiteral("ROLLBACK"));
+    TransactionEnded();
 }

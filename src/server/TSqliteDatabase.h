@@ -97,6 +97,10 @@ public:
                        TSqlResult *result = nullptr);
     // Several statements of SQLite's own dialect, no parameters, no rows.
     void ExecuteScript(const QString &sql);
+    // The same for statements that set up this connection alone (its
+    // temporary triggers), on which no connection's translations depend:
+    // the translations every session keeps stay.
+    void ExecuteConnectionScript(const QString &sql) { RunScript(sql); }
 
     // BEGIN IMMEDIATE: the transaction takes the write lock at once, so that
     // it cannot fail later for a write lock another session took meanwhile.
@@ -188,4 +192,31 @@ private:
     OracleDialect::Translation Translate(const QString &sql);
     QHash<QString, OracleDialect::Translation> m_translations;
     quint64 m_translationsGeneration = 0;
+    // Empties what was kept of the schema when a connection changed it.
+    void FollowSchema();
+    // A schema change by this connection: every connection's translations
+    // go, and again when a transaction that made it ends.
+    void SchemaChanged();
+    void TransactionEnded();
+    bool m_schemaChangedInTransaction = false;
+    // Statements that change rows, by their shape (SqlShape): a shape seen
+    // twice whose translation holds for any values keeps its translation
+    // and its prepared statement, and later statements of that shape bind
+    // their values to it. A copy of a hundred rows then costs one
+    // translation and one compilation, not a hundred. False: the statement
+    // takes the ordinary way.
+    struct KeptShape {
+        enum class State { Seen, Kept, Refused };
+        State state = State::Seen;
+        QString hookText;  // the translated shape, for the statement hook
+        QByteArray sqlite; // what is prepared
+        sqlite3_stmt *stmt = nullptr;
+        quint64 lastUse = 0;
+    };
+    bool RunShaped(const QString &sql, TSqlResult *result);
+    void FinalizeShapes();
+    void ForgetShapes();
+    QHash<QString, KeptShape> m_shapes;
+    int m_preparedShapes = 0;
+    quint64 m_shapeUses = 0;
 };

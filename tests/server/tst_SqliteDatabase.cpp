@@ -143,6 +143,51 @@ private slots:
         QCOMPARE(r.Rows.value(0).value(0).toInt(), 8);
     }
 
+    // A schema change inside a transaction is seen by other connections
+    // once it commits: what they translated meanwhile, against the schema
+    // as it stood, goes then.
+    void aKeptTranslationFollowsASchemaChangeCommittedLater()
+    {
+        DatabaseFixture f;
+        auto leitor = f.open();
+        auto outro = f.open();
+        VERIFY_SQL(outro->ExecuteScript(
+            u"create table T_MUDA (D DATE); insert into T_MUDA values (2460000.5);"_qs));
+        const QString consulta = u"select D + 1 as X from T_MUDA"_qs;
+        VERIFY_SQL(outro->BeginTransaction());
+        VERIFY_SQL(outro->Execute(u"drop table T_MUDA"_qs));
+        VERIFY_SQL(outro->Execute(u"create table T_MUDA (D NUMBER(5))"_qs));
+        VERIFY_SQL(outro->Execute(u"insert into T_MUDA values (7)"_qs));
+        TSqlResult r;
+        VERIFY_SQL(leitor->Execute(consulta, {}, &r));
+        QCOMPARE(r.Columns.value(0).Type, TSqlType::DateTime);
+        VERIFY_SQL(outro->Commit());
+        VERIFY_SQL(leitor->Execute(consulta, {}, &r));
+        QVERIFY(r.Columns.value(0).Type != TSqlType::DateTime);
+        QCOMPARE(r.Rows.value(0).value(0).toInt(), 8);
+    }
+
+    // A statement run again and again with other values is kept by its
+    // shape; a table changed by another connection is written as it now
+    // stands.
+    void aKeptShapeFollowsTheSchema()
+    {
+        DatabaseFixture f;
+        auto escritor = f.open();
+        auto outro = f.open();
+        VERIFY_SQL(outro->ExecuteScript(u"create table T_MUDA (A NUMBER(5), B VARCHAR2(9));"_qs));
+        for (int n = 1; n <= 3; ++n)
+            VERIFY_SQL(escritor->Execute(u"insert into T_MUDA (A, B) values (%1, 'x')"_qs.arg(n)));
+        VERIFY_SQL(outro->Execute(u"drop table T_MUDA"_qs));
+        VERIFY_SQL(
+            outro->Execute(u"create table T_MUDA (Z TEXT DEFAULT 'novo', A NUMBER(5), B DATE)"_qs));
+        VERIFY_SQL(escritor->Execute(u"insert into T_MUDA (A, B) values (4, 'y')"_qs));
+        TSqlResult r;
+        VERIFY_SQL(outro->ExecuteNative(u"select Z || A || B from T_MUDA"_qs, {}, &r));
+        QCOMPARE(r.Rows.value(0).value(0).toString(), u"novo4y"_qs);
+        QCOMPARE(count(*outro, u"T_MUDA"_qs), 1);
+    }
+
     void openFailureIsExplained()
     {
         TSqliteDatabase db;

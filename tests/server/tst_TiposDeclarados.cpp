@@ -264,6 +264,40 @@ private slots:
         QCOMPARE(Valor(QStringLiteral("select VALOR from T_TIPOS where ID = 2")).toDouble(), 1.56);
     }
 
+    // A statement sent again and again with other values runs by binding
+    // them to the statement kept from before; the checks hold for it as for
+    // the first, also once a rolled-back transaction took the checks away
+    // and the next write puts them back.
+    void theChecksHoldForAStatementSentAgainAndAgain()
+    {
+        const auto insere = [&](int id, const QString &serie, const QString &valor) {
+            return Dml(*m_canal, QStringLiteral(
+                                     "insert into T_TIPOS (ID, SERIE, VALOR) values (%1, '%2', %3)")
+                                     .arg(id)
+                                     .arg(serie, valor));
+        };
+        QCOMPARE(Result(CallConexao(*m_canal, QStringLiteral("IniciaTransacao"))),
+                 TWireValue::FromBoolean(true));
+        for (int id = 2; id <= 5; ++id)
+            QVERIFY2(insere(id, QStringLiteral("S%1").arg(id), QStringLiteral("%1.555").arg(id)),
+                     qPrintable(MensagemErro(*m_canal)));
+        QVERIFY(!insere(6, QStringLiteral("123456789012"), QStringLiteral("1.5")));
+        QVERIFY2(MensagemErro(*m_canal).contains(QLatin1String("T_TIPOS.SERIE")),
+                 qPrintable(MensagemErro(*m_canal)));
+        QCOMPARE(Result(CallConexao(*m_canal, QStringLiteral("RollbackTransacao"))),
+                 TWireValue::FromBoolean(true));
+        QVERIFY(!insere(6, QStringLiteral("123456789012"), QStringLiteral("1.5")));
+        QVERIFY2(MensagemErro(*m_canal).contains(QLatin1String("T_TIPOS.SERIE")),
+                 qPrintable(MensagemErro(*m_canal)));
+        QVERIFY(!insere(7, QStringLiteral("S7"), QStringLiteral("1000000000000.5")));
+        QVERIFY2(MensagemErro(*m_canal).contains(QLatin1String("T_TIPOS.VALOR")),
+                 qPrintable(MensagemErro(*m_canal)));
+        QVERIFY2(insere(8, QStringLiteral("S8"), QStringLiteral("8.555")),
+                 qPrintable(MensagemErro(*m_canal)));
+        QCOMPARE(Valor(QStringLiteral("select count(*) from T_TIPOS")).toLongLong(), 2);
+        QCOMPARE(Valor(QStringLiteral("select VALOR from T_TIPOS where ID = 8")).toDouble(), 8.56);
+    }
+
     // A table without rowid has its rows found again by their key to be
     // stored rounded.
     void aTableWithoutRowidIsRoundedByItsKey()

@@ -1,0 +1,245 @@
+#include "SqlShape.h"
+
+#include <QStringView>
+
+namespace
+{
+
+// The lexical rules of SqlTokenizer, without making a token object per
+// token: statements of a copy run to kilobytes and are scanned on every
+// call.
+enum class Tok { Word, QuotedName, String, Number, Parameter, Semicolon, Other };
+
+bool isNameStart(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+
+bool isNamePart(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+}
+
+// Calls `f(kind, begin, end)` for each token of `s` in order; blanks and
+// comments are skipped. Stops, answering false, when `f` does.
+template <typename F> bool scan(QStringView s, F &&f)
+{
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        const QChar next = i + 1 < n ? s[i + 1] : QChar();
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c == u'-' && next == u'-') {
+            const qsizetype end = s.indexOf(u'\n', i);
+            i = end < 0 ? n : end;
+            continue;
+        }
+        if (c == u'/' && next == u'*') {
+            const qsizetype end = s.indexOf(QStringView(u"*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+            continue;
+        }
+        const qsizetype start = i;
+        Tok kind = Tok::Other;
+        if (c == u'\'' || c == u'"') {
+            ++i;
+            while (i < n) {
+                if (s[i] == c) {
+                    if (i + 1 < n && s[i + 1] == c) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            kind = c == u'\'' ? Tok::String : Tok::QuotedName;
+        } else if (c.isDigit() || (c == u'.' && next.isDigit())) {
+            while (i < n && s[i].isDigit())
+                ++i;
+            if (i < n && s[i] == u'.') {
+                ++i;
+                while (i < n && s[i].isDigit())
+                    ++i;
+            }
+            if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+                qsizetype j = i + 1;
+                if (j < n && (s[j] == u'+' || s[j] == u'-'))
+                    ++j;
+                if (j < n && s[j].isDigit()) {
+                    i = j;
+                    while (i < n && s[i].isDigit())
+                        ++i;
+                }
+            }
+            kind = Tok::Number;
+        } else if (isNameStart(c)) {
+            while (i < n && isNamePart(s[i]))
+                ++i;
+            kind = Tok::Word;
+        } else if ((c == u':' && isNamePart(next)) || c == u'?') {
+            ++i;
+            while (i < n && isNamePart(s[i]))
+                ++i;
+            kind = Tok::Parameter;
+        } else {
+            ++i;
+            if (c == u';')
+                kind = Tok::Semicolon;
+        }
+        if (!f(kind, start, i))
+            return false;
+    }
+    return true;
+}
+
+bool isWord(QStringView token, QStringView upper)
+{
+    return token.compare(upper, Qt::CaseInsensitive) == 0;
+}
+
+// The literal ?k stands for, when `token` is ?k with k in 1..count.
+int parameterIndex(QStringView token, size_t count)
+{
+    if (token.size() < 2 || token.size() > 6 || token[0] != u'?')
+        return -1;
+    int k = 0;
+    for (qsizetype i = 1; i < token.size(); ++i) {
+        if (!token[i].isDigit() || token[i].unicode() > u'9')
+            return -1;
+        k = k * 10 + (token[i].unicode() - u'0');
+    }
+    return k >= 1 && size_t(k) <= count ? k - 1 : -1;
+}
+
+// `shaped` with each ?k token given to `f(k, begin, end, out)` to write.
+template <typename F> QString rewriteParameters(const QString &shaped, size_t count, F &&f)
+{
+    QString out;
+    out.reserve(shaped.size() + shaped.size() / 2);
+    qsizetype copied = 0;
+    const QStringView s(shaped);
+    scan(s, [&](Tok kind, qsizetype b, qsizetype e) {
+        if (kind != Tok::Parameter)
+            return true;
+        const int k = parameterIndex(s.mid(b, e - b), count);
+        if (k < 0)
+            return true;
+        out += s.mid(copied, b - copied);
+        f(size_t(k), s.mid(b, e - b), out);
+        copied = e;
+        return true;
+    });
+    out += s.mid(copied);
+    return out;
+}
+
+} // namespace
+
+std::optional<SqlShape> SqlShape::of(const QString &sql)
+{
+    const QStringView s(sql);
+    SqlShape shape;
+    QString kinds;
+    shape.text.reserve(sql.size());
+    qsizetype copied = 0;
+    bool first = true;
+    const bool whole = scan(s, [&](Tok kind, qsizetype b, qsizetype e) {
+        const QStringView t = s.mid(b, e - b);
+        if (first) {
+            first = false;
+            if (kind != Tok::Word ||
+                !(isWord(t, u"INSERT") || isWord(t, u"UPDATE") || isWord(t, u"DELETE")))
+                return false;
+            return true;
+        }
+        Kind literal;
+        switch (kind) {
+        case Tok::Word:
+            // ORDER BY 1 and GROUP BY 1 name a column where ?1 is a value;
+            // a WITH or a window is more than these statements need.
+            return !(isWord(t, u"ORDER") || isWord(t, u"GROUP") || isWord(t, u"WITH") ||
+                     isWord(t, u"OVER") || isWord(t, u"WINDOW") || isWord(t, u"RETURNING"));
+        case Tok::Parameter:
+        case Tok::Semicolon:
+            return false;
+        case Tok::QuotedName:
+            // An unterminated quote runs to the end: the database reports it.
+            return t.size() >= 2 && t.back() == t.front();
+        case Tok::String:
+            if (t.size() < 2 || t.back() != u'\'')
+                return false;
+            if (t.size() == 2)
+                return true; // '' is the dialect's null
+            literal = Kind::Text;
+            break;
+        case Tok::Number: {
+            // "12abc" or "1.2.3" are no numbers; the database says what they are.
+            if (e < s.size() && (isNamePart(s[e]) || s[e] == u'.'))
+                return false;
+            // Digits of other scripts make a name for SQLite, not a number.
+            bool digits = true, zero = true, exponent = false;
+            for (const QChar c : t) {
+                const bool digit = c.unicode() >= u'0' && c.unicode() <= u'9';
+                if (!digit && c != u'.' && c != u'e' && c != u'E' && c != u'+' && c != u'-')
+                    return false;
+                digits = digits && digit;
+                exponent = exponent || c == u'e' || c == u'E';
+                zero = zero && (exponent || !digit || c == u'0');
+            }
+            if (digits && t.size() > 18)
+                return true; // may not fit in 64 bits: SQLite reads it as it is
+            // -0.0 written is a negative zero, minus a bound 0.0 a positive one.
+            if (!digits && zero)
+                return true;
+            literal = digits ? Kind::Integer : Kind::Real;
+            break;
+        }
+        default:
+            return true;
+        }
+        shape.text += s.mid(copied, b - copied);
+        shape.literals.push_back({literal, t.toString()});
+        shape.text += u'?' + QString::number(shape.literals.size());
+        kinds += QChar(char16_t(literal));
+        copied = e;
+        return true;
+    });
+    if (!whole || first || shape.literals.empty())
+        return std::nullopt;
+    shape.text += s.mid(copied);
+    shape.key = shape.text + QChar(u'\x1f') + kinds;
+    return shape;
+}
+
+QString SqlShape::fill(const QString &shaped, const std::vector<Literal> &literals)
+{
+    return rewriteParameters(shaped, literals.size(),
+                             [&](size_t k, QStringView, QString &out) { out += literals[k].text; });
+}
+
+QString SqlShape::wrapReals(const QString &shaped, const std::vector<Literal> &literals,
+                            const QString &function)
+{
+    return rewriteParameters(shaped, literals.size(),
+                             [&](size_t k, QStringView parameter, QString &out) {
+                                 if (literals[k].kind == Kind::Real) {
+                                     out += function;
+                                     out += u'(';
+                                     out += parameter;
+                                     out += u')';
+                                 } else
+                                     out += parameter;
+                             });
+}
+
+QString SqlShape::textValue(const Literal &literal)
+{
+    QString inner = literal.text.mid(1, literal.text.size() - 2);
+    return inner.replace(QStringLiteral("''"), QStringLiteral("'"));
+}

@@ -1,0 +1,227 @@
+#include "DatabaseFixture.h"
+#include "SqlFailure.h"
+#include "SqlShape.h"
+#include "TestRegistry.h"
+
+#include <QTest>
+
+namespace
+{
+
+// Every row of T_FORMA, each value with its storage class and, for a real,
+// all of its digits: two files that differ in the last bit of one value
+// give different lists.
+QStringList rows(TSqliteDatabase &db)
+{
+    TSqlResult r;
+    if (const auto failure = SqlFailure([&] {
+            db.ExecuteNative(u"select ID, A, typeof(A), B, typeof(B), C, typeof(C) "
+                             "from T_FORMA order by ID"_qs,
+                             {}, &r);
+        })) {
+        qWarning("%s", qPrintable(failure->Message()));
+        return {};
+    }
+    QStringList out;
+    for (const QVariantList &row : r.Rows) {
+        QStringList values;
+        for (const QVariant &v : row)
+            values << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17)
+                                                       : v.toString());
+        out << values.join(u'|');
+    }
+    return out;
+}
+
+} // namespace
+
+// Statements that change rows are run by their shape: the text with a
+// parameter for each literal, whose translation and prepared statement are
+// kept and whose values are bound. What is stored must be what the written
+// statement stores, to the type and the last bit.
+class TestSqlShape : public QObject
+{
+    Q_OBJECT
+private slots:
+    void shapes_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("shape"); // empty: not shaped
+        QTest::addColumn<QString>("kinds");
+        QTest::newRow("values") << "insert into T (A, B, C) values (1, 'x''y', 2.50)"
+                                << "insert into T (A, B, C) values (?1, ?2, ?3)"
+                                << "ITR";
+        QTest::newRow("update and its key")
+            << "UPDATE T SET A = -5, B = 'z' WHERE C = 1e3 AND D = .5"
+            << "UPDATE T SET A = -?1, B = ?2 WHERE C = ?3 AND D = ?4"
+            << "ITRR";
+        QTest::newRow("delete") << "delete from T where A = 7"
+                                << "delete from T where A = ?1"
+                                << "I";
+        QTest::newRow("rows of a query over DUAL")
+            << "insert into T (A) select 1 from dual union all select 2 from dual"
+            << "insert into T (A) select ?1 from dual union all select ?2 from dual"
+            << "II";
+        QTest::newRow("empty text is null and stays") << "insert into T (A, B) values ('', 'a')"
+                                                      << "insert into T (A, B) values ('', ?1)"
+                                                      << "T";
+        QTest::newRow("nineteen digits stay")
+            << "insert into T (A, B) values (1234567890123456789, 3)"
+            << "insert into T (A, B) values (1234567890123456789, ?1)"
+            << "I";
+        QTest::newRow("a real zero stays (its sign)") << "insert into T (A, B) values (-0.0, 3)"
+                                                      << "insert into T (A, B) values (-0.0, ?1)"
+                                                      << "I";
+        QTest::newRow("names, quoted names and comments keep their digits")
+            << "insert into T2 (\"C 1\", A2) /* 5 */ values (4, 'q') -- 6"
+            << "insert into T2 (\"C 1\", A2) /* 5 */ values (?1, ?2) -- 6"
+            << "IT";
+        QTest::newRow("a query") << "select 1 from dual"
+                                 << ""
+                                 << "";
+        QTest::newRow("ORDER BY 1 names a column")
+            << "insert into T (A) select 1 from dual order by 1"
+            << ""
+            << "";
+        QTest::newRow("GROUP BY") << "insert into T (A) select 1 from dual group by 1"
+                                  << ""
+                                  << "";
+        QTest::newRow("WITH")
+            << "insert into T (A) with c as (select 1 x from dual) select x from c"
+            << ""
+            << "";
+        QTest::newRow("its own parameters") << "insert into T (A, B) values (?, 1)"
+                                            << ""
+                                            << "";
+        QTest::newRow("two statements") << "delete from T where A = 1; delete from U"
+                                        << ""
+                                        << "";
+        QTest::newRow("no literal") << "delete from T"
+                                    << ""
+                                    << "";
+        QTest::newRow("an unterminated text") << "insert into T (A) values ('abc"
+                                              << ""
+                                              << "";
+        QTest::newRow("digits of another script are a name to SQLite")
+            << QStringLiteral("insert into T (A) values (\u0661\u0662)") << ""
+            << "";
+        QTest::newRow("not a number") << "insert into T (A) values (12abc)"
+                                      << ""
+                                      << "";
+    }
+    void shapes()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, shape);
+        QFETCH(QString, kinds);
+        const auto s = SqlShape::of(sql);
+        if (shape.isEmpty()) {
+            QVERIFY2(!s, qPrintable(s ? s->text : QString()));
+            return;
+        }
+        QVERIFY(s);
+        QCOMPARE(s->text, shape);
+        QString k;
+        for (const SqlShape::Literal &l : s->literals)
+            k += QChar(char16_t(l.kind));
+        QCOMPARE(k, kinds);
+        // The literals written back give the statement again.
+        QCOMPARE(SqlShape::fill(s->text, s->literals), sql);
+        // Statements that differ only in their values share the key;
+        // another kind of value makes another key.
+        QString other = sql;
+        other.replace(u"'x''y'"_qs, u"'outra'"_qs).replace(u"-5"_qs, u"-6"_qs);
+        QCOMPARE(SqlShape::of(other)->key, s->key);
+        if (sql.contains(u"2.50"_qs))
+            QVERIFY(SqlShape::of(QString(sql).replace(u"2.50"_qs, u"'t'"_qs))->key != s->key);
+    }
+
+    void realsAreReadByTheWrappedParameterOnly()
+    {
+        const auto s = SqlShape::of(u"update T set A = 2.5, B = 3, C = 'w' where D = 1e2"_qs);
+        QVERIFY(s);
+        QCOMPARE(SqlShape::wrapReals(u"UPDATE T SET A = ?1, B = ?2, C = '?1' WHERE D = ?4"_qs,
+                                     s->literals, u"F"_qs),
+                 u"UPDATE T SET A = F(?1), B = ?2, C = '?1' WHERE D = F(?4)"_qs);
+        QCOMPARE(SqlShape::textValue(SqlShape::Literal{SqlShape::Kind::Text, u"'O''Brien'"_qs}),
+                 u"O'Brien"_qs);
+    }
+
+    // The same statements on two files: on one, every shape has been seen
+    // and kept, so they run by binding their values; on the other, a
+    // comment makes each statement's shape new, so it runs as written.
+    void aKeptShapeStoresWhatEachStatementSays()
+    {
+        DatabaseFixture fa, fb;
+        auto kept = fa.open();
+        auto written = fb.open();
+        for (TSqliteDatabase *db : {kept.get(), written.get()})
+            VERIFY_SQL(db->ExecuteScript(u"create table T_FORMA (ID INTEGER PRIMARY KEY, A, "
+                                         "B VARCHAR2(40), C NUMBER)"_qs));
+        const QStringList values = {u"'1'"_qs,
+                                    u"'abc'"_qs,
+                                    u"'O''Brien'"_qs,
+                                    u"'ação'"_qs,
+                                    u"'0012'"_qs,
+                                    u"' '"_qs,
+                                    u"7"_qs,
+                                    u"-7"_qs,
+                                    u"0"_qs,
+                                    u"0012"_qs,
+                                    u"123456789012345678"_qs,
+                                    u"0.1"_qs,
+                                    u"1.5000"_qs,
+                                    u"33.3333"_qs,
+                                    u"1e3"_qs,
+                                    u"2.5e-3"_qs,
+                                    u".5"_qs,
+                                    u"-0.75"_qs,
+                                    u"1e400"_qs,
+                                    u"0.30000000000000004"_qs,
+                                    u"123456789.123456789"_qs,
+                                    u"9007199254740993"_qs,
+                                    u"9007199254740993.0"_qs,
+                                    u"2.2250738585072011e-308"_qs,
+                                    u"'1e3'"_qs};
+        int id = 0;
+        int unique = 0;
+        const auto run = [&](const QString &sql) {
+            for (const auto &failure : {SqlFailure([&] { kept->Execute(sql); }), SqlFailure([&] {
+                                            written->Execute(sql + u" /* %1 */"_qs.arg(++unique));
+                                        })})
+                if (failure) {
+                    qWarning("%s\n  -> %s", qPrintable(sql), qPrintable(failure->Message()));
+                    return false;
+                }
+            return true;
+        };
+        // Three rounds: each kind of value's shape is seen, then kept, then
+        // used.
+        for (int round = 0; round < 3; ++round)
+            for (const QString &v : values) {
+                ++id;
+                QVERIFY(
+                    run(u"insert into T_FORMA (ID, A, B, C) values (%1, %2, %2, %2)"_qs.arg(id).arg(
+                        v)));
+                QVERIFY(
+                    run(u"update T_FORMA set A = %2 || 'x' where ID = %1 and C = %2"_qs.arg(id).arg(
+                        v)));
+                if (id % 3 == 0)
+                    QVERIFY(run(u"delete from T_FORMA where ID = %1 and B = %2"_qs.arg(id).arg(v)));
+            }
+        // A literal where SQLite takes no parameter: the statement runs as
+        // written, every time.
+        for (int n = 1; n <= 3; ++n) {
+            ++id;
+            QVERIFY(run(
+                u"insert into T_FORMA (ID, C) values (%1, cast(%2.25 as NUMBER(10, 1)))"_qs.arg(id)
+                    .arg(n)));
+        }
+        const QStringList a = rows(*kept);
+        QVERIFY2(a.size() >= 2 * values.size(), qPrintable(a.join(u'\n')));
+        QCOMPARE(a, rows(*written));
+    }
+};
+
+OMBRIL_TEST(TestSqlShape)
+#include "tst_SqlShape.moc"
