@@ -9,7 +9,7 @@
 // as translated from the dialect (before the clock) prepared and run, and
 // through the server's database layer, which translates and keeps what it
 // translated and prepared. All commit. Reports the medians and the ratio of
-// the screen to SQLite alone. Run by hand (Release build):
+// the screen to each. Run by hand (Release build):
 //   bench_troca_nota [rounds]
 #include "Exception.h"
 #include "OracleDialect.h"
@@ -349,7 +349,8 @@ int main(int argc, char **argv)
         << "screen over the server: " << mt << " ms (median of " << rodadas << ")\n"
         << "same statements on SQLite, each prepared and run: " << ms << " ms\n"
         << "same statements through the server's database layer in-process: " << mc << " ms\n"
-        << "ratio (screen / SQLite): " << mt / ms << "\n";
+        << "ratio (screen / the server's database layer): " << mt / mc << "\n"
+        << "ratio (screen / SQLite alone): " << mt / ms << "\n";
     tela.reset();
     geralBD.reset();
     geral.reset();

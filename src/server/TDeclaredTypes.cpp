@@ -399,23 +399,57 @@ QStringList WrittenTables(const QString &sql)
     return names;
 }
 
-// Whether the connection has its triggers for that table. Asked every
-// time: a trigger made inside a transaction goes if the transaction is
-// rolled back.
-bool HasTrigger(sqlite3 *handle, const QByteArray &name)
-{
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(handle,
-                           "SELECT 1 FROM sqlite_temp_master WHERE type = 'trigger' AND name = ?1",
-                           -1, &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return false;
+// What a connection's hook keeps between statements: screens send the
+// same statements again (a copy's rows, by their kept shape), and reading
+// their tables off a long text, or preparing the trigger lookup, every time
+// would cost more than the check itself.
+struct HookState {
+    static constexpr qsizetype kMaxTexts = 64;
+    QHash<QString, QStringList> written; // by statement text
+    sqlite3 *handle = nullptr;
+    sqlite3_stmt *lookup = nullptr;
+
+    HookState() = default;
+    HookState(const HookState &) = delete;
+    HookState &operator=(const HookState &) = delete;
+    ~HookState() { sqlite3_finalize(lookup); }
+
+    QStringList Written(const QString &sql)
+    {
+        if (const auto kept = written.constFind(sql); kept != written.constEnd())
+            return *kept;
+        QStringList tables = WrittenTables(sql);
+        if (written.size() >= kMaxTexts)
+            written.clear();
+        written.insert(sql, tables);
+        return tables;
     }
-    sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
-    sqlite3_finalize(stmt);
-    return found;
-}
+
+    // Whether the connection has its triggers for that table. Asked every
+    // time: a trigger made inside a transaction goes if the transaction is
+    // rolled back.
+    bool HasTrigger(sqlite3 *h, const QByteArray &name)
+    {
+        if (h != handle) {
+            // The session's connection was closed and opened again.
+            sqlite3_finalize(lookup);
+            lookup = nullptr;
+            handle = h;
+        }
+        if (!lookup &&
+            sqlite3_prepare_v3(
+                h, "SELECT 1 FROM sqlite_temp_master WHERE type = 'trigger' AND name = ?1", -1,
+                SQLITE_PREPARE_PERSISTENT, &lookup, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(lookup);
+            lookup = nullptr;
+            return false;
+        }
+        sqlite3_bind_text(lookup, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        const bool found = sqlite3_step(lookup) == SQLITE_ROW;
+        sqlite3_reset(lookup);
+        return found;
+    }
+};
 
 // The rules are the same for every session of one schema: they are built
 // once per schema version of a file and shared.
@@ -534,10 +568,12 @@ bool TDeclaredTypes::Apply(TSqliteDatabase &db, QString *error)
         // Triggers cost time and memory for every table a connection has
         // them on, so a table gets its two the first time a statement of
         // the session may write it, just before that statement is prepared.
-        db.SetStatementHook([rules](TSqliteDatabase &conexao, const QString &sql) {
-            for (const QString &tabela : WrittenTables(sql)) {
+        auto state = std::make_shared<HookState>();
+        db.SetStatementHook([rules, state](TSqliteDatabase &conexao, const QString &sql) {
+            for (const QString &tabela : state->Written(sql)) {
                 const auto t = rules->Tables.constFind(tabela.toUpper());
-                if (t == rules->Tables.constEnd() || HasTrigger(conexao.Handle(), t->InsertTrigger))
+                if (t == rules->Tables.constEnd() ||
+                    state->HasTrigger(conexao.Handle(), t->InsertTrigger))
                     continue;
                 // The session's confinement refuses schema changes, temporary
                 // triggers included: it steps aside for these two, whose
