@@ -31,6 +31,9 @@
 #include <vector>
 
 #include <sqlite3.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/resource.h>
 
 namespace
@@ -108,6 +111,17 @@ int RunClients(quint16 port, int sessions, int extra, bool database)
         << (served ? "served" : "NOT served") << Qt::endl;
     in.readLine();
     return 0;
+}
+
+// Bytes of the heap's blocks in use: what resident memory holds beyond it
+// is the allocator's, pages it could not give back.
+qint64 HeapInUse()
+{
+#ifdef __GLIBC__
+    return qint64(mallinfo2().uordblks + mallinfo2().hblkhd);
+#else
+    return 0;
+#endif
 }
 
 qint64 ResidentKb()
@@ -189,6 +203,7 @@ int main(int argc, char **argv)
     }
     QThread::msleep(200);
     const qint64 rssBefore = ResidentKb();
+    const qint64 heapBefore = HeapInUse();
 
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -232,8 +247,10 @@ int main(int argc, char **argv)
     // system.
     const qint64 rssIdle = ResidentKb();
     const qint64 sqliteIdle = sqlite3_memory_used();
+    const qint64 heapIdle = HeapInUse();
     out << "after " << seconds << " s idle: " << (rssIdle - rssBefore) / double(sessions)
         << " KB per idle session, of which SQLite " << sqliteIdle / 1024.0 / sessions << " KB"
+        << " and heap blocks in use " << (heapIdle - heapBefore) / 1024.0 / sessions << " KB"
         << " (cache given back after " << options.IdleReleaseMs << " ms without calls, the "
         << "connection closed after " << options.IdleCloseMs << " ms)" << Qt::endl;
     out << "server CPU over " << seconds << " s idle: " << cpu << " s (" << 100.0 * cpu / seconds

@@ -1,5 +1,7 @@
 #include "TServerSession.h"
 
+#include "ThreadCache.h"
+
 #include "EServerError.h"
 #include "ServerLog.h"
 #include "TDeclaredTypes.h"
@@ -364,6 +366,7 @@ void TServerSession::ServeCalls()
                     m_database->ReleaseMemory();
                 else
                     CloseDatabase();
+                GiveBackThreadCache();
                 m_idleReleased = true;
                 if (m_shared.MemoryReleased)
                     m_shared.MemoryReleased();
