@@ -153,10 +153,11 @@ std::optional<SqlShape> SqlShape::of(const QString &sql)
         const QStringView t = s.mid(b, e - b);
         if (first) {
             first = false;
-            if (kind != Tok::Word ||
-                !(isWord(t, u"INSERT") || isWord(t, u"UPDATE") || isWord(t, u"DELETE")))
+            if (kind != Tok::Word)
                 return false;
-            return true;
+            shape.query = isWord(t, u"SELECT");
+            return shape.query || isWord(t, u"INSERT") || isWord(t, u"UPDATE") ||
+                   isWord(t, u"DELETE");
         }
         Kind literal;
         switch (kind) {

@@ -5,19 +5,20 @@
 #include <optional>
 #include <vector>
 
-// A statement that changes rows, with its literal values taken out. Screens
-// send the same INSERT, UPDATE or DELETE again and again with other values
-// written in the text (one statement per row of a copy, say); their shape,
-// the text with a numbered parameter (?1, ?2, ...) in place of each literal,
-// repeats, so its translation and its prepared statement can be kept and
-// the values bound.
+// A statement with its literal values taken out. Screens send the same
+// INSERT, UPDATE, DELETE or query again and again with other values written
+// in the text (one statement per row of a copy, the rows of another
+// invoice); their shape, the text with a numbered parameter (?1, ?2, ...) in
+// place of each literal, repeats, so its translation and its prepared
+// statement can be kept and the values bound.
 //
 // Only statements whose literals read the same as bound values are shaped:
-// they begin with INSERT, UPDATE or DELETE (the rows of a copy may come from
-// a query over DUAL) and hold no ORDER BY or GROUP BY (where 1 names a
-// column), no WITH, no window, no RETURNING, no parameter of their own and
-// no second statement. A literal where SQLite takes no parameter (an alias,
-// a type's size) leaves the statement to the ordinary way when it is
+// they begin with SELECT, INSERT, UPDATE or DELETE (the rows of a copy may
+// come from a query over DUAL) and hold no ORDER BY or GROUP BY (where 1
+// names a column), no WITH, no window, no RETURNING, no parameter of their
+// own and no second statement. (A query's column names may come from its
+// literals: whoever keeps a query's shape compares its columns too.) A literal where SQLite takes
+// no parameter (an alias, a type's size) leaves the statement to the ordinary way when it is
 // prepared. The empty text '' stays in the shape (the dialect reads it as
 // null), and so do an integer of more than 18 digits and a real zero.
 struct SqlShape {
@@ -34,6 +35,8 @@ struct SqlShape {
     // translation and their prepared statement.
     QString key;
     std::vector<Literal> literals;
+    // It begins with SELECT.
+    bool query = false;
 
     // Nothing when the statement is not one that is shaped.
     static std::optional<SqlShape> of(const QString &sql);

@@ -679,7 +679,7 @@ void TSqliteDatabase::Run(const QString &sql, const QVariantList &params, TSqlRe
     CheckOpen();
     const StatementTiming timing(m_statementClock, m_watchReason);
 
-    if (dialect && params.isEmpty() && !m_inStatementHook && !m_eachRow && RunShaped(sql, result))
+    if (dialect && params.isEmpty() && !m_inStatementHook && RunShaped(sql, result))
         return;
     OracleDialect::Translation translation;
     if (dialect)
@@ -746,17 +746,20 @@ void TSqliteDatabase::FollowSchema()
 
 void TSqliteDatabase::FinalizeShapes()
 {
+    // A statement whose rows are being read stays until it is done.
     for (KeptShape &kept : m_shapes) {
+        if (kept.running || !kept.stmt)
+            continue;
         sqlite3_finalize(kept.stmt);
         kept.stmt = nullptr;
+        --m_preparedShapes;
     }
-    m_preparedShapes = 0;
 }
 
 void TSqliteDatabase::ForgetShapes()
 {
     FinalizeShapes();
-    m_shapes.clear();
+    m_shapes.removeIf([](const auto &kept) { return !kept.value().running; });
 }
 
 bool TSqliteDatabase::RunShaped(const QString &sql, TSqlResult *result)
@@ -771,15 +774,17 @@ bool TSqliteDatabase::RunShaped(const QString &sql, TSqlResult *result)
     if (it == m_shapes.end()) {
         // The shape used longest ago makes room.
         if (m_shapes.size() >= kMaxKeptShapes) {
-            auto oldest = m_shapes.begin();
+            auto oldest = m_shapes.end();
             for (auto k = m_shapes.begin(); k != m_shapes.end(); ++k)
-                if (k->lastUse < oldest->lastUse)
+                if (!k->running && (oldest == m_shapes.end() || k->lastUse < oldest->lastUse))
                     oldest = k;
-            if (oldest->stmt) {
-                sqlite3_finalize(oldest->stmt);
-                --m_preparedShapes;
+            if (oldest != m_shapes.end()) {
+                if (oldest->stmt) {
+                    sqlite3_finalize(oldest->stmt);
+                    --m_preparedShapes;
+                }
+                m_shapes.erase(oldest);
             }
-            m_shapes.erase(oldest);
         }
         // A shape that comes once is not worth a second translation.
         KeptShape seen;
@@ -788,7 +793,9 @@ bool TSqliteDatabase::RunShaped(const QString &sql, TSqlResult *result)
         return false;
     }
     KeptShape &kept = it.value();
-    if (kept.state == KeptShape::State::Refused)
+    // A statement of the same shape run while this one's rows are read
+    // takes the ordinary way.
+    if (kept.state == KeptShape::State::Refused || kept.running)
         return false;
     if (kept.state == KeptShape::State::Seen) {
         // The dialect reads a literal by its kind, never by its value (but
@@ -796,28 +803,37 @@ bool TSqliteDatabase::RunShaped(const QString &sql, TSqlResult *result)
         // its literals written back, is this statement's own, it is the
         // translation of every statement of the shape. Otherwise the shape
         // is not kept.
+        // A query's columns, named and typed by the dialect, must be the
+        // same too, and known: SQLite would name a column of a literal by
+        // its parameter.
         kept.state = KeptShape::State::Refused;
-        QString shaped;
+        OracleDialect::Translation shaped;
         try {
             const OracleDialect::Catalog catalog = tableCatalog(m_db);
-            shaped = OracleDialect::translate(shape->text, catalog).sql;
-            if (SqlShape::fill(shaped, shape->literals) !=
-                OracleDialect::translate(sql, catalog).sql)
+            shaped = OracleDialect::translate(shape->text, catalog);
+            const OracleDialect::Translation own = OracleDialect::translate(sql, catalog);
+            if (SqlShape::fill(shaped.sql, shape->literals) != own.sql ||
+                shaped.columnsKnown != own.columnsKnown ||
+                shaped.columns.size() != own.columns.size() || (shape->query && !own.columnsKnown))
                 return false;
+            for (size_t i = 0; i < own.columns.size(); ++i)
+                if (shaped.columns[i].name != own.columns[i].name ||
+                    shaped.columns[i].kind != own.columns[i].kind)
+                    return false;
         } catch (const std::exception &) {
             return false;
         }
-        kept.hookText = shaped;
-        kept.sqlite =
-            SqlShape::wrapReals(shaped, shape->literals, QStringLiteral("OMBRIL_NUMERO_ESCRITO"))
-                .toUtf8();
+        kept.sqlite = SqlShape::wrapReals(shaped.sql, shape->literals,
+                                          QStringLiteral("OMBRIL_NUMERO_ESCRITO"))
+                          .toUtf8();
+        kept.translation = std::move(shaped);
         kept.state = KeptShape::State::Kept;
     }
 
     if (m_statementHook) {
         m_inStatementHook = true;
         const auto done = qScopeGuard([this] { m_inStatementHook = false; });
-        m_statementHook(*this, kept.hookText);
+        m_statementHook(*this, kept.translation.sql);
     }
     kept.lastUse = ++m_shapeUses;
     if (!kept.stmt) {
@@ -827,8 +843,10 @@ bool TSqliteDatabase::RunShaped(const QString &sql, TSqlResult *result)
         while (used > kPreparedShapesBytes && m_preparedShapes > 0) {
             KeptShape *oldest = nullptr;
             for (KeptShape &k : m_shapes)
-                if (k.stmt && (!oldest || k.lastUse < oldest->lastUse))
+                if (k.stmt && !k.running && (!oldest || k.lastUse < oldest->lastUse))
                     oldest = &k;
+            if (!oldest)
+                break;
             sqlite3_finalize(oldest->stmt);
             oldest->stmt = nullptr;
             --m_preparedShapes;
@@ -857,9 +875,14 @@ bool TSqliteDatabase::RunShaped(const QString &sql, TSqlResult *result)
     }
 
     sqlite3_stmt *raw = kept.stmt;
-    const auto reset = qScopeGuard([raw] {
+    kept.running = true;
+    // `kept` may move in the table while the rows are read: the flag is
+    // found again by its key.
+    const auto reset = qScopeGuard([this, raw, &shape] {
         sqlite3_reset(raw);
         sqlite3_clear_bindings(raw);
+        if (const auto k = m_shapes.find(shape->key); k != m_shapes.end())
+            k->running = false;
     });
     for (int k = 1; k <= int(shape->literals.size()); ++k) {
         const SqlShape::Literal &literal = shape->literals[size_t(k - 1)];
@@ -876,12 +899,12 @@ bool TSqliteDatabase::RunShaped(const QString &sql, TSqlResult *result)
         if (brc != SQLITE_OK)
             FailFromDatabase(brc);
     }
-    const ColumnTyping typing =
-        describeColumns(m_db, raw, OracleDialect::Translation(), true, result);
+    const ColumnTyping typing = describeColumns(m_db, raw, kept.translation, true, result);
     StepRows(raw, result, typing.typed);
     if (result) {
         settleExpressionColumns(*result, typing);
-        result->RowsAffected = sqlite3_changes64(m_db);
+        if (!sqlite3_stmt_readonly(raw))
+            result->RowsAffected = sqlite3_changes64(m_db);
         result->LastInsertId = sqlite3_last_insert_rowid(m_db);
     }
     return true;

@@ -199,17 +199,20 @@ private:
     void SchemaChanged();
     void TransactionEnded();
     bool m_schemaChangedInTransaction = false;
-    // Statements that change rows, by their shape (SqlShape): a shape seen
-    // twice whose translation holds for any values keeps its translation
-    // and its prepared statement, and later statements of that shape bind
-    // their values to it. A copy of a hundred rows then costs one
+    // Statements by their shape (SqlShape): a shape seen twice whose
+    // translation holds for any values keeps its translation and its
+    // prepared statement, and later statements of that shape bind their
+    // values to it. A copy of a hundred rows then costs one
     // translation and one compilation, not a hundred. False: the statement
     // takes the ordinary way.
     struct KeptShape {
         enum class State { Seen, Kept, Refused };
         State state = State::Seen;
-        QString hookText;  // the translated shape, for the statement hook
-        QByteArray sqlite; // what is prepared
+        // The translated shape (its text for the statement hook) and, for a
+        // query, its columns' names and kinds.
+        OracleDialect::Translation translation;
+        bool running = false; // its rows are being read
+        QByteArray sqlite;    // what is prepared
         sqlite3_stmt *stmt = nullptr;
         quint64 lastUse = 0;
     };

@@ -1,6 +1,7 @@
 #include "DatabaseFixture.h"
 #include "SqlFailure.h"
 #include "SqlShape.h"
+#include "TSqliteRow.h"
 #include "TestRegistry.h"
 
 #include <QTest>
@@ -76,9 +77,9 @@ private slots:
             << "insert into T2 (\"C 1\", A2) /* 5 */ values (4, 'q') -- 6"
             << "insert into T2 (\"C 1\", A2) /* 5 */ values (?1, ?2) -- 6"
             << "IT";
-        QTest::newRow("a query") << "select 1 from dual"
-                                 << ""
-                                 << "";
+        QTest::newRow("a query") << "select A from T where B = 'k' and C > 2"
+                                 << "select A from T where B = ?1 and C > ?2"
+                                 << "TI";
         QTest::newRow("ORDER BY 1 names a column")
             << "insert into T (A) select 1 from dual order by 1"
             << ""
@@ -220,6 +221,79 @@ private slots:
         const QStringList a = rows(*kept);
         QVERIFY2(a.size() >= 2 * values.size(), qPrintable(a.join(u'\n')));
         QCOMPARE(a, rows(*written));
+    }
+
+    // Queries run again with other values: their rows, and their columns'
+    // names and types, are those of the query as written, whether it is
+    // kept (a literal only in the conditions) or not (a column named after
+    // its literal), its rows collected or handed over one by one.
+    void aKeptQueryAnswersAsWritten()
+    {
+        DatabaseFixture fa, fb;
+        auto kept = fa.open();
+        auto written = fb.open();
+        for (TSqliteDatabase *db : {kept.get(), written.get()})
+            VERIFY_SQL(db->ExecuteScript(
+                u"create table T_CONSULTA (ID INTEGER PRIMARY KEY, NOME VARCHAR2(20), "
+                "VALOR NUMBER(10,2), DIA DATE);"
+                "insert into T_CONSULTA values (1, 'um', 1.5, 2460000.5);"
+                "insert into T_CONSULTA values (2, 'dois', 2.25, 2460001.5);"
+                "insert into T_CONSULTA values (3, 'três', 3, 2460002.5);"_qs));
+        const auto answer = [](TSqliteDatabase &db, const QString &sql, bool each) {
+            TSqlResult r;
+            QStringList out;
+            const auto failure = SqlFailure([&] {
+                if (!each) {
+                    db.Execute(sql, {}, &r);
+                    return;
+                }
+                db.ExecuteEach(sql, {}, r, [&](const TSqliteRow &row) {
+                    QStringList values;
+                    for (int i = 0; i < r.Columns.size(); ++i)
+                        switch (row.StorageOf(i)) {
+                        case TSqliteRow::Storage::Null:
+                            values << u"null"_qs;
+                            break;
+                        case TSqliteRow::Storage::Integer:
+                            values << QString::number(row.Integer(i));
+                            break;
+                        case TSqliteRow::Storage::Real:
+                            values << QString::number(row.Real(i), 'g', 17);
+                            break;
+                        default:
+                            values << QString::fromUtf8(row.Utf8(i));
+                        }
+                    out << values.join(u'|');
+                    return true;
+                });
+            });
+            if (failure)
+                return QStringList{u"failed: "_qs + failure->Message()};
+            for (const TSqlColumn &c : r.Columns)
+                out << c.Name + u':' + QString::number(int(c.Type));
+            for (const QVariantList &row : r.Rows) {
+                QStringList values;
+                for (const QVariant &v : row)
+                    values << v.toString();
+                out << values.join(u'|');
+            }
+            return out;
+        };
+        const QStringList consultas = {
+            u"select * from T_CONSULTA where ID >= %1"_qs,
+            u"select NOME, VALOR * 2 as DOBRO, DIA + 1 from T_CONSULTA where NOME <> 'n%1'"_qs,
+            u"select count(*) from T_CONSULTA where VALOR > %1.5"_qs,
+            u"select %1 from dual"_qs,
+            u"select 'x%1' as X, DIA from T_CONSULTA where ID = %1"_qs,
+        };
+        int unique = 0;
+        for (int round = 0; round < 4; ++round)
+            for (const QString &consulta : consultas)
+                for (const bool each : {false, true}) {
+                    const QString sql = consulta.arg(round % 3 + 1);
+                    QCOMPARE(answer(*kept, sql, each),
+                             answer(*written, sql + u" /* %1 */"_qs.arg(++unique), each));
+                }
     }
 };
 
