@@ -5,6 +5,11 @@
 
 #include <QTcpSocket>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/socket.h>
+#endif
+
 namespace
 {
 
@@ -59,7 +64,28 @@ void TWireSocketIO::WriteFrame(const TWireFrame &frame, QDeadlineTimer deadline)
     if (m_socket.state() != QAbstractSocket::ConnectedState)
         Closed(m_socket);
     const QByteArray bytes = EncodeWireFrame(frame);
-    if (m_socket.write(bytes) != bytes.size())
+    qint64 sent = 0;
+#ifdef Q_OS_UNIX
+    // Straight to the socket when nothing of ours waits in Qt's buffer:
+    // through it, every message would arm and disarm the socket's notifier
+    // (each a wake-up of the thread's event dispatcher) and poll before
+    // writing, three system calls more for each message. A full socket or a
+    // failure leaves the rest to Qt, which then waits or reports it. Only a
+    // plain TCP socket: a subclass may transform what it writes.
+    if (m_socket.bytesToWrite() == 0 && m_socket.metaObject() == &QTcpSocket::staticMetaObject) {
+        const qintptr fd = m_socket.socketDescriptor();
+        while (fd >= 0 && sent < bytes.size()) {
+            const ssize_t n = ::send(int(fd), bytes.constData() + sent, size_t(bytes.size() - sent),
+                                     MSG_NOSIGNAL);
+            if (n > 0)
+                sent += n;
+            else if (!(n < 0 && errno == EINTR))
+                break;
+        }
+    }
+#endif
+    if (sent < bytes.size() &&
+        m_socket.write(bytes.constData() + sent, bytes.size() - sent) != bytes.size() - sent)
         Closed(m_socket);
     while (m_socket.bytesToWrite() > 0) {
         // Each wait ends as soon as some bytes go out, so the stall limit
