@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/socket.h>
+
 // Pieces the loopback benchmarks share: a listener that hands each socket to
 // a thread of its own (as the application server does), the size of one
 // filtered frame, and the raw TCP ping-pong every protocol figure is
@@ -88,9 +90,20 @@ inline bool ReadExactly(QTcpSocket &s, qsizetype n)
     return true;
 }
 
+// Straight to the socket, as the program's own messages go, and through
+// Qt's buffer for what the socket does not take at once.
 inline bool WriteAll(QTcpSocket &s, const QByteArray &bytes)
 {
-    s.write(bytes);
+    qint64 sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(int(s.socketDescriptor()), bytes.constData() + sent,
+                                 size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n <= 0)
+            break;
+        sent += n;
+    }
+    if (sent < bytes.size())
+        s.write(bytes.constData() + sent, bytes.size() - sent);
     while (s.bytesToWrite() > 0)
         if (!s.waitForBytesWritten(10000))
             return false;
