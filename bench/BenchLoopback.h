@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/socket.h>
-
 // Pieces the loopback benchmarks share: a listener that hands each socket to
 // a thread of its own (as the application server does), the size of one
 // filtered frame, and the raw TCP ping-pong every protocol figure is
@@ -9,6 +7,7 @@
 #include "WireFrame.h"
 #include "WireFrameFilter.h"
 #include "WireMessageCodec.h"
+#include "WireSocketIO.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -94,14 +93,7 @@ inline bool ReadExactly(QTcpSocket &s, qsizetype n)
 // Qt's buffer for what the socket does not take at once.
 inline bool WriteAll(QTcpSocket &s, const QByteArray &bytes)
 {
-    qint64 sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(int(s.socketDescriptor()), bytes.constData() + sent,
-                                 size_t(bytes.size() - sent), MSG_NOSIGNAL);
-        if (n <= 0)
-            break;
-        sent += n;
-    }
+    const qint64 sent = WireSendNow(s, bytes);
     if (sent < bytes.size())
         s.write(bytes.constData() + sent, bytes.size() - sent);
     while (s.bytesToWrite() > 0)

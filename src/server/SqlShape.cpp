@@ -1,102 +1,11 @@
 #include "SqlShape.h"
 
+#include "SqlTokenizer.h"
+
 #include <QStringView>
 
 namespace
 {
-
-// The lexical rules of SqlTokenizer, without making a token object per
-// token: statements of a copy run to kilobytes and are scanned on every
-// call.
-enum class Tok { Word, QuotedName, String, Number, Parameter, Semicolon, Other };
-
-bool isNameStart(QChar c)
-{
-    return c.isLetter() || c == u'_';
-}
-
-bool isNamePart(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
-}
-
-// Calls `f(kind, begin, end)` for each token of `s` in order; blanks and
-// comments are skipped. Stops, answering false, when `f` does.
-template <typename F> bool scan(QStringView s, F &&f)
-{
-    const qsizetype n = s.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = s[i];
-        const QChar next = i + 1 < n ? s[i + 1] : QChar();
-        if (c.isSpace()) {
-            ++i;
-            continue;
-        }
-        if (c == u'-' && next == u'-') {
-            const qsizetype end = s.indexOf(u'\n', i);
-            i = end < 0 ? n : end;
-            continue;
-        }
-        if (c == u'/' && next == u'*') {
-            const qsizetype end = s.indexOf(QStringView(u"*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-            continue;
-        }
-        const qsizetype start = i;
-        Tok kind = Tok::Other;
-        if (c == u'\'' || c == u'"') {
-            ++i;
-            while (i < n) {
-                if (s[i] == c) {
-                    if (i + 1 < n && s[i + 1] == c) {
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                ++i;
-            }
-            kind = c == u'\'' ? Tok::String : Tok::QuotedName;
-        } else if (c.isDigit() || (c == u'.' && next.isDigit())) {
-            while (i < n && s[i].isDigit())
-                ++i;
-            if (i < n && s[i] == u'.') {
-                ++i;
-                while (i < n && s[i].isDigit())
-                    ++i;
-            }
-            if (i < n && (s[i] == u'e' || s[i] == u'E')) {
-                qsizetype j = i + 1;
-                if (j < n && (s[j] == u'+' || s[j] == u'-'))
-                    ++j;
-                if (j < n && s[j].isDigit()) {
-                    i = j;
-                    while (i < n && s[i].isDigit())
-                        ++i;
-                }
-            }
-            kind = Tok::Number;
-        } else if (isNameStart(c)) {
-            while (i < n && isNamePart(s[i]))
-                ++i;
-            kind = Tok::Word;
-        } else if ((c == u':' && isNamePart(next)) || c == u'?') {
-            ++i;
-            while (i < n && isNamePart(s[i]))
-                ++i;
-            kind = Tok::Parameter;
-        } else {
-            ++i;
-            if (c == u';')
-                kind = Tok::Semicolon;
-        }
-        if (!f(kind, start, i))
-            return false;
-    }
-    return true;
-}
 
 bool isWord(QStringView token, QStringView upper)
 {
@@ -124,8 +33,8 @@ template <typename F> QString rewriteParameters(const QString &shaped, size_t co
     out.reserve(shaped.size() + shaped.size() / 2);
     qsizetype copied = 0;
     const QStringView s(shaped);
-    scan(s, [&](Tok kind, qsizetype b, qsizetype e) {
-        if (kind != Tok::Parameter)
+    SqlTokenizer::scan(s, [&](SqlToken::Kind kind, qsizetype b, qsizetype e) {
+        if (kind != SqlToken::Parameter)
             return true;
         const int k = parameterIndex(s.mid(b, e - b), count);
         if (k < 0)
@@ -149,11 +58,11 @@ std::optional<SqlShape> SqlShape::of(const QString &sql)
     shape.text.reserve(sql.size());
     qsizetype copied = 0;
     bool first = true;
-    const bool whole = scan(s, [&](Tok kind, qsizetype b, qsizetype e) {
+    const bool whole = SqlTokenizer::scan(s, [&](SqlToken::Kind kind, qsizetype b, qsizetype e) {
         const QStringView t = s.mid(b, e - b);
         if (first) {
             first = false;
-            if (kind != Tok::Word)
+            if (kind != SqlToken::Word)
                 return false;
             shape.query = isWord(t, u"SELECT");
             return shape.query || isWord(t, u"INSERT") || isWord(t, u"UPDATE") ||
@@ -161,27 +70,27 @@ std::optional<SqlShape> SqlShape::of(const QString &sql)
         }
         Kind literal;
         switch (kind) {
-        case Tok::Word:
+        case SqlToken::Word:
             // ORDER BY 1 and GROUP BY 1 name a column where ?1 is a value;
             // a WITH or a window is more than these statements need.
             return !(isWord(t, u"ORDER") || isWord(t, u"GROUP") || isWord(t, u"WITH") ||
                      isWord(t, u"OVER") || isWord(t, u"WINDOW") || isWord(t, u"RETURNING"));
-        case Tok::Parameter:
-        case Tok::Semicolon:
+        case SqlToken::Parameter:
+        case SqlToken::Semicolon:
             return false;
-        case Tok::QuotedName:
+        case SqlToken::QuotedName:
             // An unterminated quote runs to the end: the database reports it.
             return t.size() >= 2 && t.back() == t.front();
-        case Tok::String:
+        case SqlToken::String:
             if (t.size() < 2 || t.back() != u'\'')
                 return false;
             if (t.size() == 2)
                 return true; // '' is the dialect's null
             literal = Kind::Text;
             break;
-        case Tok::Number: {
+        case SqlToken::Number: {
             // "12abc" or "1.2.3" are no numbers; the database says what they are.
-            if (e < s.size() && (isNamePart(s[e]) || s[e] == u'.'))
+            if (e < s.size() && (SqlTokenizer::isNamePart(s[e]) || s[e] == u'.'))
                 return false;
             // Digits of other scripts make a name for SQLite, not a number.
             bool digits = true, zero = true, exponent = false;

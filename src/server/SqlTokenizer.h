@@ -45,4 +45,113 @@ public:
     // the end of the text as one token; the database then reports it.
     static std::vector<SqlToken> tokenize(const QString &sql);
     static QString join(const std::vector<SqlToken> &tokens);
+
+    // The same tokens without making an object of each: `f(kind, begin,
+    // end)` for every token of `sql` in order (blanks and comments between
+    // them skipped, no End), until `f` answers false; then scan() does.
+    template <typename F> static bool scan(QStringView sql, F &&f);
+
+    // Letters, digits, _, $ and # make a name; a digit does not begin one.
+    static bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
+    static bool isNamePart(QChar c)
+    {
+        return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+    }
 };
+
+template <typename F> bool SqlTokenizer::scan(QStringView s, F &&f)
+{
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        const QChar next = i + 1 < n ? s[i + 1] : QChar();
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c == u'-' && next == u'-') {
+            const qsizetype end = s.indexOf(u'\n', i);
+            i = end < 0 ? n : end;
+            continue;
+        }
+        if (c == u'/' && next == u'*') {
+            const qsizetype end = s.indexOf(QStringView(u"*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+            continue;
+        }
+        const qsizetype start = i;
+        SqlToken::Kind kind = SqlToken::Operator;
+        if (c == u'\'' || c == u'"') {
+            ++i;
+            while (i < n) {
+                if (s[i] == c) {
+                    if (i + 1 < n && s[i + 1] == c) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            kind = c == u'\'' ? SqlToken::String : SqlToken::QuotedName;
+        } else if (c.isDigit() || (c == u'.' && next.isDigit())) {
+            while (i < n && s[i].isDigit())
+                ++i;
+            if (i < n && s[i] == u'.') {
+                ++i;
+                while (i < n && s[i].isDigit())
+                    ++i;
+            }
+            if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+                qsizetype j = i + 1;
+                if (j < n && (s[j] == u'+' || s[j] == u'-'))
+                    ++j;
+                if (j < n && s[j].isDigit()) {
+                    i = j;
+                    while (i < n && s[i].isDigit())
+                        ++i;
+                }
+            }
+            kind = SqlToken::Number;
+        } else if (isNameStart(c)) {
+            while (i < n && isNamePart(s[i]))
+                ++i;
+            kind = SqlToken::Word;
+        } else if ((c == u':' && isNamePart(next)) || c == u'?') {
+            ++i;
+            while (i < n && isNamePart(s[i]))
+                ++i;
+            kind = SqlToken::Parameter;
+        } else {
+            ++i;
+            switch (c.unicode()) {
+            case '(':
+                kind = SqlToken::OpenParen;
+                break;
+            case ')':
+                kind = SqlToken::CloseParen;
+                break;
+            case ',':
+                kind = SqlToken::Comma;
+                break;
+            case ';':
+                kind = SqlToken::Semicolon;
+                break;
+            case '.':
+                kind = SqlToken::Dot;
+                break;
+            default:
+                for (const char *op : {"||", "<=", ">=", "<>", "!=", "==", "<<", ">>"})
+                    if (c == QLatin1Char(op[0]) && next == QLatin1Char(op[1])) {
+                        ++i;
+                        break;
+                    }
+            }
+        }
+        if (!f(kind, start, i))
+            return false;
+    }
+    return true;
+}

@@ -322,6 +322,17 @@ void settleExpressionColumns(TSqlResult &result, const ColumnTyping &typing)
     }
 }
 
+// After the last row: the expression columns' types and the counts.
+void finishResult(sqlite3 *db, sqlite3_stmt *raw, TSqlResult *result, const ColumnTyping &typing)
+{
+    if (!result)
+        return;
+    settleExpressionColumns(*result, typing);
+    if (!sqlite3_stmt_readonly(raw))
+        result->RowsAffected = sqlite3_changes64(db);
+    result->LastInsertId = sqlite3_last_insert_rowid(db);
+}
+
 } // namespace
 
 namespace
@@ -684,11 +695,7 @@ void TSqliteDatabase::Run(const QString &sql, const QVariantList &params, TSqlRe
     OracleDialect::Translation translation;
     if (dialect)
         translation = Translate(sql);
-    if (m_statementHook && !m_inStatementHook) {
-        m_inStatementHook = true;
-        const auto done = qScopeGuard([this] { m_inStatementHook = false; });
-        m_statementHook(*this, dialect ? translation.sql : sql);
-    }
+    CallStatementHook(dialect ? translation.sql : sql);
     const QByteArray utf8 = (dialect ? translation.sql : sql).toUtf8();
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
@@ -706,12 +713,16 @@ void TSqliteDatabase::Run(const QString &sql, const QVariantList &params, TSqlRe
     BindParameters(raw, params, dialect);
     const ColumnTyping typing = describeColumns(m_db, raw, translation, dialect, result);
     StepRows(raw, result, typing.typed);
-    if (result) {
-        settleExpressionColumns(*result, typing);
-        if (!sqlite3_stmt_readonly(raw))
-            result->RowsAffected = sqlite3_changes64(m_db);
-        result->LastInsertId = sqlite3_last_insert_rowid(m_db);
-    }
+    finishResult(m_db, raw, result, typing);
+}
+
+void TSqliteDatabase::CallStatementHook(const QString &sql)
+{
+    if (!m_statementHook || m_inStatementHook)
+        return;
+    m_inStatementHook = true;
+    const auto done = qScopeGuard([this] { m_inStatementHook = false; });
+    m_statementHook(*this, sql);
 }
 
 bool TSqliteDatabase::InTransaction() const
@@ -811,7 +822,7 @@ bool TSqliteDatabase::RunShaped(const QString &sql, TSqlResult *result)
         try {
             const OracleDialect::Catalog catalog = tableCatalog(m_db);
             shaped = OracleDialect::translate(shape->text, catalog);
-            const OracleDialect::Translation own = OracleDialect::translate(sql, catalog);
+            const OracleDialect::Translation own = Translate(sql);
             if (SqlShape::fill(shaped.sql, shape->literals) != own.sql ||
                 shaped.columnsKnown != own.columnsKnown ||
                 shaped.columns.size() != own.columns.size() || (shape->query && !own.columnsKnown))
@@ -830,11 +841,7 @@ bool TSqliteDatabase::RunShaped(const QString &sql, TSqlResult *result)
         kept.state = KeptShape::State::Kept;
     }
 
-    if (m_statementHook) {
-        m_inStatementHook = true;
-        const auto done = qScopeGuard([this] { m_inStatementHook = false; });
-        m_statementHook(*this, kept.translation.sql);
-    }
+    CallStatementHook(kept.translation.sql);
     kept.lastUse = ++m_shapeUses;
     if (!kept.stmt) {
         // The statements used longest ago make room.
@@ -901,12 +908,7 @@ bool TSqliteDatabase::RunShaped(const QString &sql, TSqlResult *result)
     }
     const ColumnTyping typing = describeColumns(m_db, raw, kept.translation, true, result);
     StepRows(raw, result, typing.typed);
-    if (result) {
-        settleExpressionColumns(*result, typing);
-        if (!sqlite3_stmt_readonly(raw))
-            result->RowsAffected = sqlite3_changes64(m_db);
-        result->LastInsertId = sqlite3_last_insert_rowid(m_db);
-    }
+    finishResult(m_db, raw, result, typing);
     return true;
 }
 

@@ -156,6 +156,8 @@ public:
 private:
     void Run(const QString &sql, const QVariantList &params, TSqlResult *result, bool dialect);
     void RunScript(const QString &sql);
+    // The statement hook, once per statement: not for what it runs itself.
+    void CallStatementHook(const QString &sql);
     // The steps of Run(): binding the parameters and stepping the rows.
     void BindParameters(sqlite3_stmt *stmt, const QVariantList &params, bool dialect);
     void StepRows(sqlite3_stmt *stmt, TSqlResult *result, const std::vector<bool> &typed);

@@ -31,6 +31,32 @@ int WaitMs(const QDeadlineTimer &deadline)
 
 } // namespace
 
+qint64 WireSendNow(QTcpSocket &socket, const QByteArray &bytes)
+{
+    qint64 sent = 0;
+#ifdef Q_OS_UNIX
+    // Through Qt's buffer, every message would arm and disarm the socket's
+    // notifier (each a wake-up of the thread's event dispatcher) and poll
+    // before writing, three system calls more. Only a plain TCP socket: a
+    // subclass may transform what it writes.
+    if (socket.bytesToWrite() != 0 || socket.metaObject() != &QTcpSocket::staticMetaObject)
+        return 0;
+    const qintptr fd = socket.socketDescriptor();
+    while (fd >= 0 && sent < bytes.size()) {
+        const ssize_t n =
+            ::send(int(fd), bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n > 0)
+            sent += n;
+        else if (!(n < 0 && errno == EINTR))
+            break;
+    }
+#else
+    Q_UNUSED(socket);
+    Q_UNUSED(bytes);
+#endif
+    return sent;
+}
+
 TWireSocketIO::TWireSocketIO(QTcpSocket &socket, qint64 maxFrameSize)
     : m_socket(socket), m_assembler(maxFrameSize), m_filter({}, maxFrameSize)
 {
@@ -64,26 +90,7 @@ void TWireSocketIO::WriteFrame(const TWireFrame &frame, QDeadlineTimer deadline)
     if (m_socket.state() != QAbstractSocket::ConnectedState)
         Closed(m_socket);
     const QByteArray bytes = EncodeWireFrame(frame);
-    qint64 sent = 0;
-#ifdef Q_OS_UNIX
-    // Straight to the socket when nothing of ours waits in Qt's buffer:
-    // through it, every message would arm and disarm the socket's notifier
-    // (each a wake-up of the thread's event dispatcher) and poll before
-    // writing, three system calls more for each message. A full socket or a
-    // failure leaves the rest to Qt, which then waits or reports it. Only a
-    // plain TCP socket: a subclass may transform what it writes.
-    if (m_socket.bytesToWrite() == 0 && m_socket.metaObject() == &QTcpSocket::staticMetaObject) {
-        const qintptr fd = m_socket.socketDescriptor();
-        while (fd >= 0 && sent < bytes.size()) {
-            const ssize_t n = ::send(int(fd), bytes.constData() + sent, size_t(bytes.size() - sent),
-                                     MSG_NOSIGNAL);
-            if (n > 0)
-                sent += n;
-            else if (!(n < 0 && errno == EINTR))
-                break;
-        }
-    }
-#endif
+    const qint64 sent = WireSendNow(m_socket, bytes);
     if (sent < bytes.size() &&
         m_socket.write(bytes.constData() + sent, bytes.size() - sent) != bytes.size() - sent)
         Closed(m_socket);

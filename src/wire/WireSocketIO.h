@@ -9,7 +9,15 @@
 #include <memory>
 #include <optional>
 
+class QByteArray;
 class QTcpSocket;
+
+// Sends what the socket takes at once straight to its descriptor, when
+// nothing waits in Qt's buffer before it and it is a plain TCP socket;
+// answers how many bytes went (0: none, Qt's write() is for all of them).
+// A full socket or a failure leaves the rest to Qt, which then waits or
+// reports it.
+qint64 WireSendNow(QTcpSocket &socket, const QByteArray &bytes);
 
 // Blocking message reads and writes on a connected socket, for a thread
 // that runs no event loop while it waits: the client's UI thread inside a

@@ -123,9 +123,18 @@ private slots:
 
     // A statement's translation is kept by its text, and reads the catalog:
     // once another connection of the process changes the table, the same
-    // text is typed by the table as it now stands.
+    // text is typed by the table as it now stands. A change made inside a
+    // transaction is seen once it commits: what was translated meanwhile,
+    // against the schema as it stood, goes then.
+    void aKeptTranslationFollowsTheSchema_data()
+    {
+        QTest::addColumn<bool>("inTransaction");
+        QTest::newRow("changed at once") << false;
+        QTest::newRow("changed in a transaction, read before it commits") << true;
+    }
     void aKeptTranslationFollowsTheSchema()
     {
+        QFETCH(bool, inTransaction);
         DatabaseFixture f;
         auto leitor = f.open();
         auto outro = f.open();
@@ -135,33 +144,16 @@ private slots:
         TSqlResult r;
         VERIFY_SQL(leitor->Execute(consulta, {}, &r));
         QCOMPARE(r.Columns.value(0).Type, TSqlType::DateTime);
+        if (inTransaction)
+            VERIFY_SQL(outro->BeginTransaction());
         VERIFY_SQL(outro->Execute(u"drop table T_MUDA"_qs));
         VERIFY_SQL(outro->Execute(u"create table T_MUDA (D NUMBER(5))"_qs));
         VERIFY_SQL(outro->Execute(u"insert into T_MUDA values (7)"_qs));
-        VERIFY_SQL(leitor->Execute(consulta, {}, &r));
-        QVERIFY(r.Columns.value(0).Type != TSqlType::DateTime);
-        QCOMPARE(r.Rows.value(0).value(0).toInt(), 8);
-    }
-
-    // A schema change inside a transaction is seen by other connections
-    // once it commits: what they translated meanwhile, against the schema
-    // as it stood, goes then.
-    void aKeptTranslationFollowsASchemaChangeCommittedLater()
-    {
-        DatabaseFixture f;
-        auto leitor = f.open();
-        auto outro = f.open();
-        VERIFY_SQL(outro->ExecuteScript(
-            u"create table T_MUDA (D DATE); insert into T_MUDA values (2460000.5);"_qs));
-        const QString consulta = u"select D + 1 as X from T_MUDA"_qs;
-        VERIFY_SQL(outro->BeginTransaction());
-        VERIFY_SQL(outro->Execute(u"drop table T_MUDA"_qs));
-        VERIFY_SQL(outro->Execute(u"create table T_MUDA (D NUMBER(5))"_qs));
-        VERIFY_SQL(outro->Execute(u"insert into T_MUDA values (7)"_qs));
-        TSqlResult r;
-        VERIFY_SQL(leitor->Execute(consulta, {}, &r));
-        QCOMPARE(r.Columns.value(0).Type, TSqlType::DateTime);
-        VERIFY_SQL(outro->Commit());
+        if (inTransaction) {
+            VERIFY_SQL(leitor->Execute(consulta, {}, &r));
+            QCOMPARE(r.Columns.value(0).Type, TSqlType::DateTime);
+            VERIFY_SQL(outro->Commit());
+        }
         VERIFY_SQL(leitor->Execute(consulta, {}, &r));
         QVERIFY(r.Columns.value(0).Type != TSqlType::DateTime);
         QCOMPARE(r.Rows.value(0).value(0).toInt(), 8);
