@@ -275,18 +275,17 @@ int main(int argc, char **argv)
     call.Method = QStringLiteral("TdmConexaoServer.VerificaAtividadeCliente");
     const qsizetype request = FrameSize(call, options.Filters);
     const qsizetype answer = FrameSize(TWireMethodAnswer{1, {}, false, {}}, options.Filters);
-    const double raw = RawMicros(request, answer, calls);
-    for (int i = 0; i < calls / 10; ++i)
-        dm.xPbConexaoSC->VerificaAtividadeCliente();
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < calls; ++i)
-        dm.xPbConexaoSC->VerificaAtividadeCliente();
-    const double proxy = double(timer.nsecsElapsed()) / 1000.0 / calls;
-    out << "no-op call: " << calls << " calls, frames " << request << "/" << answer
-        << " bytes; proxy " << QString::number(proxy, 'f', 1) << " us/call, raw TCP "
-        << QString::number(raw, 'f', 1) << " us/round trip, ratio "
-        << QString::number(proxy / raw, 'f', 2) << "\n";
+    const TAlternated noOp = Alternate(
+        [&](int n) {
+            QElapsedTimer timer;
+            timer.start();
+            for (int i = 0; i < n; ++i)
+                dm.xPbConexaoSC->VerificaAtividadeCliente();
+            return double(timer.nsecsElapsed()) / 1000.0 / n;
+        },
+        request, answer, calls);
+    out << "no-op call: " << calls << " calls, frames " << request << "/" << answer << " bytes; "
+        << AlternatedLine(noOp, QStringLiteral("proxy")) << "\n";
     out.flush();
 
     // 2. A large query into a client dataset, the median of `rounds` runs
@@ -302,6 +301,7 @@ int main(int argc, char **argv)
     int linhasSqlite = 0, linhasPostgres = 0;
     int linhas = 0, colunas = 0;
     qint64 heapDataset = 0, rssDataset = 0;
+    QElapsedTimer timer;
     for (int r = 0; r < rounds; ++r) {
         sqliteRuns.push_back(SqliteMillis(options.DatabaseFile, &linhasSqlite));
 #ifdef OMBRIL_BENCH_LIBPQ
@@ -310,7 +310,7 @@ int main(int argc, char **argv)
 #endif
         const THeap antes = Heap();
         TClientDataSet *cds = nullptr;
-        timer.restart();
+        timer.start();
         const bool ok = dm.RetornaDataset(cds, QString::fromLatin1(kConsulta));
         retornaRuns.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (!ok) {

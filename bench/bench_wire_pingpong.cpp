@@ -47,34 +47,43 @@ TWireMethodCall NoOpCall()
     return c;
 }
 
-double WireMicros(const TWireFilterSettings &filters, int calls)
+// A client channel to a server connection that answers every call at once.
+class TWirePingPong
 {
-    TBenchListener listener([filters](qintptr d) {
-        try {
-            TWireServerConnection conn(d, filters);
-            conn.ReadHello(10000);
-            conn.AnswerHello(true);
-            conn.Serve([&](const TWireMessage &m) {
-                const auto &call = std::get<TWireMethodCall>(m);
-                conn.Send(TWireMethodAnswer{call.CallId, {}, false, {}});
-            });
-        } catch (const std::exception &e) {
-            QTextStream(stderr) << "server: " << e.what() << "\n";
-        }
-    });
-    TWireClientChannel channel;
-    channel.Open(QStringLiteral("127.0.0.1"), listener.Port(),
-                 {{QStringLiteral("Filters"), filters.ToFiltersText()}}, 10000);
-    for (int i = 0; i < calls / 10; ++i)
-        channel.Call(NoOpCall());
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < calls; ++i)
-        channel.Call(NoOpCall());
-    const double micros = double(timer.nsecsElapsed()) / 1000.0 / calls;
-    channel.Close();
-    return micros;
-}
+public:
+    explicit TWirePingPong(const TWireFilterSettings &filters)
+        : m_listener([filters](qintptr d) {
+              try {
+                  TWireServerConnection conn(d, filters);
+                  conn.ReadHello(10000);
+                  conn.AnswerHello(true);
+                  conn.Serve([&](const TWireMessage &m) {
+                      const auto &call = std::get<TWireMethodCall>(m);
+                      conn.Send(TWireMethodAnswer{call.CallId, {}, false, {}});
+                  });
+              } catch (const std::exception &e) {
+                  QTextStream(stderr) << "server: " << e.what() << "\n";
+              }
+          })
+    {
+        m_channel.Open(QStringLiteral("127.0.0.1"), m_listener.Port(),
+                       {{QStringLiteral("Filters"), filters.ToFiltersText()}}, 10000);
+    }
+    ~TWirePingPong() { m_channel.Close(); }
+
+    double Micros(int calls)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < calls; ++i)
+            m_channel.Call(NoOpCall());
+        return double(timer.nsecsElapsed()) / 1000.0 / calls;
+    }
+
+private:
+    TBenchListener m_listener;
+    TWireClientChannel m_channel;
+};
 
 } // namespace
 
@@ -87,12 +96,12 @@ int main(int argc, char **argv)
         const TWireFilterSettings filters = Filters(on);
         const qsizetype request = FrameSize(NoOpCall(), filters);
         const qsizetype answer = FrameSize(TWireMethodAnswer{1, {}, false, {}}, filters);
-        const double raw = RawMicros(request, answer, calls);
-        const double wire = WireMicros(filters, calls);
+        TWirePingPong wire(filters);
+        const TAlternated t =
+            Alternate([&](int n) { return wire.Micros(n); }, request, answer, calls);
         out << (on ? "PC1 + zlib filters" : "no filters        ") << ": " << calls
-            << " calls, frames " << request << "/" << answer << " bytes; wire "
-            << QString::number(wire, 'f', 1) << " us/call, raw TCP " << QString::number(raw, 'f', 1)
-            << " us/round trip, ratio " << QString::number(wire / raw, 'f', 2) << "\n";
+            << " calls, frames " << request << "/" << answer << " bytes; "
+            << AlternatedLine(t, QStringLiteral("wire")) << "\n";
         out.flush();
     }
     return 0;

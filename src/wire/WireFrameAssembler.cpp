@@ -20,6 +20,30 @@ void TWireFrameAssembler::Append(const QByteArray &bytes)
     Charge();
 }
 
+char *TWireFrameAssembler::Space(qsizetype more, qsizetype *room)
+{
+    if (Broken())
+        throw EWireError(TWireErrorKind::BadFrame, m_error);
+    if (m_pos > 0 && (m_pos == m_buffer.size() || m_pos >= m_buffer.size() / 2)) {
+        m_buffer.remove(0, m_pos);
+        m_pos = 0;
+    }
+    const qsizetype held = m_buffer.size();
+    const qsizetype rest = qMax<qsizetype>(0, m_pos + qsizetype(m_expected) - held);
+    *room = rest + more;
+    m_spaceAt = held;
+    m_buffer.resize(held + *room);
+    return m_buffer.data() + held;
+}
+
+void TWireFrameAssembler::Filled(qsizetype got)
+{
+    // Shrinking keeps the bytes and the capacity.
+    m_buffer.resize(m_spaceAt + qMax<qsizetype>(0, got));
+    if (got > 0)
+        Charge();
+}
+
 void TWireFrameAssembler::Fail(const QString &text)
 {
     m_error = text;

@@ -29,6 +29,13 @@ public:
     void Release();
 
     void Append(const QByteArray &bytes);
+    // For a reader that writes into the buffer itself: Space() makes room
+    // after what is held for the rest of the frame being assembled and
+    // `more` bytes beyond it, and answers where and how much; Filled(), which
+    // must follow before anything else, keeps the first `got` of them and
+    // charges them like Append.
+    char *Space(qsizetype more, qsizetype *room);
+    void Filled(qsizetype got);
     // Takes the next whole frame out of the buffer; false when it is not
     // complete yet. Throws EWireError (BadFrame) on a refused header or when
     // the budget cannot hold the frame.
@@ -45,7 +52,8 @@ private:
 
     qint64 m_maxFrameSize;
     QByteArray m_buffer;
-    qsizetype m_pos = 0; // start of the first unconsumed byte in m_buffer
+    qsizetype m_pos = 0;     // start of the first unconsumed byte in m_buffer
+    qsizetype m_spaceAt = 0; // where the room Space() made starts
     // Header and payload of the frame being assembled (0 before its header
     // is in), counted from m_pos.
     qint64 m_expected = 0;

@@ -7,6 +7,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <poll.h>
 #include <sys/socket.h>
 #endif
 
@@ -29,6 +30,17 @@ int WaitMs(const QDeadlineTimer &deadline)
     throw EWireError(TWireErrorKind::Closed, why);
 }
 
+[[maybe_unused]] bool PlainSocket(QTcpSocket &socket)
+{
+#ifdef Q_OS_UNIX
+    // A subclass may transform what it reads and writes.
+    return socket.metaObject() == &QTcpSocket::staticMetaObject;
+#else
+    Q_UNUSED(socket);
+    return false;
+#endif
+}
+
 } // namespace
 
 qint64 WireSendNow(QTcpSocket &socket, const QByteArray &bytes)
@@ -39,7 +51,7 @@ qint64 WireSendNow(QTcpSocket &socket, const QByteArray &bytes)
     // notifier (each a wake-up of the thread's event dispatcher) and poll
     // before writing, three system calls more. Only a plain TCP socket: a
     // subclass may transform what it writes.
-    if (socket.bytesToWrite() != 0 || socket.metaObject() != &QTcpSocket::staticMetaObject)
+    if (socket.bytesToWrite() != 0 || !PlainSocket(socket))
         return 0;
     const qintptr fd = socket.socketDescriptor();
     while (fd >= 0 && sent < bytes.size()) {
@@ -115,6 +127,56 @@ void TWireSocketIO::WriteFrame(const TWireFrame &frame, QDeadlineTimer deadline)
     }
 }
 
+TWireSocketIO::TReceived TWireSocketIO::ReceiveNow(QDeadlineTimer deadline)
+{
+#ifdef Q_OS_UNIX
+    // Qt's wait asks the socket how much it holds before every read, and
+    // arms its notifier: a system call or more per message than a poll and a
+    // receive straight into the frame buffer. Only with Qt's buffers empty,
+    // so that no byte overtakes another, and only for a plain TCP socket.
+    // The end of the stream and errors are left to Qt, which reads them
+    // again and sets the socket's state and error from them.
+    const qintptr fd = m_socket.socketDescriptor();
+    if (fd < 0 || m_socket.bytesToWrite() != 0 || !PlainSocket(m_socket))
+        return TReceived::AskQt;
+    for (;;) {
+        if (m_pollFirst) {
+            // The last receive took all there was: wait before asking again.
+            pollfd p{int(fd), POLLIN, 0};
+            const int rc = ::poll(&p, 1, WaitMs(deadline));
+            if (rc < 0 && errno == EINTR)
+                continue;
+            if (rc < 0)
+                return TReceived::AskQt;
+            if (rc == 0)
+                return deadline.hasExpired() ? TReceived::TimedOut : TReceived::Nothing;
+        }
+        // Room for the rest of the frame under way and as much again as a
+        // small message or a part of a larger one.
+        constexpr qsizetype More = 16 * 1024;
+        qsizetype room = 0;
+        char *at = m_assembler.Space(More, &room);
+        ssize_t n;
+        do
+            n = ::recv(int(fd), at, size_t(room), MSG_DONTWAIT);
+        while (n < 0 && errno == EINTR);
+        m_assembler.Filled(n);
+        if (n > 0) {
+            m_pollFirst = n < room;
+            return TReceived::Bytes;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            m_pollFirst = true;
+            continue;
+        }
+        return TReceived::AskQt;
+    }
+#else
+    Q_UNUSED(deadline);
+    return TReceived::AskQt;
+#endif
+}
+
 std::optional<TWireFrame> TWireSocketIO::TryReadFrame(QDeadlineTimer deadline)
 {
     TWireFrame frame;
@@ -127,6 +189,15 @@ std::optional<TWireFrame> TWireSocketIO::TryReadFrame(QDeadlineTimer deadline)
         }
         if (m_socket.state() != QAbstractSocket::ConnectedState)
             Closed(m_socket);
+        switch (ReceiveNow(deadline)) {
+        case TReceived::Bytes:
+        case TReceived::Nothing:
+            continue;
+        case TReceived::TimedOut:
+            return std::nullopt;
+        case TReceived::AskQt:
+            break;
+        }
         if (!m_socket.waitForReadyRead(WaitMs(deadline))) {
             if (m_socket.bytesAvailable() > 0)
                 continue; // the last bytes came with the close

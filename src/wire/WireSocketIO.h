@@ -23,7 +23,9 @@ qint64 WireSendNow(QTcpSocket &socket, const QByteArray &bytes);
 // that runs no event loop while it waits: the client's UI thread inside a
 // call, and a server session's own thread. Writes go out as one block per
 // frame; reads gather bytes into the frame assembler until a whole frame is
-// in, then take the filters off and decode.
+// in, then take the filters off and decode. Bytes Qt has already buffered
+// are taken first; after them a plain TCP socket is read straight from its
+// descriptor.
 //
 // Any failure other than a plain timeout leaves the stream out of step (a
 // frame half read, a refused header), so the owner must drop the connection
@@ -58,9 +60,13 @@ public:
     std::optional<TWireFrame> TryReadFrame(QDeadlineTimer deadline);
 
 private:
+    enum class TReceived { Bytes, Nothing, TimedOut, AskQt };
+    TReceived ReceiveNow(QDeadlineTimer deadline);
+
     QTcpSocket &m_socket;
     std::unique_ptr<TWireMemoryBudget::TShare> m_share;
     TWireFrameAssembler m_assembler;
     TWireFrameFilter m_filter;
     int m_sendStallMs = 0;
+    bool m_pollFirst = true; // the socket was found empty last time
 };

@@ -803,6 +803,74 @@ private slots:
     }
 };
 
+// A reader finds bytes in two places: what Qt has already taken into its
+// buffer (an event loop ran, or an earlier wait read ahead) and what is
+// still in the socket. Frames come out whole and in order however they are
+// split between the two, and the end of the stream is still seen.
+class TestWireSocketIO : public QObject
+{
+    Q_OBJECT
+private slots:
+    void framesSplitBetweenQtAndTheSocketStayInOrder_data()
+    {
+        QTest::addColumn<int>("payload"); // bytes of each of three frames
+        QTest::addColumn<int>("early");   // bytes in Qt's buffer before the read
+        QTest::newRow("nothing early") << 40 << 0;
+        QTest::newRow("a header split") << 40 << 3;
+        QTest::newRow("a frame and a half") << 40 << 67;
+        QTest::newRow("every frame") << 40 << 3 * 45;
+        QTest::newRow("large frames, part of the first") << 100000 << 70000;
+        QTest::newRow("large frames, into the second") << 100000 << 150000;
+    }
+    void framesSplitBetweenQtAndTheSocketStayInOrder()
+    {
+        QFETCH(int, payload);
+        QFETCH(int, early);
+        TDescriptorServer listener;
+        QVERIFY(listener.listen(QHostAddress::LocalHost, 0));
+        auto reader = RawConnect(listener.serverPort());
+        QVERIFY(reader);
+        QVERIFY(listener.waitForNewConnection(5000));
+        QTcpSocket writer;
+        QVERIFY(writer.setSocketDescriptor(listener.Descriptor));
+        const auto send = [&](const QByteArray &bytes) {
+            writer.write(bytes);
+            while (writer.bytesToWrite() > 0)
+                QVERIFY(writer.waitForBytesWritten(5000));
+        };
+
+        QList<QByteArray> payloads;
+        QByteArray stream;
+        for (int i = 0; i < 3; ++i) {
+            payloads << RandomBytes(payload, quint32(i + 1));
+            stream += EncodeWireFrame(TWireFrame{0, payloads.last()});
+        }
+        if (early > 0) {
+            send(stream.left(early));
+            while (reader->bytesAvailable() < early)
+                QVERIFY(reader->waitForReadyRead(5000));
+        }
+        send(stream.mid(early));
+
+        TWireSocketIO io(*reader);
+        for (const QByteArray &expected : payloads) {
+            const auto frame = io.TryReadFrame(QDeadlineTimer(10000));
+            QVERIFY(frame);
+            QCOMPARE(frame->Payload.size(), expected.size());
+            QVERIFY(frame->Payload == expected);
+        }
+        // Nothing more: the wait ends with no frame, and the stream is still
+        // usable; then the peer goes away, which is reported as such.
+        QVERIFY(!io.TryReadFrame(QDeadlineTimer(30)));
+        send(EncodeWireFrame(TWireFrame{0, "depois"}));
+        QCOMPARE(io.TryReadFrame(QDeadlineTimer(10000))->Payload, QByteArray("depois"));
+        writer.disconnectFromHost();
+        QCOMPARE(ErrorOf([&] { io.TryReadFrame(QDeadlineTimer(10000)); }).Kind(),
+                 TWireErrorKind::Closed);
+    }
+};
+
 OMBRIL_TEST(TestWireChannel)
 OMBRIL_TEST(TestWireServerConnection)
+OMBRIL_TEST(TestWireSocketIO)
 #include "tst_WireChannel.moc"
