@@ -4,7 +4,9 @@
 #include "WireError.h"
 
 #include <QCborStreamReader>
+#include <QStringDecoder>
 #include <QTimeZone>
+#include <QtEndian>
 
 #include <limits>
 
@@ -266,10 +268,12 @@ struct TEncoder {
 
 // ---------------------------------------------------------------- reading
 
-class TIn
+// Every form of CBOR, through Qt's general reader, with a reason for
+// whatever it refuses.
+class TQtCbor
 {
 public:
-    explicit TIn(const QByteArray &data) : r(data), size(data.size()) {}
+    explicit TQtCbor(const QByteArray &data) : r(data), size(data.size()) {}
 
     [[noreturn]] void Fail(const QString &what)
     {
@@ -296,13 +300,6 @@ public:
         if (!r.enterContainer())
             Fail(QStringLiteral("%1: lista ilegível").arg(QString::fromUtf8(what)));
         return qsizetype(n);
-    }
-    void EnterArray(const char *what, qsizetype expected)
-    {
-        if (EnterArray(what) != expected)
-            Fail(QStringLiteral("%1: esperava %2 elementos")
-                     .arg(QString::fromUtf8(what))
-                     .arg(expected));
     }
     void LeaveArray(const char *what)
     {
@@ -334,15 +331,6 @@ public:
             Fail(QStringLiteral("%1: valor %2 fora da faixa").arg(QString::fromUtf8(what)).arg(v));
         r.next();
         return v;
-    }
-    qint32 Int32(const char *what)
-    {
-        return qint32(
-            Int(what, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
-    }
-    qint64 Int64(const char *what)
-    {
-        return Int(what, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
     }
 
     QString Text(const char *what)
@@ -405,6 +393,209 @@ public:
         r.next();
         return true;
     }
+    // The protocol's mark, as the message's first element.
+    bool TakeMark()
+    {
+        CheckReader("marca do protocolo");
+        if (!r.isUnsignedInteger() || r.toUnsignedInteger() != ProtocolMark)
+            return false;
+        r.next();
+        return true;
+    }
+    bool AtEnd() const { return r.currentOffset() == size; }
+
+    QCborStreamReader r;
+    qsizetype size;
+};
+
+// The forms this file's writer uses -- definite lengths, definite strings,
+// doubles in 64 bits -- read straight from the bytes: Qt's general reader
+// costs several times more, and most messages are a method call and its
+// answer of a few dozen bytes. Anything else, and any refusal, throws
+// TNotFast; the message is then read again by TQtCbor, which takes every
+// valid form and says what is wrong with the rest.
+struct TNotFast {
+};
+
+class TFastCbor
+{
+public:
+    explicit TFastCbor(const QByteArray &data)
+        : size(data.size()), p(reinterpret_cast<const quint8 *>(data.constData())),
+          end(p + data.size())
+    {
+    }
+
+    [[noreturn]] void Fail(const QString &) { throw TNotFast{}; }
+
+    qsizetype EnterArray(const char *)
+    {
+        const quint64 n = Head(4);
+        if (n > quint64(size) || depth + 1 == MaxDepth)
+            throw TNotFast{};
+        left[++depth] = qsizetype(n);
+        return qsizetype(n);
+    }
+    void LeaveArray(const char *)
+    {
+        if (left[depth] != 0)
+            throw TNotFast{};
+        --depth;
+    }
+    qint64 Int(const char *, qint64 min, qint64 max)
+    {
+        const int major = Major();
+        if (major > 1)
+            throw TNotFast{};
+        const quint64 u = Head(major);
+        if (u > quint64(std::numeric_limits<qint64>::max()))
+            throw TNotFast{};
+        const qint64 v = major == 0 ? qint64(u) : -1 - qint64(u);
+        if (v < min || v > max)
+            throw TNotFast{};
+        return v;
+    }
+    QString Text(const char *)
+    {
+        const qsizetype n = Length(3);
+        const char *at = reinterpret_cast<const char *>(p);
+        p += n;
+        bool ascii = true;
+        for (qsizetype i = 0; i < n && ascii; ++i)
+            ascii = quint8(at[i]) < 0x80;
+        if (ascii)
+            return QString::fromLatin1(at, n);
+        // A byte order mark is text here; the converter would drop it.
+        if (n >= 3 && QByteArrayView(at, 3) == "\xef\xbb\xbf")
+            throw TNotFast{};
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString s = utf8.decode(QByteArrayView(at, n));
+        if (utf8.hasError())
+            throw TNotFast{};
+        return s;
+    }
+    QByteArray Bytes(const char *)
+    {
+        const qsizetype n = Length(2);
+        QByteArray b(reinterpret_cast<const char *>(p), n);
+        p += n;
+        return b;
+    }
+    bool Bool(const char *)
+    {
+        const quint8 b = Simple();
+        if (b != 0xf4 && b != 0xf5)
+            throw TNotFast{};
+        ++p;
+        return b == 0xf5;
+    }
+    double Double(const char *)
+    {
+        if (Simple() != 0xfb || end - p < 9)
+            throw TNotFast{};
+        const double d = qFromBigEndian<double>(p + 1);
+        p += 9;
+        return d;
+    }
+    bool TakeNull()
+    {
+        if (p == end || *p != 0xf6 || left[depth] == 0)
+            return false;
+        --left[depth];
+        ++p;
+        return true;
+    }
+    bool TakeMark()
+    {
+        return quint64(Int("", 0, std::numeric_limits<qint64>::max())) == ProtocolMark;
+    }
+    bool AtEnd() const { return p == end && depth == 0 && left[0] == 0; }
+
+    qsizetype size;
+
+private:
+    static constexpr int MaxDepth = 16;
+
+    int Major() const
+    {
+        if (p == end)
+            throw TNotFast{};
+        return *p >> 5;
+    }
+    // The head of the next element, of major type `major`: its argument.
+    quint64 Head(int major)
+    {
+        if (Major() != major || left[depth] == 0)
+            throw TNotFast{};
+        const quint8 info = *p & 0x1f;
+        ++p;
+        quint64 v = info;
+        if (info >= 24) {
+            if (info > 27)
+                throw TNotFast{}; // indefinite lengths and reserved forms
+            const int bytes = 1 << (info - 24);
+            if (end - p < bytes)
+                throw TNotFast{};
+            v = 0;
+            for (int i = 0; i < bytes; ++i)
+                v = (v << 8) | p[i];
+            p += bytes;
+        }
+        --left[depth];
+        return v;
+    }
+    qsizetype Length(int major)
+    {
+        const quint64 n = Head(major);
+        if (n > quint64(end - p))
+            throw TNotFast{};
+        return qsizetype(n);
+    }
+    quint8 Simple()
+    {
+        if (p == end || (*p >> 5) != 7 || left[depth] == 0)
+            throw TNotFast{};
+        --left[depth]; // taken by the caller, which refuses anything but its own
+        return *p;
+    }
+
+    const quint8 *p;
+    const quint8 *end;
+    qsizetype left[MaxDepth] = {1}; // elements left in each open array; the whole is one
+    int depth = 0;
+};
+
+// The messages, read through either set of primitives above.
+template <class C> class TIn
+{
+public:
+    explicit TIn(const QByteArray &data) : c(data) {}
+
+    [[noreturn]] void Fail(const QString &what) { c.Fail(what); }
+    qsizetype EnterArray(const char *what) { return c.EnterArray(what); }
+    void EnterArray(const char *what, qsizetype expected)
+    {
+        if (EnterArray(what) != expected)
+            Fail(QStringLiteral("%1: esperava %2 elementos")
+                     .arg(QString::fromUtf8(what))
+                     .arg(expected));
+    }
+    void LeaveArray(const char *what) { c.LeaveArray(what); }
+    qint64 Int(const char *what, qint64 min, qint64 max) { return c.Int(what, min, max); }
+    qint32 Int32(const char *what)
+    {
+        return qint32(
+            Int(what, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+    }
+    qint64 Int64(const char *what)
+    {
+        return Int(what, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+    }
+    QString Text(const char *what) { return c.Text(what); }
+    QByteArray Bytes(const char *what) { return c.Bytes(what); }
+    bool Bool(const char *what) { return c.Bool(what); }
+    double Double(const char *what) { return c.Double(what); }
+    bool TakeNull() { return c.TakeNull(); }
 
     TWireKind Kind(const char *what) { return TWireKind(Int(what, 0, WireLastKind)); }
     TWireDirection Direction(const char *what)
@@ -495,11 +686,9 @@ public:
         const qsizetype n = EnterArray("mensagem");
         if (n < 2)
             Fail(QStringLiteral("mensagem curta demais"));
-        CheckReader("marca do protocolo");
-        if (!r.isUnsignedInteger() || r.toUnsignedInteger() != ProtocolMark)
+        if (!c.TakeMark())
             Fail(QStringLiteral("marca do protocolo ausente (chave PC1 diferente ou outro "
                                 "protocolo)"));
-        r.next();
         const auto kind = MessageKind(Int("tipo da mensagem", mkHello, mkPacketPart));
         const qsizetype fields = n - 2;
         auto expect = [&](qsizetype count) {
@@ -633,20 +822,19 @@ public:
             m.CallId = Int64("número da chamada");
             m.Head = Bytes("cabeça do pacote");
             // Each encoded row takes at least one byte.
-            m.RowCount = Int("linhas da parte", 0, size);
+            m.RowCount = Int("linhas da parte", 0, c.size);
             m.Rows = Bytes("linhas do pacote");
             result = std::move(m);
             break;
         }
         }
         LeaveArray("mensagem");
-        if (r.currentOffset() != size)
+        if (!c.AtEnd())
             Fail(QStringLiteral("bytes a mais depois da mensagem"));
         return result;
     }
 
-    QCborStreamReader r;
-    qsizetype size;
+    C c;
 };
 
 } // namespace
@@ -668,8 +856,18 @@ TWireMessage Decode(const QByteArray &payload)
 {
     if (payload.isEmpty())
         throw EWireError(TWireErrorKind::BadMessage, QStringLiteral("Mensagem inválida: vazia."));
-    TIn in(payload);
-    return in.Message();
+    try {
+        return TIn<TFastCbor>(payload).Message();
+    } catch (const TNotFast &) {
+        return DecodeGeneral(payload);
+    }
+}
+
+TWireMessage DecodeGeneral(const QByteArray &payload)
+{
+    if (payload.isEmpty())
+        throw EWireError(TWireErrorKind::BadMessage, QStringLiteral("Mensagem inválida: vazia."));
+    return TIn<TQtCbor>(payload).Message();
 }
 
 } // namespace WireMessageCodec

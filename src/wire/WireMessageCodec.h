@@ -19,5 +19,9 @@ namespace WireMessageCodec
 
 QByteArray Encode(const TWireMessage &message);
 TWireMessage Decode(const QByteArray &payload);
+// The same through the general CBOR reader alone, which takes every valid
+// form. Decode reads the forms Encode writes by itself, and leaves anything
+// else, refusals included, to the general reader: the two always agree.
+TWireMessage DecodeGeneral(const QByteArray &payload);
 
 } // namespace WireMessageCodec

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 Q_DECLARE_METATYPE(TWireValue)
 Q_DECLARE_METATYPE(TWireMessage)
@@ -375,6 +376,11 @@ private slots:
             << call([](TCbor &c) { c.Array(3).U(0).U(5).U(1).End(); });
         QTest::newRow("Boolean kind with null")
             << call([](TCbor &c) { c.Array(3).U(0).U(4).Null().End(); });
+        QTest::newRow("text that is not UTF-8") << call([](TCbor &c) {
+            c.Array(3).U(0).U(1);
+            c.w.appendTextString("\xc3\x28", 2);
+            c.End();
+        });
         QTest::newRow("bytes kind with text")
             << call([](TCbor &c) { c.Array(3).U(0).U(9).T("x").End(); });
         QTest::newRow("parameter with extra element")
@@ -419,33 +425,64 @@ private slots:
         }
     }
 
+    // Forms the encoder never writes are still read, as the general reader
+    // reads them.
+    void otherValidFormsRead()
+    {
+        // [mark, 8 (close), "x"] with the kind in a longer head than needed
+        // and the text as an indefinite string of two chunks.
+        const QByteArray bytes = QByteArray::fromHex("831a4f6d573118087f6178627979ff");
+        const TWireMessage m = WireMessageCodec::Decode(bytes);
+        QVERIFY(std::holds_alternative<TWireClose>(m));
+        QCOMPARE(std::get<TWireClose>(m).Reason, QStringLiteral("xyy"));
+    }
+
     // Random damage to valid messages: every result is a message or a
     // refusal, never a crash or another exception (the sanitizer build
-    // watches the memory side).
-    void damagedMessagesNeverCrash()
+    // watches the memory side), and the same as the general reader's.
+    void damagedMessagesReadAsTheGeneralReaderReadsThem()
     {
         TWireProviderAnswer answer;
         answer.CallId = 5;
         answer.DataPacket = "pacote";
         answer.Params = {{"X", TWireDirection::Var, TWireValue::FromText("valor")}};
         answer.RowErrors = {{1, 2, "erro"}};
+        TWireMethodAnswer values;
+        values.CallId = 9;
+        values.Values = {TWireValue::FromText(QStringLiteral("Não há cliente nº 3")),
+                         TWireValue::FromDouble(-2.5), TWireValue::FromInt64(-(qint64(1) << 40)),
+                         TWireValue::FromDateTime(QDateTime(QDate(2026, 12, 15), QTime(9, 52),
+                                                            Qt::OffsetFromUTC, -3 * 3600))};
         const QList<QByteArray> seeds = {WireMessageCodec::Encode(SampleCall()),
-                                         WireMessageCodec::Encode(answer)};
+                                         WireMessageCodec::Encode(answer),
+                                         WireMessageCodec::Encode(values)};
+        for (const QByteArray &seed : seeds)
+            QVERIFY(WireMessageCodec::Decode(seed) == WireMessageCodec::DecodeGeneral(seed));
         QRandomGenerator gen(20240601);
-        int refused = 0;
-        for (int round = 0; round < 3000; ++round) {
+        int refused = 0, read = 0;
+        for (int round = 0; round < 6000; ++round) {
             QByteArray bytes = seeds[round % seeds.size()];
             const int edits = 1 + int(gen.bounded(3));
             for (int e = 0; e < edits; ++e)
                 bytes[gen.bounded(int(bytes.size()))] = char(gen.bounded(256));
+            std::optional<TWireMessage> general;
             try {
-                WireMessageCodec::Decode(bytes);
+                general = WireMessageCodec::DecodeGeneral(bytes);
             } catch (const EWireError &e) {
                 QCOMPARE(e.Kind(), TWireErrorKind::BadMessage);
+            }
+            try {
+                const TWireMessage m = WireMessageCodec::Decode(bytes);
+                QVERIFY2(general && m == *general, bytes.toHex().constData());
+                ++read;
+            } catch (const EWireError &e) {
+                QCOMPARE(e.Kind(), TWireErrorKind::BadMessage);
+                QVERIFY2(!general, bytes.toHex().constData());
                 ++refused;
             }
         }
         QVERIFY(refused > 0);
+        QVERIFY(read > 0);
     }
 };
 
