@@ -8,9 +8,18 @@
 // in-process, in one transaction, two ways: on SQLite alone, each statement
 // as translated from the dialect (before the clock) prepared and run, and
 // through the server's database layer, which translates and keeps what it
-// translated and prepared. All commit. Reports the medians and the ratio of
-// the screen to each. Run by hand (Release build):
-//   bench_troca_nota [rounds]
+// translated and prepared. All commit. Reports the medians, and the median
+// of each round's ratio of the screen to each.
+//
+// Every thread of the benchmark runs on the CPU it started on. A change is
+// some 300 round trips between the screen and its session's thread, and on
+// a virtual machine waking a thread on another CPU costs tens of
+// microseconds that change with the host's load from one run to the next
+// (the ratio went from 1.4 to 1.9 between two runs of one binary): on one
+// CPU the figure is the program's own work, and holds still. "--spread"
+// leaves the threads where the system puts them. Run by hand (Release
+// build):
+//   bench_troca_nota [rounds] [--spread]
 #include "Exception.h"
 #include "OracleDialect.h"
 #include "TMessageDialogService.h"
@@ -33,6 +42,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <sched.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -149,6 +159,23 @@ double Mediana(std::vector<double> v)
 
 int main(int argc, char **argv)
 {
+    // Before any thread starts: they all inherit it.
+    bool espalhadas = false;
+    QList<QByteArray> argumentos;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--spread")
+            espalhadas = true;
+        else
+            argumentos << QByteArray(argv[i]);
+    }
+    const int cpu = sched_getcpu();
+    if (!espalhadas && cpu >= 0) {
+        cpu_set_t uma;
+        CPU_ZERO(&uma);
+        CPU_SET(cpu, &uma);
+        if (sched_setaffinity(0, sizeof uma, &uma) != 0)
+            espalhadas = true;
+    }
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -156,8 +183,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // Each change takes a few milliseconds on a shared machine: enough
     // rounds that the medians, and their ratio, hold still between runs.
-    const int rodadas = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 41;
+    const int rodadas = !argumentos.isEmpty() ? qMax(1, argumentos.first().toInt()) : 41;
     QTextStream out(stdout);
+    if (espalhadas)
+        out << "threads where the system puts them\n";
+    else
+        out << "every thread on CPU " << cpu << "\n";
 
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("base.db"));
@@ -286,7 +317,7 @@ int main(int argc, char **argv)
         return copia;
     };
 
-    std::vector<double> tela_ms, sqlite_ms, camada_ms;
+    std::vector<double> tela_ms, sqlite_ms, camada_ms, razao_camada, razao_sqlite;
     // The first rounds of every side warm caches and are not counted.
     constexpr int aquecimento = 4;
     for (int r = 0; r < rodadas + aquecimento; ++r) {
@@ -341,6 +372,10 @@ int main(int argc, char **argv)
             tela_ms.push_back(tela_r);
             sqlite_ms.push_back(sqlite_r);
             camada_ms.push_back(camada_r);
+            // Each round's own ratio: its three runs come within a few
+            // milliseconds of each other, under the same load.
+            razao_camada.push_back(tela_r / camada_r);
+            razao_sqlite.push_back(tela_r / sqlite_r);
         }
     }
     const double mt = Mediana(tela_ms), ms = Mediana(sqlite_ms), mc = Mediana(camada_ms);
@@ -349,8 +384,9 @@ int main(int argc, char **argv)
         << "screen over the server: " << mt << " ms (median of " << rodadas << ")\n"
         << "same statements on SQLite, each prepared and run: " << ms << " ms\n"
         << "same statements through the server's database layer in-process: " << mc << " ms\n"
-        << "ratio (screen / the server's database layer): " << mt / mc << "\n"
-        << "ratio (screen / SQLite alone): " << mt / ms << "\n";
+        << "ratio (screen / the server's database layer): " << Mediana(razao_camada)
+        << " (median of the rounds' own ratios)\n"
+        << "ratio (screen / SQLite alone): " << Mediana(razao_sqlite) << "\n";
     tela.reset();
     geralBD.reset();
     geral.reset();

@@ -17,6 +17,7 @@
 #include "TSqliteDatabase.h"
 #include "TStatementWatch.h"
 #include "WireError.h"
+#include "WireFrameFilter.h"
 #include "WireFramePacker.h"
 #include "WireMessageCodec.h"
 #include "WireServerConnection.h"
@@ -366,6 +367,7 @@ void TServerSession::ServeCalls()
                     m_database->ReleaseMemory();
                 else
                     CloseDatabase();
+                WireFilterReleaseThreadMemory();
                 GiveBackThreadCache();
                 m_idleReleased = true;
                 if (m_shared.MemoryReleased)

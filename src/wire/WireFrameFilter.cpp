@@ -20,20 +20,68 @@ constexpr int SizePrefix = 4;
     throw EWireError(TWireErrorKind::BadFrame, text);
 }
 
+// A stream's state is a few hundred kilobytes for deflate and a window of
+// 32 KB for inflate, allocated, cleared and freed again for every frame
+// when made afresh: for the statements and small answers of a screen that
+// is most of the time the filter takes. Each thread keeps one of each and
+// resets it, which gives the very bytes a new stream would; an idle
+// session's thread gives them back (WireFilterReleaseThreadMemory).
+struct TThreadStreams {
+    z_stream deflater{};
+    z_stream inflater{};
+    bool deflating = false;
+    bool inflating = false;
+
+    ~TThreadStreams() { Release(); }
+    void Release()
+    {
+        if (deflating)
+            deflateEnd(&deflater);
+        if (inflating)
+            inflateEnd(&inflater);
+        deflater = z_stream{};
+        inflater = z_stream{};
+        deflating = inflating = false;
+    }
+};
+
+TThreadStreams &Streams()
+{
+    thread_local TThreadStreams streams;
+    return streams;
+}
+
 QByteArray Deflate(const QByteArray &plain)
 {
-    uLongf bound = compressBound(uLong(plain.size()));
+    TThreadStreams &t = Streams();
+    // The fastest level: the payloads are data packets on a local network,
+    // where time spent compressing is time the user waits. The window and
+    // memory are zlib's defaults.
+    int rc = Z_OK;
+    if (!t.deflating) {
+        rc = deflateInit(&t.deflater, Z_BEST_SPEED);
+        t.deflating = rc == Z_OK;
+    } else {
+        rc = deflateReset(&t.deflater);
+    }
+    const uLong bound = rc == Z_OK ? deflateBound(&t.deflater, uLong(plain.size())) : 0;
     QByteArray out(SizePrefix + qsizetype(bound), Qt::Uninitialized);
     qToBigEndian<quint32>(quint32(plain.size()), out.data());
-    // The fastest level: the payloads are data packets on a local network,
-    // where time spent compressing is time the user waits.
-    const int rc = compress2(reinterpret_cast<Bytef *>(out.data() + SizePrefix), &bound,
-                             reinterpret_cast<const Bytef *>(plain.constData()),
-                             uLong(plain.size()), Z_BEST_SPEED);
-    if (rc != Z_OK)
+    if (rc == Z_OK) {
+        z_stream &zs = t.deflater;
+        zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(plain.constData()));
+        zs.avail_in = uInt(plain.size());
+        zs.next_out = reinterpret_cast<Bytef *>(out.data() + SizePrefix);
+        zs.avail_out = uInt(bound);
+        rc = deflate(&zs, Z_FINISH);
+        rc = rc == Z_STREAM_END ? Z_OK : (rc == Z_OK ? Z_BUF_ERROR : rc);
+        out.truncate(SizePrefix + qsizetype(zs.total_out));
+    }
+    if (rc != Z_OK) {
+        t.Release();
         throw EWireError(TWireErrorKind::Usage,
                          QStringLiteral("Falha ao comprimir o pacote (zlib %1).").arg(rc));
-    out.truncate(SizePrefix + qsizetype(bound));
+    }
     return out;
 }
 
@@ -64,9 +112,14 @@ QByteArray Inflate(const QByteArray &packed, qint64 maxSize, TWireMemoryBudget::
     constexpr qsizetype FirstChunk = 64 * 1024;
     QByteArray out;
     grow(out, qMin<qsizetype>(qsizetype(size), FirstChunk));
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK)
+    TThreadStreams &t = Streams();
+    if (!t.inflating)
+        t.inflating = inflateInit(&t.inflater) == Z_OK;
+    else if (inflateReset(&t.inflater) != Z_OK)
+        t.Release();
+    if (!t.inflating)
         BadFrame(QStringLiteral("Falha ao iniciar a descompressão."));
+    z_stream &zs = t.inflater;
     zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData() + SizePrefix));
     zs.avail_in = uInt(packed.size() - SizePrefix);
     int rc = Z_OK;
@@ -84,7 +137,7 @@ QByteArray Inflate(const QByteArray &packed, qint64 maxSize, TWireMemoryBudget::
             grow(out, qMin<qsizetype>(qsizetype(size), out.size() * 2));
         }
     } catch (...) {
-        inflateEnd(&zs);
+        t.Release();
         throw;
     }
     if (rc == Z_OK && zs.avail_out == 0 && zs.avail_in > 0) {
@@ -97,7 +150,6 @@ QByteArray Inflate(const QByteArray &packed, qint64 maxSize, TWireMemoryBudget::
             rc = Z_BUF_ERROR;
     }
     const bool whole = rc == Z_STREAM_END && produced == qsizetype(size) && zs.avail_in == 0;
-    inflateEnd(&zs);
     if (!whole)
         BadFrame(QStringLiteral("Quadro comprimido inválido: os dados não descomprimem para o "
                                 "tamanho anunciado."));
@@ -105,6 +157,11 @@ QByteArray Inflate(const QByteArray &packed, qint64 maxSize, TWireMemoryBudget::
 }
 
 } // namespace
+
+void WireFilterReleaseThreadMemory()
+{
+    Streams().Release();
+}
 
 TWireFrameFilter::TWireFrameFilter(const TWireFilterSettings &settings, qint64 maxFrameSize)
     : m_settings(settings), m_key(settings.CipherKey.toUtf8()), m_maxFrameSize(maxFrameSize)

@@ -45,3 +45,8 @@ private:
     QByteArray m_key;
     qint64 m_maxFrameSize;
 };
+
+// The compression state the calling thread keeps from frame to frame goes
+// back to the heap; the next frame makes it again. For a thread that will
+// be idle for a while.
+void WireFilterReleaseThreadMemory();

@@ -571,6 +571,38 @@ private slots:
             break;
         }
         QCOMPARE(ErrorKindOf([&] { filter.Unpack(frame); }), TWireErrorKind::BadFrame);
+        // The thread's inflater is reset after the refusal: the next good
+        // frame comes through.
+        QCOMPARE(filter.Unpack(filter.Pack(Rows(300))), Rows(300));
+    }
+
+    // Each thread keeps its deflater and inflater from frame to frame: every
+    // frame is still the very stream a new deflater writes, whatever came
+    // before it, and gives its payload back; also after the thread has
+    // given its streams back.
+    void keptStreamsWriteWhatNewOnesWould()
+    {
+        const TWireFrameFilter filter(Filters(false, true));
+        QByteArray random(5000, Qt::Uninitialized);
+        QRandomGenerator gen(7);
+        for (char &c : random)
+            c = char(gen.bounded(256));
+        const QList<QByteArray> payloads = {Rows(2000), random, Rows(30), Rows(2000)};
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const QByteArray &payload : payloads) {
+                const TWireFrame frame = filter.Pack(payload);
+                uLongf size = compressBound(uLong(payload.size()));
+                QByteArray fresh(qsizetype(size), Qt::Uninitialized);
+                QCOMPARE(compress2(reinterpret_cast<Bytef *>(fresh.data()), &size,
+                                   reinterpret_cast<const Bytef *>(payload.constData()),
+                                   uLong(payload.size()), Z_BEST_SPEED),
+                         Z_OK);
+                fresh.truncate(qsizetype(size));
+                QVERIFY(frame.Payload.mid(4) == fresh);
+                QCOMPARE(filter.Unpack(frame), payload);
+            }
+            WireFilterReleaseThreadMemory();
+        }
     }
 
     // A stream that inflates past what it announced is stopped as soon as
