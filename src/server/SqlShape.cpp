@@ -12,6 +12,39 @@ bool isWord(QStringView token, QStringView upper)
     return token.compare(upper, Qt::CaseInsensitive) == 0;
 }
 
+// ORDER BY 1 and GROUP BY 1 name a column where ?1 is a value; a WITH or
+// a window is more than these statements need. Most words are names of
+// other lengths, and a statement is mostly names.
+bool stopsShaping(QStringView word)
+{
+    switch (word.size()) {
+    case 4:
+        return isWord(word, u"WITH") || isWord(word, u"OVER");
+    case 5:
+        return isWord(word, u"ORDER") || isWord(word, u"GROUP");
+    case 6:
+        return isWord(word, u"WINDOW");
+    case 9:
+        return isWord(word, u"RETURNING");
+    default:
+        return false;
+    }
+}
+
+// "?k" appended to `out`.
+void appendParameter(QString &out, size_t k)
+{
+    char16_t digits[24];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + k % 10);
+        k /= 10;
+    } while (k != 0);
+    out += u'?';
+    while (n > 0)
+        out += QChar(digits[--n]);
+}
+
 // The literal ?k stands for, when `token` is ?k with k in 1..count.
 int parameterIndex(QStringView token, size_t count)
 {
@@ -71,10 +104,7 @@ std::optional<SqlShape> SqlShape::of(const QString &sql)
         Kind literal;
         switch (kind) {
         case SqlToken::Word:
-            // ORDER BY 1 and GROUP BY 1 name a column where ?1 is a value;
-            // a WITH or a window is more than these statements need.
-            return !(isWord(t, u"ORDER") || isWord(t, u"GROUP") || isWord(t, u"WITH") ||
-                     isWord(t, u"OVER") || isWord(t, u"WINDOW") || isWord(t, u"RETURNING"));
+            return !stopsShaping(t);
         case SqlToken::Parameter:
         case SqlToken::Semicolon:
             return false;
@@ -115,7 +145,7 @@ std::optional<SqlShape> SqlShape::of(const QString &sql)
         }
         shape.text += s.mid(copied, b - copied);
         shape.literals.push_back({literal, t.toString()});
-        shape.text += u'?' + QString::number(shape.literals.size());
+        appendParameter(shape.text, shape.literals.size());
         kinds += QChar(char16_t(literal));
         copied = e;
         return true;

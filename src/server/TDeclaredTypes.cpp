@@ -402,9 +402,12 @@ QStringList WrittenTables(const QString &sql)
 // What a connection's hook keeps between statements: screens send the
 // same statements again (a copy's rows, by their kept shape), and reading
 // their tables off a long text, or preparing the trigger lookup, every time
-// would cost more than the check itself.
+// would cost more than the check itself. As many texts as the connection
+// keeps shapes (an invoice's renumbering alone runs some 150 of them, one
+// after the other, round after round); a kept shape's text is shared, not
+// copied. Dropped when the session goes idle.
 struct HookState {
-    static constexpr qsizetype kMaxTexts = 64;
+    static constexpr qsizetype kMaxTexts = 256;
     QHash<QString, QStringList> written; // by statement text
     sqlite3 *handle = nullptr;
     sqlite3_stmt *lookup = nullptr;
@@ -569,30 +572,37 @@ bool TDeclaredTypes::Apply(TSqliteDatabase &db, QString *error)
         // them on, so a table gets its two the first time a statement of
         // the session may write it, just before that statement is prepared.
         auto state = std::make_shared<HookState>();
-        db.SetStatementHook([rules, state](TSqliteDatabase &conexao, const QString &sql) {
-            for (const QString &tabela : state->Written(sql)) {
-                const auto t = rules->Tables.constFind(tabela.toUpper());
-                if (t == rules->Tables.constEnd() ||
-                    state->HasTrigger(conexao.Handle(), t->InsertTrigger))
-                    continue;
-                // The session's confinement refuses schema changes, temporary
-                // triggers included: it steps aside for these two, whose
-                // text comes from the catalog, and is put back at once.
-                sqlite3 *h = conexao.Handle();
-                sqlite3_set_authorizer(h, nullptr, nullptr);
-                const int rc = sqlite3_exec(h, t->Script.constData(), nullptr, nullptr, nullptr);
-                const QString why =
-                    rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(h));
-                QString confinement;
-                if (!TSessionConfinement::Apply(conexao, &confinement))
-                    throw ESqliteError(confinement);
-                if (rc != SQLITE_OK)
-                    throw ESqliteError(QStringLiteral("Não foi possível preparar os tipos das "
-                                                      "colunas de %1: %2")
-                                           .arg(tabela, why),
-                                       rc);
-            }
-        });
+        const auto release = [state] {
+            state->written.clear();
+            state->written.squeeze();
+        };
+        db.SetStatementHook(
+            [rules, state](TSqliteDatabase &conexao, const QString &sql) {
+                for (const QString &tabela : state->Written(sql)) {
+                    const auto t = rules->Tables.constFind(tabela.toUpper());
+                    if (t == rules->Tables.constEnd() ||
+                        state->HasTrigger(conexao.Handle(), t->InsertTrigger))
+                        continue;
+                    // The session's confinement refuses schema changes, temporary
+                    // triggers included: it steps aside for these two, whose
+                    // text comes from the catalog, and is put back at once.
+                    sqlite3 *h = conexao.Handle();
+                    sqlite3_set_authorizer(h, nullptr, nullptr);
+                    const int rc =
+                        sqlite3_exec(h, t->Script.constData(), nullptr, nullptr, nullptr);
+                    const QString why =
+                        rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(h));
+                    QString confinement;
+                    if (!TSessionConfinement::Apply(conexao, &confinement))
+                        throw ESqliteError(confinement);
+                    if (rc != SQLITE_OK)
+                        throw ESqliteError(QStringLiteral("Não foi possível preparar os tipos das "
+                                                          "colunas de %1: %2")
+                                               .arg(tabela, why),
+                                           rc);
+                }
+            },
+            release);
     } catch (const ESqliteError &e) {
         return fail(e.Message());
     }

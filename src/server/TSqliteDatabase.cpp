@@ -732,6 +732,8 @@ bool TSqliteDatabase::InTransaction() const
 
 void TSqliteDatabase::ReleaseMemory()
 {
+    if (m_releaseHook)
+        m_releaseHook();
     m_translations.clear();
     m_translations.squeeze();
     ForgetShapes();

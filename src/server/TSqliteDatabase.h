@@ -146,9 +146,14 @@ public:
     // ExecuteNative are about to prepare (after the dialect), so that a
     // policy of the connection can get it ready first; it may run
     // statements of its own on the connection, which do not call it again.
-    // What it raises fails the statement.
+    // What it raises fails the statement. `release`, when given, is called
+    // by ReleaseMemory for the hook to drop what it keeps.
     using TStatementHook = std::function<void(TSqliteDatabase &db, const QString &sql)>;
-    void SetStatementHook(TStatementHook hook) { m_statementHook = std::move(hook); }
+    void SetStatementHook(TStatementHook hook, std::function<void()> release = {})
+    {
+        m_statementHook = std::move(hook);
+        m_releaseHook = std::move(release);
+    }
 
     static TSqlType TypeOfDeclared(const QString &declaredType, int *size = nullptr,
                                    int *scale = nullptr);
@@ -182,6 +187,7 @@ private:
     // Set only while ExecuteEach runs.
     const std::function<bool(const TSqliteRow &)> *m_eachRow = nullptr;
     TStatementHook m_statementHook;
+    std::function<void()> m_releaseHook;
     bool m_inStatementHook = false;
     // Read by SYSDATE through the connection's function registrations, so it
     // lives on the heap at a fixed address for the connection's lifetime.

@@ -1,6 +1,7 @@
 #include "ServerCalls.h"
 #include "ServerFixture.h"
 #include "SqlFailure.h"
+#include "TDeclaredTypes.h"
 #include "TSqliteDatabase.h"
 #include "TestRegistry.h"
 
@@ -296,6 +297,28 @@ private slots:
                  qPrintable(MensagemErro(*m_canal)));
         QCOMPARE(Valor(QStringLiteral("select count(*) from T_TIPOS")).toLongLong(), 2);
         QCOMPARE(Valor(QStringLiteral("select VALOR from T_TIPOS where ID = 8")).toDouble(), 8.56);
+    }
+
+    // A connection that gave its memory back, as an idle session's does,
+    // keeps the checks: for a statement it had run, and for a table it had
+    // not written yet.
+    void theChecksHoldAfterTheConnectionGaveItsMemoryBack()
+    {
+        auto db = m_fixture->OpenDatabase();
+        QString erro;
+        QVERIFY2(TDeclaredTypes::Apply(*db, &erro), qPrintable(erro));
+        const auto recusa = [&](const QString &sql, const QString &coluna) {
+            const auto falha = SqlFailure([&] { db->Execute(sql); });
+            QVERIFY2(falha && falha->Message().contains(coluna), qPrintable(sql));
+        };
+        const QString longa =
+            QStringLiteral("insert into T_TIPOS (ID, SERIE) values (%1, '123456789012')");
+        for (int id = 2; id <= 3; ++id)
+            recusa(longa.arg(id), QStringLiteral("T_TIPOS.SERIE"));
+        db->ReleaseMemory();
+        recusa(longa.arg(4), QStringLiteral("T_TIPOS.SERIE"));
+        recusa(QStringLiteral("insert into T_TIPOS_CHAVE (SERIE, NUMERO) values ('ABCD', 1)"),
+               QStringLiteral("T_TIPOS_CHAVE.SERIE"));
     }
 
     // A table without rowid has its rows found again by their key to be
