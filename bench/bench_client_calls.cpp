@@ -1,8 +1,10 @@
 // The client's road to the application server, measured against what the
 // same work costs without it, in the same run:
 //  1. a no-op server method (VerificaAtividadeCliente of a session with no
-//     user) through the connection module's proxy over loopback, against a
-//     raw TCP ping-pong that moves the same number of bytes each way;
+//     user) through the connection module's proxy over loopback, against
+//     two raw TCP ping-pongs that move the same number of bytes each way,
+//     one through Qt's socket and one on the descriptor (TRawIo), in
+//     rounds taken in turn;
 //  2. TdmConexao::RetornaDataset of 100,000 rows of ten columns, against
 //     stepping the same query in-process with the SQLite C API, and against
 //     PostgreSQL fetching the same rows through libpq over loopback (a
@@ -218,12 +220,6 @@ double PostgresMillis(PGconn *conn, int *linhas)
 }
 #endif
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // The bytes the allocator has handed out and the resident set, to weigh
 // what a dataset holds.
 struct THeap {
@@ -324,14 +320,14 @@ int main(int argc, char **argv)
         linhas = dados->RecordCount();
         colunas = dados->FieldCount();
     }
-    const double sqlite = Median(sqliteRuns);
-    const double retorna = Median(retornaRuns);
+    const double sqlite = MedianOf(sqliteRuns);
+    const double retorna = MedianOf(retornaRuns);
     out << "RetornaDataset: " << linhas << " rows x " << colunas << " columns in "
         << QString::number(retorna, 'f', 1) << " ms; SQLite C API " << linhasSqlite << " rows in "
         << QString::number(sqlite, 'f', 1) << " ms, ratio "
         << QString::number(retorna / sqlite, 'f', 2) << " (medians of " << rounds << ")\n";
     if (comPostgres) {
-        const double postgres = Median(postgresRuns);
+        const double postgres = MedianOf(postgresRuns);
         out << "  PostgreSQL through libpq over loopback: " << linhasPostgres << " rows in "
             << QString::number(postgres, 'f', 1) << " ms; RetornaDataset/PostgreSQL ratio "
             << QString::number(retorna / postgres, 'f', 2) << "\n";
@@ -409,7 +405,7 @@ int main(int argc, char **argv)
         cargaRuns.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     const auto ms = [&](const std::vector<double> &v) {
-        return QString::number(Median(v), 'f', 1) + QStringLiteral(" ms");
+        return QString::number(MedianOf(v), 'f', 1) + QStringLiteral(" ms");
     };
     out << "  stages alone: server query and packet " << ms(consultaRuns)
         << "; request with the parts undecoded (server, filters, transfer) " << ms(pedidoRuns)

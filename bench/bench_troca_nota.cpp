@@ -48,7 +48,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace
@@ -127,26 +126,6 @@ bool PreparaBanco(const QString &arquivo)
              .arg(k);
     db.ExecuteScript(s);
     return true;
-}
-
-// The dialect's view of a table, as the server reads it.
-OracleDialect::Catalog CatalogoDe(sqlite3 *db)
-{
-    return [db](const QString &table) -> std::optional<std::vector<OracleDialect::CatalogColumn>> {
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info(?1)", -1, &stmt, nullptr);
-        const QByteArray nome = table.toUtf8();
-        sqlite3_bind_text(stmt, 1, nome.constData(), int(nome.size()), SQLITE_TRANSIENT);
-        std::vector<OracleDialect::CatalogColumn> colunas;
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            colunas.push_back(
-                {QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))),
-                 QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)))});
-        sqlite3_finalize(stmt);
-        if (colunas.empty())
-            return std::nullopt;
-        return colunas;
-    };
 }
 
 double Mediana(std::vector<double> v)
@@ -300,7 +279,7 @@ int main(int argc, char **argv)
     {
         TSqliteDatabase db;
         db.Open(base);
-        const OracleDialect::Catalog catalogo = CatalogoDe(db.Handle());
+        const OracleDialect::Catalog catalogo = db.Catalog();
         for (const QString &sql : comandos)
             traduzidos << OracleDialect::translate(sql, catalogo).sql.toUtf8();
     }

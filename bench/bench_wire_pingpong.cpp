@@ -1,7 +1,8 @@
-// Round trip of a no-op server-method call over loopback, against a raw TCP
-// ping-pong that moves the same number of bytes each way in the same run.
-// The ratio is the cost of the protocol layer itself: encoding, filters,
-// framing and decoding on both ends. Run by hand:
+// Round trip of a no-op server-method call over loopback, against raw TCP
+// ping-pongs that move the same number of bytes each way, in rounds taken
+// in turn (see Alternate): one through Qt's socket, one on the descriptor.
+// Against the second, the ratio is the cost of the protocol layer itself:
+// encoding, filters, framing and decoding on both ends. Run by hand:
 //   bench_wire_pingpong [calls]
 #include "BenchLoopback.h"
 #include "WireClientChannel.h"

@@ -12,9 +12,9 @@ struct sqlite3;
 // SYSTIMESTAMP, and the internal forms the dialect layer writes
 // (OMBRIL_CONCAT, the ordered aggregate OMBRIL_LISTAGG and the date forms
 // OMBRIL_TRUNC_DATA, OMBRIL_ROUND_DATA, OMBRIL_TO_CHAR_DATA, and
-// OMBRIL_NUMERO_ESCRITO, a number written in a statement and bound as text). Where SQLite
-// has a function of the same name, this one takes its place on the
-// connection.
+// OMBRIL_NUMERO_ESCRITO, a number written in a statement and bound as
+// text). Where SQLite has a function of the same name, this one takes its
+// place on the connection.
 //
 // The dialect holds no empty text: these functions read '' as null and give
 // null where they would give ''. Dates are REAL Julian days (JulianDay);

@@ -17,10 +17,11 @@
 // come from a query over DUAL) and hold no ORDER BY or GROUP BY (where 1
 // names a column), no WITH, no window, no RETURNING, no parameter of their
 // own and no second statement. (A query's column names may come from its
-// literals: whoever keeps a query's shape compares its columns too.) A literal where SQLite takes
-// no parameter (an alias, a type's size) leaves the statement to the ordinary way when it is
-// prepared. The empty text '' stays in the shape (the dialect reads it as
-// null), and so do an integer of more than 18 digits and a real zero.
+// literals: whoever keeps a query's shape compares its columns too.) A
+// literal where SQLite takes no parameter (an alias, a type's size) leaves
+// the statement to the ordinary way when it is prepared. The empty text ''
+// stays in the shape (the dialect reads it as null), and so do an integer of
+// more than 18 digits and a real zero.
 struct SqlShape {
     enum class Kind : char { Text = 'T', Integer = 'I', Real = 'R' };
     struct Literal {

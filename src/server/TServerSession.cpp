@@ -1,7 +1,5 @@
 #include "TServerSession.h"
 
-#include "ThreadCache.h"
-
 #include "EServerError.h"
 #include "ServerLog.h"
 #include "TDeclaredTypes.h"
@@ -16,6 +14,7 @@
 #include "TSessionConfinement.h"
 #include "TSqliteDatabase.h"
 #include "TStatementWatch.h"
+#include "ThreadCache.h"
 #include "WireError.h"
 #include "WireFrameFilter.h"
 #include "WireFramePacker.h"

@@ -609,6 +609,8 @@ void TSqliteDatabase::ExecuteScript(const QString &sql)
     // A script may change the schema: translations made before it go.
     SchemaChanged();
     RunScript(sql);
+    // A script that opens a transaction (a migration's BEGIN) changes the
+    // schema inside it.
     if (InTransaction())
         m_schemaChangedInTransaction = true;
 }
@@ -912,6 +914,11 @@ bool TSqliteDatabase::RunShaped(const QString &sql, TSqlResult *result)
     StepRows(raw, result, typing.typed);
     finishResult(m_db, raw, result, typing);
     return true;
+}
+
+OracleDialect::Catalog TSqliteDatabase::Catalog() const
+{
+    return tableCatalog(m_db);
 }
 
 OracleDialect::Translation TSqliteDatabase::Translate(const QString &sql)

@@ -139,6 +139,9 @@ public:
         return m_statementClock.isValid() ? m_statementClock.elapsed() : -1;
     }
 
+    // The tables as the dialect reads them, from this connection.
+    OracleDialect::Catalog Catalog() const;
+
     // The schema version recorded in the file (PRAGMA user_version).
     int SchemaVersion();
 

@@ -10,24 +10,26 @@ void TWireFrameAssembler::Append(const QByteArray &bytes)
 {
     if (Broken())
         return; // nothing after a refused header can be framed again
-    // Drop what was consumed before growing, so that the buffer holds at most
-    // the frame being assembled plus what came with it.
+    DropConsumed();
+    m_buffer.append(bytes);
+    Charge();
+}
+
+void TWireFrameAssembler::DropConsumed()
+{
+    // Before growing, so that the buffer holds at most the frame being
+    // assembled plus what came with it.
     if (m_pos > 0 && (m_pos == m_buffer.size() || m_pos >= m_buffer.size() / 2)) {
         m_buffer.remove(0, m_pos);
         m_pos = 0;
     }
-    m_buffer.append(bytes);
-    Charge();
 }
 
 char *TWireFrameAssembler::Space(qsizetype more, qsizetype *room)
 {
     if (Broken())
         throw EWireError(TWireErrorKind::BadFrame, m_error);
-    if (m_pos > 0 && (m_pos == m_buffer.size() || m_pos >= m_buffer.size() / 2)) {
-        m_buffer.remove(0, m_pos);
-        m_pos = 0;
-    }
+    DropConsumed();
     const qsizetype held = m_buffer.size();
     const qsizetype rest = qMax<qsizetype>(0, m_pos + qsizetype(m_expected) - held);
     *room = rest + more;

@@ -48,6 +48,7 @@ public:
 
 private:
     void Fail(const QString &text);
+    void DropConsumed();
     void Charge();
 
     qint64 m_maxFrameSize;

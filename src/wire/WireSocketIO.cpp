@@ -49,8 +49,7 @@ qint64 WireSendNow(QTcpSocket &socket, const QByteArray &bytes)
 #ifdef Q_OS_UNIX
     // Through Qt's buffer, every message would arm and disarm the socket's
     // notifier (each a wake-up of the thread's event dispatcher) and poll
-    // before writing, three system calls more. Only a plain TCP socket: a
-    // subclass may transform what it writes.
+    // before writing, three system calls more.
     if (socket.bytesToWrite() != 0 || !PlainSocket(socket))
         return 0;
     const qintptr fd = socket.socketDescriptor();
@@ -136,6 +135,8 @@ TWireSocketIO::TReceived TWireSocketIO::ReceiveNow(QDeadlineTimer deadline)
     // so that no byte overtakes another, and only for a plain TCP socket.
     // The end of the stream and errors are left to Qt, which reads them
     // again and sets the socket's state and error from them.
+    // Qt's wait also writes what waits in its buffer: with bytes there,
+    // waiting here could leave the peer waiting for them.
     const qintptr fd = m_socket.socketDescriptor();
     if (fd < 0 || m_socket.bytesToWrite() != 0 || !PlainSocket(m_socket))
         return TReceived::AskQt;
