@@ -91,6 +91,9 @@ quint16 TAzureFederatedAuth::Porta() const
 
 QString TAzureFederatedAuth::GetAuthorizationUrl() const
 {
+    // Each value is percent-encoded: a scope holds spaces and the redirect
+    // address holds ":" and "/", and pasted in as they are, a "&" or "#" in
+    // either would end the value early or be read as another parameter.
     return QStringLiteral("%1?client_id=%2&response_type=code&redirect_uri=%3&response_mode=query&"
                           "scope=%4&state=%5")
         .arg(FAuthEndpoint, QString::fromLatin1(QUrl::toPercentEncoding(FClientId)),
@@ -172,6 +175,11 @@ QString TAzureFederatedAuth::WaitForAuthorizationCode()
 QString TAzureFederatedAuth::GetAccessToken(const QString &AuthCode)
 {
     TCustomIdHTTP http;
+    // Thirty seconds rather than the eleven days a near-endless limit would
+    // mean: an identity host that never answers must not freeze the
+    // sign-in window for good. The exchange runs over TLS 1.2 or later (the
+    // web client's own floor), since a host that has moved on to 1.3 must
+    // still be reached.
     http.ConnectTimeout = 30000;
     http.ContentType = QStringLiteral("application/x-www-form-urlencoded");
     // The fields in the platform's order, each value percent-encoded.
