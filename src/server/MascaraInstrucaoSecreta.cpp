@@ -3,6 +3,8 @@
 #include "MascaraSegredos.h"
 #include "SqlTokenizer.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -24,7 +26,8 @@ QString NomeDoToken(const SqlToken &t)
 
 } // namespace
 
-QString MascaraInstrucaoSecreta(const QString &sql)
+QString MascaraInstrucaoSecreta(const QString &sql,
+                                const std::function<bool(const QString &tabela)> &tabelaSecreta)
 {
     std::vector<SqlToken> tokens = SqlTokenizer::tokenize(sql);
     bool secreta = false;
@@ -34,6 +37,10 @@ QString MascaraInstrucaoSecreta(const QString &sql)
             secreta = true;
             break;
         }
+    }
+    if (!secreta && tabelaSecreta) {
+        const QStringList escritas = SqlTokenizer::writtenTables(sql);
+        secreta = std::any_of(escritas.begin(), escritas.end(), tabelaSecreta);
     }
     if (!secreta)
         return MascaraSegredos(sql);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <vector>
@@ -45,6 +46,13 @@ public:
     // the end of the text as one token; the database then reports it.
     static std::vector<SqlToken> tokenize(const QString &sql);
     static QString join(const std::vector<SqlToken> &tokens);
+
+    // The tables a statement may write: the names after INSERT ... INTO,
+    // REPLACE INTO and UPDATE [OR ...], wherever they stand (a WITH before
+    // them, an INSERT inside a trigger's text), as the statement spells
+    // them (a schema before the name left out, quotes taken off). A word
+    // that names no table (UPDATE SET of an upsert) may come out too.
+    static QStringList writtenTables(const QString &sql);
 
     // The same tokens without making an object of each: `f(kind, begin,
     // end)` for every token of `sql` in order (blanks and comments between

@@ -360,45 +360,6 @@ std::shared_ptr<const Rules> Build(TSqliteDatabase &db)
     return rules;
 }
 
-// The tables a statement may write: the names after INSERT ... INTO,
-// REPLACE INTO and UPDATE [OR ...], wherever they stand (a WITH before
-// them, an INSERT inside a trigger's text). A word that names no table
-// (UPDATE SET of an upsert) finds no rules and costs nothing.
-QStringList WrittenTables(const QString &sql)
-{
-    QStringList names;
-    if (!sql.contains(QLatin1String("INSERT"), Qt::CaseInsensitive) &&
-        !sql.contains(QLatin1String("UPDATE"), Qt::CaseInsensitive) &&
-        !sql.contains(QLatin1String("REPLACE"), Qt::CaseInsensitive))
-        return names;
-    const std::vector<SqlToken> t = SqlTokenizer::tokenize(sql);
-    const auto nameAt = [&](size_t i) {
-        if (i >= t.size() || (t[i].kind != SqlToken::Word && t[i].kind != SqlToken::QuotedName))
-            return;
-        // schema.table: the table is the last part.
-        if (i + 2 < t.size() && t[i + 1].kind == SqlToken::Dot &&
-            (t[i + 2].kind == SqlToken::Word || t[i + 2].kind == SqlToken::QuotedName))
-            i += 2;
-        names << (t[i].kind == SqlToken::QuotedName ? t[i].text.mid(1, t[i].text.size() - 2)
-                                                    : t[i].text);
-    };
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i].isWord(u"INSERT") || t[i].isWord(u"REPLACE")) {
-            for (size_t j = i + 1; j < t.size() && j <= i + 3; ++j)
-                if (t[j].isWord(u"INTO")) {
-                    nameAt(j + 1);
-                    break;
-                }
-        } else if (t[i].isWord(u"UPDATE")) {
-            size_t j = i + 1;
-            if (j + 1 < t.size() && t[j].isWord(u"OR"))
-                j += 2;
-            nameAt(j);
-        }
-    }
-    return names;
-}
-
 // What a connection's hook keeps between statements: screens send the
 // same statements again (a copy's rows, by their kept shape), and reading
 // their tables off a long text, or preparing the trigger lookup, every time
@@ -421,7 +382,7 @@ struct HookState {
     {
         if (const auto kept = written.constFind(sql); kept != written.constEnd())
             return *kept;
-        QStringList tables = WrittenTables(sql);
+        QStringList tables = SqlTokenizer::writtenTables(sql);
         if (written.size() >= kMaxTexts)
             written.clear();
         written.insert(sql, tables);

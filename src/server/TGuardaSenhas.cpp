@@ -1,6 +1,7 @@
 #include "TGuardaSenhas.h"
 
 #include "ESqliteError.h"
+#include "SqlTokenizer.h"
 #include "TSessionConfinement.h"
 #include "TSqliteDatabase.h"
 
@@ -30,6 +31,26 @@ QString Motivo(const char *tabela)
     return kRecusa + QStringLiteral("a senha de um usuário (SENHA de %1) só é gravada pelo "
                                     "servidor, na troca de senha.")
                          .arg(QLatin1String(tabela));
+}
+
+QString MotivoIdentidade()
+{
+    return kRecusa + QStringLiteral("o número e o login de um usuário (USUARIO e LOGIN de "
+                                    "GER_USUARIO) não mudam: a senha guardada na linha "
+                                    "passaria a outro usuário.");
+}
+
+QString MotivoSubstituicao()
+{
+    return kRecusa + QStringLiteral("GER_USUARIO não é gravada em forma que substitua linhas "
+                                    "(REPLACE, OR REPLACE, ON CONFLICT ... DO UPDATE): a senha "
+                                    "guardada na linha passaria a outro usuário.");
+}
+
+QString MotivoHistorico()
+{
+    return kRecusa + QStringLiteral("o histórico de senhas (GER_USUARIO_HISTORICO) só é gravado "
+                                    "pelo servidor, na troca de senha.");
 }
 
 bool TabelaGuardada(const char *tabela)
@@ -79,12 +100,22 @@ bool TGuardaSenhas::Apply(TSqliteDatabase &db, QString *error)
 }
 
 std::optional<int> TGuardaSenhas::Autoriza(int action, const char *table, const char *column,
-                                           const char *inner, QString *why)
+                                           const char *inner, const QString &statement,
+                                           QString *why)
 {
-    if (!table || !column || qstricmp(column, "SENHA") != 0 || !TabelaGuardada(table))
+    if (!table || !TabelaGuardada(table))
         return std::nullopt;
+    const bool historico = qstricmp(table, "GER_USUARIO_HISTORICO") == 0;
+    const bool senha = column && qstricmp(column, "SENHA") == 0;
+    const auto recusa = [why](const QString &motivo) {
+        if (why)
+            *why = motivo;
+        return SQLITE_DENY;
+    };
     switch (action) {
     case SQLITE_READ:
+        if (!senha)
+            return std::nullopt;
         // The guard trigger sees the value a client writes; while the
         // server writes, it sees null and lets the row through.
         if (inner && GatilhoDeGuarda(inner))
@@ -93,12 +124,57 @@ std::optional<int> TGuardaSenhas::Autoriza(int action, const char *table, const 
     case SQLITE_UPDATE:
         if (TGravacaoSenhas::Ativa())
             return SQLITE_OK;
-        if (why)
-            *why = Motivo(table);
-        return SQLITE_DENY;
+        if (historico)
+            return recusa(MotivoHistorico());
+        if (senha)
+            return recusa(Motivo(table));
+        // The connection's own triggers (a client makes none) write a row's
+        // values back in their declared form, the number it already had.
+        if (!inner && column &&
+            (qstricmp(column, "USUARIO") == 0 || qstricmp(column, "LOGIN") == 0))
+            return recusa(MotivoIdentidade());
+        if (SubstituiLinhas(statement))
+            return recusa(MotivoSubstituicao());
+        return std::nullopt;
+    case SQLITE_INSERT:
+    case SQLITE_DELETE:
+        if (TGravacaoSenhas::Ativa())
+            return SQLITE_OK;
+        if (historico)
+            return recusa(MotivoHistorico());
+        if (action == SQLITE_INSERT && SubstituiLinhas(statement))
+            return recusa(MotivoSubstituicao());
+        return std::nullopt;
     default:
         return std::nullopt;
     }
+}
+
+bool TGuardaSenhas::SubstituiLinhas(QStringView statement)
+{
+    if (!statement.contains(u"REPLACE", Qt::CaseInsensitive) &&
+        !statement.contains(u"CONFLICT", Qt::CaseInsensitive))
+        return false;
+    // REPLACE not followed by "(" is the conflict clause (REPLACE INTO, OR
+    // REPLACE), not the function; DO UPDATE is only ever an upsert's.
+    enum class Antes { Nada, Replace, Do } antes = Antes::Nada;
+    bool substitui = false;
+    SqlTokenizer::scan(statement, [&](SqlToken::Kind kind, qsizetype begin, qsizetype end) {
+        const QStringView texto = statement.sliced(begin, end - begin);
+        const bool palavra = kind == SqlToken::Word;
+        if ((antes == Antes::Replace && kind != SqlToken::OpenParen) ||
+            (antes == Antes::Do && palavra && texto.compare(u"UPDATE", Qt::CaseInsensitive) == 0)) {
+            substitui = true;
+            return false;
+        }
+        antes = Antes::Nada;
+        if (palavra && texto.compare(u"REPLACE", Qt::CaseInsensitive) == 0)
+            antes = Antes::Replace;
+        else if (palavra && texto.compare(u"DO", Qt::CaseInsensitive) == 0)
+            antes = Antes::Do;
+        return true;
+    });
+    return substitui;
 }
 
 TGravacaoSenhas::TGravacaoSenhas()

@@ -18,6 +18,14 @@ class TSqliteDatabase;
 // - an INSERT (or REPLACE) of a row with a SENHA is refused by a temporary
 //   trigger of the connection, which a client can neither drop nor outrun;
 //   a row without one goes in as before.
+// A password also changes hands when its row does: a user's number or
+// login moved onto another row, or a row put in place of another one,
+// gives that user the other row's password. So a client's statement may
+// not set USUARIO or LOGIN (nor the rowid) of GER_USUARIO, nor write
+// GER_USUARIO in a form that replaces rows (REPLACE, INSERT/UPDATE OR
+// REPLACE, an upsert's DO UPDATE). The history, which the password policy
+// reads to refuse an old password again, is written by no client
+// statement at all.
 // Only the server's own password methods write them, inside a
 // TGravacaoSenhas scope. Refusals say why; the session goes on.
 class TGuardaSenhas
@@ -28,12 +36,17 @@ public:
     // without the user tables has nothing to guard.
     static bool Apply(TSqliteDatabase &db, QString *error = nullptr);
 
-    // The authorizer's answer for an action on the stored passwords
+    // The authorizer's answer for an action on the guarded tables
     // (SQLITE_OK, SQLITE_IGNORE or SQLITE_DENY, with the reason in `why`);
     // nothing when the action does not touch them. `inner` is the trigger
-    // or view the action comes from.
+    // or view the action comes from; `statement` the text of the statement
+    // being prepared.
     static std::optional<int> Autoriza(int action, const char *table, const char *column,
-                                       const char *inner, QString *why);
+                                       const char *inner, const QString &statement, QString *why);
+
+    // The statement text replaces rows on a conflict: REPLACE INTO,
+    // INSERT/UPDATE OR REPLACE, or an upsert's DO UPDATE.
+    static bool SubstituiLinhas(QStringView statement);
 };
 
 // While one lives on a thread, that thread's statements may write the

@@ -8,8 +8,10 @@ struct TServerOptions;
 // so anyone can read it: it keeps an application server on the machine
 // it runs on. Beyond loopback the server serves only with the
 // installation's own pair, which the installation sets in "ombril.conf" on
-// the server and on every station. (The redirection service asks no pair
-// of its clients and is not held back.)
+// the server and on every station, with a password of at least
+// SenhaMinima characters: an empty or short one is guessed as easily.
+// (The redirection service asks no pair of its clients and is not held
+// back.)
 class TModoProtegido
 {
 public:
@@ -18,4 +20,5 @@ public:
     static QString Recusa(const TServerOptions &options);
     // The password is the one compiled into the programs.
     static bool ParPadrao(const TServerOptions &options);
+    static constexpr int SenhaMinima = 8;
 };

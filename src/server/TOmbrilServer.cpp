@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <utility>
@@ -114,6 +115,9 @@ struct TOmbrilServer::TRunning {
     std::unique_ptr<TServerSession> Session;
     std::unique_ptr<QThread> Thread;
     bool Done = false; // Run() has returned; guarded by m_mutex
+    // Stopped to make room for a new connection; it no longer counts
+    // against the limit. Guarded by m_mutex.
+    bool Dropped = false;
 };
 
 TOmbrilServer::TOmbrilServer(TServerOptions options, TServerModuleRegistry registry)
@@ -336,6 +340,36 @@ void TOmbrilServer::Refuse(qintptr descriptor, const QString &reason)
     }
 }
 
+bool TOmbrilServer::DropOldestSilent()
+{
+    int dropping = 0;
+    TRunning *oldest = nullptr;
+    // The sessions are in the order they were accepted.
+    for (const std::unique_ptr<TRunning> &s : m_sessions) {
+        if (s->Dropped) {
+            ++dropping;
+            continue;
+        }
+        if (!oldest && !s->Done && !s->Session->HelloReceived())
+            oldest = s.get();
+    }
+    if (!oldest || dropping >= MaxDropping)
+        return false;
+    oldest->Dropped = true;
+    oldest->Session->Stop();
+    ++m_droppedSinceLog;
+    if (!m_lastDropLog.isValid() || m_lastDropLog.hasExpired(RefusalLogEveryMs)) {
+        ServerLog(QStringLiteral("limite de %1 conexões atingido: a mais antiga sem apresentação "
+                                 "encerrada para atender uma nova (%2 encerrada(s) assim desde a "
+                                 "última linha).")
+                      .arg(m_connectionLimit)
+                      .arg(m_droppedSinceLog));
+        m_droppedSinceLog = 0;
+        m_lastDropLog.start();
+    }
+    return true;
+}
+
 void TOmbrilServer::Accept(qintptr descriptor)
 {
     QMutexLocker lock(&m_mutex);
@@ -344,13 +378,6 @@ void TOmbrilServer::Accept(qintptr descriptor)
         return;
     }
     Reap();
-    if (int(m_sessions.size()) >= m_connectionLimit) {
-        Refuse(descriptor,
-               QStringLiteral("O servidor de aplicação atingiu o limite de %1 conexões; tente "
-                              "novamente mais tarde.")
-                   .arg(m_connectionLimit));
-        return;
-    }
     const QString address = PeerAddressOf(descriptor);
     if (!m_greetingSlots.Take(address)) {
         Refuse(descriptor,
@@ -358,6 +385,17 @@ void TOmbrilServer::Accept(qintptr descriptor)
                               "de aplicação; tente novamente mais tarde.")
                    .arg(address)
                    .arg(m_greetingSlots.PerAddress()));
+        return;
+    }
+    const auto serving =
+        std::count_if(m_sessions.begin(), m_sessions.end(),
+                      [](const std::unique_ptr<TRunning> &s) { return !s->Dropped; });
+    if (serving >= m_connectionLimit && !DropOldestSilent()) {
+        m_greetingSlots.Release(address);
+        Refuse(descriptor,
+               QStringLiteral("O servidor de aplicação atingiu o limite de %1 conexões; tente "
+                              "novamente mais tarde.")
+                   .arg(m_connectionLimit));
         return;
     }
     auto running = std::make_unique<TRunning>();

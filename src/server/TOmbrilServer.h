@@ -23,8 +23,13 @@ class TServerSession;
 // thread, or a test).
 //
 // It stays up whatever its clients do: at most ConnectionLimit() sessions
-// at once (a connection past it is refused at once, with the reason when
-// the client can still read it); an error accepting a connection pauses
+// at once; when they are all taken, a new connection takes the place of the
+// oldest one that has sent nothing yet (as a web server drops idle
+// connections first), and only when every place is held by a client that
+// has spoken is it refused at once, with the reason when the client can
+// still read it. Sockets that never greet thus never keep a good client
+// out, from whatever addresses they come; an error accepting a connection
+// pauses
 // the listener briefly instead of ending anything; a session is reaped as
 // soon as it ends; what the frames in flight hold is bounded by one budget
 // for all connections; failed hellos from an address are slowed down, and
@@ -67,12 +72,20 @@ public:
     static constexpr int DescriptorsPerConnection = 6;
     // Kept for the listener, the log, the program's own files.
     static constexpr int DescriptorReserve = 64;
+    // Connections dropped to make room that have not ended yet: past this
+    // many a new connection waits for them, refused like one past the
+    // limit, so that a flood of them cannot outrun the reserve.
+    static constexpr int MaxDropping = DescriptorReserve / DescriptorsPerConnection;
 
 private:
     class TListener;
     struct TRunning;
     void Accept(qintptr descriptor);
     void Refuse(qintptr descriptor, const QString &reason); // with m_mutex held
+    // With every place taken: stops the oldest session whose client has
+    // sent nothing yet, which then no longer counts; false when there is
+    // none, or too many dropped ones are still ending. With m_mutex held.
+    bool DropOldestSilent();
     void SessionEnded(TRunning *running);
     // From a session's thread: an idle session gave memory back.
     void SessionReleasedMemory();
@@ -100,4 +113,6 @@ private:
     // connections does not become a flood of log lines.
     int m_refusedSinceLog = 0;
     QElapsedTimer m_lastRefusalLog;
+    int m_droppedSinceLog = 0;
+    QElapsedTimer m_lastDropLog;
 };

@@ -1,12 +1,14 @@
 #include "TServerSession.h"
 
 #include "EServerError.h"
+#include "MascaraSegredos.h"
 #include "ServerLog.h"
 #include "TDeclaredTypes.h"
 #include "TFailedHelloThrottle.h"
 #include "TFailedPasswordThrottle.h"
 #include "TGreetingSlots.h"
 #include "TServerCall.h"
+#include "TServerCatalog.h"
 #include "TServerModule.h"
 #include "TServerModuleRegistry.h"
 #include "TServerProvider.h"
@@ -23,6 +25,8 @@
 
 #include <QDeadlineTimer>
 #include <QMutexLocker>
+
+#include <algorithm>
 
 namespace
 {
@@ -69,6 +73,33 @@ TServerSession::TServerSession(int number, const TServerOptions &options,
       m_watch(
           std::make_unique<TStatementWatch>(options.StatementLimitMs, options.TransactionLimitMs))
 {
+    m_trace->SetTabelaSecreta([this](const QString &tabela) { return TabelaSecreta(tabela); });
+}
+
+bool TServerSession::TabelaSecreta(const QString &tabela)
+{
+    // The answers hold while no connection of the process changes the
+    // schema.
+    const quint64 geracao = TSqliteDatabase::SchemaGeneration();
+    if (geracao != m_tabelasSecretasGeracao) {
+        m_tabelasSecretas.clear();
+        m_tabelasSecretasGeracao = geracao;
+    }
+    const QString chave = tabela.toUpper();
+    if (const auto sabida = m_tabelasSecretas.constFind(chave);
+        sabida != m_tabelasSecretas.constEnd())
+        return *sabida;
+    // A catalog that cannot be read hides the statement's values.
+    bool secreta = true;
+    try {
+        const std::optional<TCatalogTable> t = TServerCatalog::FindTable(Database(), tabela);
+        secreta = t && std::any_of(t->Columns.begin(), t->Columns.end(),
+                                   [](const TCatalogColumn &c) { return NomeSecreto(c.Name); });
+    } catch (const std::exception &) {
+        return true;
+    }
+    m_tabelasSecretas.insert(chave, secreta);
+    return secreta;
 }
 
 TServerSession::~TServerSession()
@@ -272,6 +303,7 @@ bool TServerSession::Greet(const QString &address)
     // places in one wait. False when a stop came during the wait.
     TFailedHelloThrottle *throttle = m_shared.FailedHellos;
     const auto failed = [&](const QString &why) {
+        m_helloReceived.store(true, std::memory_order_release);
         const int failures = throttle ? throttle->Failed(address) : 0;
         const int wait = throttle ? throttle->DelayAfter(failures - 1) : 0;
         Log(QStringLiteral("apresentação recusada: %1 (%2 falha(s) seguida(s) de %3; resposta "
@@ -286,6 +318,7 @@ bool TServerSession::Greet(const QString &address)
     TWireHello hello;
     try {
         hello = m_connection->ReadHello(m_options.HelloTimeoutMs);
+        m_helloReceived.store(true, std::memory_order_release);
     } catch (const EWireError &e) {
         // A stream that is not a hello under our filters: a client with
         // another key, or a guess at it.

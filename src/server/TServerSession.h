@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWaitCondition>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -68,6 +69,10 @@ public:
     // not yet greeted (TShared::GreetingSlots), given back at its good
     // hello or its end.
     void HoldGreetingSlot(const QString &address) { m_greetingAddress = address; }
+    // From any thread: the client's first message (its hello, good or
+    // not) has come. A connection that never sends one is the first to go
+    // when the server is full.
+    bool HelloReceived() const { return m_helloReceived.load(std::memory_order_acquire); }
     // From any thread: makes Run() return soon; a statement the session is
     // running is interrupted.
     void Stop();
@@ -135,6 +140,8 @@ private:
     void WriteFrames(const std::vector<TWireFrame> &frames);
     void EndModules();
     void ReleaseGreetingSlot();
+    // Whether a table a traced statement writes holds a secret column.
+    bool TabelaSecreta(const QString &tabela);
     // Ends the session for a limit of its statement watch: what it holds is
     // rolled back, and the client told why.
     void EndForLimit(const QString &why);
@@ -144,6 +151,7 @@ private:
     QMutex m_stopMutex;
     QWaitCondition m_stopCondition;
     bool m_stopRequested = false;
+    std::atomic<bool> m_helloReceived{false};
     const int m_number;
     const TServerOptions &m_options;
     const TServerModuleRegistry &m_registry;
@@ -156,6 +164,8 @@ private:
     bool m_idleReleased = false;
     std::unique_ptr<TSqliteDatabase> m_database;
     std::unique_ptr<TServerSqlTrace> m_trace;
+    QHash<QString, bool> m_tabelasSecretas; // by upper-case name
+    quint64 m_tabelasSecretasGeracao = 0;
     std::unique_ptr<TStatementWatch> m_watch;
     QString m_greetingAddress; // while the connection holds a greeting place
     std::unique_ptr<TFailedPasswordThrottle> m_ownFailedPasswords;

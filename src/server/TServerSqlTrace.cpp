@@ -88,7 +88,7 @@ void TServerSqlTrace::Add(const QString &statement)
 {
     if (!m_file.isOpen())
         return;
-    QString line = MascaraInstrucaoSecreta(statement.simplified());
+    QString line = MascaraInstrucaoSecreta(statement.simplified(), m_tabelaSecreta);
     line.prepend(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
                  QStringLiteral(" -  "));
     line.append(u'\n');

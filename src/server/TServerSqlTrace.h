@@ -3,10 +3,14 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
+
 // The SQL monitor of one session: while the client keeps it switched on,
 // every statement the session runs is appended to its trace file, one line
 // each: date and time, " -  " and the statement on one line, with every
-// secret value masked (MascaraInstrucaoSecreta). Off at the start of every session.
+// secret value masked (MascaraInstrucaoSecreta), also those of a statement
+// that writes a table holding a secret column, as the session's database
+// tells (SetTabelaSecreta). Off at the start of every session.
 //
 // The trace is the session's alone: the first switch-on makes a folder of
 // its own under the monitor folder, readable only by the server's user
@@ -25,6 +29,11 @@ public:
     // opened, with the reason in `error`.
     bool SetActive(bool active, QString *error = nullptr);
     bool Active() const { return m_file.isOpen(); }
+    // Whether a table, as a statement names it, holds a secret column.
+    void SetTabelaSecreta(std::function<bool(const QString &tabela)> tabelaSecreta)
+    {
+        m_tabelaSecreta = std::move(tabelaSecreta);
+    }
     void Add(const QString &statement);
 
     // The session's trace file; empty until the trace was first switched on.
@@ -42,4 +51,5 @@ private:
     bool m_ended = false;
     QString m_folder; // the session's own, once made
     QFile m_file;
+    std::function<bool(const QString &)> m_tabelaSecreta;
 };

@@ -102,7 +102,9 @@ int Authorize(void *data, int action, const char *arg1, const char *arg2, const 
               const char *inner)
 {
     QString why;
-    if (const std::optional<int> senha = TGuardaSenhas::Autoriza(action, arg1, arg2, inner, &why)) {
+    if (const std::optional<int> senha =
+            TGuardaSenhas::Autoriza(action, arg1, arg2, inner,
+                                    static_cast<TSqliteDatabase *>(data)->StatementText(), &why)) {
         if (*senha == SQLITE_DENY)
             static_cast<TSqliteDatabase *>(data)->SetRefusalReason(why);
         return *senha;

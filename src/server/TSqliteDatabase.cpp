@@ -698,6 +698,10 @@ void TSqliteDatabase::Run(const QString &sql, const QVariantList &params, TSqlRe
     if (dialect)
         translation = Translate(sql);
     CallStatementHook(dialect ? translation.sql : sql);
+    const auto text = qScopeGuard(
+        [this, previous = std::exchange(m_statementText, dialect ? translation.sql : sql)] {
+            m_statementText = previous;
+        });
     const QByteArray utf8 = (dialect ? translation.sql : sql).toUtf8();
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
@@ -846,6 +850,10 @@ bool TSqliteDatabase::RunShaped(const QString &sql, TSqlResult *result)
     }
 
     CallStatementHook(kept.translation.sql);
+    const auto text =
+        qScopeGuard([this, previous = std::exchange(m_statementText, kept.translation.sql)] {
+            m_statementText = previous;
+        });
     kept.lastUse = ++m_shapeUses;
     if (!kept.stmt) {
         // The statements used longest ago make room.

@@ -79,6 +79,11 @@ public:
     // statement refused then reads this text instead of SQLite's own
     // "not authorized...".
     void SetRefusalReason(const QString &reason) { m_refusalReason = reason; }
+    // The text of the statement Execute, ExecuteEach or ExecuteNative is
+    // preparing or running now (after the dialect), for an authorizer that
+    // judges a statement by its form as well as by what it touches; empty
+    // outside them.
+    const QString &StatementText() const { return m_statementText; }
 
     // Runs one statement (a trailing ";" is allowed, a second statement is
     // refused) with positional parameters (?, :name) and, when `result` is
@@ -184,6 +189,7 @@ private:
     QString m_path;
     Options m_options;
     QString m_refusalReason;
+    QString m_statementText;
     TWatch m_watch;
     QString m_watchReason; // why the watch ended the statement running now
     QElapsedTimer m_statementClock;

@@ -13,6 +13,12 @@ namespace
 // Another client machine on the loopback network.
 constexpr quint32 kOtherAddress = (127u << 24) | 2u;
 
+// The loopback address 127.0.0.n.
+constexpr quint32 Loopback(quint32 n)
+{
+    return (127u << 24) | n;
+}
+
 TWireNameValueList WrongPassword(TWireNameValueList params)
 {
     for (auto &p : params)
@@ -82,6 +88,75 @@ private slots:
             return m_fixture->Server().GreetingSlots().Held(QStringLiteral("127.0.0.1")) == 5;
         }));
         QVERIFY(Served(INADDR_LOOPBACK));
+    }
+
+    // Sockets that never greet, from many addresses, each within its own
+    // places, fill every place the server has: a new connection takes the
+    // place of the oldest of them, so a good client from any address is
+    // served at once. Clients that have spoken keep their places: those
+    // signed in, and a failed hello waiting for its answer.
+    void silentSocketsMakeRoomForAGoodClient()
+    {
+        m_fixture->Options().MaxConnections = 24;
+        m_fixture->Options().PendingGreetingsPerAddress = 4;
+        m_fixture->Options().HelloTimeoutMs = 60000;
+        m_fixture->Options().FailedHelloDelayMs = 30000;
+        m_fixture->Options().FailedHelloMaxDelayMs = 60000;
+        QVERIFY(m_fixture->Start());
+        const quint16 port = m_fixture->Port();
+
+        TServerPeer signedIn(port, 0, Loopback(200));
+        QVERIFY(signedIn.Hello(m_fixture->HelloParams()));
+        // The first failure of an address is answered at once, its next
+        // one waits.
+        const TWireNameValueList wrong = WrongPassword(m_fixture->HelloParams());
+        {
+            TServerPeer first(port, 0, Loopback(201));
+            QVERIFY(!first.Hello(wrong));
+        }
+        TServerPeer guesser(port, 0, Loopback(201));
+        guesser.IO().WriteMessage(TWireHello{wrong}, QDeadlineTimer(5000));
+        QVERIFY2(WaitFor([&] { return Log().contains(QStringLiteral("2 falha(s) seguida(s)")); }),
+                 qPrintable(Log()));
+
+        // Four from each of eight addresses: ten more than the 22 places left.
+        std::vector<std::unique_ptr<TServerPeer>> silent;
+        for (quint32 address = 10; address < 18; ++address)
+            for (int i = 0; i < 4; ++i) {
+                silent.push_back(std::make_unique<TServerPeer>(port, 0, Loopback(address)));
+                QVERIFY(silent.back()->Ok());
+            }
+        QVERIFY2(WaitFor([&] { return m_fixture->Server().LiveSessions() == 24; }),
+                 qPrintable(QString::number(m_fixture->Server().LiveSessions())));
+        // The oldest silent ones went, without a word; the newest stay.
+        for (size_t i = 0; i < 10; ++i) {
+            const std::optional<QString> reason = silent[i]->EndedBy(5000);
+            QVERIFY2(reason.has_value(), qPrintable(QString::number(i)));
+        }
+        QVERIFY(!silent.back()->EndedBy(100).has_value());
+
+        // Good clients from addresses of their own, and from one whose
+        // silent sockets were dropped, are served at once, one after the
+        // other, with the house full all the while.
+        for (const quint32 from : {INADDR_LOOPBACK, Loopback(99), Loopback(10)}) {
+            QElapsedTimer timer;
+            timer.start();
+            QVERIFY2(Served(from), qPrintable(Log()));
+            qInfo("good client from 127.0.0.%u served in %lld ms with the house full", from & 0xffu,
+                  timer.elapsed());
+            QVERIFY(WaitFor([&] { return m_fixture->Server().LiveSessions() == 23; }));
+            // A new silent one fills the place again.
+            silent.push_back(std::make_unique<TServerPeer>(port, 0, Loopback(20)));
+            QVERIFY(WaitFor([&] { return m_fixture->Server().LiveSessions() == 24; }));
+        }
+        QVERIFY2(Log().contains(QStringLiteral("a mais antiga sem apresentação encerrada")),
+                 qPrintable(Log()));
+        // Those that spoke are still there: the signed-in client is served,
+        // and the failed hello still waits for its answer.
+        const TWireMethodAnswer a = signedIn.Call(QStringLiteral("EmTransacao"));
+        QVERIFY(!a.Failed);
+        QCOMPARE(a.Values.last(), TWireValue::FromBoolean(false));
+        QVERIFY(!guesser.EndedBy(100).has_value());
     }
 
     // During a brute force from one address, a good client of that address

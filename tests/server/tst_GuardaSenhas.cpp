@@ -23,9 +23,10 @@ namespace
 
 const QString kAtual = QStringLiteral("Segredo1");
 const QString kIntrusa = QStringLiteral("Invasor.99");
+const QString kDaBia = QStringLiteral("Bia.Senha2");
 
-// Ana (7) and Bia (8) hold passwords; Ana's history holds her current one
-// as its newest row. No strength criterion: case is ignored.
+// Ana (7) and Bia (8) hold passwords of their own; Ana's history holds her
+// current one as its newest row. No strength criterion: case is ignored.
 QString Semente()
 {
     return QStringLiteral(R"(
@@ -34,13 +35,13 @@ INSERT INTO GER_REVENDA (EMPRESA, REVENDA, NOME_FANTASIA, CRITERIO_SEGURANCA_SEN
     VALUES (1, 1, 'Matriz', '0');
 INSERT INTO GER_USUARIO (USUARIO, LOGIN, NOME, SENHA, DTA_ULT_TROCA_SENHA)
     VALUES (7, 'ANA', 'Ana', '%1', julianday('2020-01-01'));
-INSERT INTO GER_USUARIO (USUARIO, LOGIN, NOME, SENHA) VALUES (8, 'BIA', 'Bia', '%1');
+INSERT INTO GER_USUARIO (USUARIO, LOGIN, NOME, SENHA) VALUES (8, 'BIA', 'Bia', '%3');
 INSERT INTO GER_USUARIO_HISTORICO (USUARIO, DTA_SENHA, SENHA)
     VALUES (7, julianday('2020-01-01'), '%2');
 INSERT INTO GER_USUARIO_HISTORICO (USUARIO, DTA_SENHA, SENHA)
     VALUES (7, julianday('2020-02-01'), '%1');
 )")
-        .arg(DLL_Cript(kAtual), DLL_Cript(QStringLiteral("Antiga.1")));
+        .arg(DLL_Cript(kAtual), DLL_Cript(QStringLiteral("Antiga.1")), DLL_Cript(kDaBia));
 }
 
 TWireMethodAnswer CallGeral(TWireClientChannel &channel, const QString &method,
@@ -82,6 +83,18 @@ class TestGuardaSenhas : public QObject
             .toString();
     }
     int Linhas(const QString &sql) const { return Banco(sql).toInt(); }
+    // Every row of the users and of their history, as one text.
+    QString Estado() const
+    {
+        return Banco(QStringLiteral(
+                         "select (select group_concat(L, ';') from (select USUARIO || ',' || "
+                         "LOGIN || ',' || ifnull(NOME, '') || ',' || ifnull(SENHA, '') as L "
+                         "from GER_USUARIO order by USUARIO)) || ' | ' || (select "
+                         "group_concat(L, ';') from (select USUARIO || ',' || DTA_SENHA || "
+                         "',' || ifnull(SENHA, '') as L from GER_USUARIO_HISTORICO order by "
+                         "USUARIO, DTA_SENHA))"))
+            .toString();
+    }
     int LogCount(const QString &part) const
     {
         const QStringList lines = m_fixture->LogLines();
@@ -98,84 +111,146 @@ private slots:
     }
     void cleanup() { m_fixture.reset(); }
 
-    // Every way a client's statement could store a password of its own
-    // is refused with the reason, through each road a statement takes;
-    // nothing is stored, and the session goes on.
+    // Every way a client's statement could store a password of its own,
+    // or carry a stored one to another user (a row moved onto another
+    // number or login, a row put in place of another), or rewrite the
+    // history the password policy reads, is refused with the reason,
+    // through each road a statement takes; nothing changes, every user
+    // still signs in with their own password, and the session goes on.
     void aClientCannotWriteAStoredPassword_data()
     {
         QTest::addColumn<QString>("metodo");
         QTest::addColumn<QString>("sql");
-        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("motivo");
         const QString c = DLL_Cript(kIntrusa);
+        const QString senha = QStringLiteral("SENHA de GER_USUARIO");
+        const QString identidade = QStringLiteral("USUARIO e LOGIN de GER_USUARIO");
+        const QString substitui = QStringLiteral("forma que substitua linhas");
+        const QString historico = QStringLiteral("histórico de senhas (GER_USUARIO_HISTORICO)");
         const struct {
             const char *Nome;
             QString Sql;
-            const char *Tabela;
+            QString Motivo;
         } formas[] = {
             {"update", QStringLiteral("update GER_USUARIO set SENHA = '%1' where USUARIO = 7"),
-             "GER_USUARIO"},
+             senha},
             {"update in lower case",
-             QStringLiteral("update ger_usuario set senha = '%1' where usuario = 7"),
-             "GER_USUARIO"},
+             QStringLiteral("update ger_usuario set senha = '%1' where usuario = 7"), senha},
             {"update among other columns",
              QStringLiteral("update GER_USUARIO set NOME = 'Ana', SENHA = '%1', "
                             "DTA_ULT_TROCA_SENHA = sysdate where USUARIO = 7"),
-             "GER_USUARIO"},
-            {"update of every user", QStringLiteral("update GER_USUARIO set SENHA = '%1'"),
-             "GER_USUARIO"},
+             senha},
+            {"update of every user", QStringLiteral("update GER_USUARIO set SENHA = '%1'"), senha},
             {"update from a query",
              QStringLiteral("update GER_USUARIO set SENHA = (select '%1' from DUAL) "
                             "where USUARIO = 7"),
-             "GER_USUARIO"},
+             senha},
             {"insert of a new user",
              QStringLiteral("insert into GER_USUARIO (USUARIO, LOGIN, NOME, SENHA) "
                             "values (20, 'EVA', 'Eva', '%1')"),
-             "GER_USUARIO"},
+             senha},
             {"insert from a query",
              QStringLiteral("insert into GER_USUARIO (USUARIO, LOGIN, NOME, SENHA) "
                             "select 21, 'EVA', 'Eva', '%1' from DUAL"),
-             "GER_USUARIO"},
+             senha},
             {"insert or replace",
              QStringLiteral("insert or replace into GER_USUARIO (USUARIO, LOGIN, NOME, SENHA) "
                             "values (7, 'ANA', 'Ana', '%1')"),
-             "GER_USUARIO"},
+             substitui},
             {"replace",
              QStringLiteral("replace into GER_USUARIO (USUARIO, LOGIN, NOME, SENHA) "
                             "values (7, 'ANA', 'Ana', '%1')"),
-             "GER_USUARIO"},
+             substitui},
             {"upsert",
              QStringLiteral("insert into GER_USUARIO (USUARIO, LOGIN, NOME) values (7, 'ANA', "
                             "'Ana') on conflict (USUARIO) do update set SENHA = '%1'"),
-             "GER_USUARIO"},
+             substitui},
+            // Bia's row, with the password she knows, onto Ana's number:
+            // the conflict deletes Ana's row.
+            {"row moved onto another user",
+             QStringLiteral("update or replace GER_USUARIO set USUARIO = 7, LOGIN = 'ANA' "
+                            "where USUARIO = 8"),
+             identidade},
+            {"number changed",
+             QStringLiteral("update GER_USUARIO set USUARIO = 9 where USUARIO = 8"), identidade},
+            {"login changed",
+             QStringLiteral("update GER_USUARIO set LOGIN = 'ANA2' where LOGIN = "
+                            "'ANA'"),
+             identidade},
+            {"number from a query",
+             QStringLiteral("update GER_USUARIO set (NOME, USUARIO) = (select 'Bia', 9 from "
+                            "DUAL) where USUARIO = 8"),
+             identidade},
+            {"update or replace of another column",
+             QStringLiteral("update or replace GER_USUARIO set NOME = 'Ana' where USUARIO = 7"),
+             substitui},
+            {"insert or replace without a password",
+             QStringLiteral("insert or replace into GER_USUARIO (USUARIO, LOGIN, NOME) "
+                            "values (7, 'ANA', 'Ana')"),
+             substitui},
+            {"replace taking a login",
+             QStringLiteral("replace into GER_USUARIO (USUARIO, LOGIN, NOME) "
+                            "values (20, 'BIA', 'Eva')"),
+             substitui},
+            {"replace after a WITH",
+             QStringLiteral("with N as (select 7 U from DUAL) insert or replace into "
+                            "GER_USUARIO (USUARIO, LOGIN, NOME) select U, 'ANA', 'Ana' from N"),
+             substitui},
+            {"comment inside the conflict clause",
+             QStringLiteral("insert or/* x */replace into GER_USUARIO (USUARIO, LOGIN, NOME) "
+                            "values (7, 'ANA', 'Ana')"),
+             substitui},
+            {"upsert of another column",
+             QStringLiteral("insert into GER_USUARIO (USUARIO, LOGIN, NOME) values (7, 'ANA', "
+                            "'Ana') on conflict (USUARIO) do update set NOME = 'Outra'"),
+             substitui},
+            {"upsert moving a login",
+             QStringLiteral("insert into GER_USUARIO (USUARIO, LOGIN, NOME) values (20, 'BIA', "
+                            "'Eva') on conflict (LOGIN) do update set USUARIO = 20"),
+             substitui},
             {"history update",
              QStringLiteral("update GER_USUARIO_HISTORICO set SENHA = '%1' where USUARIO = 7"),
-             "GER_USUARIO_HISTORICO"},
+             historico},
             {"history insert",
              QStringLiteral("insert into GER_USUARIO_HISTORICO (USUARIO, DTA_SENHA, SENHA) "
                             "values (7, sysdate, '%1')"),
-             "GER_USUARIO_HISTORICO"},
+             historico},
+            {"history positional insert",
+             QStringLiteral("insert into GER_USUARIO_HISTORICO values (7, sysdate, '%1')"),
+             historico},
+            {"history insert without a password",
+             QStringLiteral("insert into GER_USUARIO_HISTORICO (USUARIO, DTA_SENHA) "
+                            "values (7, sysdate)"),
+             historico},
+            // The reuse check reads the newest rows: older ones made
+            // older, or gone, pass again.
+            {"history delete",
+             QStringLiteral("delete from GER_USUARIO_HISTORICO where USUARIO = 7"), historico},
+            {"history dates moved",
+             QStringLiteral("update GER_USUARIO_HISTORICO set DTA_SENHA = DTA_SENHA - 1000 "
+                            "where USUARIO = 7"),
+             historico},
         };
         for (const auto &f : formas)
             for (const char *metodo : {"ExecutaDML", "ExecutaDML clone", "ExecutaDireto"})
                 QTest::addRow("%s, %s", f.Nome, metodo)
-                    << QString::fromLatin1(metodo) << f.Sql.arg(c) << QString::fromLatin1(f.Tabela);
+                    << QString::fromLatin1(metodo) << (f.Sql.contains(u"%1") ? f.Sql.arg(c) : f.Sql)
+                    << f.Motivo;
     }
 
     void aClientCannotWriteAStoredPassword()
     {
         QFETCH(QString, metodo);
         QFETCH(QString, sql);
-        QFETCH(QString, tabela);
+        QFETCH(QString, motivo);
         auto channel = m_fixture->Connect();
-        const QString antes = SenhaGuardada(7);
-        const int historico = Linhas(QStringLiteral("select count(*) from GER_USUARIO_HISTORICO"));
+        const QString antes = Estado();
         TWireMethodAnswer a;
         if (metodo == u"ExecutaDireto")
             a = CallConexao(*channel, metodo, {Text(sql)});
         else
             a = CallConexao(*channel, QStringLiteral("ExecutaDML"),
                             {Text(sql), TWireValue::FromBoolean(metodo.endsWith(u"clone"))});
-        const QString motivo = QStringLiteral("SENHA de %1").arg(tabela);
         if (a.Failed)
             QVERIFY2(a.ErrorText.contains(motivo), qPrintable(a.ErrorText));
         else {
@@ -183,10 +258,11 @@ private slots:
             const QString texto = MensagemErro(*channel);
             QVERIFY2(texto.contains(motivo), qPrintable(texto));
         }
-        QCOMPARE(SenhaGuardada(7), antes);
-        QCOMPARE(SenhaGuardada(8), antes);
-        QCOMPARE(Linhas(QStringLiteral("select count(*) from GER_USUARIO where USUARIO > 8")), 0);
-        QCOMPARE(Linhas(QStringLiteral("select count(*) from GER_USUARIO_HISTORICO")), historico);
+        QCOMPARE(Estado(), antes);
+        QCOMPARE(SenhaGuardada(7), DLL_Cript(kAtual));
+        QCOMPARE(SenhaGuardada(8), DLL_Cript(kDaBia));
+        QVERIFY(Valida(*channel, 7, kAtual));
+        QVERIFY(Valida(*channel, 8, kDaBia));
         // The session goes on, and what touches no password still runs.
         QVERIFY(Dml(*channel, QStringLiteral("update GER_USUARIO set NOME = 'Ana Maria' "
                                              "where USUARIO = 7")));
@@ -194,6 +270,67 @@ private slots:
                                              "values (30, 'ZE', 'Ze')")));
         QCOMPARE(Banco(QStringLiteral("select NOME from GER_USUARIO where USUARIO = 7")),
                  QVariant(QStringLiteral("Ana Maria")));
+    }
+
+    // What the client writes of the users' rows itself goes on: the
+    // statements of the sign-in, of the end of a session and of the
+    // password form, a REPLACE that is the text function, a new user and
+    // a user's removal.
+    void theClientsOwnWritesOfUsersRun_data()
+    {
+        QTest::addColumn<QString>("metodo");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QString>("esperado");
+        const struct {
+            const char *Nome;
+            const char *Sql;
+            const char *Consulta;
+            const char *Esperado;
+        } formas[] = {
+            {"address cleared at the end of a session",
+             "update ger_usuario  set IP = null  where usuario = 7 and   IP = '10.0.0.7'",
+             "select count(*) from GER_USUARIO where IP is null", "1"},
+            {"first access done",
+             " update ger_usuario  set ALTERA_SENHA_PRIMEIRO_ACESSO ='N' where usuario = 7",
+             "select ALTERA_SENHA_PRIMEIRO_ACESSO from GER_USUARIO where USUARIO = 7", "N"},
+            {"the text function replace",
+             "update GER_USUARIO set NOME = replace(NOME, 'a', 'e') where USUARIO = 7",
+             "select NOME from GER_USUARIO where USUARIO = 7", "Ane"},
+            {"new user", "insert into GER_USUARIO (USUARIO, LOGIN, NOME) values (31, 'LIA', 'Lia')",
+             "select LOGIN from GER_USUARIO where USUARIO = 31", "LIA"},
+            {"user without history removed", "delete from GER_USUARIO where USUARIO = 8",
+             "select count(*) from GER_USUARIO", "1"},
+        };
+        for (const auto &f : formas)
+            for (const char *metodo : {"ExecutaDML", "ExecutaDireto"})
+                QTest::addRow("%s, %s", f.Nome, metodo)
+                    << QString::fromLatin1(metodo) << QString::fromUtf8(f.Sql)
+                    << QString::fromUtf8(f.Consulta) << QString::fromUtf8(f.Esperado);
+    }
+
+    void theClientsOwnWritesOfUsersRun()
+    {
+        QFETCH(QString, metodo);
+        QFETCH(QString, sql);
+        QFETCH(QString, consulta);
+        QFETCH(QString, esperado);
+        {
+            auto db = m_fixture->OpenDatabase();
+            db->Execute(QStringLiteral("update GER_USUARIO set IP = '10.0.0.7'"));
+        }
+        auto channel = m_fixture->Connect();
+        TWireMethodAnswer a;
+        if (metodo == u"ExecutaDireto")
+            a = CallConexao(*channel, metodo, {Text(sql)});
+        else
+            a = CallConexao(*channel, metodo, {Text(sql), TWireValue::FromBoolean(false)});
+        QVERIFY2(!a.Failed, qPrintable(a.ErrorText));
+        if (metodo == u"ExecutaDML")
+            QVERIFY2(a.Values.last() == TWireValue::FromBoolean(true),
+                     qPrintable(MensagemErro(*channel)));
+        QCOMPARE(Banco(consulta).toString(), esperado);
+        QVERIFY(Valida(*channel, 7, kAtual));
     }
 
     // The change proves the current password (case ignored without a
@@ -215,7 +352,7 @@ private slots:
                                   {Int(7), Text(kAtual.toUpper()), Text(nova)})),
                  TWireValue::FromBoolean(true));
         QCOMPARE(SenhaGuardada(7), nova);
-        QCOMPARE(SenhaGuardada(8), antes);
+        QCOMPARE(SenhaGuardada(8), DLL_Cript(kDaBia));
         QCOMPARE(Banco(QStringLiteral("select date(DTA_ULT_TROCA_SENHA) from GER_USUARIO "
                                       "where USUARIO = 7"))
                      .toString(),
@@ -239,7 +376,7 @@ private slots:
                      .Failed);
         QCOMPARE(Linhas(conta), 0);
         QVERIFY(!CallGeral(*channel, QStringLiteral("GravaHistoricoSenha"),
-                           {Int(8), Text(DLL_Cript(kAtual))})
+                           {Int(8), Text(DLL_Cript(kDaBia))})
                      .Failed);
         QCOMPARE(Linhas(conta), 1);
     }

@@ -54,6 +54,23 @@ class TestModoProtegido : public QObject
     Q_OBJECT
     QString m_program;
 
+    // The program in a folder of the test's own, beside an "ombril.conf"
+    // with `conf` in it: the program reads the file beside itself, and a
+    // link to it (on the same file system) gets its own.
+    QString ProgramaCom(const QTemporaryDir &pasta, const QString &conf)
+    {
+        const QString programa = pasta.filePath(QFileInfo(m_program).fileName());
+        if (::link(QFile::encodeName(m_program).constData(),
+                   QFile::encodeName(programa).constData()) != 0 &&
+            !QFile::copy(m_program, programa))
+            return QString();
+        QFile arquivo(pasta.filePath(QStringLiteral("ombril.conf")));
+        if (!arquivo.open(QIODevice::WriteOnly))
+            return QString();
+        arquivo.write(conf.toUtf8());
+        return programa;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -73,6 +90,17 @@ private slots:
         QTest::newRow("every address, built-in pair") << "::" << padrao << false;
         QTest::newRow("every IPv4 address, installation pair")
             << "0.0.0.0" << kParInstalacao << true;
+        // A password anyone guesses at once is no better than the built-in one.
+        QTest::newRow("every IPv4 address, empty password") << "0.0.0.0"
+                                                            << "" << false;
+        QTest::newRow("every IPv4 address, one character") << "0.0.0.0"
+                                                           << "x" << false;
+        QTest::newRow("every address, seven characters") << "::"
+                                                         << "1234567" << false;
+        QTest::newRow("every IPv4 address, eight characters") << "0.0.0.0"
+                                                              << "12345678" << true;
+        QTest::newRow("loopback, empty password") << "127.0.0.1"
+                                                  << "" << true;
     }
 
     void theBuiltInPairStaysOnTheMachine()
@@ -161,27 +189,59 @@ private slots:
         QVERIFY2(escutou, qPrintable(log));
     }
 
+    // An installation password in "ombril.conf" that is empty or short
+    // keeps the program on the machine as the built-in one does, with the
+    // same guidance; it ends at once.
+    void theProgramRefusesTheNetworkWithAShortPassword_data()
+    {
+        QTest::addColumn<QString>("linha");
+        QTest::newRow("empty") << "SenhaAutenticacao=";
+        QTest::newRow("empty in quotes") << "SenhaAutenticacao=\"\"";
+        QTest::newRow("one character") << "SenhaAutenticacao=x";
+        QTest::newRow("seven characters") << "SenhaAutenticacao=\"1234567\"";
+    }
+    void theProgramRefusesTheNetworkWithAShortPassword()
+    {
+        QFETCH(QString, linha);
+        QTemporaryDir pasta(QFileInfo(m_program).absolutePath() +
+                            QStringLiteral("/modo-protegido-XXXXXX"));
+        QVERIFY(pasta.isValid());
+        const QString programa = ProgramaCom(
+            pasta, QStringLiteral("[Conexao]\nUsuarioAutenticacao=LOJA\n%1\n").arg(linha));
+        QVERIFY(!programa.isEmpty());
+        QProcess servidor;
+        servidor.setProgram(programa);
+        servidor.setArguments({QStringLiteral("--database"), pasta.filePath(QStringLiteral("a.db")),
+                               QStringLiteral("--port"), QStringLiteral("0"),
+                               QStringLiteral("--listen"), QStringLiteral("0.0.0.0")});
+        servidor.start();
+        QVERIFY(servidor.waitForStarted(10000));
+        const bool terminou = servidor.waitForFinished(90000);
+        if (!terminou) {
+            servidor.kill();
+            servidor.waitForFinished(10000);
+        }
+        const QString saida = QString::fromUtf8(servidor.readAllStandardError());
+        QVERIFY2(terminou, qPrintable(QStringLiteral("the server kept running: ") + saida));
+        QCOMPARE(servidor.exitStatus(), QProcess::NormalExit);
+        QVERIFY(servidor.exitCode() != 0);
+        ConfereOrientacao(saida);
+        QVERIFY2(saida.contains(QStringLiteral("0.0.0.0")), qPrintable(saida));
+        QVERIFY2(!saida.contains(QStringLiteral("escutando")), qPrintable(saida));
+    }
+
     // With the installation's pair in the "ombril.conf" beside it, the
     // program serves the network, to stations that hold the same pair.
     void theProgramServesTheNetworkWithTheInstallationPair()
     {
-        // The program reads the file beside itself: a link to it in a
-        // folder of the test's own (on the same file system) gets its own.
         QTemporaryDir pasta(QFileInfo(m_program).absolutePath() +
                             QStringLiteral("/modo-protegido-XXXXXX"));
         QVERIFY(pasta.isValid());
-        const QString programa = pasta.filePath(QFileInfo(m_program).fileName());
-        if (::link(QFile::encodeName(m_program).constData(),
-                   QFile::encodeName(programa).constData()) != 0)
-            QVERIFY(QFile::copy(m_program, programa));
-        {
-            QFile conf(pasta.filePath(QStringLiteral("ombril.conf")));
-            QVERIFY(conf.open(QIODevice::WriteOnly));
-            conf.write(QStringLiteral("[Conexao]\nUsuarioAutenticacao=LOJA\n"
-                                      "SenhaAutenticacao=\"%1\"\n")
-                           .arg(kParInstalacao)
-                           .toUtf8());
-        }
+        const QString programa =
+            ProgramaCom(pasta, QStringLiteral("[Conexao]\nUsuarioAutenticacao=LOJA\n"
+                                              "SenhaAutenticacao=\"%1\"\n")
+                                   .arg(kParInstalacao));
+        QVERIFY(!programa.isEmpty());
         QProcess servidor;
         servidor.setProgram(programa);
         servidor.setArguments({QStringLiteral("--database"), pasta.filePath(QStringLiteral("a.db")),

@@ -19,6 +19,11 @@ CREATE TABLE T_CONTA (
     SENHA_EMAIL VARCHAR2(40)
 );
 INSERT INTO T_CONTA (ID, NOME) VALUES (1, 'Um');
+CREATE TABLE T_NOTA (
+    ID   NUMBER(5) NOT NULL PRIMARY KEY,
+    NOME VARCHAR2(40)
+);
+INSERT INTO T_NOTA (ID, NOME) VALUES (1, 'Um');
 )";
 
 const QString kRecusada = QStringLiteral("Instrução recusada pelo servidor de aplicação");
@@ -105,39 +110,61 @@ private slots:
         QCOMPARE(Mode(QDir(traceFolder).filePath(QStringLiteral("monitor_1.txt"))), 0600);
     }
 
-    // A traced statement that names a secret column keeps none of its
-    // literals, whatever form carries the value; one that names none is
-    // traced as it came.
+    // A traced statement that names a secret column, or writes a table
+    // that holds one, keeps none of its literals, whatever form carries
+    // the value (a positional INSERT names no column); one that does
+    // neither is traced as it came.
     void secretStatementsTracedMasked_data()
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QStringList>("hidden");
+        QTest::addColumn<QString>("tabela");
         QTest::newRow("quoted column name")
             << "update T_CONTA set \"SENHA_EMAIL\" = 'segredo-um' where ID = 1"
-            << QStringList{"segredo-um"};
+            << QStringList{"segredo-um"} << QStringLiteral("T_CONTA");
         QTest::newRow("|| chain")
             << "update T_CONTA set SENHA_EMAIL = 'segredo' || '-dois' where ID = 1"
-            << QStringList{"segredo", "-dois"};
+            << QStringList{"segredo", "-dois"} << QStringLiteral("T_CONTA");
         QTest::newRow("hex literal")
             << "update T_CONTA set SENHA_EMAIL = X'7365677265646F' where ID = 1"
-            << QStringList{"7365677265646F"};
+            << QStringList{"7365677265646F"} << QStringLiteral("T_CONTA");
         QTest::newRow("char()") << "update T_CONTA set SENHA_EMAIL = char(115, 101, 103) "
                                    "where ID = 1"
-                                << QStringList{"115", "101", "103"};
+                                << QStringList{"115", "101", "103"} << QStringLiteral("T_CONTA");
         QTest::newRow("row value")
             << "update T_CONTA set (NOME, SENHA_EMAIL) = ('nome', 'segredo-cinco') where ID = 1"
-            << QStringList{"segredo-cinco"};
+            << QStringList{"segredo-cinco"} << QStringLiteral("T_CONTA");
         QTest::newRow("insert ... select")
             << "insert into T_CONTA (ID, SENHA_EMAIL) select 2, 'segredo-seis' from DUAL"
-            << QStringList{"segredo-seis"};
+            << QStringList{"segredo-seis"} << QStringLiteral("T_CONTA");
         QTest::newRow("function on both sides")
             << "update T_CONTA set NOME = 'x' where lower(SENHA_EMAIL) = lower('segredo-sete')"
-            << QStringList{"segredo-sete"};
+            << QStringList{"segredo-sete"} << QStringLiteral("T_CONTA");
+        QTest::newRow("positional insert")
+            << "insert into T_CONTA values (3, 'nome-oito', 'segredo-oito')"
+            << QStringList{"nome-oito", "segredo-oito"} << QStringLiteral("T_CONTA");
+        QTest::newRow("positional insert ... select")
+            << "insert into t_conta select 4, 'nome-nove', 'segredo-nove' from DUAL"
+            << QStringList{"nome-nove", "segredo-nove"} << QStringLiteral("t_conta");
+        QTest::newRow("quoted table name")
+            << "insert into \"T_CONTA\" values (5, 'nome-dez', 'segredo-dez')"
+            << QStringList{"nome-dez", "segredo-dez"} << QStringLiteral("\"T_CONTA\"");
+        QTest::newRow("another column of the table")
+            << "update T_CONTA set NOME = 'nome-onze' where ID = 1" << QStringList{"nome-onze"}
+            << QStringLiteral("T_CONTA");
+        // Refused by the server, traced all the same.
+        QTest::newRow("positional insert into the password history")
+            << "insert into GER_USUARIO_HISTORICO values (2, SYSDATE, 'segredo-doze')"
+            << QStringList{"segredo-doze"} << QStringLiteral("GER_USUARIO_HISTORICO");
+        QTest::newRow("positional insert into the users")
+            << "insert into GER_USUARIO values (2, 'EVA', 'Eva', 'segredo-treze')"
+            << QStringList{"segredo-treze", "EVA"} << QStringLiteral("GER_USUARIO");
     }
     void secretStatementsTracedMasked()
     {
         QFETCH(QString, sql);
         QFETCH(QStringList, hidden);
+        QFETCH(QString, tabela);
         QVERIFY(m_fixture->Start());
         auto channel = m_fixture->Connect();
         QVERIFY(!CallConexao(*channel, QStringLiteral("HabilitaMonitor"),
@@ -145,14 +172,13 @@ private slots:
                      .Failed);
         CallConexao(*channel, QStringLiteral("ExecutaDML"),
                     {Text(sql), TWireValue::FromBoolean(false)});
-        QVERIFY(Dml(*channel, QStringLiteral("update T_CONTA set NOME = 'visivel' where ID = 1")));
+        QVERIFY(Dml(*channel, QStringLiteral("update T_NOTA set NOME = 'visivel' where ID = 1")));
 
         const QString text = TraceText();
-        QVERIFY2(text.contains(QStringLiteral("T_CONTA")) && text.contains(QStringLiteral("*****")),
-                 qPrintable(text));
+        QVERIFY2(text.contains(tabela) && text.contains(QStringLiteral("*****")), qPrintable(text));
         for (const QString &secret : hidden)
             QVERIFY2(!text.contains(secret), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("set NOME = 'visivel' where ID = 1")),
+        QVERIFY2(text.contains(QStringLiteral("update T_NOTA set NOME = 'visivel' where ID = 1")),
                  qPrintable(text));
     }
 

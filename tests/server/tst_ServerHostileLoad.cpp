@@ -166,17 +166,21 @@ private slots:
         QCOMPARE(o.FailedHelloMaxDelayMs, 4000);
     }
 
+    // With every place held by a client that has greeted, a connection
+    // past the limit is refused at once. (Sockets that never greet give
+    // their places up to new connections: see the greeting tests.)
     void connectionsPastTheLimitRefusedAtOnce()
     {
         m_fixture->Options().MaxConnections = 4;
-        m_fixture->Options().HelloTimeoutMs = 3000;
         QVERIFY(m_fixture->Start());
         QCOMPARE(m_fixture->Server().ConnectionLimit(), 4);
         auto good = m_fixture->Connect();
-        // Three that connect and say nothing fill the server up.
-        std::vector<std::unique_ptr<TServerPeer>> silent;
-        for (int i = 0; i < 3; ++i)
-            silent.push_back(std::make_unique<TServerPeer>(m_fixture->Port()));
+        // Three more that greet and then sit fill the server up.
+        std::vector<std::unique_ptr<TServerPeer>> sitting;
+        for (int i = 0; i < 3; ++i) {
+            sitting.push_back(std::make_unique<TServerPeer>(m_fixture->Port()));
+            QVERIFY(sitting.back()->Hello(m_fixture->HelloParams()));
+        }
         QVERIFY(WaitFor([&] { return m_fixture->Server().LiveSessions() == 4; }));
 
         // Past the limit a connection is ended at once, well before the
@@ -202,7 +206,8 @@ private slots:
         QVERIFY2(WaitFor([&] { return Log().contains(QStringLiteral("conexão recusada")); }),
                  qPrintable(Log()));
 
-        // The silent ones go at the hello time-out; new clients get in.
+        // Once they go, new clients get in.
+        sitting.clear();
         QVERIFY(WaitFor([&] { return m_fixture->Server().LiveSessions() == 1; }));
         QVERIFY(GoodClientServed());
     }
@@ -218,13 +223,15 @@ private slots:
         m_fixture->Options().PendingGreetingsPerAddress = 1000;
         QVERIFY(m_fixture->Start());
         QCOMPARE(m_fixture->Server().ConnectionLimit(), 56);
-        std::vector<std::unique_ptr<TServerPeer>> silent;
-        for (int i = 0; i < 56; ++i)
-            silent.push_back(std::make_unique<TServerPeer>(m_fixture->Port()));
+        std::vector<std::unique_ptr<TServerPeer>> sitting;
+        for (int i = 0; i < 56; ++i) {
+            sitting.push_back(std::make_unique<TServerPeer>(m_fixture->Port()));
+            QVERIFY(sitting.back()->Hello(m_fixture->HelloParams()));
+        }
         QVERIFY(WaitFor([&] { return m_fixture->Server().LiveSessions() == 56; }));
         TServerPeer extra(m_fixture->Port());
         QVERIFY(extra.EndedBy(5000).has_value());
-        silent.pop_back();
+        sitting.pop_back();
         QVERIFY(WaitFor([&] { return m_fixture->Server().LiveSessions() == 55; }));
         QVERIFY(GoodClientServed());
     }
