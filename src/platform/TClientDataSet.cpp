@@ -159,7 +159,7 @@ void TClientDataSet::Reconcile(Row *row, const TUpdateErrorInfo &error, bool *ab
             if (ctx.corrections[size_t(c)].isValid())
                 values[size_t(c)] = stored(ctx.corrections[size_t(c)]);
         }
-        row->cur = StoreValues(values);
+        row->cur = StoreValues(values, row->cur);
         RecalcRow(row);
         break;
     }
@@ -179,8 +179,8 @@ void TClientDataSet::Reconcile(Row *row, const TUpdateErrorInfo &error, bool *ab
             if (!clientChanged)
                 cur[size_t(c)] = stored(cv);
         }
-        row->orig = StoreValues(orig);
-        row->cur = StoreValues(cur);
+        row->orig = StoreValues(orig, row->orig);
+        row->cur = StoreValues(cur, row->cur);
         RecalcRow(row);
         break;
     }
@@ -195,7 +195,7 @@ void TClientDataSet::Reconcile(Row *row, const TUpdateErrorInfo &error, bool *ab
             if (ctx.curValues[size_t(c)].isValid())
                 values[size_t(c)] = stored(ctx.curValues[size_t(c)]);
         }
-        row->cur = StoreValues(values);
+        row->cur = StoreValues(values, row->orig != TRowStore::NoSlot ? row->orig : row->cur);
         row->orig = TRowStore::NoSlot;
         row->status = usUnmodified;
         row->changeSeq = 0;

@@ -11,6 +11,26 @@ int TDataPacket::FieldIndex(const QString &name) const
     return -1;
 }
 
+bool TDataPacket::ChangeOrderValid() const
+{
+    if (ChangeOrder.empty())
+        return true;
+    if (!HasChangeLog || Store)
+        return false;
+    size_t changed = 0;
+    for (const Row &r : Rows)
+        changed += r.Status != usUnmodified ? 1 : 0;
+    if (ChangeOrder.size() != changed)
+        return false;
+    std::vector<bool> seen(Rows.size(), false);
+    for (const quint32 i : ChangeOrder) {
+        if (i >= Rows.size() || seen[i] || Rows[i].Status == usUnmodified)
+            return false;
+        seen[i] = true;
+    }
+    return true;
+}
+
 void TDataPacket::TornaNomesUnicos(QList<Field> &fields)
 {
     QStringList usados;

@@ -47,6 +47,11 @@ public:
     // True when the rows carry statuses (a data packet with pending changes,
     // or a delta). A plain packet has every row usUnmodified.
     bool HasChangeLog = false;
+    // With a change log: the rows with a change, by their index in Rows, in
+    // the order the changes were first made, for a delta to be applied in.
+    // Empty when that is the order of Rows (always so in a delta; a data
+    // packet keeps its rows in their natural order).
+    std::vector<quint32> ChangeOrder;
     // The rows held compactly instead, as the client's decoder and a
     // dataset handing its rows over make them: every slot of Store, in
     // order, is one unmodified row, and Rows is empty. Whoever keeps a
@@ -56,6 +61,10 @@ public:
     size_t RowCount() const { return Store ? Store->SlotCount() : Rows.size(); }
     // Turns Store into Rows.
     void ExpandRows();
+
+    // False when ChangeOrder does not name every row with a change exactly
+    // once and nothing else.
+    bool ChangeOrderValid() const;
 
     int FieldIndex(const QString &name) const; // case-insensitive; -1 when absent
     bool IsEmpty() const { return Fields.isEmpty(); }

@@ -502,6 +502,8 @@ void TDataSet::LoadPacket(TDataPacket &&packet)
 {
     if (packet.Fields.isEmpty())
         DatabaseError(QStringLiteral("Pacote de dados sem campos"));
+    if (!packet.ChangeOrderValid())
+        DatabaseError(QStringLiteral("Pacote de dados inválido: ordem das alterações"));
     // A packet written elsewhere may repeat a column name; it loads under
     // the names the server's writer would have given.
     TDataPacket::TornaNomesUnicos(packet.Fields);
@@ -576,12 +578,15 @@ void TDataSet::LoadPacket(TDataPacket &&packet)
     const bool converting = std::any_of(convert.begin(), convert.end(),
                                         [](TValueKind k) { return k != TValueKind::None; });
     qint64 ord = 0;
+    // The changes are numbered in the order the packet gives, or else in
+    // the rows' order.
+    const std::vector<quint32> changeOrder = std::move(packet.ChangeOrder);
     const auto addRow = [&](TRowStore::TSlot cur, TRowStore::TSlot orig, TUpdateStatus status) {
         auto row = std::make_unique<Row>();
         row->cur = cur;
         row->orig = orig;
         row->status = status;
-        if (row->status != usUnmodified)
+        if (row->status != usUnmodified && changeOrder.empty())
             row->changeSeq = NextChangeSeq();
         ord += kOrdGap;
         row->ord = ord;
@@ -624,12 +629,15 @@ void TDataSet::LoadPacket(TDataPacket &&packet)
             }
             const TRowStore::TSlot cur = m_store->Append(pr.Values);
             const TRowStore::TSlot orig =
-                withOriginal ? m_store->Append(pr.Original) : TRowStore::NoSlot;
+                withOriginal ? m_store->Append(pr.Original, cur) : TRowStore::NoSlot;
             addRow(cur, orig, status);
             pr = TDataPacket::Row();
         }
         packet.Rows.clear();
+        for (const quint32 i : changeOrder)
+            m_rows[i]->changeSeq = NextChangeSeq();
     }
+    m_liveBytes = m_store->ByteCount();
 
     PrepareFilter();
     if (m_calcCount > 0) {
@@ -743,15 +751,27 @@ TDataPacket TDataSet::BuildPacket(bool take, bool compact)
         return p;
     }
     p.Rows.reserve(m_rows.size());
+    // The rows go in natural order; the changes, when made in another
+    // order, say in which (by the row's index in the packet).
+    std::vector<std::pair<quint32, quint32>> changes; // change number, row
     for (const auto &r : m_rows) {
         if (!p.HasChangeLog && r->status == usDeleted)
             continue;
+        if (p.HasChangeLog && r->status != usUnmodified)
+            changes.emplace_back(r->changeSeq, quint32(p.Rows.size()));
         TDataPacket::Row pr;
         pr.Status = r->status;
         pr.Values = CurValues(r.get());
         if (p.HasChangeLog && r->orig != TRowStore::NoSlot)
             pr.Original = OrigValues(r.get());
         p.Rows.push_back(std::move(pr));
+    }
+    if (!std::is_sorted(changes.begin(), changes.end())) {
+        std::stable_sort(changes.begin(), changes.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        p.ChangeOrder.reserve(changes.size());
+        for (const auto &c : changes)
+            p.ChangeOrder.push_back(c.second);
     }
     return p;
 }
@@ -1231,7 +1251,7 @@ void TDataSet::Post()
                 r->status = usModified;
                 r->changeSeq = NextChangeSeq();
             }
-            r->cur = StoreValues(m_buf);
+            r->cur = StoreValues(m_buf, r->cur);
             m_buf.clear();
             if (r->status == usModified) {
                 // Back to its original values: nothing is pending any more.
@@ -1291,31 +1311,36 @@ void TDataSet::Post()
 
 void TDataSet::CompactStore()
 {
-    // Every post writes a slot and leaves the one it replaced: once those
-    // outnumber the used rows still name, the live ones move to a new
-    // store (a slot that two rows' values share stays shared).
+    // Every post writes a slot and leaves the one it replaced; the texts
+    // and byte strings it did not change it reads where that one keeps
+    // them, the ones it did it holds itself. Once the kept left outnumber
+    // the used ones, or the bytes written since the store last held only
+    // live values outgrow those, the live kept move to a new store (what
+    // several of them read at one place stays at one place).
+    constexpr size_t kMinBytes = 64 * 1024;
     const size_t used = m_store->SlotCount();
-    if (used < 1024 || used / 2 < m_rows.size())
-        return;
-    size_t live = 0;
-    for (const auto &r : m_rows)
-        live += r->orig != TRowStore::NoSlot && r->orig != r->cur ? 2 : 1;
-    if (used / 2 < live)
-        return;
-    auto store = std::make_shared<TRowStore>(m_store->Kinds());
-    std::vector<TRowStore::TSlot> moved(used, TRowStore::NoSlot);
-    const auto move = [&](TRowStore::TSlot &slot) {
-        if (slot == TRowStore::NoSlot)
-            return;
-        if (moved[slot] == TRowStore::NoSlot)
-            moved[slot] = store->AppendFrom(*m_store, slot);
-        slot = moved[slot];
-    };
-    for (const auto &r : m_rows) {
-        move(r->cur);
-        move(r->orig);
+    const size_t bytes = m_store->ByteCount();
+    bool compact = bytes > 2 * m_liveBytes + kMinBytes;
+    if (!compact && used >= 1024 && used / 2 >= m_rows.size()) {
+        size_t live = 0;
+        for (const auto &r : m_rows)
+            live += r->orig != TRowStore::NoSlot && r->orig != r->cur ? 2 : 1;
+        compact = used / 2 >= live;
     }
-    m_store = std::move(store);
+    if (!compact)
+        return;
+    std::vector<TRowStore::TSlot> kept;
+    kept.reserve(2 * m_rows.size());
+    for (const auto &r : m_rows) {
+        kept.push_back(r->cur);
+        kept.push_back(r->orig);
+    }
+    m_store = m_store->Compacted(kept);
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        m_rows[i]->cur = kept[2 * i];
+        m_rows[i]->orig = kept[2 * i + 1];
+    }
+    m_liveBytes = m_store->ByteCount();
 }
 
 qint64 TDataSet::OrdBefore(const Row *next)

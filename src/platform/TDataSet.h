@@ -123,7 +123,8 @@ public:
     int ChangeCount() const;
     bool LogChanges() const { return m_logChanges; }
     void SetLogChanges(bool log) { m_logChanges = log; }
-    // The pending changes, in the order they were first made.
+    // The pending changes, in the order they were first made (a packet of
+    // Data() carries that order, so the copy's Delta() is the same).
     TDataPacket Delta() const;
     // The pending changes count as saved.
     void MergeChangeLog();
@@ -240,9 +241,12 @@ protected:
     }
     std::vector<QVariant> CurValues(const Row *row) const { return m_store->Values(row->cur); }
     std::vector<QVariant> OrigValues(const Row *row) const { return m_store->Values(row->orig); }
-    TRowStore::TSlot StoreValues(const std::vector<QVariant> &values)
+    // `like`: the slot the values replace, whose texts and byte strings
+    // they keep once where unchanged.
+    TRowStore::TSlot StoreValues(const std::vector<QVariant> &values,
+                                 TRowStore::TSlot like = TRowStore::NoSlot)
     {
-        return m_store->Append(values);
+        return m_store->Append(values, like);
     }
     quint32 NextChangeSeq();
     void CompactStore();
@@ -339,6 +343,8 @@ private:
     int m_calcCount = 0;
 
     std::shared_ptr<TRowStore> m_store;
+    // The store's bytes when it held only live values (opened or compacted).
+    size_t m_liveBytes = 0;
     std::vector<std::unique_ptr<Row>> m_rows;
     std::vector<Row *> m_view;
     int m_cur = -1;

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QStringDecoder>
 #include <QTime>
 
 #include <algorithm>
@@ -23,6 +24,20 @@ constexpr qint64 kMaxDays = qint64(100000000000);
 template <typename T> int Cmp(T x, T y)
 {
     return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+// The one decoder of the store's texts. QString::fromUtf8, like a decoder
+// left to its defaults, takes a leading U+FEFF for a byte-order mark and
+// drops it; a stored text gives back every character it was given.
+QString TextOf(const char *data, qsizetype size)
+{
+    // Without that leading character both decode alike; fromUtf8 is the
+    // quicker, and a grid reads many texts.
+    if (size < 3 || std::memcmp(data, "\xEF\xBB\xBF", 3) != 0)
+        return QString::fromUtf8(data, size);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless |
+                                                     QStringConverter::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(data, size));
 }
 
 } // namespace
@@ -111,6 +126,48 @@ void TRowStore::PutWhole(size_t column, const QVariant &value)
     PutPlaceholder(col);
 }
 
+void TRowStore::PutShared(size_t column, TSlot owner)
+{
+    Column &col = m_columns[column];
+    SetBit(col.Shared, TSlot(m_slots));
+    col.Owner.insert(TSlot(m_slots), owner);
+    PutPlaceholder(col);
+}
+
+bool TRowStore::PutLike(size_t column, const QVariant &v, TSlot like)
+{
+    const Column &col = m_columns[column];
+    if ((col.Kind != TValueKind::Text && col.Kind != TValueKind::Bytes) || !v.isValid() ||
+        Bit(col.Nulls, like) || Bit(col.Special, like))
+        return false;
+    const TSlot owner = OwnerOf(col, like);
+    qsizetype n = 0;
+    const char *p = BytesOf(col, owner, &n);
+    if (n == 0)
+        return false; // nothing worth sharing
+    if (col.Kind == TValueKind::Bytes) {
+        if (v.typeId() != QMetaType::QByteArray)
+            return false;
+        const QByteArray &b = *static_cast<const QByteArray *>(v.constData());
+        if (b.size() != n || std::memcmp(b.constData(), p, size_t(n)) != 0)
+            return false;
+        PutShared(column, owner);
+        return true;
+    }
+    if (v.typeId() != QMetaType::QString)
+        return false;
+    const QString &s = *static_cast<const QString *>(v.constData());
+    if (!s.isValidUtf16())
+        return false;
+    // Encoded once: written as it is when it differs.
+    const QByteArray u = s.toUtf8();
+    if (u.size() == n && std::memcmp(u.constData(), p, size_t(n)) == 0)
+        PutShared(column, owner);
+    else
+        PutBytes(column, u.constData(), u.size());
+    return true;
+}
+
 void TRowStore::PutInt(size_t column, qint64 value)
 {
     Column &col = m_columns[column];
@@ -155,7 +212,7 @@ void TRowStore::PutBytes(size_t column, const char *data, qsizetype size)
     if (quint64(col.Bytes.size()) + quint64(size) > std::numeric_limits<quint32>::max()) {
         // Past what a column's block addresses: kept whole.
         if (col.Kind == TValueKind::Text)
-            PutWhole(column, QString::fromUtf8(data, size));
+            PutWhole(column, TextOf(data, size));
         else
             PutWhole(column, QByteArray(data, size));
         return;
@@ -268,14 +325,53 @@ TRowStore::TSlot TRowStore::EndRow()
     return TSlot(m_slots++);
 }
 
-TRowStore::TSlot TRowStore::Append(const std::vector<QVariant> &values)
+TRowStore::TSlot TRowStore::Append(const std::vector<QVariant> &values, TSlot like)
 {
-    for (size_t c = 0; c < m_columns.size(); ++c)
-        PutValue(c, c < values.size() ? values[c] : QVariant());
+    static const QVariant null;
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        const QVariant &v = c < values.size() ? values[c] : null;
+        if (like == NoSlot || !PutLike(c, v, like))
+            PutValue(c, v);
+    }
     return EndRow();
 }
 
 TRowStore::TSlot TRowStore::AppendFrom(const TRowStore &other, TSlot slot)
+{
+    return CopySlot(other, slot, nullptr, nullptr);
+}
+
+std::unique_ptr<TRowStore> TRowStore::Compacted(std::vector<TSlot> &list) const
+{
+    auto out = std::make_unique<TRowStore>(m_kinds);
+    std::vector<TSlot> moved(m_slots, NoSlot);
+    std::vector<QHash<TSlot, TSlot>> places(m_columns.size());
+    std::vector<QSet<TSlot>> named(m_columns.size());
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        for (auto it = m_columns[c].Owner.cbegin(); it != m_columns[c].Owner.cend(); ++it)
+            named[c].insert(it.value());
+    }
+    for (TSlot &slot : list) {
+        if (slot == NoSlot)
+            continue;
+        if (moved[slot] == NoSlot)
+            moved[slot] = out->CopySlot(*this, slot, &places, &named);
+        slot = moved[slot];
+    }
+    return out;
+}
+
+size_t TRowStore::ByteCount() const
+{
+    size_t n = 0;
+    for (const Column &col : m_columns)
+        n += col.Bytes.size();
+    return n;
+}
+
+TRowStore::TSlot TRowStore::CopySlot(const TRowStore &other, TSlot slot,
+                                     std::vector<QHash<TSlot, TSlot>> *moved,
+                                     const std::vector<QSet<TSlot>> *named)
 {
     for (size_t c = 0; c < m_columns.size(); ++c) {
         const Column &o = other.m_columns[c];
@@ -305,9 +401,21 @@ TRowStore::TSlot TRowStore::AppendFrom(const TRowStore &other, TSlot slot)
             break;
         case TValueKind::Text:
         case TValueKind::Bytes: {
+            const TSlot owner = OwnerOf(o, slot);
+            const bool shared = moved && (*named)[c].contains(owner);
+            if (shared) {
+                const auto at = (*moved)[c].constFind(owner);
+                if (at != (*moved)[c].cend()) {
+                    PutShared(c, at.value());
+                    break;
+                }
+                (*moved)[c].insert(owner, TSlot(m_slots));
+            }
             qsizetype n = 0;
-            const char *p = BytesOf(o, slot, &n);
+            const char *p = BytesOf(o, owner, &n);
             PutBytes(c, p, n);
+            if (shared && Bit(col.Special, TSlot(m_slots)))
+                (*moved)[c].remove(owner); // kept whole: no place to read
             break;
         }
         case TValueKind::None:
@@ -320,8 +428,13 @@ TRowStore::TSlot TRowStore::AppendFrom(const TRowStore &other, TSlot slot)
 
 const char *TRowStore::BytesOf(const Column &col, TSlot slot, qsizetype *size) const
 {
+    slot = OwnerOf(col, slot);
     const quint32 start = slot == 0 ? 0 : col.Ends[slot - 1];
     *size = qsizetype(col.Ends[slot] - start);
+    // A column whose values hold no bytes yet has no block: its empty
+    // values still read from somewhere, or they would read back null.
+    if (col.Bytes.empty())
+        return "";
     return col.Bytes.data() + start;
 }
 
@@ -360,7 +473,7 @@ QVariant TRowStore::Value(TSlot slot, size_t column) const
     case TValueKind::Text: {
         qsizetype n = 0;
         const char *p = BytesOf(col, slot, &n);
-        return QString::fromUtf8(p, n);
+        return TextOf(p, n);
     }
     case TValueKind::Int32:
         return int(col.Narrow[slot]);
@@ -426,7 +539,7 @@ int TRowStore::Compare(TSlot a, TSlot b, size_t column, bool caseInsensitive) co
         double x, y;
         std::memcpy(&x, &col.Wide[a], sizeof x);
         std::memcpy(&y, &col.Wide[b], sizeof y);
-        return Cmp(x, y);
+        return ValueConv::CompareFloat(x, y);
     }
     case TValueKind::Bcd:
         return TBcd::FromMantissa(col.Wide[a], col.Scales[a])
@@ -436,6 +549,8 @@ int TRowStore::Compare(TSlot a, TSlot b, size_t column, bool caseInsensitive) co
         qsizetype na = 0, nb = 0;
         const auto *pa = reinterpret_cast<const uchar *>(BytesOf(col, a, &na));
         const auto *pb = reinterpret_cast<const uchar *>(BytesOf(col, b, &nb));
+        if (pa == pb && na == nb)
+            return 0; // the same bytes, as an edit that left them keeps them
         const qsizetype n = std::min(na, nb);
         const bool text = col.Kind == TValueKind::Text;
         for (qsizetype i = 0; i < n; ++i) {
@@ -473,8 +588,11 @@ void TRowStore::Truncate(size_t count)
     for (Column &col : m_columns) {
         ClearBitsFrom(col.Nulls, count);
         ClearBitsFrom(col.Special, count);
+        ClearBitsFrom(col.Shared, count);
         for (auto it = col.Whole.begin(); it != col.Whole.end();)
             it = it.key() >= count ? col.Whole.erase(it) : std::next(it);
+        for (auto it = col.Owner.begin(); it != col.Owner.end();)
+            it = it.key() >= count ? col.Owner.erase(it) : std::next(it);
         if (col.Narrow.size() > count)
             col.Narrow.resize(count);
         if (col.Wide.size() > count)
@@ -497,6 +615,8 @@ void TRowStore::Squeeze()
         col.Nulls.shrink_to_fit();
         col.Special.shrink_to_fit();
         col.Whole.squeeze();
+        col.Shared.shrink_to_fit();
+        col.Owner.squeeze();
         col.Narrow.shrink_to_fit();
         col.Wide.shrink_to_fit();
         col.Scales.shrink_to_fit();

@@ -459,6 +459,15 @@ QDateTime ValueConv::StrToDateTime(const QString &text)
     return QDateTime(d, tm);
 }
 
+int ValueConv::CompareFloat(double a, double b)
+{
+    const bool an = std::isnan(a);
+    const bool bn = std::isnan(b);
+    if (an || bn)
+        return an == bn ? 0 : (an ? 1 : -1);
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
 int ValueConv::Compare(const QVariant &a, const QVariant &b, TValueKind kind, bool caseInsensitive)
 {
     const bool an = !a.isValid();
@@ -480,7 +489,7 @@ int ValueConv::Compare(const QVariant &a, const QVariant &b, TValueKind kind, bo
     case TValueKind::Boolean:
         return cmp(int(a.toBool()), int(b.toBool()));
     case TValueKind::Float:
-        return cmp(a.toDouble(), b.toDouble());
+        return CompareFloat(a.toDouble(), b.toDouble());
     case TValueKind::Bcd:
         return a.value<TBcd>().Compare(b.value<TBcd>());
     case TValueKind::Date:

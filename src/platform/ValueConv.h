@@ -45,6 +45,11 @@ public:
     // Order of two values of the same kind; null sorts first.
     static int Compare(const QVariant &a, const QVariant &b, TValueKind kind,
                        bool caseInsensitive = false);
+    // The one order of floats that every comparison uses: numbers by
+    // value, NaN after every number and equal to any other NaN. A plain
+    // `<` leaves NaN unordered, which makes an edit to or from NaN look
+    // like no change and a sort on the field undefined.
+    static int CompareFloat(double a, double b);
     // Order of two values of any kinds, as expressions compare them: numbers
     // by value, texts by text, dates by time; texts against numbers or
     // dates are converted first. Sets *comparable to false when the two

@@ -171,6 +171,26 @@ void WriteRow(QCborStreamWriter &w, const TDataPacket &p, const TDataPacket::Row
     w.endArray();
 }
 
+// The items of a packet before its rows: the mark, the flags, the fields
+// and, when the changes were made in another order than the rows', that
+// order (flag bit 1; a packet without it is written as before the order
+// travelled, so whatever read packets then still reads it).
+void WriteHead(QCborStreamWriter &w, const TDataPacket &p)
+{
+    if (!p.ChangeOrderValid())
+        throw EDatabaseError(QStringLiteral("Ordem das alterações diferente das linhas"));
+    const bool ordered = !p.ChangeOrder.empty();
+    w.append(kPacketMagic);
+    w.append(quint64((p.HasChangeLog ? 1 : 0) | (ordered ? 2 : 0)));
+    WriteFields(w, p.Fields);
+    if (ordered) {
+        w.startArray(quint64(p.ChangeOrder.size()));
+        for (const quint32 i : p.ChangeOrder)
+            w.append(quint64(i));
+        w.endArray();
+    }
+}
+
 // The head of a CBOR item of major type `major` with argument n, in its
 // shortest form.
 void AppendCborHead(QByteArray &out, quint8 major, quint64 n)
@@ -517,10 +537,8 @@ void DataPacketCodec::Encode(QCborStreamWriter &w, const TDataPacket &packet)
     }
     const TDataPacket &p = packet.Store ? expanded : packet;
     const std::vector<TValueKind> kinds = KindsOf(p);
-    w.startArray(4);
-    w.append(kPacketMagic);
-    w.append(quint64(p.HasChangeLog ? 1 : 0));
-    WriteFields(w, p.Fields);
+    w.startArray(p.ChangeOrder.empty() ? 4 : 5);
+    WriteHead(w, p);
     w.startArray(quint64(p.Rows.size()));
     for (const auto &row : p.Rows)
         WriteRow(w, p, row, kinds);
@@ -868,16 +886,33 @@ private:
     DataPacketCodec::TDateTimeCache &m_dates;
 };
 
-// The items of a packet before its rows: the mark, the flags and the fields.
-void ReadHead(Reader &in, TDataPacket &p)
+// The items of a packet before its rows (see WriteHead), in an array of
+// `items`, which is `plain` without a change order.
+void ReadHead(Reader &in, TDataPacket &p, qint64 items, qint64 plain)
 {
     if (in.Text() != kPacketMagic)
         Invalid("marca de pacote desconhecida");
     const qint64 flags = in.Integer();
-    if (flags & ~qint64(1))
+    if ((flags & ~qint64(3)) || flags == 2)
         Invalid("opções de pacote desconhecidas");
     p.HasChangeLog = flags & 1;
+    const bool ordered = flags & 2;
+    if (items != plain + (ordered ? 1 : 0))
+        Invalid("tamanho de lista inesperado");
     p.Fields = in.Fields();
+    if (!ordered)
+        return;
+    const qint64 n = in.EnterArray();
+    if (n == 0)
+        Invalid("ordem das alterações vazia");
+    p.ChangeOrder.reserve(size_t(std::min<qint64>(n, 65536)));
+    for (qint64 i = 0; i < n; ++i) {
+        const qint64 row = in.Integer();
+        if (row < 0 || row > qint64(std::numeric_limits<quint32>::max()))
+            Invalid("ordem das alterações inválida");
+        p.ChangeOrder.push_back(quint32(row));
+    }
+    in.LeaveArray();
 }
 
 TDataPacket::Row ReadRow(Reader &in, bool hasChangeLog, const std::vector<TValueKind> &kinds)
@@ -914,8 +949,7 @@ TDataPacket DataPacketCodec::Decode(QCborStreamReader &r)
 {
     Reader in(r);
     TDataPacket p;
-    in.EnterArray(4);
-    ReadHead(in, p);
+    ReadHead(in, p, in.EnterArray(), 4);
     const std::vector<TValueKind> kinds = KindsOf(p);
     const qint64 rows = in.EnterArray();
     // The declared count is not trusted for allocation: reserve a bounded
@@ -926,6 +960,8 @@ TDataPacket DataPacketCodec::Decode(QCborStreamReader &r)
     in.LeaveArray();
     in.LeaveArray();
     in.Check();
+    if (!p.ChangeOrderValid())
+        Invalid("ordem das alterações diferente das linhas");
     return p;
 }
 
@@ -937,8 +973,7 @@ TDataPacket DataPacketCodec::Decode(const QByteArray &bytes)
         QCborStreamReader r(bytes);
         Reader in(r);
         TDataPacket p;
-        in.EnterArray(4);
-        ReadHead(in, p);
+        ReadHead(in, p, in.EnterArray(), 4);
         in.Check();
         if (!p.HasChangeLog) {
             TDateTimeCache dates; // filled only as date-times are read
@@ -1031,8 +1066,7 @@ void DataPacketCodec::TPartReader::Head(const QByteArray &head)
     QCborStreamReader r(head);
     Reader in(r);
     TDataPacket p;
-    in.EnterArray(3);
-    ReadHead(in, p);
+    ReadHead(in, p, in.EnterArray(), 3);
     in.LeaveArray();
     in.Check();
     if (r.currentOffset() != head.size())
@@ -1115,6 +1149,8 @@ TDataPacket DataPacketCodec::TPartReader::TakeCompact()
 {
     Drain();
     m_started = false;
+    if (!m_packet.ChangeOrderValid())
+        Invalid("ordem das alterações diferente das linhas");
     if (m_store) {
         m_store->Squeeze();
         m_packet.Store = std::move(m_store);
@@ -1126,10 +1162,8 @@ QByteArray DataPacketCodec::EncodeHead(const TDataPacket &packet)
 {
     QByteArray bytes;
     QCborStreamWriter w(&bytes);
-    w.startArray(3);
-    w.append(kPacketMagic);
-    w.append(quint64(packet.HasChangeLog ? 1 : 0));
-    WriteFields(w, packet.Fields);
+    w.startArray(packet.ChangeOrder.empty() ? 3 : 4);
+    WriteHead(w, packet);
     w.endArray();
     return bytes;
 }
@@ -1156,11 +1190,18 @@ QByteArrayView DataPacketCodec::RowRunItems(const QByteArray &run)
 
 QByteArray DataPacketCodec::Join(const QByteArray &head, qint64 rowCount, QByteArrayView rows)
 {
-    // The head's own array of three becomes the packet's array of four.
+    // The head's own array (of three items, or four with a change order)
+    // takes the rows as one more item.
     const qsizetype skip = ArrayHeadSize(head);
+    quint64 items = quint8(head[0]) & 31;
+    if (skip > 1) {
+        items = 0;
+        for (qsizetype i = 1; i < skip; ++i)
+            items = (items << 8) | quint8(head[i]);
+    }
     QByteArray packet;
     packet.reserve(1 + head.size() + 9 + rows.size());
-    AppendCborHead(packet, 4, 4);
+    AppendCborHead(packet, 4, items + 1);
     packet.append(QByteArrayView(head).sliced(skip));
     AppendCborHead(packet, 4, quint64(rowCount));
     packet.append(rows);

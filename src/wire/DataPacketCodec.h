@@ -15,8 +15,13 @@ class QCborStreamWriter;
 // The CBOR form of data packets, deltas, apply results and typed parameters,
 // written and read in one streaming pass (no intermediate CBOR trees).
 //
-// Packet: array(4) [ "ODP1", flags, fields, rows ]
-//   flags:  unsigned, bit 0 = the rows carry a change log
+// Packet: array(4) [ "ODP1", flags, fields, rows ], or array(5)
+// [ "ODP1", flags, fields, order, rows ] when the changes were made in
+// another order than the rows stand in (TDataPacket::ChangeOrder)
+//   flags:  unsigned, bit 0 = the rows carry a change log, bit 1 = an order
+//           follows the fields (only with bit 0)
+//   order:  array of row indices (from 0), each row with a change once, in
+//           the order the changes were made
 //   fields: array of array(5) [ name, type, size, precision, attributes ]
 //           type is the TFieldType ordinal; attributes: bit 0 required,
 //           bit 1 read-only, bits 8.. provider flags
@@ -33,7 +38,8 @@ class QCborStreamWriter;
 // (current values of an apply error), it is CBOR undefined.
 //
 // A packet in parts (a large one as it streams over the wire): the head is
-// array(3) [ "ODP1", flags, fields ] and each run of rows array(n) of rows;
+// array(3) [ "ODP1", flags, fields ] (array(4) with the order) and each run
+// of rows array(n) of rows;
 // Join() makes the whole packet of a head and all its rows.
 //
 // Apply result: array(4) [ "OAR1", error count, aborted, errors ], an error

@@ -130,6 +130,27 @@ private slots:
                  QStringLiteral("B2"));
     }
 
+    // A key freed by a delete and taken by an insert that stands before it:
+    // the changes go to the provider in the order they were made, also
+    // after the rows went through a packet.
+    void keyTakenAgainAfterAPacket()
+    {
+        Module m;
+        m.cds->Open();
+        QVERIFY(m.cds->Locate(QStringLiteral("IMPRESSORA"), 2));
+        m.cds->Delete();
+        m.cds->First();
+        m.cds->Insert();
+        m.cds->FieldByName(QStringLiteral("EMPRESA"))->SetAsInteger(1);
+        m.cds->FieldByName(QStringLiteral("IMPRESSORA"))->SetAsInteger(2);
+        m.cds->FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("B2"));
+        m.cds->Post();
+        m.cds->SetData(m.cds->Data());
+        QCOMPARE(m.cds->ApplyUpdates(0), 0);
+        QCOMPARE(m.cds->ChangeCount(), 0);
+        QCOMPARE(m.StoredNames(), (QStringList{"A", "B2", "C"}));
+    }
+
     void applyWithoutChangesCallsNothing()
     {
         Module m;

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace
@@ -48,6 +50,22 @@ void SetDescricao(TDataSet *ds, int marca, const QString &d)
     ds->Edit();
     ds->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(d);
     ds->Post();
+}
+
+// Two packets hold the same rows with the same statuses and values.
+void CompareRows(const TDataPacket &a, const TDataPacket &b)
+{
+    QCOMPARE(a.Rows.size(), b.Rows.size());
+    for (size_t r = 0; r < a.Rows.size(); ++r) {
+        QCOMPARE(a.Rows[r].Status, b.Rows[r].Status);
+        QCOMPARE(a.Rows[r].Values, b.Rows[r].Values);
+        QCOMPARE(a.Rows[r].Original, b.Rows[r].Original);
+    }
+}
+
+bool SameFloat(double a, double b)
+{
+    return std::isnan(a) ? std::isnan(b) : a == b;
 }
 
 } // namespace
@@ -211,6 +229,91 @@ private slots:
         // Setting an empty packet closes.
         copy.SetData(TDataPacket());
         QVERIFY(!copy.Active());
+    }
+
+    // The delta keeps the order the changes were made in through a packet:
+    // the provider applies them in that order, and a key freed by a delete
+    // may be taken again by a later insert that stands before it.
+    void changeOrderSurvivesAPacket_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("Data then SetData") << 0;
+        QTest::newRow("TakeData then SetData") << 1;
+        QTest::newRow("TakeCompactData then SetData") << 2;
+    }
+    void changeOrderSurvivesAPacket()
+    {
+        QFETCH(int, how);
+        auto ds = Brands();
+        QVERIFY(ds->Locate(QStringLiteral("MARCA"), 2));
+        ds->Delete();
+        ds->First();
+        ds->Insert(); // before MARCA 1, in natural order before the deleted row
+        ds->FieldByName(QStringLiteral("MARCA"))->SetAsInteger(2);
+        ds->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Fiat novo"));
+        ds->Post();
+        SetDescricao(ds.get(), 1, QStringLiteral("Ford2"));
+        const TDataPacket before = ds->Delta();
+        QCOMPARE(int(before.Rows.size()), 3);
+        QCOMPARE(before.Rows[0].Status, usDeleted);
+        QCOMPARE(before.Rows[1].Status, usInserted);
+        QCOMPARE(before.Rows[2].Status, usModified);
+
+        TDataSet copy;
+        copy.SetData(how == 0 ? ds->Data() : how == 1 ? ds->TakeData() : ds->TakeCompactData());
+        CompareRows(copy.Delta(), before);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(Rows(&copy), QStringLiteral("2=Fiat novo 1=Ford2 3=VW"));
+        // And again from the copy, whose changes now came from a packet.
+        TDataSet again;
+        again.SetData(copy.Data());
+        CompareRows(again.Delta(), before);
+    }
+
+    // Floats are compared in one total order where NaN equals NaN: an edit
+    // to or from NaN is a change, and undoing another field's edit leaves
+    // it pending.
+    void floatEditsAreChanges_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<bool>("pending");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("number to NaN") << 5.0 << nan << true;
+        QTest::newRow("NaN to number") << nan << 5.0 << true;
+        QTest::newRow("NaN to NaN") << nan << nan << false;
+    }
+    void floatEditsAreChanges()
+    {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(bool, pending);
+        TDataSet ds;
+        ds.FieldDefs().Add(QStringLiteral("PESO"), ftFloat);
+        ds.FieldDefs().Add(QStringLiteral("NOME"), ftString, 10);
+        ds.CreateDataSet();
+        TField *peso = ds.FieldByName(QStringLiteral("PESO"));
+        TField *nome = ds.FieldByName(QStringLiteral("NOME"));
+        ds.Append();
+        peso->SetAsFloat(from);
+        nome->SetAsString(QStringLiteral("a"));
+        ds.Post();
+        ds.MergeChangeLog();
+        ds.Edit();
+        peso->SetAsFloat(to);
+        nome->SetAsString(QStringLiteral("b"));
+        ds.Post();
+        ds.Edit();
+        nome->SetAsString(QStringLiteral("a"));
+        ds.Post();
+        QVERIFY(SameFloat(peso->AsFloat(), to));
+        QCOMPARE(ds.ChangeCount(), pending ? 1 : 0);
+        const TDataPacket delta = ds.Delta();
+        QCOMPARE(delta.Rows.size(), size_t(pending ? 1 : 0));
+        if (pending) {
+            QVERIFY(SameFloat(delta.Rows[0].Values[0].toDouble(), to));
+            QVERIFY(SameFloat(delta.Rows[0].Original[0].toDouble(), from));
+        }
     }
 
     void persistentFieldsBindByName()

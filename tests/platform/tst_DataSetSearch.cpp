@@ -8,6 +8,7 @@
 
 #include <QTest>
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -332,6 +333,32 @@ private slots:
         ds->SetIndexFieldNames(QStringLiteral("NOME"));
         QVERIFY(ds->Locate(QStringLiteral("GRUPO"), 1));
         QCOMPARE(CurrentId(ds.get()), 4); // Davi comes before bruno
+    }
+
+    // NaN in a float field has one place: after every number, equal to
+    // another NaN. Searching for a number passes it by, sorting puts it
+    // last, and the sorted view can be searched.
+    void notANumberHasOnePlace()
+    {
+        auto ds = People();
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        for (int id : {2, 4}) {
+            QVERIFY(ds->Locate(QStringLiteral("ID"), id));
+            ds->Edit();
+            ds->FieldByName(QStringLiteral("PESO"))->SetAsFloat(nan);
+            ds->Post();
+        }
+        QCOMPARE(ds->ChangeCount(), 2);
+        QVERIFY(ds->Locate(QStringLiteral("PESO"), 1.0));
+        QCOMPARE(CurrentId(ds.get()), 5);
+        QVERIFY(!ds->Locate(QStringLiteral("PESO"), 2.0));
+        ds->SetIndexFieldNames(QStringLiteral("PESO"));
+        QCOMPARE(Ids(ds.get()), (QList<int>{3, 5, 1, 2, 4}));
+        QVERIFY(ds->FindKey({1.5}));
+        QCOMPARE(CurrentId(ds.get()), 1);
+        QVERIFY(ds->FindKey({nan}));
+        QCOMPARE(CurrentId(ds.get()), 2);
+        QVERIFY(!ds->FindKey({9.0}));
     }
 
     void lookup()

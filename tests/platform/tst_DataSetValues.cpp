@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 class TestDataSetValues : public QObject
 {
     Q_OBJECT
@@ -378,6 +380,10 @@ private slots:
             << QVariant(QDate(2024, 1, 2)) << QVariant(QDateTime(QDate(2024, 1, 2), QTime(10, 0)))
             << -1 << true;
         QTest::newRow("null") << VarNull() << QVariant(1) << 0 << false;
+        // Floats in one total order: NaN after every number, equal to itself.
+        const QVariant nan(std::numeric_limits<double>::quiet_NaN());
+        QTest::newRow("NaN after a number") << nan << QVariant(5) << 1 << true;
+        QTest::newRow("NaN and NaN") << nan << nan << 0 << true;
     }
     void looseComparison()
     {

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <limits>
+
 Q_DECLARE_METATYPE(TValueKind)
 
 namespace
@@ -39,7 +41,12 @@ private slots:
         QTest::newRow("accented text") << TValueKind::Text << QVariant(QStringLiteral("São Paulo"));
         QTest::newRow("text beyond the basic plane")
             << TValueKind::Text << QVariant(QStringLiteral("a\U0001F600b"));
+        // Empty, not null, even with no bytes in the whole column.
         QTest::newRow("empty text") << TValueKind::Text << QVariant(QStringLiteral(""));
+        QTest::newRow("empty bytes") << TValueKind::Bytes << QVariant(QByteArray(""));
+        // A leading U+FEFF is a character of the text, not a mark to drop.
+        QTest::newRow("text opening with U+FEFF")
+            << TValueKind::Text << QVariant(QStringLiteral("\uFEFFabc"));
         QTest::newRow("text with a lone surrogate")
             << TValueKind::Text << QVariant(QString(QChar(0xD800)) + QStringLiteral("x"));
         QTest::newRow("int32 lowest") << TValueKind::Int32 << QVariant(INT_MIN);
@@ -87,6 +94,10 @@ private slots:
         QCOMPARE(back.isValid(), value.isValid());
         QCOMPARE(back.typeId(), value.typeId());
         QCOMPARE(back, value);
+        if (value.typeId() == QMetaType::QString)
+            QCOMPARE(back.toString().isNull(), value.toString().isNull());
+        if (value.typeId() == QMetaType::QByteArray)
+            QCOMPARE(back.toByteArray().isNull(), value.toByteArray().isNull());
         if (value.typeId() == QMetaType::QDateTime)
             QCOMPARE(back.toDateTime().timeSpec(), value.toDateTime().timeSpec());
         QCOMPARE(store.IsNull(slot, 1), !value.isValid());
@@ -100,6 +111,28 @@ private slots:
         QCOMPARE(other.Value(copied, 1), value);
         QCOMPARE(other.Value(copied, 1).typeId(), value.typeId());
         QCOMPARE(other.Value(copied, 2), QVariant(QStringLiteral("meio")));
+
+        // Written again like the slot, as an edit that leaves the value: it
+        // reads back the same, its texts and byte strings are not written
+        // again, and a compacted store still keeps them once.
+        const size_t bytes = store.ByteCount();
+        const TRowStore::TSlot again =
+            store.Append({QVariant(4), value, QVariant(QStringLiteral("meio"))}, slot);
+        QCOMPARE(store.ByteCount(), bytes);
+        QCOMPARE(store.Value(again, 1), value);
+        QCOMPARE(store.Value(again, 1).typeId(), value.typeId());
+        QCOMPARE(store.Compare(again, slot, 1, false), 0);
+        std::vector<TRowStore::TSlot> alone{slot};
+        const size_t aloneBytes = store.Compacted(alone)->ByteCount();
+        std::vector<TRowStore::TSlot> both{again, TRowStore::NoSlot, slot, again};
+        const auto compact = store.Compacted(both);
+        QCOMPARE(compact->SlotCount(), size_t(2));
+        QCOMPARE(compact->ByteCount(), aloneBytes);
+        QCOMPARE(both[1], TRowStore::NoSlot);
+        QCOMPARE(both[3], both[0]);
+        QCOMPARE(compact->Value(both[0], 1), value);
+        QCOMPARE(compact->Value(both[2], 1), value);
+        QCOMPARE(compact->Value(both[2], 2), QVariant(QStringLiteral("meio")));
     }
 
     // Sorting and index checks compare in the store; they must order as the
@@ -118,6 +151,9 @@ private slots:
         QTest::newRow("int64") << TValueKind::Int64 << QVariant(qlonglong(1) << 40)
                                << QVariant(qlonglong(-1)) << false;
         QTest::newRow("doubles") << TValueKind::Float << QVariant(-0.5) << QVariant(0.25) << false;
+        QTest::newRow("not a number after infinity")
+            << TValueKind::Float << QVariant(std::numeric_limits<double>::quiet_NaN())
+            << QVariant(std::numeric_limits<double>::infinity()) << false;
         QTest::newRow("decimals of other scales")
             << TValueKind::Bcd << QVariant::fromValue(TBcd::FromString(u"2.5"))
             << QVariant::fromValue(TBcd::FromString(u"2.49999")) << false;
@@ -141,6 +177,9 @@ private slots:
         // UTF-16 puts the supplementary planes before U+E000..U+FFFF.
         QTest::newRow("private use against an emoji")
             << TValueKind::Text << text(u"x\uE000") << text(u"x\U0001F600") << false;
+        // (Not through fromUtf16, which drops a leading U+FEFF itself.)
+        QTest::newRow("U+FEFF against private use")
+            << TValueKind::Text << QVariant(QString(QChar(0xFEFF))) << text(u"\uE000") << false;
         QTest::newRow("bytes") << TValueKind::Bytes << QVariant(QByteArray("\x80", 1))
                                << QVariant(QByteArray("\x7f\xff", 2)) << false;
         QTest::newRow("kept whole against compact")

@@ -23,6 +23,7 @@ TDataPacket::Field F(const char *name, TFieldType type, int size = 0)
 void ComparePackets(const TDataPacket &a, const TDataPacket &b)
 {
     QCOMPARE(a.HasChangeLog, b.HasChangeLog);
+    QCOMPARE(a.ChangeOrder, b.ChangeOrder);
     QCOMPARE(a.Fields, b.Fields);
     QCOMPARE(a.Rows.size(), b.Rows.size());
     for (size_t r = 0; r < a.Rows.size(); ++r) {
@@ -290,6 +291,58 @@ private slots:
         QCOMPARE(copy.ChangeCount(), 0);
     }
 
+    // The order the changes were made in travels with the packet, whole or
+    // in parts: a delete of key 2, then an insert of key 2 placed before it,
+    // then an edit of the first row.
+    void changeOrderThroughTheCodec()
+    {
+        TDataSet ds;
+        ds.FieldDefs().Add(QStringLiteral("ID"), ftInteger);
+        ds.FieldDefs().Add(QStringLiteral("NOME"), ftString, 10);
+        ds.CreateDataSet();
+        for (int i = 1; i <= 3; ++i) {
+            ds.Append();
+            ds.FieldByName(QStringLiteral("ID"))->SetAsInteger(i);
+            ds.Post();
+        }
+        ds.MergeChangeLog();
+        QVERIFY(ds.Locate(QStringLiteral("ID"), 2));
+        ds.Delete();
+        ds.First();
+        ds.Insert();
+        ds.FieldByName(QStringLiteral("ID"))->SetAsInteger(2);
+        ds.Post();
+        QVERIFY(ds.Locate(QStringLiteral("ID"), 1));
+        ds.Edit();
+        ds.FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("um"));
+        ds.Post();
+        const TDataPacket delta = ds.Delta();
+        const TDataPacket data = ds.Data();
+
+        QByteArray rows;
+        {
+            QCborStreamWriter w(&rows);
+            for (size_t r = 0; r < data.Rows.size(); ++r)
+                DataPacketCodec::EncodeRow(w, data, r);
+        }
+        const QByteArray head = DataPacketCodec::EncodeHead(data);
+        const qint64 count = qint64(data.Rows.size());
+        DataPacketCodec::TPartReader parts;
+        parts.Head(head);
+        parts.Rows(DataPacketCodec::EncodeRowRun(count, rows), count);
+        const TDataPacket received[] = {
+            DataPacketCodec::Decode(DataPacketCodec::Encode(data)),
+            parts.Take(),
+            DataPacketCodec::Decode(DataPacketCodec::Join(head, count, rows)),
+        };
+        for (const TDataPacket &p : received) {
+            TDataSet copy;
+            copy.SetData(p);
+            ComparePackets(copy.Delta(), delta);
+            QVERIFY(!QTest::currentTestFailed());
+        }
+    }
+
     void emptyPackets()
     {
         TDataPacket none;
@@ -409,6 +462,46 @@ private slots:
                 w.endArray();
             },
             1);
+        // A change order names each changed row once, and only those.
+        const auto ordered = [](std::initializer_list<quint64> order, int rowCount) {
+            return Cbor([&](QCborStreamWriter &w) {
+                w.startArray(5);
+                w.append(QLatin1StringView("ODP1"));
+                w.append(quint64(3));
+                w.startArray(1);
+                w.startArray(5);
+                w.append(QLatin1StringView("A"));
+                w.append(quint64(ftInteger));
+                w.append(qint64(0));
+                w.append(qint64(0));
+                w.append(quint64(0));
+                w.endArray();
+                w.endArray();
+                w.startArray(quint64(order.size()));
+                for (quint64 i : order)
+                    w.append(i);
+                w.endArray();
+                w.startArray(quint64(rowCount));
+                for (int r = 0; r < rowCount; ++r) {
+                    w.startArray(2);
+                    w.append(quint64(r == 0 ? usUnmodified : usInserted));
+                    w.append(r);
+                    w.endArray();
+                }
+                w.endArray();
+                w.endArray();
+            });
+        };
+        QTest::newRow("change order naming an unchanged row") << ordered({2, 0}, 3);
+        QTest::newRow("change order naming a row twice") << ordered({2, 2}, 3);
+        QTest::newRow("change order missing a change") << ordered({2}, 3);
+        QTest::newRow("change order past the rows") << ordered({2, 1, 3}, 3);
+        QTest::newRow("change order without a change log") << WithRows(
+            [](QCborStreamWriter &w) {
+                w.startArray(0);
+                w.endArray();
+            },
+            2);
         QTest::newRow("indefinite rows") << WithRows([](QCborStreamWriter &w) {
             w.startArray();
             w.endArray();
