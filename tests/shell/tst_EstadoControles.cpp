@@ -264,11 +264,24 @@ private slots:
     {
         QFETCH(int, forma);
         QFETCH(QString, esperado);
+        // The check box shows a field of a dataset row.
+        TDataSet dados;
+        dados.FieldDefs().Add(QStringLiteral("ATIVO"), ftString, 1);
+        dados.CreateDataSet();
+        dados.Append();
+        dados.FieldByName(QStringLiteral("ATIVO"))->SetAsString(QStringLiteral("N"));
+        dados.Post();
+        TDataSource fonte;
+        fonte.SetDataSet(&dados);
         QWidget form;
         auto *pnl = Novo<QWidget>(&form, "pnlFiltro");
         (new QVBoxLayout(&form))->addWidget(pnl);
         auto *layout = new QVBoxLayout(pnl);
         auto *dbc = Novo<TDBCheckBox>(pnl, "dbcAtivo");
+        dbc->ValueChecked = QStringLiteral("S");
+        dbc->ValueUnchecked = QStringLiteral("N");
+        dbc->SetDataSource(&fonte);
+        dbc->SetDataField(QStringLiteral("ATIVO"));
         auto *moeda = Novo<TcxMoedaEdit>(pnl, "cmeValor");
         auto *numero = Novo<TEditNumero>(pnl, "edtNumero");
         auto *abas = Novo<QTabWidget>(pnl, "pgcFiltro");
@@ -291,8 +304,10 @@ private slots:
 
         // The user ticks the box, types the amount, the number and the
         // months (the page of the months then goes back behind).
+        QVERIFY(!dbc->isChecked());
         QTest::mouseClick(dbc, Qt::LeftButton, {}, QPoint(6, dbc->height() / 2));
         QVERIFY(dbc->isChecked());
+        QCOMPARE(dados.FieldByName(QStringLiteral("ATIVO"))->AsString(), QStringLiteral("S"));
         moeda->setFocus();
         QTest::keyClicks(moeda, QStringLiteral("1050"));
         QCOMPARE(moeda->Value(), 10.5);
@@ -310,11 +325,13 @@ private slots:
         TEstadoControles::Monta(pnl, F(forma), config);
         QCOMPARE(config, esperado.arg(numero->text()));
 
-        // Read back: the two of no kind keep their state.
+        // Read back: the two of no kind keep their state, the box the
+        // state of its field.
         TEstadoControles::Aplica(
             pnl, F(forma),
             QStringLiteral("dbcAtivo||False;;cmeValor||99;;edtNumero||7;;meaFim||06/2024;;"));
         QVERIFY(dbc->isChecked());
+        QCOMPARE(dados.FieldByName(QStringLiteral("ATIVO"))->AsString(), QStringLiteral("S"));
         QCOMPARE(moeda->Value(), 10.5);
         QCOMPARE(numero->text(), QStringLiteral("7"));
         QCOMPARE(mesFim->currentText(),
