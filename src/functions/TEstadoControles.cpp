@@ -53,16 +53,26 @@ bool EhDataAware(const QObject *w)
     return QLatin1String(w->metaObject()->className()).startsWith(QLatin1String("TDB"));
 }
 
+// The lookup combo box is the one data-aware kind the text keeps: it
+// holds a key of its own choice, not a field of a dataset.
+bool Guardado(const QObject *w)
+{
+    return !EhDataAware(w) || qobject_cast<const TDBLookupComboBox *>(w);
+}
+
 bool EhMesAno(const QObject *w)
 {
     return w->inherits("TCustomMesAnoEdit");
 }
 
-// The lookup edit stands for its row's key, not for the text it shows.
+// The lookup edit stands for its row's key, not for the text it shows. The
+// calculator edits (the money edit among them) hold a number, not a text,
+// and are not edits of the kind the text keeps.
 QLineEdit *Edit(QWidget *w)
 {
     auto *e = qobject_cast<QLineEdit *>(w);
-    return e && !EhDataAware(e) && !qobject_cast<TJvDBLookupEdit *>(e) ? e : nullptr;
+    return e && !qobject_cast<TJvDBLookupEdit *>(e) && !e->inherits("TcxCustomCalcEdit") ? e
+                                                                                         : nullptr;
 }
 
 // The lookup combo box holds a key, not a position: it is a kind of its own
@@ -134,6 +144,8 @@ void MontaControle(QWidget *w, TEstadoControles::TForma forma, QString &config)
     using F = TEstadoControles::TForma;
     const QString nome = w->objectName();
     const bool agenda = forma == F::Agenda;
+    if (!Guardado(w))
+        return;
     if (agenda)
         if (auto *r = qobject_cast<QRadioButton *>(w))
             Entrada(config, nome, Bool(r->isChecked()));
@@ -170,9 +182,11 @@ void MontaControle(QWidget *w, TEstadoControles::TForma forma, QString &config)
     }
     if (!agenda && EhSelRegistro(w))
         Entrada(config, nome, TTiposControle::Le(w).toString());
+    // Its own visible flag: on a tab page not in front it is still a
+    // visible control of the report.
     if (agenda && EhMesAno(w)) {
         const QString texto = static_cast<QComboBox *>(w)->currentText();
-        if (!texto.isEmpty() && w->isVisible())
+        if (!texto.isEmpty() && !w->isHidden())
             Entrada(config, nome, texto);
     }
 }
@@ -180,6 +194,8 @@ void MontaControle(QWidget *w, TEstadoControles::TForma forma, QString &config)
 void AplicaControle(QWidget *w, TEstadoControles::TForma forma, const QString &config)
 {
     using F = TEstadoControles::TForma;
+    if (!Guardado(w))
+        return;
     const QString nome = w->objectName();
     const QString valor = TEstadoControles::Valor(config, nome);
     const bool achou = !valor.isNull();

@@ -28,8 +28,11 @@ class QWidget;
 // TCheckListBox, or a QListWidget whose items carry a check state), the
 // suite's date picker, the record lookup (its Text) and, for scheduled
 // reports only, radio buttons, the lookup edit (its LookupValue) and the
-// month/year edit. Other data-aware controls (whose class names start with
-// TDB) are never written: their values belong to their dataset.
+// month/year edit (only when it has a text and its own visible flag is set,
+// wherever its page is). Other data-aware controls (whose class names start
+// with TDB, the data-aware check box among them) are never written: their
+// values belong to their dataset; nor are the calculator edits (the money
+// edit), which hold a number and are none of the kinds above.
 //
 // UI thread only.
 class TEstadoControles

@@ -1,5 +1,6 @@
 #include "udmFuncoesGerais.h"
 
+#include "Exception.h"
 #include "TClientDataSet.h"
 #include "TEstadoControles.h"
 #include "TField.h"
@@ -52,6 +53,13 @@ void TdmFuncoesGerais::AbreAgenda(const QString &colunas, int Menu, int Contador
 void TdmFuncoesGerais::GravaAgenda(QWidget *PForm, QWidget *PPai, bool PGravar, int Contador,
                                    int Menu, const QString &Botao)
 {
+    // The row names the panel its settings come from: without one there is
+    // nothing to save, and an empty row would restore nothing.
+    if (PGravar && (!PForm || !PPai))
+        throw Exception(QStringLiteral("Agendamento %1/%2: o formulário ou o painel das "
+                                       "configurações não existe.")
+                            .arg(Menu)
+                            .arg(Contador));
     AbreAgenda(QStringLiteral("FORMULARIO, CONTADOR, CONFIGURACAO, MENU, PANEL, BOTAO, EMPRESA, "
                               "REVENDA, USUARIO, FREQUENCIA, DIA_GERACAO, HORA_GERACAO, "
                               "DIRETORIO, PERIODO, SITUACAO, PROGRAMA"),

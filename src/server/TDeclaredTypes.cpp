@@ -228,7 +228,9 @@ void CheckRow(sqlite3_context *ctx, int argc, sqlite3_value **argv)
                 else if (t == SQLITE_FLOAT)
                     same = sqlite3_value_double(now) == sqlite3_value_double(before);
                 else
-                    same = std::memcmp(sqlite3_value_blob(now), sqlite3_value_blob(before),
+                    // An empty text or blob may come without a buffer.
+                    same = sqlite3_value_bytes(now) == 0 ||
+                           std::memcmp(sqlite3_value_blob(now), sqlite3_value_blob(before),
                                        size_t(sqlite3_value_bytes(now))) == 0;
                 if (same)
                     continue;

@@ -309,6 +309,14 @@ void TfrmLogin::Recusa(const QString &texto)
     }
 }
 
+void TfrmLogin::Avisa(const QString &texto, TMsgDlgType tipo)
+{
+    if (bPvAutomatico)
+        GravaLinhaArquivo(kArquivoLog, texto);
+    else
+        MensagemDlg(texto, tipo, TMsgDlgButtons(mbOK), 0);
+}
+
 bool TfrmLogin::Agendado() const
 {
     return !Aplicacao->ProcessoLoginAutomatico().isEmpty();
@@ -340,10 +348,10 @@ void TfrmLogin::btnOkClick()
 
     if (dmConexao->ExecutaSQLString(QStringLiteral("select min(ATUALIZADO) from GER_DBVERSAO")) ==
         u"N") {
-        MensagemDlg(QStringLiteral("Para continuar, é necessário rodar o conversor de encerramento "
-                                   "mensal.\r\nExecute o programa <ConversorEncerramento.exe>, "
-                                   "para concluir o processo."),
-                    mtWarning, TMsgDlgButtons(mbOK), 0);
+        Avisa(QStringLiteral("Para continuar, é necessário rodar o conversor de encerramento "
+                             "mensal.\r\nExecute o programa <ConversorEncerramento.exe>, para "
+                             "concluir o processo."),
+              mtWarning);
         // The program ends: LogaUsuario answers false.
         Cancela();
         return;
@@ -401,9 +409,10 @@ bool TfrmLogin::ConfereUsuario()
             QStringLiteral("O usuário ") + contagem->value(QStringLiteral("NOME")).toString() +
             QStringLiteral(" está executando o processo de Apuração de quantidades e saldos do "
                            "estoque, para todo o estoque.");
-        // Nobody answers in a scheduled run: the sign-in fails with the
-        // reason in the log instead of waiting on a dialog.
-        if (Agendado()) {
+        // Nobody answers in an automatic sign-in or a scheduled run: the
+        // sign-in fails with the reason in the log instead of waiting on a
+        // dialog.
+        if (bPvAutomatico || Agendado()) {
             GravaLinhaArquivo(kArquivoLog, texto + QStringLiteral(" Login cancelado."));
             Cancela();
             return false;
@@ -483,12 +492,9 @@ bool TfrmLogin::ConfereUsuario()
     if (!PrimeiraLinhaServidor(
             QStringLiteral("select USUARIO from GER_USUARIO_REVENDA where USUARIO = ") +
             QString::number(numero) + QStringLiteral(" and padrao = 'S'"))) {
-        const QString texto = QStringLiteral("[Erro 2009] Nenhuma Revenda vinculada a este "
-                                             "usuário. Comunique o administrador do sistema.");
-        if (bPvAutomatico)
-            GravaLinhaArquivo(kArquivoLog, texto);
-        else
-            MensagemDlg(texto, mtError, TMsgDlgButtons(mbOK), 0);
+        Avisa(QStringLiteral("[Erro 2009] Nenhuma Revenda vinculada a este usuário. Comunique o "
+                             "administrador do sistema."),
+              mtError);
         Cancela();
         return false;
     }
@@ -547,23 +553,18 @@ bool TfrmLogin::CompletaEntrada()
 
     const QString ipUsuario = Coluna(usuario, "IP");
     if (!bPbMenuLinhaComando && UsuarioJaLogado()) {
-        MensagemDlg(QStringLiteral("Usuário [%1] já está logado no sistema. Estação [%2]. Não é "
-                                   "permitido abrir nova sessão.")
-                        .arg(edtUsuario->text(), ipUsuario),
-                    mtWarning, TMsgDlgButtons(mbOK), 0);
+        Avisa(QStringLiteral("Usuário [%1] já está logado no sistema. Estação [%2]. Não é "
+                             "permitido abrir nova sessão.")
+                  .arg(edtUsuario->text(), ipUsuario),
+              mtWarning);
         Cancela();
         return false;
     }
     if (!ipUsuario.isEmpty() && Aplicacao->IP() != u"999.999.999.999" &&
-        ipUsuario != Aplicacao->IP()) {
-        const QString texto =
-            QStringLiteral("Usuário [%1] já está logado no sistema. Estação [%2].")
-                .arg(edtUsuario->text(), ipUsuario);
-        if (bPvAutomatico)
-            GravaLinhaArquivo(kArquivoLog, texto);
-        else
-            MensagemDlg(texto, mtWarning, TMsgDlgButtons(mbOK), 0);
-    }
+        ipUsuario != Aplicacao->IP())
+        Avisa(QStringLiteral("Usuário [%1] já está logado no sistema. Estação [%2].")
+                  .arg(edtUsuario->text(), ipUsuario),
+              mtWarning);
 
     QString ramal, modalidade, tipoMarca;
     int vendedor = 0, departamento = 0, mecanico = 0;
@@ -597,22 +598,22 @@ bool TfrmLogin::CompletaEntrada()
     try {
         dmFuncoesGerais->VerificaVersao(dta_compilacao);
         if (!dmGeral->EhBaseDeProducao() && Aplicacao->StatusUsuario() == u"A" && !agendado)
-            MensagemDlg(QStringLiteral(
-                            "Esta base é proveniente de uma restauração de backup, o que "
-                            "caracteriza ser uma base de testes.\r\nCaso ela seja uma base de "
-                            "testes, não é necessário fazer nada!\r\nPorém, se você restaurou um "
-                            "backup para o ambiente de produção, é necessário ativar ela como "
-                            "produção em: \r\n Configuração > Cadastros > Empresas e Revendas "
-                            "\r\n Aba Parâmetros > Troca de Senha / Banco de dados \r\n Clicar "
-                            "no botão [Ativar base como produção]"),
-                        mtWarning, TMsgDlgButtons(mbOK), 0);
+            Avisa(QStringLiteral(
+                      "Esta base é proveniente de uma restauração de backup, o que "
+                      "caracteriza ser uma base de testes.\r\nCaso ela seja uma base de "
+                      "testes, não é necessário fazer nada!\r\nPorém, se você restaurou um "
+                      "backup para o ambiente de produção, é necessário ativar ela como "
+                      "produção em: \r\n Configuração > Cadastros > Empresas e Revendas "
+                      "\r\n Aba Parâmetros > Troca de Senha / Banco de dados \r\n Clicar "
+                      "no botão [Ativar base como produção]"),
+                  mtWarning);
     } catch (const std::exception &e) {
         const QString erro = TextoDoErro(e);
-        MensagemDlg(erro.contains(QLatin1String("Classe não registrada"))
-                        ? QStringLiteral("Classe não Registrada, favor registrar as seguintes "
-                                         "DLL's:\r\nCapicom.dll, Msxml5.dll e Msxml6.dll")
-                        : erro,
-                    mtWarning, TMsgDlgButtons(mbOK), 0);
+        Avisa(erro.contains(QLatin1String("Classe não registrada"))
+                  ? QStringLiteral("Classe não Registrada, favor registrar as seguintes "
+                                   "DLL's:\r\nCapicom.dll, Msxml5.dll e Msxml6.dll")
+                  : erro,
+              mtWarning);
         return true;
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MessageDialogTypes.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -96,6 +98,9 @@ private:
     // The message of a refused step: to the log file in an automatic
     // sign-in (which then ends), else a warning.
     void Recusa(const QString &texto);
+    // A message of the sign-in: a line of the log file in an automatic
+    // sign-in, else a dialog of that kind with an OK button.
+    void Avisa(const QString &texto, TMsgDlgType tipo);
     // Ends the sign-in without success.
     void Cancela();
     void FechaUsuario();

@@ -20,6 +20,7 @@
 #include "udmGeralBD.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -36,6 +37,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 
 TfrmMenu *frmMenu = nullptr;
@@ -52,6 +54,16 @@ std::pair<QString, QString> Opcao(const QString &argumento)
 {
     const QStringList partes = argumento.split(u'=');
     return {partes.value(0).toUpper(), partes.size() > 1 ? partes[1] : QString()};
+}
+
+// A message of the update check. Nobody watches a scheduled run: there it
+// goes to the log of unattended runs instead of waiting on a dialog.
+void AvisaAtualizacao(const QString &texto, TMsgDlgType tipo)
+{
+    if (!Aplicacao->ProcessoLoginAutomatico().isEmpty())
+        GravaLinhaArquivo(QStringLiteral("logombril.txt"), texto);
+    else
+        MensagemDlg(texto, tipo, mbOK, 0);
 }
 
 } // namespace
@@ -237,7 +249,22 @@ void TfrmMenu::showEvent(QShowEvent *event)
     if (m_mostrada || TApplication::Instance()->Terminated())
         return;
     m_mostrada = true;
+    m_emFormShow = true;
+    struct TFimShow {
+        bool &emShow;
+        ~TFimShow() { emShow = false; }
+    } fim{m_emFormShow};
     FormShow();
+}
+
+void TfrmMenu::Fecha()
+{
+    if (m_emFormShow) {
+        QMetaObject::invokeMethod(
+            this, [this] { close(); }, Qt::QueuedConnection);
+        return;
+    }
+    close();
 }
 
 void TfrmMenu::FormShow()
@@ -306,10 +333,10 @@ bool TfrmMenu::VerificaNovaVersao()
     const QFileInfo atual(QCoreApplication::applicationFilePath());
     const QString pasta = Aplicacao->DirAtualizacao();
     if (pasta.isEmpty() || !QDir(pasta).exists()) {
-        MensagemDlg(QStringLiteral("Não foi possível localizar o diretório configurado para "
-                                   "verificar se há nova versão do Vorn DMS.\nConfigure-o para "
-                                   "poder utilizar o sistema."),
-                    mtConfirmation, mbOK, 0);
+        AvisaAtualizacao(QStringLiteral("Não foi possível localizar o diretório configurado para "
+                                        "verificar se há nova versão do Vorn DMS.\nConfigure-o "
+                                        "para poder utilizar o sistema."),
+                         mtConfirmation);
         return false;
     }
     // The folder text is expected to end with a path separator.
@@ -322,8 +349,9 @@ bool TfrmMenu::VerificaNovaVersao()
     if (QProcess::startDetached(atualizador, {candidato.absoluteFilePath(),
                                               atual.absoluteFilePath(), atual.fileName()}))
         return true;
-    MensagemDlg(QStringLiteral("[Erro 2099] Não foi possível realizar a atualização do Vorn DMS."),
-                mtError, mbOK, 0);
+    AvisaAtualizacao(
+        QStringLiteral("[Erro 2099] Não foi possível realizar a atualização do Vorn DMS."),
+        mtError);
     return false;
 }
 
@@ -331,6 +359,11 @@ void TfrmMenu::closeEvent(QCloseEvent *event)
 {
     FormClose();
     QMainWindow::closeEvent(event);
+    // The main window is the program: once it closed, the main loop ends
+    // even when some other window of the application is still open.
+    if (event->isAccepted() && QThread::currentThread()->loopLevel() > 0)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
 }
 
 void TfrmMenu::FormClose()

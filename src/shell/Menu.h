@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -98,9 +99,11 @@ public:
 
     // ---- Scheduled run ("/MEN" with "/PRO") -------------------------------------
     // Runs the saved report process of menu `menu` and the "/PRO" counter,
-    // then closes the main window. The row's last generation is stamped
-    // only once the report's button ran without error; with no saved
-    // process nothing runs and no dialog shows.
+    // then closes the main window, which ends the program. The row's last
+    // generation is stamped only once the report's button ran without
+    // error; with no saved process nothing runs and no dialog shows. Nobody
+    // watches the run: what goes wrong goes to "logombril.txt", and the
+    // program ends all the same.
     void ExecutaAgenda(const QString &menu);
 
     // ---- Right-click menu ----------------------------------------------------------
@@ -162,12 +165,22 @@ private:
     void FormPaint();
     // Ends the program: the application terminates and the window goes.
     void Encerra();
+    // Closes the main window, which ends the program. Inside the first
+    // show event the close waits for the main loop: a window closed there
+    // would be shown all the same once the event returns, and the loop
+    // that the close must end has not started yet.
+    void Fecha();
+    // The scheduled process of the agenda row in hand; `prefixo` begins
+    // its log lines, `reabre` reads the row again.
+    void ExecutaProcessoAgenda(int codigoMenu, int contador, const QString &prefixo,
+                               const std::function<void()> &reabre);
 
     QStringList m_argumentos;
     QMdiArea *m_mdi;
     QPointer<TForm1> m_form1;
     std::unique_ptr<TfrmLogin> m_frmLogin;
     bool m_mostrada = false;
+    bool m_emFormShow = false;
 };
 
 extern TfrmMenu *frmMenu;

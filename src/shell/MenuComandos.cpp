@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTextEdit>
@@ -58,6 +59,9 @@ bool CodigoAceito(int codigo)
         return (codigo >= 220005 && codigo <= 230000) || codigo >= 979999;
     }
 }
+
+// The log of unattended runs, beside the sign-in's messages.
+const QString kArquivoLogAgenda = QStringLiteral("logombril.txt");
 
 bool NaLista(const TIntList &lista, qint64 valor)
 {
@@ -129,7 +133,7 @@ void TfrmMenu::mniItemFixoClick(QObject *Sender)
         ExibeCorreio(Sender);
         break;
     case 19000:
-        close();
+        Fecha();
         break;
     case 982000:
         m_mdi->cascadeSubWindows();
@@ -460,6 +464,7 @@ void TfrmMenu::ExecutaAgenda(const QString &menu)
 {
     const int codigoMenu = menu.trimmed().toInt();
     const int contador = ProcessoLoginAutomatico.trimmed().toInt();
+    const QString prefixo = QStringLiteral("Agendamento [%1/%2]: ").arg(codigoMenu).arg(contador);
     TClientDataSet *agenda = dmGeral->cdsAgenda;
     auto abre = [&] {
         agenda->Close();
@@ -467,13 +472,26 @@ void TfrmMenu::ExecutaAgenda(const QString &menu)
         agenda->Params().ParamByName(QStringLiteral("Contador"))->SetAsInteger(contador);
         agenda->Open();
     };
-    abre();
-    // Without a saved process there is nothing to run, and nobody to
-    // answer a dialog.
-    if (agenda->IsEmpty()) {
-        close();
-        return;
+    // Nobody watches the run: a step that fails leaves its reason in the
+    // log, and the program ends all the same instead of waiting on an
+    // error message.
+    try {
+        abre();
+        // Without a saved process there is nothing to run, and nobody to
+        // answer a dialog.
+        if (!agenda->IsEmpty())
+            ExecutaProcessoAgenda(codigoMenu, contador, prefixo, abre);
+    } catch (const std::exception &e) {
+        GravaLinhaArquivo(kArquivoLogAgenda, prefixo + TextoDoErro(e));
     }
+    agenda->Close();
+    Fecha();
+}
+
+void TfrmMenu::ExecutaProcessoAgenda(int codigoMenu, int contador, const QString &prefixo,
+                                     const std::function<void()> &reabre)
+{
+    TClientDataSet *agenda = dmGeral->cdsAgenda;
     const QString formulario = Texto(agenda, "FORMULARIO");
     const QString painelNome = Texto(agenda, "PANEL");
     const QString botao = Texto(agenda, "BOTAO");
@@ -494,43 +512,53 @@ void TfrmMenu::ExecutaAgenda(const QString &menu)
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == formulario && !formulario.isEmpty())
                 form = w;
-    if (form) {
-        QWidget *painel =
-            form->objectName() == painelNome ? form : form->findChild<QWidget *>(painelNome);
+    if (!form)
+        return;
+    QWidget *painel =
+        form->objectName() == painelNome ? form : form->findChild<QWidget *>(painelNome);
+    if (painel) {
         dmFuncoesGerais->RestauraAgenda(form, painel, contador, codigoMenu);
         dmFuncoesGerais->AtualizaDatas(form, painel, periodo,
                                        ultima.isValid() ? ultima.date().startOfDay() : ultima);
         dmFuncoesGerais->GravaAgenda(form, painel, true, contador, codigoMenu, botao);
-        // The run counts only once its report was made: a button that
-        // fails leaves the last generation as it was, so the next run
-        // covers the same period.
-        bool gerou = false;
-        if (auto *b = form->findChild<QAbstractButton *>(botao)) {
-            try {
-                b->click();
-                gerou = true;
-            } catch (const std::exception &e) {
-                qWarning("Agenda %d/%d: %s", codigoMenu, contador, qPrintable(TextoDoErro(e)));
-            }
-        }
-        if (gerou) {
-            // Read again: the settings were saved back through another
-            // dataset.
-            abre();
-            if (!agenda->IsEmpty()) {
-                agenda->Edit();
-                agenda->FieldByName(QStringLiteral("ULTIMA_GERACAO"))
-                    ->SetAsDateTime(QDateTime(QDate::currentDate(), QTime::currentTime()));
-                agenda->Post();
-            }
-        }
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(form->parentWidget()))
-            sub->close();
-        else
-            form->close();
+    } else {
+        // The report still runs, with the settings its form opened with;
+        // the saved ones stay as they were for when the panel is back.
+        GravaLinhaArquivo(kArquivoLogAgenda,
+                          prefixo + QStringLiteral("o painel [%1] não existe no formulário [%2]; "
+                                                   "suas configurações não foram aplicadas.")
+                                        .arg(painelNome, formulario));
     }
-    agenda->Close();
-    close();
+    // The run counts only once its report was made: a button that fails
+    // leaves the last generation as it was, so the next run covers the
+    // same period.
+    bool gerou = false;
+    const QPointer<QWidget> formVivo(form);
+    if (auto *b = form->findChild<QAbstractButton *>(botao)) {
+        try {
+            b->click();
+            gerou = true;
+        } catch (const std::exception &e) {
+            GravaLinhaArquivo(kArquivoLogAgenda, prefixo + TextoDoErro(e));
+        }
+    }
+    if (gerou) {
+        // Read again: the settings were saved back through another dataset.
+        reabre();
+        if (!agenda->IsEmpty()) {
+            agenda->Edit();
+            agenda->FieldByName(QStringLiteral("ULTIMA_GERACAO"))
+                ->SetAsDateTime(QDateTime(QDate::currentDate(), QTime::currentTime()));
+            agenda->Post();
+        }
+    }
+    // The report's button may have closed its form already.
+    if (!formVivo)
+        return;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(form->parentWidget()))
+        sub->close();
+    else
+        form->close();
 }
 
 // ---- Right-click menu -----------------------------------------------------------------------

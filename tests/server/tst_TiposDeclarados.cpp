@@ -248,6 +248,20 @@ private slots:
                  QStringLiteral("revisto"));
     }
 
+    // An empty text the statement leaves as it was is no change either:
+    // SQLite may hand an empty value over without a buffer.
+    void anUnchangedEmptyTextIsKept()
+    {
+        QVERIFY(m_fixture->Seed(
+            QStringLiteral("INSERT INTO T_TIPOS (ID, SERIE, NOTA) VALUES (2, '', '');")));
+        QVERIFY2(Dml(*m_canal, QStringLiteral("update T_TIPOS set QTDE = 3 where ID = 2")),
+                 qPrintable(MensagemErro(*m_canal)));
+        QCOMPARE(Valor(QStringLiteral("select QTDE || '|' || SERIE || '|' || NOTA from T_TIPOS "
+                                      "where ID = 2"))
+                     .toString(),
+                 QStringLiteral("3||"));
+    }
+
     // The checks a table gets with the session's first write to it stay
     // when the transaction of that write is rolled back.
     void theChecksOutliveARolledBackTransaction()

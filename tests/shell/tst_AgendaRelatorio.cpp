@@ -2,6 +2,7 @@
 #include "ControlesTela.h"
 #include "DatePicker.h"
 #include "EditSelRegistro.h"
+#include "Exception.h"
 #include "TDBLookupComboBox.h"
 #include "TDataSet.h"
 #include "TDataSource.h"
@@ -230,6 +231,19 @@ private slots:
         QCOMPARE(r.jvlGrupo->LookupValue(), QStringLiteral("2"));
         QCOMPARE(r.jvlGrupo->text(), QStringLiteral("Dois"));
         QCOMPARE(r.esrMarca->Text(), QStringLiteral("VW"));
+    }
+
+    // Without its panel there are no settings to save: refused, and no row
+    // is written; deleting needs no panel.
+    void savingWithoutThePanelIsRefused()
+    {
+        TFormRelatorio r;
+        QVERIFY_THROWS_EXCEPTION(Exception, t->funcoes->GravaAgenda(&r.form, nullptr, true, 1, 900,
+                                                                    QStringLiteral("btnGerar")));
+        QCOMPARE(t->Valor(QStringLiteral("select count(*) from GER_AGENDAMENTO")).toInt(), 0);
+        t->funcoes->GravaAgenda(&r.form, r.pnl, true, 1, 900, QStringLiteral("btnGerar"));
+        t->funcoes->GravaAgenda(&r.form, nullptr, false, 1, 900, QStringLiteral("btnGerar"));
+        QCOMPARE(t->Valor(QStringLiteral("select count(*) from GER_AGENDAMENTO")).toInt(), 0);
     }
 
     void savingOffDeletesTheRowOnly()

@@ -206,8 +206,8 @@ private slots:
     }
 };
 
-// Outside a scheduled run the inventory count's message is still shown to
-// the person at the screen, and the sign-in is cancelled.
+// A sign-in typed at the screen: the inventory count's message is shown to
+// the person there, and the sign-in is cancelled.
 class TestEntradaContagemEstoqueNaTela : public QObject
 {
     Q_OBJECT
@@ -216,8 +216,14 @@ private slots:
     void thePersonIsTold()
     {
         TMenuTeste t;
-        QVERIFY(!t.Inicia(kContagemEstoque,
-                          {QStringLiteral("/usu=BETO"), QStringLiteral("/sen=") + kSenhaMenu}));
+        TVigia<TfrmLogin> janela([](TfrmLogin *d) {
+            QTest::keyClicks(d->edtSenha, kSenhaMenu);
+            QTest::keyClick(d->edtSenha, Qt::Key_Return);
+            if (d->isVisible())
+                d->reject();
+        });
+        QVERIFY(!t.Inicia(kContagemEstoque, {QStringLiteral("/usu=BETO")}));
+        QCOMPARE(janela.vistas, 1);
         QCOMPARE(t.Textos(), QStringList{kTextoContagem});
         QCOMPARE(LinhasLog(), QStringList());
     }

@@ -1,8 +1,11 @@
 #include "ControlesTela.h"
+#include "DBCheckBox.h"
 #include "DatePicker.h"
 #include "EConvertError.h"
+#include "EditNumero.h"
 #include "EditSelRegistro.h"
 #include "MAEdit.h"
+#include "TCalculadora.h"
 #include "TDBLookupComboBox.h"
 #include "TDataSet.h"
 #include "TDataSource.h"
@@ -12,6 +15,7 @@
 #include "TRadioGroup.h"
 #include "TestRegistry.h"
 #include "Variants.h"
+#include "cxCurrencyCalcEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -242,6 +246,96 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(
             EConvertError,
             TEstadoControles::Aplica(p.pnl, F::Tela, QStringLiteral("rdgTipo||x;;")));
+    }
+
+    // Which controls are kept follows the kinds of the text: a month/year
+    // edit is kept by its own visible flag, also on a tab page not in
+    // front, but not when it is hidden itself; a data-aware check box and
+    // the money edit are of no kind the text keeps, written or read.
+    void keptByKindAndByTheirOwnVisibleFlag_data()
+    {
+        QTest::addColumn<int>("forma");
+        QTest::addColumn<QString>("esperado");
+        // The number edit is an edit: kept as the text it shows.
+        QTest::newRow("screen") << int(F::Tela) << "edtNumero||%1;;";
+        QTest::newRow("scheduled report") << int(F::Agenda) << "edtNumero||%1;;meaFim||04/2024;;";
+    }
+    void keptByKindAndByTheirOwnVisibleFlag()
+    {
+        QFETCH(int, forma);
+        QFETCH(QString, esperado);
+        // The check box shows a field of a dataset row.
+        TDataSet dados;
+        dados.FieldDefs().Add(QStringLiteral("ATIVO"), ftString, 1);
+        dados.CreateDataSet();
+        dados.Append();
+        dados.FieldByName(QStringLiteral("ATIVO"))->SetAsString(QStringLiteral("N"));
+        dados.Post();
+        TDataSource fonte;
+        fonte.SetDataSet(&dados);
+        QWidget form;
+        auto *pnl = Novo<QWidget>(&form, "pnlFiltro");
+        (new QVBoxLayout(&form))->addWidget(pnl);
+        auto *layout = new QVBoxLayout(pnl);
+        auto *dbc = Novo<TDBCheckBox>(pnl, "dbcAtivo");
+        dbc->ValueChecked = QStringLiteral("S");
+        dbc->ValueUnchecked = QStringLiteral("N");
+        dbc->SetDataSource(&fonte);
+        dbc->SetDataField(QStringLiteral("ATIVO"));
+        auto *moeda = Novo<TcxMoedaEdit>(pnl, "cmeValor");
+        auto *numero = Novo<TEditNumero>(pnl, "edtNumero");
+        auto *abas = Novo<QTabWidget>(pnl, "pgcFiltro");
+        for (QWidget *w : {static_cast<QWidget *>(dbc), static_cast<QWidget *>(moeda),
+                           static_cast<QWidget *>(numero), static_cast<QWidget *>(abas)})
+            layout->addWidget(w);
+        auto *frente = new QWidget;
+        frente->setObjectName(QStringLiteral("tabGeral"));
+        auto *atras = new QWidget;
+        atras->setObjectName(QStringLiteral("tabPeriodo"));
+        auto *mesFim = Novo<TMesAnoEdit>(atras, "meaFim");
+        auto *mesOculto = Novo<TMesAnoEdit>(atras, "meaOculto");
+        mesOculto->hide();
+        abas->addTab(frente, QStringLiteral("Geral"));
+        abas->addTab(atras, QStringLiteral("Período"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QApplication::setActiveWindow(&form);
+        QCOMPARE(abas->currentWidget(), frente);
+
+        // The user ticks the box, types the amount, the number and the
+        // months (the page of the months then goes back behind).
+        QVERIFY(!dbc->isChecked());
+        QTest::mouseClick(dbc, Qt::LeftButton, {}, QPoint(6, dbc->height() / 2));
+        QVERIFY(dbc->isChecked());
+        QCOMPARE(dados.FieldByName(QStringLiteral("ATIVO"))->AsString(), QStringLiteral("S"));
+        moeda->setFocus();
+        QTest::keyClicks(moeda, QStringLiteral("1050"));
+        QCOMPARE(moeda->Value(), 10.5);
+        numero->setFocus();
+        QTest::keyClicks(numero, QStringLiteral("12"));
+        abas->setCurrentWidget(atras);
+        mesFim->SetText(QStringLiteral("04/2024"));
+        mesOculto->SetText(QStringLiteral("05/2024"));
+        abas->setCurrentWidget(frente);
+        QVERIFY(!mesFim->isVisible());
+
+        QVERIFY(numero->text().startsWith(QLatin1String("12")));
+
+        QString config;
+        TEstadoControles::Monta(pnl, F(forma), config);
+        QCOMPARE(config, esperado.arg(numero->text()));
+
+        // Read back: the two of no kind keep their state, the box the
+        // state of its field.
+        TEstadoControles::Aplica(
+            pnl, F(forma),
+            QStringLiteral("dbcAtivo||False;;cmeValor||99;;edtNumero||7;;meaFim||06/2024;;"));
+        QVERIFY(dbc->isChecked());
+        QCOMPARE(dados.FieldByName(QStringLiteral("ATIVO"))->AsString(), QStringLiteral("S"));
+        QCOMPARE(moeda->Value(), 10.5);
+        QCOMPARE(numero->text(), QStringLiteral("7"));
+        QCOMPARE(mesFim->currentText(),
+                 forma == int(F::Agenda) ? QStringLiteral("06/2024") : QStringLiteral("04/2024"));
     }
 
     void walksContainersDepthFirstAndOnlyInside()

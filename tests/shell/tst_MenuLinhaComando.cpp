@@ -124,9 +124,10 @@ private slots:
             Qt::ISODate);
         QVERIFY2(ultima >= antes && ultima <= QDateTime::currentDateTime(),
                  qPrintable(ultima.toString(Qt::ISODate)));
-        // The report form and the program closed.
+        // The report form closed, and the main window once the show event
+        // returned.
         QVERIFY(!r.form.isVisible());
-        QVERIFY(!t.menu->isVisible());
+        QTRY_VERIFY(!t.menu->isVisible());
     }
 
     void aScheduledRunWithoutItsRowEndsQuietly()
@@ -135,7 +136,7 @@ private slots:
         QVERIFY(t.Inicia(QString(), {QStringLiteral("/usu=BETO"), ArgSenha(),
                                      QStringLiteral("/MEN=982000"), QStringLiteral("/PRO=9")}));
         QCOMPARE(t.Textos(), QStringList());
-        QVERIFY(!t.menu->isVisible());
+        QTRY_VERIFY(!t.menu->isVisible());
         QCOMPARE(t.Linhas(QStringLiteral("select count(*) from GER_LOG_ACESSO_MENU")),
                  QStringList{QStringLiteral("0")});
     }

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "MenuTeste.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include <unistd.h>
+
+// The program itself, the one this build made, run as a child against a
+// real server, as a scheduler starts it: nobody answers a dialog, so a
+// dialog keeps it from ever ending. Its folder is the test's own: the
+// program (a hard link of the built one, so that its "ombril.ini" is the
+// one beside it here), "ombril.ini", "ConexaoCliente.dat", the update
+// folder and, once it ran, "logombril.txt" (its working directory).
+struct TProgramaTeste {
+    // Beside the test program: a hard link needs the same file system.
+    QTemporaryDir pasta{QCoreApplication::applicationDirPath() +
+                        QStringLiteral("/programa-XXXXXX")};
+    std::unique_ptr<TServerFixture> servidor;
+    QProcess processo;
+    QString saida; // what the program wrote on stderr and stdout
+
+    // The server with the menu tests' users plus `extra`, and the
+    // program's files; without `pastaAtualizacao` the configured update
+    // folder does not exist.
+    bool Prepara(const QString &extra, bool pastaAtualizacao = true)
+    {
+        if (!pasta.isValid())
+            return false;
+        servidor = std::make_unique<TServerFixture>();
+        if (!servidor->Seed(SementeMenu() + extra) || !servidor->Start())
+            return false;
+        const QString programa = QStringLiteral(OMBRIL_PROGRAM);
+        const QString copia = pasta.filePath(QFileInfo(programa).fileName());
+        if (::link(QFile::encodeName(programa).constData(), QFile::encodeName(copia).constData()) !=
+                0 &&
+            !QFile::copy(programa, copia))
+            return false;
+        if (pastaAtualizacao)
+            QDir(pasta.path()).mkpath(QStringLiteral("atualizacao"));
+        QFile i(pasta.filePath(QStringLiteral("ombril.ini")));
+        QFile d(pasta.filePath(QStringLiteral("ConexaoCliente.dat")));
+        if (!i.open(QIODevice::WriteOnly) || !d.open(QIODevice::WriteOnly))
+            return false;
+        i.write(pasta.path().toUtf8() + "\r\n");
+        d.write(QStringLiteral("[BANCODADOS]=DATASNAP\r\n[DATABASE]=AUXILIAR:127.0.0.1:%1\r\n"
+                               "[DIRATUALIZACAO]=%2/\r\n")
+                    .arg(servidor->Port())
+                    .arg(pasta.filePath(QStringLiteral("atualizacao")))
+                    .toUtf8());
+        processo.setProgram(copia);
+        return true;
+    }
+
+    // Starts the program with `argumentos` and waits, up to `prazo` ms, for
+    // it to end by itself. False when it is still running then (it is
+    // killed) or did not start.
+    bool Executa(const QStringList &argumentos, int prazo = 90000)
+    {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The program's own leaks at exit are not what these tests look at.
+        ambiente.insert(QStringLiteral("ASAN_OPTIONS"),
+                        ambiente.value(QStringLiteral("ASAN_OPTIONS")) +
+                            QStringLiteral(":detect_leaks=0"));
+        processo.setProcessEnvironment(ambiente);
+        processo.setWorkingDirectory(pasta.path());
+        processo.setProcessChannelMode(QProcess::MergedChannels);
+        processo.setArguments(argumentos);
+        processo.start();
+        if (!processo.waitForStarted(10000))
+            return false;
+        const bool terminou = processo.waitForFinished(prazo);
+        if (!terminou) {
+            processo.kill();
+            processo.waitForFinished(10000);
+        }
+        saida = QString::fromLocal8Bit(processo.readAll());
+        return terminou;
+    }
+
+    bool TerminouBem() const
+    {
+        return processo.exitStatus() == QProcess::NormalExit && processo.exitCode() == 0;
+    }
+
+    // The entries of "logombril.txt", each the text after its date and
+    // time (a text of several lines keeps its line breaks).
+    QStringList EntradasLog() const
+    {
+        QFile f(pasta.filePath(QStringLiteral("logombril.txt")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QString texto = QString::fromUtf8(f.readAll());
+        static const QRegularExpression inicio(
+            QStringLiteral("^\\[\\d\\d/\\d\\d/\\d{4}\\] \\[[^\\]\\r\\n]*\\] : "),
+            QRegularExpression::MultilineOption);
+        QStringList entradas;
+        qsizetype comeco = -1;
+        for (auto it = inicio.globalMatch(texto); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (comeco >= 0)
+                entradas << texto.mid(comeco, m.capturedStart() - comeco).chopped(2);
+            comeco = m.capturedEnd();
+        }
+        if (comeco >= 0)
+            entradas << (texto.endsWith(QLatin1String("\r\n")) ? texto.mid(comeco).chopped(2)
+                                                               : texto.mid(comeco));
+        return entradas;
+    }
+
+    // The rows of a query on the server's file, columns joined by "|".
+    QStringList Linhas(const QString &sql) const
+    {
+        auto db = servidor->OpenDatabase();
+        TSqlResult r;
+        if (const auto failure = SqlFailure([&] { db->Execute(sql, {}, &r); }))
+            return {QStringLiteral("<%1>").arg(failure->Message())};
+        QStringList linhas;
+        for (const auto &row : r.Rows) {
+            QStringList c;
+            for (const QVariant &v : row)
+                c << v.toString();
+            linhas << c.join(u'|');
+        }
+        return linhas;
+    }
+};

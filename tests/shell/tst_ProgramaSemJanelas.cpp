@@ -1,0 +1,209 @@
+#include "ProgramaTeste.h"
+
+#include "TestRegistry.h"
+
+#include <QDate>
+#include <QTest>
+
+// The program as a scheduler starts it, with its user and password on the
+// command line and nobody at the screen: a scheduled run ("/PRO" with
+// "/MEN") and the command that closes the main window end the program by
+// themselves, with its server session ended and its station address
+// cleared; every message of the automatic sign-in goes to "logombril.txt".
+// A dialog would wait for ever, so each case waits for the program's end
+// with a deadline.
+
+namespace
+{
+
+QString ArgSenha()
+{
+    return QStringLiteral("/sen=") + kSenhaMenu;
+}
+
+// The About box saved as a scheduled report of menu 999000, counter 5: its
+// settings come from panel `painel`, its button "Button1" makes the
+// report; last made ten days ago.
+QString AgendaSobre(const QString &painel)
+{
+    return QStringLiteral(
+               "INSERT INTO GER_AGENDAMENTO (MENU, CONTADOR, FORMULARIO, PANEL, BOTAO, PERIODO, "
+               "ULTIMA_GERACAO, DIRETORIO, EMAIL_DESTINO, CONFIGURACAO, FREQUENCIA) VALUES "
+               "(999000, 5, 'FrmSobre', '%1', 'Button1', 'AU', julianday('now', 'localtime', "
+               "'-10 days'), '.', '', 'edtAntigo||1;;', 'M');")
+        .arg(painel);
+}
+
+const QString kHoje = QDate::currentDate().toString(Qt::ISODate);
+
+} // namespace
+
+class TestProgramaAgendado : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theRunEndsByItself_data()
+    {
+        QTest::addColumn<QString>("painel");
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QStringList>("comandos");
+        QTest::addColumn<QString>("geracao");
+        QTest::addColumn<QString>("configuracao");
+        QTest::addColumn<QStringList>("log");
+        const QStringList usuario{QStringLiteral("/usu=BETO"), ArgSenha()};
+        // The report's panel holds no control the settings keep: saved
+        // back empty, and the run stamped today.
+        QTest::newRow("scheduled run")
+            << "tabBanco"
+            << usuario + QStringList{QStringLiteral("/MEN=999000"), QStringLiteral("/PRO=5")}
+            << QStringList{QStringLiteral("20|999000")} << kHoje << QString() << QStringList();
+        // The panel's settings are skipped with a log line; the report is
+        // still made.
+        QTest::newRow("scheduled run, panel unknown")
+            << "pnlNaoExiste"
+            << usuario + QStringList{QStringLiteral("/MEN=999000"), QStringLiteral("/PRO=5")}
+            << QStringList{QStringLiteral("20|999000")} << kHoje << "edtAntigo||1;;"
+            << QStringList{QStringLiteral(
+                   "Agendamento [999000/5]: o painel [pnlNaoExiste] não existe no formulário "
+                   "[FrmSobre]; suas configurações não foram aplicadas.")};
+        QTest::newRow("scheduled run without its saved row")
+            << "tabBanco"
+            << usuario + QStringList{QStringLiteral("/MEN=999000"), QStringLiteral("/PRO=9")}
+            << QStringList() << "old"
+            << "edtAntigo||1;;" << QStringList();
+        QTest::newRow("the command that closes the main window")
+            << "tabBanco" << usuario + QStringList{QStringLiteral("/MEN=19000")}
+            << QStringList{QStringLiteral("20|19000")} << "old"
+            << "edtAntigo||1;;" << QStringList();
+    }
+    void theRunEndsByItself()
+    {
+        QFETCH(QString, painel);
+        QFETCH(QStringList, argumentos);
+        QFETCH(QStringList, comandos);
+        QFETCH(QString, geracao);
+        QFETCH(QString, configuracao);
+        QFETCH(QStringList, log);
+        TProgramaTeste p;
+        QVERIFY(p.Prepara(AgendaSobre(painel)));
+        QVERIFY2(p.Executa(argumentos), qPrintable(p.saida));
+        QVERIFY2(p.TerminouBem(), qPrintable(p.saida));
+        // Signed in and ran what it was asked.
+        QCOMPARE(p.Linhas(QStringLiteral("select USUARIO, MENU from GER_LOG_ACESSO_MENU")),
+                 comandos);
+        const QString ultima =
+            p.Linhas(QStringLiteral("select date(ULTIMA_GERACAO) from GER_AGENDAMENTO")).value(0);
+        if (geracao == u"old")
+            QVERIFY2(ultima < kHoje, qPrintable(ultima));
+        else
+            QCOMPARE(ultima, geracao);
+        QCOMPARE(p.Linhas(QStringLiteral("select CONFIGURACAO from GER_AGENDAMENTO")),
+                 QStringList{configuracao});
+        QCOMPARE(p.EntradasLog(), log);
+        // The main window closed: the station address is cleared; the
+        // connection went with the program, and its session with it.
+        QCOMPARE(p.Linhas(QStringLiteral("select coalesce(IP, '<null>') from GER_USUARIO where "
+                                         "USUARIO = 20")),
+                 QStringList{QStringLiteral("<null>")});
+        QTRY_COMPARE_WITH_TIMEOUT(
+            p.Linhas(QStringLiteral("select count(*) from GER_SESSAO_USUARIO where USUARIO = 20")),
+            QStringList{QStringLiteral("0")}, 20000);
+    }
+};
+
+class TestProgramaEntradaLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void messagesGoToTheLog_data()
+    {
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<bool>("pastaAtualizacao");
+        QTest::addColumn<QStringList>("log");
+        // Whether the sign-in completed and the command of "/MEN" ran.
+        QTest::addColumn<bool>("entrou");
+        const QStringList fecha{QStringLiteral("/usu=BETO"), ArgSenha(),
+                                QStringLiteral("/MEN=19000")};
+        QTest::newRow("month-end conversion pending")
+            << "UPDATE GER_DBVERSAO SET ATUALIZADO = 'N';" << fecha << true
+            << QStringList{QStringLiteral(
+                   "Para continuar, é necessário rodar o conversor de encerramento mensal.\r\n"
+                   "Execute o programa <ConversorEncerramento.exe>, para concluir o processo.")}
+            << false;
+        // UNICA keeps one session of this program, still valid, at
+        // station 10.0.0.9; no menu command, so the check is made.
+        QTest::newRow("single session open elsewhere")
+            << QStringLiteral(
+                   "UPDATE GER_USUARIO SET SENHA = '%1' WHERE USUARIO = 12;"
+                   "INSERT INTO GER_SESSAO_USUARIO (USUARIO, EMPRESA, REVENDA, NOME_APLICATIVO, "
+                   "DTA_VALIDADE, ACERTA_ESTOQUE) VALUES (12, 1, 1, 'ombril', julianday('now', "
+                   "'localtime', '+1 day'), 'N');")
+                   .arg(DLL_Cript(kSenhaMenu))
+            << QStringList{QStringLiteral("/usu=UNICA"), ArgSenha()} << true
+            << QStringList{QStringLiteral("Usuário [UNICA] já está logado no sistema. Estação "
+                                          "[10.0.0.9]. Não é permitido abrir nova sessão.")}
+            << false;
+        QTest::newRow("signed in at another station")
+            << "UPDATE GER_USUARIO SET IP = '10.0.0.8' WHERE USUARIO = 20;" << fecha << true
+            << QStringList{QStringLiteral(
+                   "Usuário [BETO] já está logado no sistema. Estação [10.0.0.8].")}
+            << true;
+        QTest::newRow("inventory count running")
+            << "UPDATE GER_SESSAO_USUARIO SET ACERTA_ESTOQUE = 'S' WHERE USUARIO = 12;" << fecha
+            << true
+            << QStringList{QStringLiteral(
+                   "O usuário Unica está executando o processo de Apuração de quantidades e "
+                   "saldos do estoque, para todo o estoque. Login cancelado.")}
+            << false;
+        QTest::newRow("a restored copy of the database")
+            << "UPDATE GER_EMPRESA SET BASE_PRODUCAO = 'OUTRA' WHERE EMPRESA = 1;" << fecha << true
+            << QStringList{QStringLiteral(
+                   "Esta base é proveniente de uma restauração de backup, o que caracteriza ser "
+                   "uma base de testes.\r\nCaso ela seja uma base de testes, não é necessário "
+                   "fazer nada!\r\nPorém, se você restaurou um backup para o ambiente de "
+                   "produção, é necessário ativar ela como produção em: \r\n Configuração > "
+                   "Cadastros > Empresas e Revendas \r\n Aba Parâmetros > Troca de Senha / "
+                   "Banco de dados \r\n Clicar no botão [Ativar base como produção]")}
+            << true;
+        QTest::newRow("the server refuses the program's version")
+            << "INSERT INTO GER_VERSAO_PROGRAMA (PROGRAMA, VERSAO_MINIMA) VALUES ('OMBRIL', "
+               "'01/01/2099 - 00:00');"
+            << fecha << true
+            << QStringList{QStringLiteral(
+                   "A versão 28/03/2026 - 04:17 do programa OMBRIL está desatualizada: este "
+                   "servidor de aplicação aceita a versão 01/01/2099 - 00:00 ou mais nova. "
+                   "Atualize o programa.")}
+            << false;
+        QTest::newRow("scheduled run, update folder missing")
+            << AgendaSobre(QStringLiteral("tabBanco"))
+            << QStringList{QStringLiteral("/usu=BETO"), ArgSenha(), QStringLiteral("/MEN=999000"),
+                           QStringLiteral("/PRO=5")}
+            << false
+            << QStringList{QStringLiteral("Não foi possível localizar o diretório configurado "
+                                          "para verificar se há nova versão do Vorn DMS.\n"
+                                          "Configure-o para poder utilizar o sistema.")}
+            << true;
+    }
+    void messagesGoToTheLog()
+    {
+        QFETCH(QString, extra);
+        QFETCH(QStringList, argumentos);
+        QFETCH(bool, pastaAtualizacao);
+        QFETCH(QStringList, log);
+        QFETCH(bool, entrou);
+        TProgramaTeste p;
+        QVERIFY(p.Prepara(extra, pastaAtualizacao));
+        QVERIFY2(p.Executa(argumentos), qPrintable(p.saida));
+        QVERIFY2(p.TerminouBem(), qPrintable(p.saida));
+        QCOMPARE(p.EntradasLog(), log);
+        QCOMPARE(p.Linhas(QStringLiteral("select count(*) from GER_LOG_ACESSO_MENU")),
+                 QStringList{entrou ? QStringLiteral("1") : QStringLiteral("0")});
+    }
+};
+
+OMBRIL_TEST(TestProgramaAgendado)
+OMBRIL_TEST(TestProgramaEntradaLog)
+#include "tst_ProgramaSemJanelas.moc"
