@@ -6,6 +6,7 @@
 #include "EServerError.h"
 #include "ESqliteError.h"
 #include "KeyList.h"
+#include "TChavesEstrangeiras.h"
 #include "TDeclaredTypes.h"
 #include "TParams.h"
 #include "TServerCall.h"
@@ -239,6 +240,12 @@ bool TdmConexaoServer::Executa(TSqliteDatabase &db, const QString &sql, TSqlResu
         db.Execute(sql, params, result);
         return true;
     } catch (const ESqliteError &e) {
+        // SQLite does not say which reference a foreign key missed: the
+        // user is told the table and columns.
+        if (e.Code() == SQLITE_CONSTRAINT_FOREIGNKEY)
+            if (const QString detalhe = TChavesEstrangeiras::Descreve(db, sql, params);
+                !detalhe.isEmpty())
+                return Falha(e.Message() + QStringLiteral(": ") + detalhe);
         return Falha(e.Message());
     }
 }

@@ -1,5 +1,6 @@
 #include "TdmGeralServer.h"
 
+#include "CriterioSenha.h"
 #include "EServerError.h"
 #include "TFailedPasswordThrottle.h"
 #include "TGuardaSenhas.h"
@@ -46,9 +47,8 @@ bool TdmGeralServer::SenhaConfere(qint32 usuario, const QString &senha)
     const TSqlResult criterio =
         Run(QStringLiteral("select CRITERIO_SEGURANCA_SENHA from GER_REVENDA "
                            "where EMPRESA = 1 and REVENDA = 1"));
-    const QVariant valor = criterio.Rows.value(0).value(0);
-    const int forca = valor.isValid() ? valor.toString().trimmed().toInt() : 0;
-    if (forca == 0)
+    // Read as the client reads it for the strength check.
+    if (CriterioSegurancaSenha(criterio.Rows.value(0).value(0)) == 0)
         return guardada.toUpper() == senha.toUpper();
     return guardada == senha;
 }

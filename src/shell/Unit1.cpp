@@ -17,13 +17,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 
@@ -339,6 +343,57 @@ void TForm1::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_centrada || event->spontaneous())
+        return;
+    m_centrada = true;
+    // The frame places a new child window as it shows it, after this
+    // event: the screen moves once that is done.
+    QTimer::singleShot(0, this, [this] { CentralizaNaJanelaPrincipal(); });
+}
+
+QWidget *TForm1::Janela()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        return sub;
+    return this;
+}
+
+void TForm1::CentralizaNaJanelaPrincipal()
+{
+    QWidget *janela = Janela();
+    QWidget *area = janela->parentWidget();
+    if (!area)
+        return; // a window of its own: no main window to centre on
+    QWidget *principal = area->window();
+    if (principal != m_principal) {
+        if (m_principal)
+            m_principal->removeEventFilter(this);
+        m_principal = principal;
+        principal->installEventFilter(this);
+    }
+    const QPoint centro = area->mapFromGlobal(principal->mapToGlobal(principal->rect().center()));
+    // Inside the frame: a screen larger than the main window keeps its top
+    // left corner in view.
+    janela->move(std::max(0, centro.x() - janela->width() / 2),
+                 std::max(0, centro.y() - janela->height() / 2));
+    m_posicaoCentrada = janela->pos();
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_principal && event->type() == QEvent::Resize &&
+        Janela()->pos() == m_posicaoCentrada)
+        // Once the frame inside has taken the new size.
+        QTimer::singleShot(0, this, [this] {
+            if (Janela()->pos() == m_posicaoCentrada)
+                CentralizaNaJanelaPrincipal();
+        });
+    return QWidget::eventFilter(watched, event);
+}
+
 void TForm1::btnSairClick()
 {
     // Inside the main window's frame the child window closes with the
@@ -384,8 +439,10 @@ QStringList TForm1::MontaValoresInsert(const TDataSet *ds)
             break;
         case ftFloat:
         case ftCurrency:
-            // The shortest text that reads back as the same double.
-            valores << QString::number(f->AsFloat(), 'g', 17);
+            // The shortest text that reads back as the same double: 10.29 is
+            // written 10.29, which a decimal column keeps as the number the
+            // header holds, not 10.289999999999999.
+            valores << QString::number(f->AsFloat(), 'g', QLocale::FloatingPointShortest);
             break;
         case ftBCD:
         case ftFMTBcd:
@@ -735,7 +792,12 @@ void TForm1::ExecutaTroca(TDataSet *capa, const QString &sqlItem, const QString 
         }
     }
     muda("fat_movimento_item", kGeral, kGeral, C);
-    muda("fat_movimento_desc_livre", kGeral, kGeral, C);
+    // A series with a comma moves its free-text lines here; every series
+    // moves them with the parked rows below (the same statement, as the
+    // series is compared exactly, so whichever runs first moves them and
+    // the other finds none).
+    if (edtSerie->text().contains(u','))
+        muda("fat_movimento_desc_livre", kGeral, kGeral, C);
     muda("fat_movimento_veiculo", kGeral, kGeral, C);
     muda("fat_movimento_servico", kGeral, kGeral, C);
 
@@ -799,9 +861,13 @@ void TForm1::ExecutaTroca(TDataSet *capa, const QString &sqlItem, const QString 
           "FCA_NFSE", "FAT_PARAMETROS_IMPORTACAO_XML", "TOY_RECEBIMENTO_NFE",
           "JUN_MOVIMENTO_ESTOQUE", "SIS_LOG_DETALHADO", "PEC_MOV_GEST_DESCARTE"})
         muda(t, kGeral, kGeral, P);
+    muda("FAT_MOVIMENTO_DESC_LIVRE", kGeral, kGeral, C);
     muda("fat_movimento_impostos", kGeral, kGeral, P);
     muda("GMA_RELACAO_PEDIDO_NOTA", kGeral, kGeral, P);
     muda("Gma_Relacao_Solicitacao_Nota", kGeral, kGeral, P);
+    // The free-text lines' move once more; with the lines already at the
+    // new key it finds none and changes nothing.
+    muda("FAT_MOVIMENTO_DESC_LIVRE", kGeral, kGeral, C);
     for (const auto &r : kOutrasReferencias)
         muda(r.Tabela, *r.Colunas, *r.Colunas, P);
 
@@ -812,6 +878,11 @@ void TForm1::ExecutaTroca(TDataSet *capa, const QString &sqlItem, const QString 
     apaga("fat_movimento_veiculo", P);
     apaga("fat_movimento_servico", P);
     apaga("fat_movimento_capa", P);
+    // The relation rows under the old key and counter move once more
+    // before the old header goes; after the moves above none is left, and
+    // the statements change nothing.
+    muda("GMA_RELACAO_PEDIDO_NOTA", kGeral, kGeral, C);
+    muda("Gma_Relacao_Solicitacao_Nota", kGeral, kGeral, C);
     if (!Erro) {
         const int antes = capas(v, C);
         apaga("fat_movimento_capa", C);
@@ -902,13 +973,9 @@ void TForm1::btnTrocContClick()
                                          "da nota fiscal informada"),
                           mtWarning);
         }
-        if (iPvContatoAnt <= 0) {
-            transacao.Desfaz();
-            return Mostra(QStringLiteral("A nota fiscal informada não possui contato para ser "
-                                         "trocado"),
-                          mtWarning);
-        }
-        if (iPvContatoNovo <= 0) {
+        // An invoice without a contact (null or 0) is left as it is, and
+        // nothing is said.
+        if (iPvContatoAnt <= 0 || iPvContatoNovo <= 0) {
             transacao.Desfaz();
             return;
         }

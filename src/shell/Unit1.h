@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 class QCloseEvent;
+class QShowEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -68,8 +71,25 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The first showing centres the screen on the main window.
+    void showEvent(QShowEvent *event) override;
+    // The main window's resizes while the screen stays where it was put
+    // (the window system maximises the main window after it has shown its
+    // first child) keep it centred.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool m_centrada = false;
+    // Where the screen was put and the main window it was centred on.
+    QPoint m_posicaoCentrada;
+    QPointer<QWidget> m_principal;
+    // The screen's window: its child window in the main window's frame, or
+    // the screen itself.
+    QWidget *Janela();
+    // Puts the screen's window with its centre on the main window's
+    // centre, inside the frame.
+    void CentralizaNaJanelaPrincipal();
+
     // The column names of the dataset's fields, in field order.
     static QStringList MontaCamposInsert(const TDataSet *ds);
     // The SQL literal of every field of the dataset's current row, in field

@@ -1,5 +1,6 @@
 #include "udmSenhaFrm.h"
 
+#include "CriterioSenha.h"
 #include "PrimeiraLinhaServidor.h"
 #include "TClientDataSet.h"
 #include "TDataSource.h"
@@ -44,7 +45,9 @@ std::unique_ptr<TPreparaSenhaResposta> TdmSenhaFrm::PreparaSenha()
         return resposta;
     }
     if (linha) {
-        resposta->ForcaSenha = Numero(*linha, "CRITERIO_SEGURANCA_SENHA");
+        // Read as the server reads it for the case of the current password.
+        resposta->ForcaSenha =
+            CriterioSegurancaSenha(linha->value(QStringLiteral("CRITERIO_SEGURANCA_SENHA")));
         resposta->UsaControleSenhas =
             linha->value(QStringLiteral("USA_CONTROLE_SENHAS")).toString();
         resposta->NroSenhas = Numero(*linha, "NRO_SENHAS_UTILIZADAS");

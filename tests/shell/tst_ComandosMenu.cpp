@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
@@ -294,6 +296,26 @@ private slots:
         fechar->trigger();
         QCOMPARE(t->menu->mdiArea()->subWindowList().size(), 0);
         QCOMPARE(Log(984000), UmaVez());
+    }
+
+    // The invoice screen opens centred on the main window, the first time
+    // and when it is opened again.
+    void theInvoiceScreenOpensCentredOnTheMainWindow()
+    {
+        const auto centrada = [this] {
+            auto *sub = qobject_cast<QMdiSubWindow *>(t->menu->Form1()->parentWidget());
+            if (!sub)
+                return false;
+            const QPoint tela = sub->mapToGlobal(sub->rect().center());
+            const QPoint principal = t->menu->mapToGlobal(t->menu->rect().center());
+            return (tela - principal).manhattanLength() <= 2;
+        };
+        QTRY_VERIFY(centrada());
+        t->menu->mdiArea()->closeAllSubWindows();
+        QTRY_VERIFY(!t->menu->Form1());
+        t->menu->Abretelaprograma1->trigger();
+        QVERIFY(t->menu->Form1());
+        QTRY_VERIFY(centrada());
     }
 
     void theRightClickMenu()

@@ -310,6 +310,9 @@ private slots:
         QTest::newRow("criterion, same case") << "2" << kSenhaTeste << true;
         QTest::newRow("criterion, other case") << "2"
                                                << "SEGREDO1" << false;
+        // Read as the password change reads it: 1.0 is a criterion.
+        QTest::newRow("criterion written 1.0, other case") << "1.0"
+                                                           << "SEGREDO1" << false;
         QTest::newRow("empty") << "0"
                                << "" << false;
     }

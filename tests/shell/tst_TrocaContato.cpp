@@ -99,11 +99,24 @@ private slots:
             << ""
             << "Novo contato não existe ou não pertence ao mesmo cliente da nota fiscal informada"
             << int(mtWarning);
+        // An invoice without a contact: nothing shown, nothing written.
         QTest::newRow("invoice without a contact")
             << "1"
             << "2"
             << "UPDATE FAT_MOVIMENTO_CAPA SET CONTATO = NULL WHERE NUMERO_NOTA_FISCAL = 100;"
-            << "A nota fiscal informada não possui contato para ser trocado" << int(mtWarning);
+            << "" << 0;
+        QTest::newRow("invoice with contact 0")
+            << "1"
+            << "2"
+            << "UPDATE FAT_MOVIMENTO_CAPA SET CONTATO = 0 WHERE NUMERO_NOTA_FISCAL = 100;"
+            << "" << 0;
+        // The new contact is checked all the same.
+        QTest::newRow("invoice without a contact, another customer's contact")
+            << "1"
+            << "3"
+            << "UPDATE FAT_MOVIMENTO_CAPA SET CONTATO = NULL WHERE NUMERO_NOTA_FISCAL = 100;"
+            << "Novo contato não existe ou não pertence ao mesmo cliente da nota fiscal informada"
+            << int(mtWarning);
         QTest::newRow("update refused")
             << "1"
             << "2"
@@ -130,10 +143,14 @@ private slots:
         t->DigitaChave(QStringLiteral("1"), contador);
         TTrocaNotaTeste::Digita(t->tela->edtContato, contato);
         t->Clica(t->tela->btnTrocCont);
-        QCOMPARE(t->dialogos.size(), 1);
-        QVERIFY2(t->dialogos.first().Text.startsWith(mensagem),
-                 qPrintable(t->dialogos.first().Text));
-        QCOMPARE(int(t->dialogos.first().Kind), tipo);
+        if (mensagem.isEmpty()) {
+            QCOMPARE(t->Mensagens(), QStringList());
+        } else {
+            QCOMPARE(t->dialogos.size(), 1);
+            QVERIFY2(t->dialogos.first().Text.startsWith(mensagem),
+                     qPrintable(t->dialogos.first().Text));
+            QCOMPARE(int(t->dialogos.first().Kind), tipo);
+        }
         QCOMPARE(t->Foto(), antes);
         QVERIFY(!t->conexao->EmTransacao());
     }

@@ -227,6 +227,191 @@ private slots:
         QCOMPARE(t->Foto(), depois);
     }
 
+    // The writes of a key change, as the server's trace holds them, in
+    // their order: each as its verb, its table and the counter test that
+    // ends its condition. The free-text lines move with the parked rows and
+    // once more after them, and a second time before the parking for a
+    // series with a comma; the relation tables move once more before the
+    // old header goes.
+    void theWritesRunInTheirOrder_data()
+    {
+        QTest::addColumn<QString>("serie");
+        QTest::newRow("plain series") << "1";
+        QTest::newRow("series with a comma") << "U,1";
+    }
+    void theWritesRunInTheirOrder()
+    {
+        QFETCH(QString, serie);
+        t = std::make_unique<TTrocaNotaTeste>();
+        QVERIFY(t->Inicia(serie));
+        t->conexao->HabilitaMonitor(true);
+        t->DigitaChave(serie);
+        TTrocaNotaTeste::Digita(t->tela->edtNovaNota, QStringLiteral("300"));
+        t->Clica(t->tela->btnGerar);
+        QCOMPARE(t->Mensagens(), QStringList{QStringLiteral("Processo Encerrado")});
+
+        static const QRegularExpression escrita(
+            QStringLiteral(R"(^(update|delete from)\s+(\w+)\s.*\s(\w+)\s*=\s*(\d+)\s*$)"),
+            QRegularExpression::CaseInsensitiveOption |
+                QRegularExpression::DotMatchesEverythingOption);
+        QStringList feitas;
+        for (const QString &sql : t->Comandos(QString())) {
+            const QRegularExpressionMatch m = escrita.match(sql);
+            if (!m.hasMatch() ||
+                m.captured(2).startsWith(QLatin1String("GER_"), Qt::CaseInsensitive))
+                continue;
+            feitas << QStringLiteral("%1 %2 %3=%4")
+                          .arg(m.captured(1).toLower(), m.captured(2).toLower(),
+                               m.captured(3).toLower(), m.captured(4));
+        }
+
+        QStringList esperadas;
+        const auto muda = [&](const char *tabela, const char *coluna, int contador) {
+            esperadas << QStringLiteral("update %1 %2=%3")
+                             .arg(QLatin1String(tabela), QLatin1String(coluna))
+                             .arg(contador);
+        };
+        const auto apaga = [&](const char *tabela, int contador) {
+            esperadas << QStringLiteral("delete from %1 contador=%2")
+                             .arg(QLatin1String(tabela))
+                             .arg(contador);
+        };
+        const char *const referencias[] = {
+            "vwb_pedido_recebido",         "vei_retorno",
+            "ofi_ficha_locacao",           "loc_contrato_movimento",
+            "cmc_movimento_requisicao",    "vwb_pedido_terceiro",
+            "vwb_pedido_pendente",         "fat_movimento_nfe",
+            "fat_movimento_nfe_historico", "fat_nfe_evento",
+            "fat_movimento_impostos",      "vei_pedido",
+            "gma_relacao_pedido_nota",     "gma_relacao_solicitacao_nota",
+            "fat_notas_vendedor",          "ofi_ficha_movimento"};
+        const char *const maisReferencias[] = {"vwb_pedido",
+                                               "vei_ficha_individual_veiculo",
+                                               "vwb_venda_normal_nf",
+                                               "vei_nota_frete",
+                                               "fca_nfse",
+                                               "fat_parametros_importacao_xml",
+                                               "toy_recebimento_nfe",
+                                               "jun_movimento_estoque",
+                                               "sis_log_detalhado",
+                                               "pec_mov_gest_descarte"};
+        const char *const veiculo[] = {"contador_nfentrada", "contador_nfsaida",
+                                       "contador_nffrete"};
+        const std::pair<const char *, const char *> outras[] = {
+            {"pec_armazenagem", "contador"},
+            {"pec_peca_duas_tributacoes", "contador"},
+            {"fat_movimento_item_referencia", "contador"},
+            {"fat_movimento_item_referencia", "ref_contador"},
+            {"ofi_orcamento_maistrib", "contador_e"},
+            {"ofi_peca_os_maistrib", "contador_e"},
+            {"pec_peca_balcao", "contador_e"},
+            {"fat_movimento_item", "contador_referencial_armaz"},
+            {"ofi_peca_os", "contador_referencial_armaz"},
+            {"pec_peca_balcao", "contador_referencial_armaz"}};
+        // Everything that points at the invoice, to the parking counter.
+        for (const char *r : referencias)
+            muda(r, "contador", 1);
+        for (const char *c : veiculo)
+            muda("vei_veiculo", c, 1);
+        for (const char *r : maisReferencias)
+            muda(r, "contador", 1);
+        for (const auto &[tabela, coluna] : outras)
+            muda(tabela, coluna, 1);
+        // The new header and the invoice's own rows.
+        muda("fat_movimento_capa", "contador", 99998);
+        muda("fat_movimento_item", "contador", 1);
+        if (serie.contains(u','))
+            muda("fat_movimento_desc_livre", "contador", 1);
+        muda("fat_movimento_veiculo", "contador", 1);
+        muda("fat_movimento_servico", "contador", 1);
+        // Invoice 200's reference, cleared and set again.
+        muda("fat_movimento_capa", "contador", 1);
+        muda("fat_movimento_capa", "contador", 1);
+        muda("gma_relacao_pedido_nota", "contador", 1);
+        muda("gma_relacao_solicitacao_nota", "contador", 1);
+        // What was parked, to the new key.
+        for (const char *r :
+             {"ofi_ficha_locacao", "loc_contrato_movimento", "cmc_movimento_requisicao",
+              "vwb_pedido_recebido", "vwb_pedido_terceiro", "vei_retorno", "vwb_pedido_pendente",
+              "fat_movimento_nfe", "fat_movimento_nfe_historico", "fat_nfe_evento", "vei_pedido",
+              "fat_notas_vendedor", "ofi_ficha_movimento"})
+            muda(r, "contador", 99999);
+        for (const char *c : veiculo)
+            muda("vei_veiculo", c, 99999);
+        for (const char *r : maisReferencias)
+            muda(r, "contador", 99999);
+        muda("fat_movimento_desc_livre", "contador", 1);
+        muda("fat_movimento_impostos", "contador", 99999);
+        muda("gma_relacao_pedido_nota", "contador", 99999);
+        muda("gma_relacao_solicitacao_nota", "contador", 99999);
+        muda("fat_movimento_desc_livre", "contador", 1);
+        for (const auto &[tabela, coluna] : outras)
+            muda(tabela, coluna, 99999);
+        // The parked copies, the relation tables once more, the old header.
+        for (const char *c :
+             {"fat_movimento_desc_livre", "fat_movimento_item", "fat_movimento_veiculo",
+              "fat_movimento_servico", "fat_movimento_capa"})
+            apaga(c, 99999);
+        muda("gma_relacao_pedido_nota", "contador", 1);
+        muda("gma_relacao_solicitacao_nota", "contador", 1);
+        apaga("fat_movimento_capa", 1);
+        QCOMPARE(feitas, esperadas);
+    }
+
+    // The header's numbers go into its copies as the shortest text that
+    // reads back as the same number: a decimal column of the database keeps
+    // what it is written, and 10.289999999999999 is not 10.29 there.
+    void headerNumbersAreCopiedInTheirShortestForm()
+    {
+        t = std::make_unique<TTrocaNotaTeste>();
+        QVERIFY(t->Inicia(QStringLiteral("1"),
+                          QStringLiteral("UPDATE FAT_MOVIMENTO_CAPA SET FATOR = 10.29 WHERE "
+                                         "NUMERO_NOTA_FISCAL = 100;")));
+        t->conexao->HabilitaMonitor(true);
+        t->DigitaChave(QStringLiteral("1"));
+        TTrocaNotaTeste::Digita(t->tela->edtNovaNota, QStringLiteral("300"));
+        t->Clica(t->tela->btnGerar);
+        QCOMPARE(t->Mensagens(), QStringList{QStringLiteral("Processo Encerrado")});
+
+        const QStringList copias = t->Comandos(QStringLiteral("insert into fat_movimento_capa "));
+        QCOMPARE(copias.size(), 2); // parked and new
+        // FATOR (FLOAT, kept as given) ends the column list; PESO_LIQUIDO
+        // (1.2345) stands before it.
+        static const QRegularExpression fim(QStringLiteral(R"(, 1\.2345, 10\.29\)$)"));
+        static const QRegularExpression longo(QStringLiteral(R"(\d\.\d{15,})"));
+        for (const QString &sql : copias) {
+            QVERIFY2(fim.match(sql).hasMatch(), qPrintable(sql.right(120)));
+            QVERIFY2(!longo.match(sql).hasMatch(), qPrintable(sql.right(300)));
+        }
+        QCOMPARE(t->Valor(QStringLiteral("select FATOR from FAT_MOVIMENTO_CAPA where "
+                                         "NUMERO_NOTA_FISCAL = 300"))
+                     .toDouble(),
+                 10.29);
+    }
+
+    // A new key that a foreign key refuses: the change goes back whole and
+    // the user is told which reference would have been left without its
+    // row.
+    void aNewKeyAForeignKeyRefusesIsNamed()
+    {
+        t = std::make_unique<TTrocaNotaTeste>();
+        QVERIFY(t->Inicia(QStringLiteral("1")));
+        const QStringList antes = t->Foto();
+        t->DigitaChave(QStringLiteral("1"));
+        // No such transaction type: the stored-goods sale cannot follow.
+        TTrocaNotaTeste::Digita(t->tela->edtNovaTransacao, QStringLiteral("X99"));
+        t->Clica(t->tela->btnGerar);
+        QCOMPARE(t->Mensagens(),
+                 (QStringList{QStringLiteral("Erro ao efetuar troca: FOREIGN KEY constraint "
+                                             "failed: PEC_ARMAZENAGEM (TIPO_TRANSACAO) não "
+                                             "encontra a linha a que se refere em "
+                                             "FAT_TIPO_TRANSACAO (TIPO_TRANSACAO)"),
+                              QStringLiteral("Processo Encerrado")}));
+        QVERIFY(t->tela->Erro);
+        QCOMPARE(t->Foto(), antes);
+        QVERIFY(!t->conexao->EmTransacao());
+    }
+
     // Every table of the migrated schema whose rows name an invoice by its
     // key follows the invoice, so a table added later cannot be forgotten.
     // Each group of key columns gets a row of its own pointing at the

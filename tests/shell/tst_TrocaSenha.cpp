@@ -73,6 +73,18 @@ private slots:
             << "1"
             << "SEGREDO1"
             << "Nova.Senha9" << QStringLiteral("Senha atual não é válida.") << false;
+        // A criterion written with decimals is a criterion on both sides:
+        // the server compares the current password in its case, and the
+        // client asks for the strength.
+        QTest::newRow("current in other case with a criterion written 1.0")
+            << "1.0"
+            << "SEGREDO1"
+            << "Nova.Senha9" << QStringLiteral("Senha atual não é válida.") << false;
+        QTest::newRow("weak where a criterion written 1.0 asks medium")
+            << "1.0" << kSenhaTeste << "abcdefgh"
+            << QStringLiteral("Nível mínimo de segurança da senha exigido deve ser igual ou "
+                              "superior a [Média]")
+            << false;
         QTest::newRow("blank new") << "0" << kSenhaTeste << "   "
                                    << QStringLiteral("Senha não pode estar em branco.") << false;
         // Seven characters, three classes: medium.
