@@ -65,7 +65,7 @@ struct TProgramaTeste {
     // Starts the program with `argumentos` and waits, up to `prazo` ms, for
     // it to end by itself. False when it is still running then (it is
     // killed) or did not start.
-    bool Executa(const QStringList &argumentos, int prazo = 90000)
+    bool Executa(const QStringList &argumentos, int prazo = 60000)
     {
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
