@@ -7,11 +7,19 @@ TDropDown::TDropDown(QWidget *AOwner) : QWidget(AOwner, Qt::Popup | Qt::Frameles
 {
     setWindowTitle(QStringLiteral("Selecione uma data"));
     setStyleSheet(QStringLiteral("TDropDown { background: black; }"));
+    // Tahoma of 11 pixels, whatever the screen's scaling.
+    QFont fonte(QStringLiteral("Tahoma"));
+    fonte.setPixelSize(11);
+    setFont(fonte);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     Calendario = new QCalendarWidget(this);
     Calendario->setObjectName(QStringLiteral("Calendario"));
+    // The month calendar of a date field: no week numbers, 162 x 153.
+    Calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    Calendario->setFixedSize(162, 153);
     layout->addWidget(Calendario);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     // A double click (or Enter) on a day closes the popup, which hands
     // the day over; the title band does not emit this.
     connect(Calendario, &QCalendarWidget::activated, this, [this] { close(); });
