@@ -224,9 +224,9 @@ void TDBDatePicker::ValidaData(bool Notify)
             if (OnDateConvertError)
                 OnDateConvertError(this, texto, copia, levanta);
             if (levanta) {
-                // The field keeps its value; the text stays for the user
-                // to mend.
-                FDate = QDateTime();
+                // The refused text goes with the value: the edit is emptied
+                // and the field cleared.
+                SetDate(QDateTime());
                 throw EConvertError(QStringLiteral("'%1' não é uma data válida.").arg(texto));
             }
             FDate = copia;

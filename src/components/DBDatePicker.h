@@ -53,8 +53,9 @@ public:
     void Clear();
     // The typed text to Date and the field: a blank mask clears both; an
     // unreadable text goes through OnDateConvertError, which must clear
-    // RaiseException to keep the previous value (otherwise Date is cleared
-    // and EConvertError raised). Notify reports the change.
+    // RaiseException to keep the previous value (otherwise Date, the edit
+    // and the field are cleared and EConvertError raised). Notify reports
+    // the change.
     void ValidaData(bool Notify);
     // The popup's notification: takes the day, keeping the time of day the
     // edit shows, and puts the focus back.

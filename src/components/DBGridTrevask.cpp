@@ -894,8 +894,12 @@ void TDBGridTrevask::LeEstado()
     std::vector<const TColumn *> lugares;
     for (const auto &c : m_colunas)
         lugares.push_back(c.get());
+    // Every saved fixed row counts, also one whose field the grid no longer
+    // shows: the count is the fixed columns the user chose.
     int fixas = 0;
     for (const Linha &l : linhas) {
+        if (l.fixo)
+            ++fixas;
         const auto lugar = std::find_if(lugares.begin(), lugares.end(), [&](const TColumn *c) {
             return c && MesmoNome(c->FieldName, l.campo);
         });
@@ -919,8 +923,6 @@ void TDBGridTrevask::LeEstado()
             m_colunas.erase(m_colunas.begin() + i);
             m_colunas.insert(m_colunas.begin() + destino, std::move(movida));
         }
-        if (l.fixo)
-            ++fixas;
     }
     m_modelo->ColunasMudaram();
     if (fixas > 0)

@@ -4,6 +4,7 @@
 #include "EConvertError.h"
 #include "FormatSettings.h"
 #include "MontaSeletorData.h"
+#include "TApplication.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -34,13 +35,18 @@ TDatePicker::TDatePicker(QWidget *AOwner) : QWidget(AOwner), TAparenciaCalendari
 
     FEdit->installEventFilter(this);
     FBotao->installEventFilter(this);
-    connect(FEdit, &QLineEdit::textChanged, this, [this] { Change(); });
-    connect(FBotao, &QToolButton::clicked, this, [this] { BotaoClick(); });
+    // Every handler runs under the application's guard: an error a form's
+    // handler lets escape (or a refused text) is shown as the application
+    // shows errors and never unwinds Qt's event loop.
+    connect(FEdit, &QLineEdit::textChanged, this, [this] { GuardEvent([this] { Change(); }); });
+    connect(FBotao, &QToolButton::clicked, this, [this] { GuardEvent([this] { BotaoClick(); }); });
     OnEnter = [this](QObject *) { Entra(); };
     OnExit = [this](QObject *) { ValidaData(true); };
 
     FPopup = new TDropDown(this);
-    FPopup->OnFechaPopup = [this](QObject *s, const QDate &d) { FechaPopup(s, d); };
+    FPopup->OnFechaPopup = [this](QObject *s, const QDate &d) {
+        GuardEvent([&] { FechaPopup(s, d); });
+    };
     SetDate(QDate::currentDate());
 }
 
@@ -96,7 +102,8 @@ void TDatePicker::ValidaData(bool Notify)
         if (OnDateConvertError)
             OnDateConvertError(this, texto, copia, levanta);
         if (levanta) {
-            FDate = QDate();
+            // The refused text goes with the date: the edit is emptied.
+            SetDate(QDate());
             throw EConvertError(QStringLiteral("'%1' não é uma data válida.").arg(texto));
         }
         SetDate(copia);
@@ -141,21 +148,28 @@ bool TDatePicker::eventFilter(QObject *watched, QEvent *event)
     if (watched == FBotao) {
         if (event->type() == QEvent::MouseButtonPress && OnMouseDown) {
             const auto *m = static_cast<QMouseEvent *>(event);
-            OnMouseDown(this, m->button(), m->modifiers(), m->position().toPoint().x(),
-                        m->position().toPoint().y());
+            GuardEvent([&] {
+                OnMouseDown(this, m->button(), m->modifiers(), m->position().toPoint().x(),
+                            m->position().toPoint().y());
+            });
         } else if (event->type() == QEvent::MouseButtonRelease && OnMouseUp) {
             const auto *m = static_cast<QMouseEvent *>(event);
-            OnMouseUp(this, m->button(), m->modifiers(), m->position().toPoint().x(),
-                      m->position().toPoint().y());
+            GuardEvent([&] {
+                OnMouseUp(this, m->button(), m->modifiers(), m->position().toPoint().x(),
+                          m->position().toPoint().y());
+            });
         }
         return QWidget::eventFilter(watched, event);
     }
-    if (watched == FEdit) {
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            const auto *k = static_cast<QKeyEvent *>(event);
-            const Qt::KeyboardModifiers mods =
-                k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (watched != FEdit)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto *k = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods =
+            k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        bool consumida = false;
+        GuardEvent([&] {
             if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && mods == 0)
                 ValidaData(true);
             if (OnKeyDown)
@@ -168,49 +182,55 @@ bool TDatePicker::eventFilter(QObject *watched, QEvent *event)
                     // The handler's character goes in instead of the typed one.
                     if (!tecla.isNull())
                         FEdit->insert(QString(tecla));
-                    return true;
+                    consumida = true;
                 }
             }
-            break;
+        });
+        if (consumida)
+            return true;
+        break;
+    }
+    case QEvent::KeyRelease:
+        if (OnKeyUp) {
+            const auto *k = static_cast<QKeyEvent *>(event);
+            GuardEvent([&] { OnKeyUp(this, k->key(), k->modifiers()); });
         }
-        case QEvent::KeyRelease:
-            if (OnKeyUp) {
-                const auto *k = static_cast<QKeyEvent *>(event);
-                OnKeyUp(this, k->key(), k->modifiers());
-            }
-            break;
-        case QEvent::MouseButtonPress:
-            if (OnMouseDown) {
-                const auto *m = static_cast<QMouseEvent *>(event);
+        break;
+    case QEvent::MouseButtonPress:
+        if (OnMouseDown) {
+            const auto *m = static_cast<QMouseEvent *>(event);
+            GuardEvent([&] {
                 OnMouseDown(this, m->button(), m->modifiers(), m->position().toPoint().x(),
                             m->position().toPoint().y());
-            }
-            break;
-        case QEvent::MouseButtonRelease: {
-            const auto *m = static_cast<QMouseEvent *>(event);
+            });
+        }
+        break;
+    case QEvent::MouseButtonRelease: {
+        const auto *m = static_cast<QMouseEvent *>(event);
+        GuardEvent([&] {
             if (OnMouseUp)
                 OnMouseUp(this, m->button(), m->modifiers(), m->position().toPoint().x(),
                           m->position().toPoint().y());
             if (OnClick && m->button() == Qt::LeftButton &&
                 FEdit->rect().contains(m->position().toPoint()))
                 OnClick(this);
-            break;
-        }
-        case QEvent::FocusIn:
-            if (OnEnter && MudaDeControle(static_cast<QFocusEvent *>(event)->reason()))
-                OnEnter(this);
-            break;
-        case QEvent::FocusOut:
-            if (OnExit && !FPopup->isVisible() &&
-                MudaDeControle(static_cast<QFocusEvent *>(event)->reason()))
-                OnExit(this);
-            break;
-        case QEvent::MouseButtonDblClick:
-            SetDate(QDate::currentDate());
-            return true;
-        default:
-            break;
-        }
+        });
+        break;
+    }
+    case QEvent::FocusIn:
+        if (OnEnter && MudaDeControle(static_cast<QFocusEvent *>(event)->reason()))
+            GuardEvent([this] { OnEnter(this); });
+        break;
+    case QEvent::FocusOut:
+        if (OnExit && !FPopup->isVisible() &&
+            MudaDeControle(static_cast<QFocusEvent *>(event)->reason()))
+            GuardEvent([this] { OnExit(this); });
+        break;
+    case QEvent::MouseButtonDblClick:
+        GuardEvent([this] { SetDate(QDate::currentDate()); });
+        return true;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -48,8 +48,8 @@ public:
 
     // The typed text to Date: empty or blank mask clears; an unreadable
     // text goes through OnDateConvertError and, unless that asks to raise
-    // (EConvertError, Date cleared), keeps the previous date and shows it.
-    // Notify raises OnChange.
+    // (EConvertError, with Date and the edit cleared), keeps the previous
+    // date and shows it. Notify raises OnChange.
     void ValidaData(bool Notify);
     // The popup's notification: takes the day and puts the focus back.
     void FechaPopup(QObject *Sender, const QDate &Data);

@@ -2,7 +2,39 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
+
+namespace
+{
+
+// A small page of a wall calendar, 16 x 16, drawn here: two rings over a
+// navy header band, and three rows of days, today's in red.
+QPixmap DesenhaCalendario()
+{
+    QPixmap glifo(16, 16);
+    glifo.fill(Qt::transparent);
+    QPainter p(&glifo);
+    p.fillRect(1, 2, 14, 13, QColor(0x40, 0x40, 0x40)); // the page's edge
+    p.fillRect(2, 3, 12, 11, Qt::white);
+    p.fillRect(2, 3, 12, 3, QColor(0x00, 0x00, 0x80)); // header band
+    for (const int x : {4, 10})
+        p.fillRect(x, 1, 2, 3, QColor(0x80, 0x80, 0x80)); // rings
+    for (int linha = 0; linha < 3; ++linha)
+        for (int coluna = 0; coluna < 4; ++coluna)
+            p.fillRect(3 + coluna * 3, 7 + linha * 2, 2, 1,
+                       linha == 1 && coluna == 2 ? QColor(0xFF, 0x00, 0x00)
+                                                 : QColor(0x60, 0x60, 0x60));
+    return glifo;
+}
+
+} // namespace
+
+QIcon IconeCalendario()
+{
+    return QIcon(DesenhaCalendario());
+}
 
 TPartesSeletorData MontaSeletorData(QWidget *seletor, const QString &mascara)
 {
@@ -14,7 +46,8 @@ TPartesSeletorData MontaSeletorData(QWidget *seletor, const QString &mascara)
     edit->setInputMask(mascara);
     auto *botao = new QToolButton(seletor);
     botao->setObjectName(QStringLiteral("Botao"));
-    botao->setText(QStringLiteral("▾"));
+    botao->setIcon(IconeCalendario());
+    botao->setIconSize(QSize(16, 16));
     botao->setFixedWidth(18);
     botao->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(edit);

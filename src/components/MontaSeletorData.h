@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 
 class QLineEdit;
@@ -11,6 +12,9 @@ struct TPartesSeletorData {
     QLineEdit *Edit;
     QToolButton *Botao;
 };
+
+// The picture on a date picker's button: a small calendar page.
+QIcon IconeCalendario();
 
 // Lays out a date picker's edit (with `mascara` as its input mask) and its
 // drop-down button inside `seletor`, the focus going to the edit, at the

@@ -5,7 +5,6 @@
 #include "UAplicacao.h"
 
 #include <QRegularExpression>
-#include <QSet>
 
 #include <stdexcept>
 
@@ -204,45 +203,17 @@ QString TiraAliases(QString ordem)
     return ordem.remove(QStringLiteral("MC.")).remove(QStringLiteral("VV."));
 }
 
-// The select list of the pieces without a second column of a name already
-// listed: the module's pieces name some columns twice (DADOS in the entry
-// document and in the entry-date piece, the company and dealership in the
-// order columns and among the plain ones), and a dataset cannot hold two
-// fields of one name. The first of each name stays. Items are split at the
-// commas outside parentheses and quotes; an item's name is its last word.
-QString ListaSemRepetidos(const QStringList &pedacos)
+// The select list of the pieces, every column each names and in their
+// order; a piece left empty (no brand column, say) adds nothing. Some names
+// come twice (DADOS of the entry document and of the entry-date piece, the
+// company and dealership of the order columns and of the plain ones): the
+// data packet gives the later one a numeric suffix, so none is lost.
+QString Lista(const QStringList &pedacos)
 {
-    static const QRegularExpression nomeFinal(QStringLiteral("([A-Za-z_][A-Za-z0-9_]*)\\s*$"));
     QStringList itens;
-    QSet<QString> nomes;
-    for (const QString &pedaco : pedacos) {
-        int nivel = 0;
-        bool aspas = false;
-        qsizetype inicio = 0;
-        for (qsizetype i = 0; i <= pedaco.size(); ++i) {
-            const QChar c = i < pedaco.size() ? pedaco[i] : QChar(u',');
-            if (c == u'\'')
-                aspas = !aspas;
-            else if (!aspas && c == u'(')
-                ++nivel;
-            else if (!aspas && c == u')')
-                --nivel;
-            if (i < pedaco.size() && (aspas || nivel > 0 || c != u','))
-                continue;
-            const QString item = pedaco.mid(inicio, i - inicio).trimmed();
-            inicio = i + 1;
-            if (item.isEmpty())
-                continue;
-            const auto m = nomeFinal.match(item);
-            if (m.hasMatch()) {
-                const QString nome = m.captured(1).toUpper();
-                if (nomes.contains(nome))
-                    continue;
-                nomes.insert(nome);
-            }
-            itens << item;
-        }
-    }
+    for (const QString &pedaco : pedacos)
+        if (!pedaco.trimmed().isEmpty())
+            itens << pedaco.trimmed();
     return itens.join(QStringLiteral(", "));
 }
 
@@ -372,9 +343,9 @@ QString TdmFuncoesGerais::MontaSQL(
         const QString movimentoValido =
             QStringLiteral("%1.STATUS = 'F' AND %1.SERIE_NOTA_FISCAL <> 'EV' "
                            "AND %1.MODALIDADE <> 'C' AND %1.DTA_ENTRADA_SAIDA < %2");
-        sql = QStringLiteral("SELECT ") +
-              ListaSemRepetidos(
-                  {QStringLiteral("0 INDICA_PROPRIEDADE"), sPvOrdem, quebra,
+        sql =
+            QStringLiteral("SELECT ") +
+            Lista({QStringLiteral("0 INDICA_PROPRIEDADE"), sPvOrdem, quebra,
                    SqlCest() + QStringLiteral(" CEST, VV.CEST CEST_ITEM"),
                    SqlIdentificacao(bPfIdentificacao) + QStringLiteral(" IDENTIFICACAO"),
                    QStringLiteral("CAST(MO.DES_MODELO AS VARCHAR(50)) DES_MODELO, VV.FORMULA, "
@@ -475,16 +446,15 @@ QString TdmFuncoesGerais::MontaSQL(
                            QStringLiteral("'E'"), QStringLiteral("MCT.NUMERO_NOTA_FISCAL")),
                      ChaveNota(QStringLiteral("MVT"), QStringLiteral("MCT")));
         sql = QStringLiteral("SELECT ") +
-              ListaSemRepetidos(
-                  {QStringLiteral("0 INDICA_PROPRIEDADE"), sPvOrdem, quebra,
-                   SqlCest() + QStringLiteral(" CEST, VV.CEST CEST_ITEM"),
-                   SqlIdentificacao(bPfIdentificacao) + QStringLiteral(" IDENTIFICACAO"),
-                   QStringLiteral("CAST(MO.DES_MODELO AS VARCHAR(50)) DES_MODELO, VV.FORMULA, "
-                                  "VV.CATEGORIA_VEICULO, MO.MODELO"),
-                   marca, sPbSQLValCustoContabil,
-                   (bPfSituacaoPagar ? situacaoPagar : QStringLiteral("' '")) +
-                       QStringLiteral(" SITUACAO_PAGAR"),
-                   sPvDados, sPvTipo1});
+              Lista({QStringLiteral("0 INDICA_PROPRIEDADE"), sPvOrdem, quebra,
+                     SqlCest() + QStringLiteral(" CEST, VV.CEST CEST_ITEM"),
+                     SqlIdentificacao(bPfIdentificacao) + QStringLiteral(" IDENTIFICACAO"),
+                     QStringLiteral("CAST(MO.DES_MODELO AS VARCHAR(50)) DES_MODELO, VV.FORMULA, "
+                                    "VV.CATEGORIA_VEICULO, MO.MODELO"),
+                     marca, sPbSQLValCustoContabil,
+                     (bPfSituacaoPagar ? situacaoPagar : QStringLiteral("' '")) +
+                         QStringLiteral(" SITUACAO_PAGAR"),
+                     sPvDados, sPvTipo1});
         sql += QStringLiteral(" FROM VEI_VEICULO VV"
                               " JOIN VEI_MODELO MO ON MO.EMPRESA = VV.EMPRESA"
                               " AND MO.MODELO = VV.MODELO"
@@ -599,22 +569,22 @@ QString TdmFuncoesGerais::MontaSQLQtdVeicTerceiros(int PEmpresa, const QString &
         QStringLiteral("MC.TIPO_TRANSACAO, MC.EMPRESA, MC.REVENDA, MC.CLIENTE, MC.OPERACAO, "
                        "MV.VAL_BASE_ICMS_RETIDO, MV.VAL_ICMS_RETIDO, MV.BC_OPER_PROPRIA, "
                        "VV.FORMULA, VV.CATEGORIA_VEICULO, MC.NUMERO_NOTA_FISCAL");
-    QString sql = QStringLiteral("SELECT ") +
-                  ListaSemRepetidos(
-                      {indica + QStringLiteral(" INDICA_PROPRIEDADE"), sPvOrdem,
-                       QStringLiteral("MC.DTA_ENTRADA_SAIDA"), colunasSimples,
-                       QStringLiteral("GCT.ORIGEM ORIGEM_CST, GCT.CODIGO_CST, GCT.OPERACAO_FISCAL"),
-                       SqlIdentificacao(bPvIdentificacao) + QStringLiteral(" IDENTIFICACAO"),
-                       QStringLiteral("' ' SITUACAO_PAGAR, VV.CEST CEST_ITEM"),
-                       SqlCest() + QStringLiteral(" CEST"), sPbSQLValCustoContabil, sPvDados,
-                       QStringLiteral("CAST(MO.DES_MODELO AS VARCHAR(50)) DES_MODELO"), sPvTipo});
+    QString sql =
+        QStringLiteral("SELECT ") +
+        Lista({indica + QStringLiteral(" INDICA_PROPRIEDADE"), sPvOrdem,
+               QStringLiteral("MC.DTA_ENTRADA_SAIDA"), colunasSimples,
+               QStringLiteral("GCT.ORIGEM ORIGEM_CST, GCT.CODIGO_CST, GCT.OPERACAO_FISCAL"),
+               SqlIdentificacao(bPvIdentificacao) + QStringLiteral(" IDENTIFICACAO"),
+               QStringLiteral("' ' SITUACAO_PAGAR, VV.CEST CEST_ITEM"),
+               SqlCest() + QStringLiteral(" CEST"), sPbSQLValCustoContabil, sPvDados,
+               QStringLiteral("CAST(MO.DES_MODELO AS VARCHAR(50)) DES_MODELO"), sPvTipo});
     sql += QStringLiteral(" FROM FAT_MOVIMENTO_VEICULO MV JOIN FAT_MOVIMENTO_CAPA MC ON ") +
            ChaveNota(QStringLiteral("MV"), QStringLiteral("MC")) +
            QStringLiteral(" JOIN FAT_TIPO_TRANSACAO TT ON TT.TIPO_TRANSACAO = MC.TIPO_TRANSACAO"
                           " JOIN VEI_VEICULO VV ON VV.EMPRESA = MV.EMPRESA"
                           " AND VV.VEICULO = MV.VEICULO"
                           " JOIN VEI_MODELO MO ON MO.EMPRESA = VV.EMPRESA AND MO.MODELO = VV.MODELO"
-                          " LEFT JOIN GER_CODIGO_TRIBUTACAO GCT ON GCT.EMPRESA = VV.EMPRESA"
+                          " JOIN GER_CODIGO_TRIBUTACAO GCT ON GCT.EMPRESA = VV.EMPRESA"
                           " AND GCT.CODIGO_TRIBUTACAO = VV.CODTRIBUTACAO_VEICULO");
     sql += QStringLiteral(" WHERE MC.EMPRESA = ") + empresa +
            QStringLiteral(" AND MC.REVENDA IN (") + listaRevendas +

@@ -5,6 +5,7 @@
 #include "TDataSet.h"
 #include "TDataSource.h"
 #include "TField.h"
+#include "TMessageDialogService.h"
 #include "TestRegistry.h"
 
 #include <QAbstractItemView>
@@ -193,23 +194,35 @@ private slots:
         QCOMPARE(t.Campo()->AsDateTime(), QDateTime(QDate(2024, 12, 24), QTime(0, 0)));
     }
 
+    // A text that is no date: without a handler that keeps a value the
+    // error goes up, and the value goes with the text (Date, the edit and
+    // the field are cleared); a handler that keeps the value shows it again.
     void anUnreadableText_data()
     {
         QTest::addColumn<bool>("manipulador");
+        QTest::addColumn<QString>("como");
         QTest::addColumn<QDateTime>("data");
         QTest::addColumn<QString>("mostrado");
-        // Without a handler the error goes up and Date is cleared.
-        QTest::newRow("no handler") << false << QDateTime() << "31/02/2024";
-        // A handler that keeps the value shows it again.
-        QTest::newRow("handler keeps")
-            << true << QDateTime(QDate(2024, 3, 5), QTime(0, 0)) << "05/03/2024";
+        QTest::addColumn<QStringList>("dialogos");
+        const QStringList recusa{QStringLiteral("'31/02/2024' não é uma data válida.")};
+        for (const char *como : {"direct", "Enter", "leaving"}) {
+            QTest::addRow("no handler, %s", como)
+                << false << como << QDateTime() << "__/__/____"
+                << (qstrcmp(como, "direct") == 0 ? QStringList() : recusa);
+            QTest::addRow("handler keeps, %s", como)
+                << true << como << QDateTime(QDate(2024, 3, 5), QTime(0, 0)) << "05/03/2024"
+                << QStringList();
+        }
     }
     void anUnreadableText()
     {
         QFETCH(bool, manipulador);
+        QFETCH(QString, como);
         QFETCH(QDateTime, data);
         QFETCH(QString, mostrado);
+        QFETCH(QStringList, dialogos);
         Tela t(QStringLiteral("DATA"), dtkDate);
+        QVERIFY(t.tela.Ativa());
         QString recebido;
         if (manipulador) {
             t.picker->OnDateConvertError = [&](QObject *, const QString &texto, QDateTime &,
@@ -218,17 +231,35 @@ private slots:
                 levanta = false;
             };
         }
-        t.picker->Edit()->setText(QStringLiteral("31022024"));
-        if (manipulador) {
-            t.picker->ValidaData(true);
-            QCOMPARE(recebido, QStringLiteral("31/02/2024"));
+        QStringList mostradas;
+        TMessageDialogService::ScopedResponder responder([&](const TMessageDialog &d) {
+            mostradas << d.Text;
+            return mrOk;
+        });
+        if (como == QLatin1String("direct")) {
+            t.picker->Edit()->setText(QStringLiteral("31022024"));
+            if (manipulador)
+                t.picker->ValidaData(true);
+            else
+                QVERIFY_THROWS_EXCEPTION(EConvertError, t.picker->ValidaData(true));
         } else {
-            QVERIFY_THROWS_EXCEPTION(EConvertError, t.picker->ValidaData(true));
+            t.picker->setFocus();
+            t.picker->Edit()->selectAll();
+            Digita(t.picker->Edit(), QStringLiteral("31022024"));
+            if (como == QLatin1String("Enter"))
+                QTest::keyClick(t.picker->Edit(), Qt::Key_Return);
+            else
+                t.tela.Sai();
         }
+        if (manipulador)
+            QCOMPARE(recebido, QStringLiteral("31/02/2024"));
+        QCOMPARE(mostradas, dialogos);
         QCOMPARE(t.picker->Date(), data);
         QCOMPARE(t.picker->Edit()->displayText(), mostrado);
-        // The field keeps its value either way.
-        QCOMPARE(t.Campo()->AsDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+        // The field follows: cleared with the value, or kept with it.
+        QCOMPARE(t.Campo()->IsNull(), !data.isValid());
+        if (data.isValid())
+            QCOMPARE(t.Campo()->AsDateTime(), data);
     }
 
     void thePopupWritesItsDay()

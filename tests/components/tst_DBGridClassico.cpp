@@ -265,7 +265,15 @@ private slots:
         QTest::newRow("campo que saiu")
             << g
             << LinhaSalva("ANTIGO", 1, 70, "S", "Antigo") + LinhaSalva("VALOR", 0, 90, "N", "Valor")
-            << "VALOR:Valor:90 CODIGO:CODIGO:64 NOME:NOME:64 EMPRESA:EMPRESA:64" << 1;
+            << "VALOR:Valor:90 CODIGO:CODIGO:64 NOME:NOME:64 EMPRESA:EMPRESA:64" << 2;
+        // Every saved fixed row counts toward the fixed columns, also one
+        // whose field the grid no longer shows.
+        QTest::newRow("fixa de campo que saiu")
+            << g
+            << LinhaSalva("CODIGO", 0, 50, "S", "Cód.") +
+                   LinhaSalva("NOME", 1, 80, "N", "Cliente") +
+                   LinhaSalva("ANTIGO", 2, 70, "S", "Antigo")
+            << "CODIGO:Cód.:50 NOME:Cliente:80 VALOR:VALOR:64 EMPRESA:EMPRESA:64" << 3;
         QTest::newRow("posicao alem")
             << g << LinhaSalva("CODIGO", 40, 55, "N", "Código")
             << "NOME:NOME:64 VALOR:VALOR:64 EMPRESA:EMPRESA:64 CODIGO:Código:55" << 1;

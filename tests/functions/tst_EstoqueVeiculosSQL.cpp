@@ -191,6 +191,14 @@ class TestEstoqueVeiculosSQL : public QObject
         return r;
     }
 
+    static QStringList Campos(TClientDataSet *cds)
+    {
+        QStringList r;
+        for (int i = 0; i < cds->FieldCount(); ++i)
+            r << cds->Fields(i)->FieldName();
+        return r;
+    }
+
     static QStringList Veiculos(TClientDataSet *cds)
     {
         QStringList r;
@@ -511,6 +519,107 @@ private slots:
             QCOMPARE(r->FieldByName(QStringLiteral("INDICA_PROPRIEDADE"))->AsString(), indica);
     }
 
+    // Every column of each form comes back from the server, in the order
+    // of the report's layout: a name listed twice (DADOS of the entry
+    // document and of the last movement, the company and dealership of the
+    // order columns and of the movement) comes back with a numeric suffix,
+    // as a data packet names a repeated column. The third-party query
+    // follows the form of the stock call before it.
+    void colunas_data()
+    {
+        QTest::addColumn<bool>("datasPassadas");
+        QTest::addColumn<bool>("terceiros");
+        QTest::addColumn<QStringList>("campos");
+        QTest::addColumn<QStringList>("valores");
+        const QStringList ordemNaData{"EMPRESA", "REVENDA",        "NOVO_USADO",      "VEICULO",
+                                      "CHASSI",  "POSICAO_FISCAL", "COD_SEGMENTO_NCM"};
+        const QStringList ordemAtual{"EMPRESA", "REVENDA_ORIGEM", "NOVO_USADO",      "VEICULO",
+                                     "CHASSI",  "POSICAO_FISCAL", "COD_SEGMENTO_NCM"};
+        const QStringList comeco{"INDICA_PROPRIEDADE"};
+        const QStringList quebraCest{"QUEBRA_EMPRESA", "QUEBRA_REVENDA",    "CEST",
+                                     "CEST_ITEM",      "IDENTIFICACAO",     "DES_MODELO",
+                                     "FORMULA",        "CATEGORIA_VEICULO", "MODELO"};
+        const QStringList movimento{"DTA_ENTRADA_SAIDA",
+                                    "TIPO_TRANSACAO",
+                                    "EMPRESA_1",
+                                    "REVENDA",
+                                    "CLIENTE",
+                                    "OPERACAO",
+                                    "VAL_BASE_ICMS_RETIDO",
+                                    "VAL_ICMS_RETIDO",
+                                    "BC_OPER_PROPRIA",
+                                    "FORMULA",
+                                    "CATEGORIA_VEICULO",
+                                    "NUMERO_NOTA_FISCAL",
+                                    "ORIGEM_CST",
+                                    "CODIGO_CST",
+                                    "OPERACAO_FISCAL",
+                                    "IDENTIFICACAO",
+                                    "SITUACAO_PAGAR",
+                                    "CEST_ITEM",
+                                    "CEST",
+                                    "VAL_CUSTO_CONTABIL",
+                                    "CFOP_ENTRADA"};
+        // At a date the order columns begin with the movement's company
+        // and dealership, which the plain columns name again.
+        QStringList movimentoNaData = movimento;
+        movimentoNaData[3] = QStringLiteral("REVENDA_1");
+        QTest::newRow("stock at a date") << true << false
+                                         << comeco + ordemNaData + quebraCest +
+                                                QStringList{"SITUACAO_PAGAR", "VAL_CUSTO_CONTABIL",
+                                                            "CFOP_ENTRADA", "DADOS", "TIPO"}
+                                         << QStringList{"DADOS=2026/02/12S114", "TIPO=S"};
+        // The entry document and the entry date: vehicle 8 came in on
+        // invoice 108.
+        QTest::newRow("current stock")
+            << false << false
+            << comeco + ordemAtual + quebraCest + QStringList{"VAL_CUSTO_CONTABIL",
+                                                              "CFOP_ENTRADA",
+                                                              "SITUACAO_PAGAR",
+                                                              "DADOS",
+                                                              "DADOS_1",
+                                                              "TIPO"}
+            << QStringList{"DADOS=2026/01/03E108", "DADOS_1=2026/01/03E108", "TIPO=E"};
+        // Vehicle 8 went to a third party on 12 February with invoice 114,
+        // of dealership 1; its tax code gives origin 0, CST 00.
+        QTest::newRow("third parties after a stock at a date")
+            << true << true
+            << comeco + ordemNaData + movimentoNaData + QStringList{"DES_MODELO", "DADOS", "TIPO"}
+            << QStringList{"EMPRESA=1", "EMPRESA_1=1",  "REVENDA_1=1",   "DADOS=2026/02/12S114",
+                           "TIPO=S",    "ORIGEM_CST=0", "CODIGO_CST=00", "OPERACAO_FISCAL=5102"};
+        QTest::newRow("third parties after the current stock")
+            << false << true
+            << comeco + ordemAtual + movimento +
+                   QStringList{"DADOS", "DES_MODELO", "DADOS_1", "TIPO"}
+            << QStringList{"REVENDA_ORIGEM=1",       "REVENDA=1", "DADOS=2026/01/03E108",
+                           "DADOS_1=2026/02/12S114", "TIPO=S",    "CODIGO_CST=00"};
+    }
+    void colunas()
+    {
+        QFETCH(bool, datasPassadas);
+        QFETCH(bool, terceiros);
+        QFETCH(QStringList, campos);
+        QFETCH(QStringList, valores);
+        TOpcoes o;
+        o.data = kFev;
+        o.datasPassadas = datasPassadas;
+        o.situacoes = datasPassadas ? QString() : QStringLiteral("3");
+        QString sql = Monta(o);
+        if (terceiros)
+            sql =
+                f().MontaSQLQtdVeicTerceiros(1, QStringLiteral("1"), QStringLiteral("'R01'"),
+                                             DataPSql(QStringLiteral("ORACLE"), kFev), QString(),
+                                             QString(), QString(), QStringLiteral("0"), QString());
+        const auto r = Roda(sql);
+        QVERIFY(r);
+        QCOMPARE(Campos(r.get()), campos);
+        QVERIFY(r->Locate(QStringLiteral("VEICULO"), 8));
+        for (const QString &v : valores) {
+            const QString campo = v.section(u'=', 0, 0);
+            QCOMPARE(campo + u'=' + r->FieldByName(campo)->AsString().trimmed(), v);
+        }
+    }
+
     void expressoes_data()
     {
         QTest::addColumn<int>("proposta");
@@ -573,6 +682,9 @@ private slots:
                            "sPvTipo1: convert(varchar, VV.DTA_ENTRADA, 111) + 'E' + "
                            "CAST(VV.NUMERO_NOTA_NFENTRADA AS VARCHAR(10)) DADOS, 'E' TIPO",
                            "WHERE VV.EMPRESA = 1 AND VV.REVENDA_ORIGEM IN (1)",
+                           // Both DADOS columns: the entry document and the entry date.
+                           "END) DADOS, convert(varchar, VV.DTA_ENTRADA, 111) + 'E' + "
+                           "CAST(VV.NUMERO_NOTA_NFENTRADA AS VARCHAR(10)) DADOS, 'E' TIPO FROM ",
                            "ORDER BY EMPRESA, REVENDA_ORIGEM, NOVO_USADO, VEICULO, CHASSI, "
                            "POSICAO_FISCAL, COD_SEGMENTO_NCM, CEST"};
         QTest::newRow("InterBase, at a date")
@@ -604,7 +716,7 @@ private slots:
         t->aplicacao->SetBancoDados(antes);
         QCOMPARE(erro, QString());
         // The entry-date piece stays in the module for the third-party
-        // query; the text itself names DADOS once.
+        // query.
         sql += QStringLiteral(" sPvTipo1: ") + f().sPvTipo1;
         static const QRegularExpression brancos(QStringLiteral("\\s+"));
         sql.replace(brancos, QStringLiteral(" "));
@@ -654,6 +766,12 @@ private slots:
         sql.replace(brancos, QStringLiteral(" "));
         QVERIFY2(sql.contains(chave), qPrintable(sql));
         QVERIFY(sql.contains(QStringLiteral("MC.DTA_ENTRADA_SAIDA < '20260301'")));
+        // The tax code is joined, not left-joined: a line shows its CST.
+        QVERIFY2(sql.contains(QStringLiteral(" JOIN GER_CODIGO_TRIBUTACAO GCT ON GCT.EMPRESA = "
+                                             "VV.EMPRESA AND GCT.CODIGO_TRIBUTACAO = "
+                                             "VV.CODTRIBUTACAO_VEICULO")),
+                 qPrintable(sql));
+        QVERIFY2(!sql.contains(QStringLiteral("LEFT JOIN GER_CODIGO_TRIBUTACAO")), qPrintable(sql));
     }
 
     void listasRecusadas_data()
