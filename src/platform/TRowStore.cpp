@@ -2,11 +2,11 @@
 
 #include "EDatabaseError.h"
 #include "TBcd.h"
+#include "TextoUtf8.h"
 #include "ValueConv.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QStringDecoder>
 #include <QTime>
 
 #include <algorithm>
@@ -26,18 +26,10 @@ template <typename T> int Cmp(T x, T y)
     return x < y ? -1 : (y < x ? 1 : 0);
 }
 
-// The one decoder of the store's texts. QString::fromUtf8, like a decoder
-// left to its defaults, takes a leading U+FEFF for a byte-order mark and
-// drops it; a stored text gives back every character it was given.
+// The one decoder of the store's texts, the packets' own.
 QString TextOf(const char *data, qsizetype size)
 {
-    // Without that leading character both decode alike; fromUtf8 is the
-    // quicker, and a grid reads many texts.
-    if (size < 3 || std::memcmp(data, "\xEF\xBB\xBF", 3) != 0)
-        return QString::fromUtf8(data, size);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless |
-                                                     QStringConverter::Flag::ConvertInitialBom);
-    return decoder(QByteArrayView(data, size));
+    return TextoUtf8(data, size);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "EDatabaseError.h"
 #include "TBcd.h"
+#include "TextoUtf8.h"
 #include "ValueConv.h"
 #include "Variants.h"
 
@@ -261,6 +262,27 @@ struct DataPacketCodec::TDateTimeCache {
 namespace
 {
 
+// The bytes a text takes in UTF-8 (unpaired surrogates as the three bytes
+// of the replacement character).
+qsizetype Utf8Length(const QString &text)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x80)
+            n += 1;
+        else if (c < 0x800)
+            n += 2;
+        else if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                 QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            n += 4;
+            ++i;
+        } else
+            n += 3;
+    }
+    return n;
+}
+
 class Reader
 {
 public:
@@ -333,12 +355,18 @@ public:
         if (!m_r.isString())
             Invalid("texto esperado");
         QString out;
+        qsizetype bytes = m_r.currentStringChunkSize();
         auto chunk = m_r.readString();
         while (chunk.status == QCborStreamReader::Ok) {
+            // Qt's reader takes a chunk's leading U+FEFF for a byte-order
+            // mark and drops it; the store keeps it, so it is put back.
+            if (bytes >= 3 && Utf8Length(chunk.data) + 3 == bytes)
+                chunk.data.prepend(QChar(0xFEFF));
             if (out.isEmpty())
                 out = std::move(chunk.data);
             else
                 out += chunk.data;
+            bytes = m_r.currentStringChunkSize();
             chunk = m_r.readString();
         }
         if (chunk.status == QCborStreamReader::Error)
@@ -826,7 +854,7 @@ private:
         case TValueKind::Text:
             if (!Text(data, size))
                 return false;
-            v = QString::fromUtf8(data, size);
+            v = TextoUtf8(data, size);
             return true;
         case TValueKind::Int32:
             if (!Int32(n))

@@ -5,6 +5,7 @@
 #include "TestRegistry.h"
 #include "Variants.h"
 
+#include <QCborStreamReader>
 #include <QCborStreamWriter>
 #include <QTest>
 
@@ -85,6 +86,9 @@ private slots:
         QTest::addColumn<QVariant>("value");
         QTest::newRow("string") << int(ftString) << QVariant(QStringLiteral("Ação 'x'"));
         QTest::newRow("empty string") << int(ftString) << QVariant(QString(""));
+        // Qt's readers take a leading U+FEFF for a byte-order mark.
+        QTest::newRow("string opening with U+FEFF")
+            << int(ftString) << QVariant(QString(QChar(0xFEFF)) + QStringLiteral("abc"));
         QTest::newRow("wide string") << int(ftWideString) << QVariant(QStringLiteral("日本"));
         QTest::newRow("fixed char") << int(ftFixedChar) << QVariant(QStringLiteral("S"));
         QTest::newRow("memo") << int(ftMemo) << QVariant(QString(5000, u'm'));
@@ -143,6 +147,12 @@ private slots:
         const QByteArray bytes = DataPacketCodec::Encode(p);
         ComparePackets(DataPacketCodec::Decode(bytes), p);
         QVERIFY(!QTest::currentTestFailed());
+        // The general reader, which deltas and packets inside a message take.
+        {
+            QCborStreamReader r(bytes);
+            ComparePackets(DataPacketCodec::Decode(r), p);
+            QVERIFY(!QTest::currentTestFailed());
+        }
 
         // The same packet in parts, as a large one streams: a run per row,
         // and the whole packet put together from them.
