@@ -1,6 +1,7 @@
 #include "Login.h"
 
 #include "AzureFederatedAuth.h"
+#include "CriterioSenha.h"
 #include "DatePicker.h"
 #include "Exception.h"
 #include "FormatSettings.h"
@@ -365,7 +366,8 @@ void TfrmLogin::btnOkClick()
             QStringLiteral("select CRITERIO_SEGURANCA_SENHA, USA_CONTROLE_SENHAS, "
                            "NRO_SENHAS_UTILIZADAS, LIMITE_SENHAS_DIGITADAS from GER_REVENDA "
                            "where EMPRESA = 1 and REVENDA = 1"))) {
-        iPvForcaSenha = politica->value(QStringLiteral("CRITERIO_SEGURANCA_SENHA")).toInt();
+        iPvForcaSenha = int(
+            CriterioSegurancaSenha(politica->value(QStringLiteral("CRITERIO_SEGURANCA_SENHA"))));
         sPvUsaControleSenhas = politica->value(QStringLiteral("USA_CONTROLE_SENHAS")).toString();
         iPvNroSenhas = politica->value(QStringLiteral("NRO_SENHAS_UTILIZADAS")).toInt();
         iPvLimiteSenhas = politica->value(QStringLiteral("LIMITE_SENHAS_DIGITADAS")).toInt();
