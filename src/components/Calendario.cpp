@@ -1,6 +1,8 @@
 #include "Calendario.h"
 
 #include <QCalendarWidget>
+#include <QHeaderView>
+#include <QTableView>
 #include <QVBoxLayout>
 
 TDropDown::TDropDown(QWidget *AOwner) : QWidget(AOwner, Qt::Popup | Qt::FramelessWindowHint)
@@ -15,9 +17,16 @@ TDropDown::TDropDown(QWidget *AOwner) : QWidget(AOwner, Qt::Popup | Qt::Frameles
     layout->setContentsMargins(1, 1, 1, 1);
     Calendario = new QCalendarWidget(this);
     Calendario->setObjectName(QStringLiteral("Calendario"));
-    // The month calendar of a date field: no week numbers, 162 x 153.
+    // The month calendar of a date field, 162 x 153: no week numbers, and
+    // the days of the week by their initials, so that the seven columns fit.
     Calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    Calendario->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     Calendario->setFixedSize(162, 153);
+    // The day grid's cells may be as small as the space left for them.
+    if (auto *dias = Calendario->findChild<QTableView *>()) {
+        dias->horizontalHeader()->setMinimumSectionSize(0);
+        dias->verticalHeader()->setMinimumSectionSize(0);
+    }
     layout->addWidget(Calendario);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     // A double click (or Enter) on a day closes the popup, which hands

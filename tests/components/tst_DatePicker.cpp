@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSet>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -507,6 +509,14 @@ private slots:
         QCOMPARE(popup->size(), QSize(164, 155));
         QCOMPARE(popup->Calendario->geometry().topLeft(), QPoint(1, 1));
         QCOMPARE(popup->Calendario->selectedDate(), QDate(2024, 6, 10));
+        // All seven days of the week fit in the 162 pixels.
+        auto *dias = popup->Calendario->findChild<QTableView *>();
+        QVERIFY(dias);
+        const QHeaderView *colunas = dias->horizontalHeader();
+        QCOMPARE(colunas->count() - colunas->hiddenSectionCount(), 7);
+        const int ultima = colunas->logicalIndex(colunas->count() - 1);
+        QVERIFY(colunas->sectionViewportPosition(ultima) + colunas->sectionSize(ultima) <=
+                dias->viewport()->width());
         // Directly below the picker, left edges aligned.
         QCOMPARE(popup->pos(), picker->mapToGlobal(QPoint(0, picker->height())));
         popup->close();
