@@ -58,15 +58,16 @@ private slots:
         auto *dias =
             calendario->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
         QVERIFY(dias);
-        // The first row holds the days' names (after the week numbers'
-        // empty corner), the week starting on Sunday.
+        // The first row holds the days' initials (the narrow calendar has
+        // room for no more), the week starting on Sunday: domingo, segunda,
+        // terça, quarta, quinta, sexta, sábado.
         QStringList nomes;
         for (int coluna = 0; coluna < dias->model()->columnCount(); ++coluna) {
             const QString nome = dias->model()->index(0, coluna).data().toString();
             if (!nome.isEmpty())
                 nomes << nome;
         }
-        QCOMPARE(nomes, (QStringList{"dom.", "seg.", "ter.", "qua.", "qui.", "sex.", "sáb."}));
+        QCOMPARE(nomes, (QStringList{"D", "S", "T", "Q", "Q", "S", "S"}));
         picker.Popup()->close();
     }
 
