@@ -216,12 +216,20 @@ private slots:
                                QStringLiteral("--listen"), QStringLiteral("0.0.0.0")});
         servidor.start();
         QVERIFY(servidor.waitForStarted(10000));
-        const bool terminou = servidor.waitForFinished(90000);
+        // It ends by itself, or says it listens (and is ended here).
+        QString saida;
+        QDeadlineTimer prazo(90000);
+        while (!prazo.hasExpired() && servidor.state() == QProcess::Running &&
+               !saida.contains(QStringLiteral("escutando"))) {
+            servidor.waitForReadyRead(100);
+            saida += QString::fromUtf8(servidor.readAllStandardError());
+        }
+        const bool terminou = servidor.state() == QProcess::NotRunning;
         if (!terminou) {
             servidor.kill();
             servidor.waitForFinished(10000);
         }
-        const QString saida = QString::fromUtf8(servidor.readAllStandardError());
+        saida += QString::fromUtf8(servidor.readAllStandardError());
         QVERIFY2(terminou, qPrintable(QStringLiteral("the server kept running: ") + saida));
         QCOMPARE(servidor.exitStatus(), QProcess::NormalExit);
         QVERIFY(servidor.exitCode() != 0);
