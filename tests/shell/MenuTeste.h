@@ -51,6 +51,24 @@ INSERT INTO GER_USUARIO_REVENDA (EMPRESA, REVENDA, USUARIO, PADRAO) VALUES
 // the main window is created with a command line and shown, which signs
 // the user in. Every message dialog is recorded and answered by `resposta`
 // (OK by default). The working folder is a temporary one.
+
+// The rows of a query on `db`, columns joined by "|"; a text saying so when
+// it fails.
+template <typename TBanco> QStringList LinhasDe(const TBanco &db, const QString &sql)
+{
+    TSqlResult r;
+    if (const auto failure = SqlFailure([&] { db->Execute(sql, {}, &r); }))
+        return {QStringLiteral("<%1>").arg(failure->Message())};
+    QStringList linhas;
+    for (const auto &row : r.Rows) {
+        QStringList c;
+        for (const QVariant &v : row)
+            c << v.toString();
+        linhas << c.join(u'|');
+    }
+    return linhas;
+}
+
 struct TMenuTeste {
     QTemporaryDir pasta;
     QString pastaAnterior;
@@ -105,21 +123,7 @@ struct TMenuTeste {
 
     // The rows of a query on the test's own connection, columns joined by
     // "|"; a text saying so when it fails.
-    QStringList Linhas(const QString &sql) const
-    {
-        auto db = Banco();
-        TSqlResult r;
-        if (const auto failure = SqlFailure([&] { db->Execute(sql, {}, &r); }))
-            return {QStringLiteral("<%1>").arg(failure->Message())};
-        QStringList linhas;
-        for (const auto &row : r.Rows) {
-            QStringList c;
-            for (const QVariant &v : row)
-                c << v.toString();
-            linhas << c.join(u'|');
-        }
-        return linhas;
-    }
+    QStringList Linhas(const QString &sql) const { return LinhasDe(Banco(), sql); }
 
     void Executa(const QString &sql) const
     {

@@ -120,19 +120,5 @@ struct TProgramaTeste {
     }
 
     // The rows of a query on the server's file, columns joined by "|".
-    QStringList Linhas(const QString &sql) const
-    {
-        auto db = servidor->OpenDatabase();
-        TSqlResult r;
-        if (const auto failure = SqlFailure([&] { db->Execute(sql, {}, &r); }))
-            return {QStringLiteral("<%1>").arg(failure->Message())};
-        QStringList linhas;
-        for (const auto &row : r.Rows) {
-            QStringList c;
-            for (const QVariant &v : row)
-                c << v.toString();
-            linhas << c.join(u'|');
-        }
-        return linhas;
-    }
+    QStringList Linhas(const QString &sql) const { return LinhasDe(servidor->OpenDatabase(), sql); }
 };
