@@ -272,10 +272,6 @@ private slots:
             return mrOk;
         });
         SomenteLeitura(TSomenteLeitura(como), t.edit, ds.get(), true);
-        QVERIFY(t.edit->isReadOnly());
-        QVERIFY(!t.edit->CanModify());
-        if (como == slControle || como == slLinhaEdicao)
-            QVERIFY(t.edit->ReadOnly());
         t.edit->setFocus();
         MudaTexto(t.edit, caminho);
         QCOMPARE(t.edit->Text(), QStringLiteral("ANA"));
@@ -284,6 +280,15 @@ private slots:
         QCOMPARE(mensagens, QStringList());
         QVERIFY(t.outro->hasFocus());
         QCOMPARE(ds->FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("ANA"));
+        // One state: the control answers it, and entered, its line edit
+        // takes no input (a dataset or field says nothing when its flag
+        // changes: the edit looks again).
+        QVERIFY(!t.edit->CanModify());
+        if (como == slControle || como == slLinhaEdicao)
+            QVERIFY(t.edit->ReadOnly());
+        t.edit->setFocus();
+        QVERIFY(t.edit->isReadOnly());
+        t.outro->setFocus();
 
         SomenteLeitura(TSomenteLeitura(como), t.edit, ds.get(), false);
         t.edit->setFocus();
