@@ -396,8 +396,12 @@ private slots:
             outro->setFocus();
         };
 
-        TfrmMenu::HabilitaDesabilitaCampos(tela, false);
+        // Each shown once as it is left, before the switch.
+        for (QLineEdit *e : edits)
+            e->setFocus();
+        outro->setFocus();
         const QStringList antes = textos();
+        TfrmMenu::HabilitaDesabilitaCampos(tela, false);
         for (QLineEdit *e : edits)
             mexe(e);
         QCOMPARE(textos(), antes);
