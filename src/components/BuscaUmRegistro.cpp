@@ -256,6 +256,14 @@ TfrmBuscaUmRegistro::~TfrmBuscaUmRegistro()
 
 void TfrmBuscaUmRegistro::FormCreate()
 {
+    EstadoInicial();
+    // Each picker opens a little further down and right than the last.
+    if (Aplicacao)
+        Aplicacao->SetPosicaoForm(Aplicacao->PosicaoForm() + 30);
+}
+
+void TfrmBuscaUmRegistro::EstadoInicial()
+{
     cdsConsRegistro.Close();
     cdsConsRegistro.FieldDefs().Clear();
     cdsConsDetalhe.Close();
@@ -265,9 +273,6 @@ void TfrmBuscaUmRegistro::FormCreate()
         m_titulos->Add(cxgrdtvConsulta->Columns(i)->Caption());
     m_camposSQL = std::make_unique<TStringLista>();
     m_camposDetalhe = std::make_unique<TStringLista>();
-    // Each picker opens a little further down and right than the last.
-    if (Aplicacao)
-        Aplicacao->SetPosicaoForm(Aplicacao->PosicaoForm() + 30);
     SelecaoMultipla = false;
     EscolhaSelecao = false;
     PermiteSelTodos = false;
@@ -655,7 +660,38 @@ void TfrmBuscaUmRegistro::FinalizaSelecao()
     cdsConsRegistro.Close();
     cdsConsDetalhe.Close();
     cdsSelecionado.Close();
-    m_titulos.reset();
-    m_camposSQL.reset();
-    m_camposDetalhe.reset();
+    // A caller may keep the window for its next selection: it is left as a
+    // new one, without the fields, columns, statements and choices of this
+    // one, and its lists start empty again.
+    for (TcxGridDBTableView *v : {cxgrdtvConsulta, cxgrdSelecionado, cxgrdDetalhe})
+        for (int i = v->ColumnCount() - 1; i >= 0; --i)
+            if (v->Columns(i) != columnCheck)
+                v->DeleteColumn(v->Columns(i));
+    cdsSelecionado.FieldDefs().Clear();
+    for (TDataSet *d :
+         {static_cast<TDataSet *>(&cdsConsRegistro), static_cast<TDataSet *>(&cdsSelecionado),
+          static_cast<TDataSet *>(&cdsConsDetalhe)})
+        d->IndexDefs().Clear();
+    cdsConsDetalhe.SetFiltered(false);
+    cdsConsDetalhe.SetFilter(QString());
+    cxgrdtvConsulta->SetFindText(QString());
+    EstadoInicial();
+    TemDetalhes = false;
+    CamposSelecionados.clear();
+    NomeCampoSelecionados.clear();
+    CamposChave.clear();
+    SelecaoString.clear();
+    ListaCamposChave.reset();
+    m_indice.clear();
+    m_busca.clear();
+    edtSeleciona->clear();
+    pnlSELECAO->hide();
+    pnlSelecionado->hide();
+    pnlDetalhe->hide();
+    btnSelecionar->setEnabled(false);
+    btnSelTodos->setEnabled(false);
+    pnlButtons->setMinimumWidth(0);
+    pnlButtons->setMaximumWidth(QWIDGETSIZE_MAX);
+    btnSelTodos->show();
+    BitBtn2->show();
 }

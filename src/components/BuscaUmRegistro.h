@@ -24,7 +24,9 @@ class TcxGridDBTableView;
 // the beginning of a field's value, seeing the detail rows of the current
 // row, or collecting chosen rows in a second grid. The caller builds its
 // fields and SQL parts, shows it, reads the ticks, the current row or the
-// collected rows, then calls FinalizaSelecao and frees it.
+// collected rows, then calls FinalizaSelecao and frees it, or keeps it:
+// FinalizaSelecao leaves the window as a new one, ready to be built and
+// shown for another selection.
 //
 // The typed search text enters the statement as a quoted literal, and
 // detail and pre-tick matching compare whole items (split at "," and ";",
@@ -117,6 +119,8 @@ protected:
 
 private:
     void FormCreate();
+    // The fields, lists, statements and choices of a new window.
+    void EstadoInicial();
     void FormShow();
     void Consulta();
     void Coleta();

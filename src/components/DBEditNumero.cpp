@@ -129,36 +129,42 @@ void TDBEditNumero::Change()
     ult_texto = text();
 }
 
+void TDBEditNumero::Calcula()
+{
+    QString resultado;
+    TResultadoCalculadora r = TResultadoCalculadora::Limpar;
+    try {
+        r = ExecutaCalculadora(this, StMascara, &resultado);
+    } catch (...) {
+        // any failure clears the edit
+    }
+    if (r == TResultadoCalculadora::Cancelada || !DataLink().Edit())
+        return;
+    if (r == TResultadoCalculadora::Valor) {
+        AjustaMascara();
+        setText(resultado);
+    } else if (r == TResultadoCalculadora::Limpar) {
+        clear();
+    }
+}
+
 void TDBEditNumero::KeyDown(int &key, Qt::KeyboardModifiers shift)
 {
     if (key == Qt::Key_Control)
         ++iPvQtdVezesTeclaCtrl;
     else
         iPvQtdVezesTeclaCtrl = 0;
+    // The calculator writes the field: a control that cannot (it, its field
+    // or its dataset is read-only) does not open it.
     if (iPvQtdVezesTeclaCtrl >= 2) {
-        try {
-            QString resultado;
-            const TResultadoCalculadora r = ExecutaCalculadora(this, StMascara, &resultado);
-            if (r != TResultadoCalculadora::Cancelada) {
-                TDataSet *ds = DataSource() ? DataSource()->DataSet() : nullptr;
-                if (ds && ds->Active() && !EmEdicao())
-                    ds->Edit();
-            }
-            if (r == TResultadoCalculadora::Valor) {
-                AjustaMascara();
-                setText(resultado);
-            } else if (r == TResultadoCalculadora::Limpar) {
-                clear();
-            }
-        } catch (...) {
-            clear();
-        }
         iPvQtdVezesTeclaCtrl = 0;
+        if (CanModify())
+            Calcula();
     }
 
     // Typing over a whole value in browse state.
     const bool inteiroSelecionado = !text().isEmpty() && selectedText() == text();
-    if (!EmEdicao() && !ReadOnly() && inteiroSelecionado) {
+    if (!EmEdicao() && CanModify() && inteiroSelecionado) {
         const bool teclado = shift & Qt::KeypadModifier;
         if (key == Qt::Key_Backspace)
             key = Qt::Key_Delete;

@@ -33,6 +33,9 @@ private:
     // Writes the edit's text with Change silenced.
     void Escreve(const QString &texto);
     bool EmEdicao() const;
+    // Runs the calculator and writes its result, the dataset put into edit
+    // state first.
+    void Calcula();
 
     QString StMascara;
     bool sem_eventos = false; // the control writes its own text

@@ -150,6 +150,11 @@ void TEditNumero::KeyDown(int &key, Qt::KeyboardModifiers)
         iPvQtdVezesTeclaCtrl = 0;
     if (iPvQtdVezesTeclaCtrl < 2)
         return;
+    // A read-only edit keeps its value: no calculator.
+    if (isReadOnly()) {
+        iPvQtdVezesTeclaCtrl = 0;
+        return;
+    }
     try {
         QString resultado;
         switch (ExecutaCalculadora(this, StMascara, &resultado)) {

@@ -201,11 +201,13 @@ QString TFiltroInativo::Aplica(const QString &sql, const QString &BancoDados, TF
     while (!lista.EmBranco() || lista.u.contains(u',')) {
         const qsizetype virgula = lista.u.indexOf(u',');
         if (virgula >= 0) {
+            // The table ends at its first blank, or at the "," of an entry
+            // without an alias; the alias is what lies between.
             const qsizetype branco = PrimeiroBranco(lista.u);
+            const bool comAlias = branco >= 0 && branco < virgula;
             TEntrada e;
-            if (branco >= 0)
-                e.tabela = lista.s.left(branco);
-            if (branco >= 0 && virgula > branco)
+            e.tabela = lista.s.left(comAlias ? branco : virgula);
+            if (comAlias)
                 e.alias = lista.s.mid(branco + 1, virgula - branco - 1).trimmed();
             lista.RemovePrimeira(e.tabela);
             lista.AparaEsquerda();
@@ -256,5 +258,22 @@ QString TFiltroInativo::Aplica(const QString &sql, const QString &BancoDados, TF
     }
     if (condicoes.isEmpty())
         return sql;
+    // The statement's own condition goes in parentheses, so that the
+    // conditions added hold for all of it (an OR in it would otherwise
+    // bind them to its last term only). A UNION after the WHERE is left
+    // as it is: its parts are whole statements.
+    const qsizetype uniao = Palavra(u, QLatin1String("UNION"));
+    if (where >= 0 && where + 5 <= insercao && (uniao < 0 || uniao < where || uniao > insercao)) {
+        const qsizetype inicio = where + 5;
+        const QString condicao = sql.mid(inicio, insercao - inicio);
+        qsizetype a = 0, b = condicao.size();
+        while (a < b && Branco(condicao.at(a)))
+            ++a;
+        while (b > a && Branco(condicao.at(b - 1)))
+            --b;
+        if (a < b)
+            return sql.left(inicio) + condicao.left(a) + u'(' + condicao.mid(a, b - a) + u')' +
+                   condicao.mid(b) + QLatin1Char(' ') + condicoes + sql.mid(insercao);
+    }
     return sql.left(insercao) + QLatin1Char(' ') + condicoes + sql.mid(insercao);
 }

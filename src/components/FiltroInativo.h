@@ -13,8 +13,11 @@
 // Keywords are found on an upper-cased copy, as whole words outside quoted
 // text, but the statement keeps its own letters, so literals and the rows
 // they select are unchanged. The FROM list is read as a comma-separated
-// list of a table and an optional alias; only table names that are plain
-// identifiers are looked up, upper-cased, through the quoting helper.
+// list of a table and an optional alias (every entry gets its condition,
+// with or without an alias); only table names that are plain identifiers
+// are looked up, upper-cased, through the quoting helper. The statement's
+// own WHERE condition is put in parentheses before the conditions are
+// added, so that they hold for all of it.
 class TFiltroInativo
 {
 public:

@@ -4,6 +4,8 @@
 #include "TCalculadora.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QStyle>
 
@@ -37,8 +39,39 @@ void TcxCustomCalcEdit::SetEditValue(const QVariant &value)
 void TcxCustomCalcEdit::Redisplay()
 {
     setAlignment(m_properties->Alignment);
-    setReadOnly(m_properties->ReadOnly);
+    AplicaSomenteLeitura();
     setText(m_properties->PrepareDisplayValue(m_editValue));
+}
+
+void TcxCustomCalcEdit::AplicaSomenteLeitura()
+{
+    if (isReadOnly() == m_properties->ReadOnly)
+        return;
+    m_aplicando = true;
+    setReadOnly(m_properties->ReadOnly);
+    m_aplicando = false;
+}
+
+void TcxCustomCalcEdit::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    // Someone set the line edit's flag (a container's read-only switch):
+    // it is the properties' flag.
+    if (event->type() == QEvent::ReadOnlyChange && !m_aplicando)
+        m_properties->ReadOnly = isReadOnly();
+}
+
+void TcxCustomCalcEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The properties may have changed since the text was last written.
+    AplicaSomenteLeitura();
+    QLineEdit::contextMenuEvent(event);
+}
+
+void TcxCustomCalcEdit::dragEnterEvent(QDragEnterEvent *event)
+{
+    AplicaSomenteLeitura();
+    QLineEdit::dragEnterEvent(event);
 }
 
 bool TcxCustomCalcEdit::DroppedDown() const
@@ -48,10 +81,16 @@ bool TcxCustomCalcEdit::DroppedDown() const
 
 void TcxCustomCalcEdit::DropDown(const QString &key)
 {
+    // The calculator changes the value: a read-only edit does not open it.
+    if (m_properties->ReadOnly)
+        return;
     if (!m_calculadora) {
         m_calculadora = new TCalculadora(this);
         m_calculadora->OnCloseUp = [this](bool accepted) {
             GuardEvent([&] {
+                // Made read-only while the calculator was open: nothing
+                // is handed over.
+                accepted = accepted && !m_properties->ReadOnly;
                 if (accepted)
                     setText(m_calculadora->DisplayText());
                 PopupWindowClosed(accepted);

@@ -18,6 +18,10 @@ class TCalculadora;
 // keys that type a character; a key set to 0 goes no further), the change of
 // the edit value and the closing of the calculator. Every handler runs under
 // GuardEvent.
+//
+// The properties' ReadOnly is the one read-only state: the line edit takes
+// no input while it is set, QLineEdit::setReadOnly sets it, and the
+// calculator does not drop down.
 class TcxCustomCalcEdit : public QLineEdit
 {
     Q_OBJECT
@@ -52,10 +56,17 @@ protected:
     virtual void PopupWindowClosed(bool accepted);
 
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
 
     std::unique_ptr<TcxCustomCalcEditProperties> m_properties;
 
 private:
+    // The line edit's flag := the properties' ReadOnly.
+    void AplicaSomenteLeitura();
+
+    bool m_aplicando = false; // the edit sets the line edit's flag itself
     double m_value = 0;
     QVariant m_editValue;
     QPointer<TCalculadora> m_calculadora;

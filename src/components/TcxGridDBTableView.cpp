@@ -58,6 +58,30 @@ private:
     TcxGridDBTableView *m_view;
 };
 
+// Between the top of the rows' area and the empty view's text.
+const int kMargemSemDados = 4;
+
+// The table of the view: with no row to show (no records, or none that
+// passes the filters) it says so, as the grid pack's text has it, centred
+// at the top of the rows' area.
+class TTabelaGrade : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QTableView::paintEvent(event);
+        if (model() && model()->rowCount() > 0)
+            return;
+        QPainter p(viewport());
+        p.setPen(palette().color(QPalette::Text));
+        p.drawText(viewport()->rect().adjusted(0, kMargemSemDados, 0, 0),
+                   Qt::AlignHCenter | Qt::AlignTop, TextoGrade(TTextoGrade::GradeSemDados));
+    }
+};
+
 const char *const kLayoutMarca = "TABELA";
 
 QString SortText(TcxDataSortOrder o)
@@ -100,7 +124,7 @@ TcxGridDBTableView::TcxGridDBTableView(QWidget *parent) : TcxCustomGridView(pare
     m_filterRow = new TcxGridFilterRow(this);
     layout->addWidget(m_filterRow);
 
-    m_table = new QTableView(this);
+    m_table = new TTabelaGrade(this);
     m_header = new TcxGridHeaderView(m_table);
     m_table->setHorizontalHeader(m_header);
     connect(m_header, &TcxGridHeaderView::FilterButtonClicked, this,
@@ -302,6 +326,17 @@ TcxGridDBColumn *TcxGridDBTableView::CreateColumn(const QString &name)
     return c;
 }
 
+void TcxGridDBTableView::DeleteColumn(TcxGridDBColumn *column)
+{
+    if (!m_columns.removeOne(column))
+        return;
+    delete column;
+    // The filter row's editors are kept by column.
+    m_filterRow->Rebuild();
+    ColumnsChanged();
+    DataChanged();
+}
+
 TcxGridDBColumn *TcxGridDBTableView::ColumnByName(const QString &name) const
 {
     for (TcxGridDBColumn *c : m_columns)
@@ -403,6 +438,18 @@ int TcxGridDBTableView::DataRowOf(int shownRow) const
 {
     const QModelIndex filtrado = ToFiltered(m_table->model()->index(shownRow, 0));
     return filtrado.isValid() ? m_proxy->mapToSource(filtrado).row() : -1;
+}
+
+QList<int> TcxGridDBTableView::FilteredDataRows() const
+{
+    // The filter model holds the rows that pass, sorted as the groups
+    // need: the grouped rows are the same rows with headings between.
+    QList<int> r;
+    const int n = m_proxy->rowCount();
+    r.reserve(n);
+    for (int i = 0; i < n; ++i)
+        r << m_proxy->mapToSource(m_proxy->index(i, 0)).row();
+    return r;
 }
 
 QString TcxGridDBTableView::ShownText(int shownRow, const TcxGridDBColumn *column) const

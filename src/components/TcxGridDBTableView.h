@@ -51,6 +51,8 @@ public:
 
     // --- columns -----------------------------------------------------------
     TcxGridDBColumn *CreateColumn(const QString &name = QString());
+    // Takes the column out of the view and frees it.
+    void DeleteColumn(TcxGridDBColumn *column);
     int ColumnCount() const { return int(m_columns.size()); }
     TcxGridDBColumn *Columns(int index) const { return m_columns.value(index); }
     TcxGridDBColumn *ColumnByName(const QString &name) const;
@@ -102,6 +104,10 @@ public:
     int ShownRowCount() const;
     // The dataset row (0-based) of a shown row.
     int DataRowOf(int shownRow) const;
+    // The dataset rows (0-based) that pass the view's filters, in the
+    // view's order (grouped rows group by group), whatever groups are
+    // folded.
+    QList<int> FilteredDataRows() const;
     // The text a column shows in a shown row.
     QString ShownText(int shownRow, const TcxGridDBColumn *column) const;
     // The footer's text for a column: its summary over the shown rows.

@@ -2,6 +2,7 @@
 
 #include "FormatFloat.h"
 #include "FormatSettings.h"
+#include "TApplication.h"
 #include "TCalculadora.h"
 
 #include <QPalette>
@@ -94,6 +95,9 @@ TcxMoedaEdit::TcxMoedaEdit(QWidget *parent)
         SetValue(0);
     NegativoVermelho = true;
     FormataParametros();
+    // Only the keys above change the value; text that reaches the edit
+    // another way (the context menu, a drop, Shift+Insert) is taken back.
+    connect(this, &QLineEdit::textEdited, this, [this] { GuardEvent([this] { Redisplay(); }); });
 }
 
 void TcxMoedaEdit::SetSimboloMoeda(bool mostrar)
@@ -161,7 +165,7 @@ void TcxMoedaEdit::KeyPress(QChar &key)
         }
     } else if (key == u'*' || key == u'+' || key == u'-' || key == u'/') {
         DropDown(QString(key));
-    } else if (key == QChar(27)) {
+    } else if (key == QChar(27) && !ActiveProperties().ReadOnly) {
         DefineValor(0);
         SetCaretToEnd();
     }
@@ -172,8 +176,10 @@ void TcxMoedaEdit::KeyDown(int &key, Qt::KeyboardModifiers shift)
 {
     TcxCustomCalcEdit::KeyDown(key, shift);
     if (key == Qt::Key_Delete) {
-        DefineValor(0);
-        SetCaretToEnd();
+        if (!ActiveProperties().ReadOnly) {
+            DefineValor(0);
+            SetCaretToEnd();
+        }
         key = 0;
     }
 }
@@ -190,6 +196,10 @@ void TcxMoedaEdit::EditValueChanged()
 
 void TcxMoedaEdit::PopupWindowClosed(bool accepted)
 {
+    if (ActiveProperties().ReadOnly) {
+        TcxCustomCalcEdit::PopupWindowClosed(accepted);
+        return;
+    }
     double valor = Value();
     if (text() == TCalculadora::ErrorText()) {
         valor = 0;

@@ -86,11 +86,10 @@ void TdmFuncoesGerais::MontaParametrosRelatorio(QWidget *PForm, QWidget *PPai)
         if (auto *c = qobject_cast<QComboBox *>(w)) {
             if (c->currentText().isEmpty() || !Visivel(w))
                 return;
-            if (c->isEditable())
-                InsereParametroRelatorio(caption, c->currentText());
-            else
-                InsereParametroRelatorio(
-                    caption, c->currentIndex() >= 0 ? c->itemText(c->currentIndex()) : kNenhumItem);
+            // The selected item: text typed into an editable box that is
+            // none of its items selects none.
+            const int item = c->findText(c->currentText());
+            InsereParametroRelatorio(caption, item >= 0 ? c->itemText(item) : kNenhumItem);
             return;
         }
         if (auto *e = qobject_cast<QLineEdit *>(w)) {

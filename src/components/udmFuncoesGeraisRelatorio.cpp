@@ -174,11 +174,10 @@ void TdmFuncoesGerais::ExportaGridExcel(const QString &pArquivo, TcxGrid *pView,
             arquivo);
     }
 
+    // The whole grid: every row that passes its filters, in its order,
+    // also those of groups folded on screen.
     lxw_row_t linha = 1;
-    for (int r = 0; r < visao->ShownRowCount(); ++r) {
-        if (visao->GroupLevel(r) >= 0)
-            continue;
-        const int registro = visao->DataRowOf(r);
+    for (const int registro : visao->FilteredDataRows()) {
         for (int c = 0; c < colunas.size(); ++c) {
             TField *f = dados ? dados->FindField(colunas[c]->FieldName()) : nullptr;
             const lxw_col_t col = lxw_col_t(c);
@@ -215,9 +214,9 @@ void TdmFuncoesGerais::ExportaGridExcel(const QString &pArquivo, TcxGrid *pView,
                 break;
             }
             default:
-                erro = worksheet_write_string(folha, linha, col,
-                                              visao->ShownText(r, colunas[c]).toUtf8().constData(),
-                                              nullptr);
+                erro = worksheet_write_string(
+                    folha, linha, col,
+                    visao->Model()->RowDisplayText(registro, f).toUtf8().constData(), nullptr);
                 break;
             }
             Confere(erro, arquivo);

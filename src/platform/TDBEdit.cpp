@@ -5,8 +5,12 @@
 #include "TDataSet.h"
 #include "TField.h"
 
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+
+#include <utility>
 
 namespace
 {
@@ -30,13 +34,83 @@ TDBEdit::TDBEdit(QWidget *parent) : QLineEdit(parent)
 {
     m_link.OnDataChange = [this] { DataChange(); };
     m_link.OnUpdateData = [this] { UpdateData(); };
-    connect(this, &QLineEdit::textChanged, this, [this] { GuardEvent([this] { Change(); }); });
+    m_link.OnEditingChange = [this] { AplicaSomenteLeitura(); };
+    m_link.OnActiveChange = [this] { AplicaSomenteLeitura(); };
+    // QLineEdit tells textEdited (a change the user made) just before
+    // textChanged.
+    connect(this, &QLineEdit::textEdited, this, [this] { m_editado = true; });
+    connect(this, &QLineEdit::textChanged, this, [this] { GuardEvent([this] { TextoMudou(); }); });
     SetMaxLength(0);
+    AplicaSomenteLeitura();
 }
 
 void TDBEdit::SetReadOnly(bool readOnly)
 {
     m_link.SetReadOnly(readOnly);
+    AplicaSomenteLeitura();
+}
+
+void TDBEdit::AplicaSomenteLeitura()
+{
+    const bool somenteLeitura = !m_link.CanModify();
+    if (isReadOnly() == somenteLeitura)
+        return;
+    m_aplicando = true;
+    setReadOnly(somenteLeitura);
+    m_aplicando = false;
+}
+
+void TDBEdit::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    // Someone set the line edit's flag (a container's read-only switch):
+    // it is the control's flag.
+    if (event->type() == QEvent::ReadOnlyChange && !m_aplicando)
+        SetReadOnly(isReadOnly());
+}
+
+void TDBEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The menu offers paste, cut and delete only when they can reach the
+    // field (a dataset's flag may have changed since).
+    AplicaSomenteLeitura();
+    QLineEdit::contextMenuEvent(event);
+}
+
+void TDBEdit::dragEnterEvent(QDragEnterEvent *event)
+{
+    AplicaSomenteLeitura();
+    QLineEdit::dragEnterEvent(event);
+}
+
+void TDBEdit::TextoMudou()
+{
+    if (std::exchange(m_editado, false) && !m_link.Editing() && !ComecaEdicao())
+        return;
+    Change();
+}
+
+bool TDBEdit::ComecaEdicao()
+{
+    const QString feito = text();
+    const int cursor = cursorPosition();
+    bool editando = false;
+    try {
+        editando = m_link.Edit();
+    } catch (...) {
+        m_link.Reset();
+        throw;
+    }
+    if (!editando) {
+        m_link.Reset();
+        return false;
+    }
+    // Starting an insert shows the new record's empty field.
+    if (text() != feito) {
+        setText(feito);
+        setCursorPosition(cursor);
+    }
+    return true;
 }
 
 void TDBEdit::SetMaxLength(int length)
@@ -88,6 +162,7 @@ void TDBEdit::focusInEvent(QFocusEvent *event)
     if (!LeavesControl(event->reason()))
         return;
     GuardEvent([&] {
+        AplicaSomenteLeitura();
         SetFocused(true);
         if (event->reason() != Qt::MouseFocusReason)
             selectAll();
@@ -166,6 +241,7 @@ void TDBEdit::keyReleaseEvent(QKeyEvent *event)
 
 void TDBEdit::DataChange()
 {
+    AplicaSomenteLeitura();
     TField *field = m_link.Field();
     if (!field) {
         setText(QString());

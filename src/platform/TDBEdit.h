@@ -36,8 +36,12 @@ public:
     void SetDataField(const QString &name) { m_link.SetFieldName(name); }
     TField *Field() const { return m_link.Field(); }
     TFieldDataLink &DataLink() { return m_link; }
+    // The control's own read-only flag.
     bool ReadOnly() const { return m_link.ReadOnly(); }
     void SetReadOnly(bool readOnly);
+    // What the user does can reach the field: a field is linked and
+    // neither the control, the field nor the dataset is read-only.
+    bool CanModify() const { return m_link.CanModify(); }
 
     QString Text() const { return text(); }
     void SetText(const QString &text) { setText(text); }
@@ -63,8 +67,18 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
 
 private:
+    // The line edit's read-only flag := not CanModify.
+    void AplicaSomenteLeitura();
+    // The user changed the text without a key press that started editing:
+    // puts the dataset into edit state keeping the new text; false (the
+    // field shown again) when the dataset cannot be edited.
+    bool ComecaEdicao();
+    void TextoMudou();
     void DataChange();
     void UpdateData();
     void SetFocused(bool focused);
@@ -74,4 +88,6 @@ private:
     bool m_focused = false;
     int m_maxLength = 0;
     bool m_fieldMaxLength = false; // the limit came from a text field's size
+    bool m_aplicando = false;      // the control sets the line edit's flag itself
+    bool m_editado = false;        // the text change under way is the user's
 };

@@ -9,6 +9,7 @@
 #include "SQLDataSetVorn.h"
 #include "Sobre.h"
 #include "TClientDataSet.h"
+#include "TDBEdit.h"
 #include "TDataSnapConnection.h"
 #include "TField.h"
 #include "TIntList.h"
@@ -595,6 +596,10 @@ void TfrmMenu::HabilitaDesabilitaCampos(QWidget *Compo, bool Habilita)
         if (w->inherits("TDBComboBoxTrevask") || w->inherits("TDBDatePicker") ||
             (qobject_cast<QAbstractButton *>(w) && w->objectName() == u"btnFechar")) {
             w->setEnabled(Habilita);
+        } else if (auto *d = qobject_cast<TDBEdit *>(w)) {
+            // The data-aware edit's own flag, which every way of changing
+            // its text honours.
+            d->SetReadOnly(!Habilita);
         } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
             e->setReadOnly(!Habilita);
         } else if (auto *m = qobject_cast<QPlainTextEdit *>(w)) {

@@ -332,6 +332,80 @@ private slots:
         p->FinalizaSelecao();
         QVERIFY(!p->cdsConsRegistro.Active());
     }
+
+    // A caller that keeps one window: once FinalizaSelecao has ended a
+    // selection, the window is shown again, and built again for another
+    // kind of selection, as a new one would be.
+    void janelaReutilizada()
+    {
+        auto p = Clientes(false, QStringLiteral("NOME"), true);
+        p->CamposChave = QStringLiteral("SIGLA");
+        {
+            TDialogResponder r;
+            r.Then<TfrmBuscaUmRegistro>([&](TfrmBuscaUmRegistro *f) {
+                f->edtSeleciona->setFocus();
+                QTest::keyClicks(f->edtSeleciona, QStringLiteral("MA"));
+                QTest::keyClick(f->edtSeleciona, Qt::Key_Return);
+                QVERIFY(
+                    ClicaLinha(f->cxgrdtvConsulta, QStringLiteral("SIGLA"), QStringLiteral("MAR")));
+                QTest::mouseClick(f->btnOk, Qt::LeftButton);
+            });
+            QCOMPARE(p->exec(), int(QDialog::Accepted));
+            QVERIFY(r.Done());
+        }
+        QCOMPARE(p->cdsConsRegistro.FieldByName(QStringLiteral("CODIGO"))->AsInteger(), 12);
+        p->FinalizaSelecao();
+
+        // Shown again as it is: an empty window without the last one's
+        // search, columns or details.
+        {
+            int colunas = -1;
+            bool busca = true, detalhe = true;
+            TDialogResponder r;
+            r.Then<TfrmBuscaUmRegistro>([&](TfrmBuscaUmRegistro *f) {
+                colunas = f->cxgrdtvConsulta->ColumnCount();
+                busca = f->pnlSELECAO->isVisible();
+                detalhe = f->pnlDetalhe->isVisible();
+                QTest::mouseClick(f->btnCancel, Qt::LeftButton);
+            });
+            QCOMPARE(p->exec(), int(QDialog::Rejected));
+            QVERIFY(r.Done());
+            QCOMPARE(colunas, 1); // the tick column
+            QVERIFY(!busca && !detalhe);
+            QVERIFY(!p->cdsConsRegistro.Active());
+        }
+        p->FinalizaSelecao();
+
+        // Built again for a collecting selection.
+        p->EscolhaSelecao = true;
+        p->LinhaSELECT = QStringLiteral("SELECT NUMERO FROM T_NUMERO WHERE NUMERO <= 5");
+        p->CriaCampos(QStringLiteral("NUMERO"), ftInteger, QStringLiteral("NUMERO"), 0);
+        p->CriaDataSet();
+        p->CriaIndice(QStringLiteral("NUMERO"));
+        QStringList titulos;
+        {
+            TDialogResponder r;
+            r.Then<TfrmBuscaUmRegistro>([&](TfrmBuscaUmRegistro *f) {
+                for (int i = 0; i < f->cxgrdtvConsulta->ColumnCount(); ++i)
+                    titulos << f->cxgrdtvConsulta->Columns(i)->Caption();
+                QVERIFY(!f->pnlSELECAO->isVisible());
+                QVERIFY(f->pnlSelecionado->isVisible());
+                QVERIFY(
+                    ClicaLinha(f->cxgrdtvConsulta, QStringLiteral("NUMERO"), QStringLiteral("3")));
+                QTest::mouseClick(f->btnSelecionar, Qt::LeftButton);
+                QTest::mouseClick(f->btnOk, Qt::LeftButton);
+            });
+            QCOMPARE(p->exec(), int(QDialog::Accepted));
+            QVERIFY(r.Done());
+        }
+        QCOMPARE(titulos, (QStringList{QStringLiteral("Sel."), QStringLiteral("NUMERO")}));
+        QCOMPARE(Codigos(p->cdsConsRegistro, QStringLiteral("NUMERO")),
+                 (QList<int>{1, 2, 3, 4, 5}));
+        QCOMPARE(Codigos(p->cdsSelecionado, QStringLiteral("NUMERO")), QList<int>{3});
+        QCOMPARE(dmConexao->cdsAux->CommandText(),
+                 QStringLiteral("SELECT NUMERO FROM T_NUMERO WHERE NUMERO <= 5"));
+        p->FinalizaSelecao();
+    }
 };
 
 OMBRIL_TEST(TestBuscaUmRegistro)

@@ -264,6 +264,68 @@ private slots:
             QCOMPARE(ds->State(), dsEdit);
     }
 
+    // A read-only edit opens no calculator when Ctrl is pressed twice, and
+    // typing over its value changes nothing, however it was made read-only.
+    void readOnlyKeepsTheValue_data()
+    {
+        QTest::addColumn<int>("como");
+        QTest::newRow("plain edit, read-only") << 0;
+        QTest::newRow("field: SetReadOnly") << 1;
+        QTest::newRow("field: the line edit's flag") << 2;
+        QTest::newRow("field: read-only dataset") << 3;
+    }
+    void readOnlyKeepsTheValue()
+    {
+        QFETCH(int, como);
+        auto ds = Tabela(1.0);
+        TDataSource source;
+        source.SetDataSet(ds.get());
+        QLineEdit *edit = nullptr;
+        if (como == 0) {
+            auto *e = new TEditNumero;
+            e->SetMascaraEdicao(QStringLiteral("##0.00"));
+            e->SetText(QStringLiteral("1"));
+            e->setReadOnly(true);
+            edit = e;
+        } else {
+            auto *e = new TDBEditNumero;
+            e->SetMascaraEdicao(QStringLiteral("##0.00"));
+            e->SetDataSource(&source);
+            e->SetDataField(QStringLiteral("VALOR"));
+            if (como == 1)
+                e->SetReadOnly(true);
+            else if (como == 2)
+                e->setReadOnly(true);
+            else
+                ds->SetReadOnly(true);
+            edit = e;
+        }
+        TelaTeste tela(edit);
+        QVERIFY(tela.Ativa());
+        edit->setFocus();
+        const QString antes = edit->text();
+        QStringList mensagens;
+        TMessageDialogService::ScopedResponder mensagem([&](const TMessageDialog &d) {
+            mensagens << d.Text;
+            return mrOk;
+        });
+        TDialogResponder usuario;
+        usuario.Always<TCalculadora>([](TCalculadora *c) {
+            QTest::keyClicks(c, QStringLiteral("7"));
+            QTest::keyClick(c, Qt::Key_Return);
+        });
+        QTest::keyClick(edit, Qt::Key_Control);
+        QTest::keyClick(edit, Qt::Key_Control);
+        QCOMPARE(usuario.Seen(), 0);
+        QCOMPARE(edit->text(), antes);
+        Digita(edit, QStringLiteral("9"));
+        QCOMPARE(edit->text(), antes);
+        QCOMPARE(ds->State(), dsBrowse);
+        tela.Sai();
+        QCOMPARE(mensagens, QStringList());
+        QCOMPARE(ds->FieldByName(QStringLiteral("VALOR"))->AsFloat(), 1.0);
+    }
+
     void browseStateTypingReplacesTheValue()
     {
         auto ds = Tabela(12.5);

@@ -12,7 +12,9 @@
 #include "TestRegistry.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QMap>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -186,6 +188,41 @@ private slots:
         QCOMPARE(c.value(QStringLiteral("C3#s")), c.value(QStringLiteral("C2#s")));
         QVERIFY(c.value(QStringLiteral("B2#s")) != c.value(QStringLiteral("C2#s")));
         QVERIFY(LeDoZip(arquivo, "xl/styles.xml").contains("formatCode=\"dd/mm/yyyy\""));
+    }
+
+    // The whole grid goes to the file whatever is folded on screen: every
+    // row that passes the grid's filters, group by group. Here the user
+    // searched for "i" (Bia and Caio), grouped by NOME and folded the
+    // groups with the screen's fold button, so the grid shows two headings.
+    void exportaGridExcelWritesFoldedGroupsWhole()
+    {
+        QTemporaryDir dir;
+        TGradeExporta g;
+        g.grade.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g.grade));
+        g.tabela->FindPanel.DisplayMode = fpdmAlways;
+        g.tabela->ApplyOptions();
+        QTest::keyClicks(g.tabela->FindEdit(), QStringLiteral("i"));
+        g.tabela->GroupBy(g.tabela->ColumnByFieldName(QStringLiteral("NOME")));
+        QPushButton agrupa;
+        agrupa.setObjectName(QStringLiteral("spdAgrupa"));
+        TdmFuncoesGerais::AgrupaExpandeGrid(&agrupa, g.tabela);
+        QCOMPARE(g.tabela->ShownRowCount(), 2);
+        QCOMPARE(g.tabela->GroupLevel(0), 0);
+        QCOMPARE(g.tabela->GroupLevel(1), 0);
+
+        TdmFuncoesGerais::ExportaGridExcel(dir.filePath(QStringLiteral("vendas")), &g.grade, false);
+        QMap<QString, QString> valores;
+        const QMap<QString, QString> c = Celulas(dir.filePath(QStringLiteral("vendas.xlsx")));
+        for (auto it = c.cbegin(); it != c.cend(); ++it)
+            if (!it.key().endsWith(QLatin1String("#s")))
+                valores.insert(it.key(), it.value());
+        const QMap<QString, QString> esperado = {
+            {"A1", "NOME"}, {"B1", "Valor total"}, {"C1", "DATA"},
+            {"A2", "Bia"},  {"B2", "0.25"},        {"C2", Serial(QDate(2024, 1, 1))},
+            {"A3", "Caio"}, {"B3", "-2"},
+        };
+        QCOMPARE(valores, esperado);
     }
 
     void exportaGridExcelOpensOnlyForFunction269_data()

@@ -143,7 +143,7 @@ private slots:
             QStringLiteral("Data inicial=15/03/2024"),
             QStringLiteral("Dias=30"),
             QStringLiteral("Inativos=False"),
-            QStringLiteral("Marca=Fiat"),
+            QStringLiteral("Marca=: Nenhum item selecionado"),
             QStringLiteral("Obs=a\r\nb"),
             QStringLiteral("Revendas=1\r\n2"),
             QStringLiteral("Ordem=Código"),
@@ -162,6 +162,54 @@ private slots:
         f().ExportaFiltro(&form, painel);
         QVERIFY(!Parametros(f().cdsParametrosRel).contains(QStringLiteral("Cliente=Ana")));
         QCOMPARE(Parametros(f().cdsParametrosRel).size(), esperado.size() - 1);
+    }
+
+    // A combo box gives its selected item, or ": Nenhum item selecionado";
+    // a text typed into an editable one selects the item that has it.
+    void exportaFiltroComboBox_data()
+    {
+        QTest::addColumn<bool>("editavel");
+        QTest::addColumn<QStringList>("itens");
+        QTest::addColumn<int>("indice");
+        QTest::addColumn<QString>("digitado"); // typed over the whole text; null for nothing
+        QTest::addColumn<QStringList>("linhas");
+        const QStringList tipos{"Novo", "Usado"};
+        QTest::newRow("list, an item chosen")
+            << false << tipos << 1 << QString() << QStringList{"Tipo=Usado"};
+        QTest::newRow("list, nothing chosen") << false << tipos << -1 << QString() << QStringList{};
+        QTest::newRow("editable, an item chosen")
+            << true << tipos << 1 << QString() << QStringList{"Tipo=Usado"};
+        QTest::newRow("editable, another text over the chosen item")
+            << true << tipos << 1 << "Semi" << QStringList{"Tipo=: Nenhum item selecionado"};
+        QTest::newRow("editable, an item's text typed")
+            << true << tipos << -1 << "Usado" << QStringList{"Tipo=Usado"};
+        QTest::newRow("editable without items, a text typed")
+            << true << QStringList{} << -1 << "Fiat"
+            << QStringList{"Tipo=: Nenhum item selecionado"};
+    }
+    void exportaFiltroComboBox()
+    {
+        QFETCH(bool, editavel);
+        QFETCH(QStringList, itens);
+        QFETCH(int, indice);
+        QFETCH(QString, digitado);
+        QFETCH(QStringList, linhas);
+        QWidget form;
+        auto *painel = new QWidget(&form);
+        auto *tipo = new QComboBox(painel);
+        tipo->setEditable(editavel);
+        tipo->addItems(itens);
+        tipo->setCurrentIndex(indice);
+        tipo->setProperty("HelpKeyword", QStringLiteral("Tipo"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (!digitado.isNull()) {
+            tipo->lineEdit()->selectAll();
+            QTest::keyClicks(tipo->lineEdit(), digitado);
+            QCOMPARE(tipo->currentText(), digitado);
+        }
+        f().ExportaFiltro(&form, painel);
+        QCOMPARE(Parametros(f().cdsParametrosRel), linhas);
     }
 
     void exportaFiltroCheckList_data()

@@ -6,12 +6,14 @@
 #include "TcxStyle.h"
 #include "TestRegistry.h"
 #include "TextosGrade.h"
+#include "TextosGradeGuard.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -181,6 +183,55 @@ private slots:
         QCOMPARE(v->ShownText(0, t.Coluna(0, "CODIGO")), QStringLiteral("1"));
         v->Table()->horizontalHeader()->sectionClicked(0);
         QCOMPARE(v->ShownText(0, t.Coluna(0, "CODIGO")), QStringLiteral("12"));
+    }
+
+    // A view with no row to show writes the grid pack's empty-grid text,
+    // in Portuguese once the texts are translated, centred at the top of
+    // its rows' area (4 pixels down); with rows it writes nothing.
+    void semDados_data()
+    {
+        QTest::addColumn<int>("como");
+        QTest::newRow("filtered to none") << 0;
+        QTest::newRow("no records") << 1;
+        QTest::newRow("dataset closed") << 2;
+    }
+    void semDados()
+    {
+        QFETCH(int, como);
+        TTextosGradeGuard guarda;
+        TraduzTextosDevExpress();
+        const QString texto = QStringLiteral("<Não existem dados para visualizar>");
+        QCOMPARE(TextoGrade(TTextoGrade::GradeSemDados), texto);
+        TTelaGrade t;
+        TcxGridDBTableView *v = t.visoes[0];
+        t.janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t.janela.get()));
+        QWidget *area = v->Table()->viewport();
+        const auto desenho = [area](const QString &semDados) {
+            SubstituiTextoGrade(TTextoGrade::GradeSemDados, semDados);
+            return area->grab().toImage();
+        };
+        // With rows: the text is nowhere.
+        QCOMPARE(desenho(texto), desenho(QString()));
+
+        if (como == 0) {
+            v->SetFindText(QStringLiteral("zzz"));
+        } else if (como == 1) {
+            t.dados.EmptyDataSet();
+        } else {
+            t.dados.Close();
+        }
+        QCOMPARE(v->ShownRowCount(), 0);
+        const QImage vazia = desenho(QString());
+        QImage esperada = vazia;
+        QPainter p(&esperada);
+        p.setFont(area->font());
+        p.setPen(v->Table()->palette().color(QPalette::Text));
+        p.drawText(QRect(QPoint(0, 4), QSize(area->width(), area->height() - 4)),
+                   Qt::AlignHCenter | Qt::AlignTop, texto);
+        p.end();
+        QVERIFY(esperada != vazia);
+        QCOMPARE(desenho(texto), esperada);
     }
 
     void agrupamento()

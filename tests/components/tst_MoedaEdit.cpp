@@ -3,7 +3,37 @@
 #include "TestRegistry.h"
 #include "cxCurrencyCalcEdit.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPalette>
+
+namespace
+{
+
+// Opens the edit's context menu, as a right click does, and clicks its
+// paste item (Qt's own caption); false, the menu closed again, when the
+// menu offers no paste.
+bool ColaDoMenu(QLineEdit *edit)
+{
+    const QPoint ponto = edit->rect().center();
+    QContextMenuEvent clique(QContextMenuEvent::Mouse, ponto, edit->mapToGlobal(ponto));
+    QApplication::sendEvent(edit, &clique);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu)
+        return false;
+    for (QAction *a : menu->actions())
+        if (a->isEnabled() && a->text().startsWith(QLineEdit::tr("&Paste"))) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+            return true;
+        }
+    menu->close();
+    return false;
+}
+
+} // namespace
 
 class TestMoedaEdit : public QObject
 {
@@ -142,6 +172,82 @@ private slots:
         QTest::keyClick(edit, '+');
         QTest::keyClicks(edit->Calculadora(), QStringLiteral("9"));
         QTest::keyClick(edit->Calculadora(), Qt::Key_Escape);
+        QCOMPARE(edit->text(), QStringLiteral("2,50"));
+        QCOMPARE(edit->Value(), 2.5);
+    }
+
+    // A read-only edit keeps its value whatever the user does: digits,
+    // Backspace, ".", Esc, Delete, the calculator from a key or from its
+    // button, a paste; set through its properties or through the line
+    // edit's flag (as a container's read-only switch does).
+    void readOnlyKeepsTheValue_data()
+    {
+        QTest::addColumn<bool>("propriedades");
+        QTest::addColumn<QString>("acao");
+        for (const bool propriedades : {true, false})
+            for (const char *acao :
+                 {"digits", "Backspace", ".", "Esc", "Delete", "-", "+", "button", "paste"})
+                QTest::addRow("%s, %s", propriedades ? "properties" : "line edit's flag", acao)
+                    << propriedades << QString::fromLatin1(acao);
+    }
+    void readOnlyKeepsTheValue()
+    {
+        QFETCH(bool, propriedades);
+        QFETCH(QString, acao);
+        auto *edit = new TcxMoedaEdit;
+        edit->AceitaNegativo = true;
+        TelaTeste tela(edit);
+        QVERIFY(tela.Ativa());
+        edit->setFocus();
+        edit->SetCaretToEnd();
+        Digita(edit, QStringLiteral("1234"));
+        QCOMPARE(edit->text(), QStringLiteral("12,34"));
+        if (propriedades) {
+            edit->Properties().ReadOnly = true;
+            edit->Redisplay();
+        } else {
+            edit->setReadOnly(true);
+            QVERIFY(edit->Properties().ReadOnly);
+        }
+        QVERIFY(edit->isReadOnly());
+        QApplication::clipboard()->setText(QStringLiteral("99"));
+        if (acao == u"digits")
+            Digita(edit, QStringLiteral("56"));
+        else if (acao == u"Backspace")
+            Digita(edit, QStringLiteral("\b"));
+        else if (acao == u"Esc")
+            Digita(edit, QStringLiteral("\x1b"));
+        else if (acao == u"Delete")
+            Digita(edit, QStringLiteral("\x7f"));
+        else if (acao == u"button")
+            edit->findChild<QAction *>(QStringLiteral("BotaoCalculadora"))->trigger();
+        else if (acao == u"paste")
+            QVERIFY(!ColaDoMenu(edit));
+        else
+            QTest::keyClick(edit, acao.at(0).toLatin1());
+        if (edit->Calculadora() && edit->DroppedDown()) {
+            QTest::keyClicks(edit->Calculadora(), QStringLiteral("9"));
+            QTest::keyClick(edit->Calculadora(), Qt::Key_Return);
+        }
+        QVERIFY(!edit->DroppedDown());
+        QCOMPARE(edit->text(), QStringLiteral("12,34"));
+        QCOMPARE(edit->Value(), 12.34);
+        QCOMPARE(edit->EditValue().toDouble(), 12.34);
+    }
+
+    // Text that reaches a writable edit another way than its keys (here a
+    // paste from its context menu) is taken back: the edit shows its value.
+    void pasteShowsTheValueAgain()
+    {
+        auto *edit = new TcxMoedaEdit;
+        TelaTeste tela(edit);
+        QVERIFY(tela.Ativa());
+        edit->setFocus();
+        edit->SetCaretToEnd();
+        Digita(edit, QStringLiteral("250"));
+        QApplication::clipboard()->setText(QStringLiteral("abc"));
+        edit->selectAll();
+        QVERIFY(ColaDoMenu(edit));
         QCOMPARE(edit->text(), QStringLiteral("2,50"));
         QCOMPARE(edit->Value(), 2.5);
     }

@@ -1,14 +1,22 @@
+#include "DBEditNumero.h"
+#include "DialogResponder.h"
+#include "EditNumero.h"
 #include "FormatSettings.h"
 #include "Login.h"
 #include "MenuTeste.h"
 #include "MntAmbiente.h"
 #include "MntSenha.h"
 #include "Sobre.h"
+#include "TCalculadora.h"
 #include "TClientDataSet.h"
+#include "TDBEdit.h"
+#include "TDataSet.h"
 #include "TDataSnapConnection.h"
+#include "TDataSource.h"
 #include "TSQLMonitor.h"
 #include "TestRegistry.h"
 #include "Unit1.h"
+#include "cxCurrencyCalcEdit.h"
 
 #include <QAction>
 #include <QFile>
@@ -18,6 +26,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QVBoxLayout>
 
 // The main window's commands, signed in as BETO in dealership 1.1, against
 // a real server: each fixed command with its row in the menu log, the
@@ -316,6 +325,107 @@ private slots:
         t->menu->Abretelaprograma1->trigger();
         QVERIFY(t->menu->Form1());
         QTRY_VERIFY(centrada());
+    }
+
+    // The read-only switch of a screen's controls: switched off, nothing
+    // the user does changes a data-aware edit, a numeric edit on a field or
+    // on its own, or a money edit (typing, the calculator, Esc and Delete);
+    // switched on again, they all take typing.
+    void theReadOnlySwitch()
+    {
+        TDataSet dados;
+        dados.FieldDefs().Add(QStringLiteral("NOME"), ftString, 10);
+        dados.FieldDefs().Add(QStringLiteral("VALOR"), ftFloat);
+        dados.CreateDataSet();
+        dados.Append();
+        dados.FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("ANA"));
+        dados.FieldByName(QStringLiteral("VALOR"))->SetAsFloat(12.5);
+        dados.Post();
+        dados.MergeChangeLog();
+        TDataSource fonte;
+        fonte.SetDataSet(&dados);
+
+        auto *tela = new QWidget;
+        auto *layout = new QVBoxLayout(tela);
+        auto *nome = new TDBEdit(tela);
+        nome->SetDataSource(&fonte);
+        nome->SetDataField(QStringLiteral("NOME"));
+        auto *valor = new TDBEditNumero(tela);
+        valor->SetMascaraEdicao(QStringLiteral("##0.00"));
+        valor->SetDataSource(&fonte);
+        valor->SetDataField(QStringLiteral("VALOR"));
+        auto *numero = new TEditNumero(tela);
+        numero->SetMascaraEdicao(QStringLiteral("##0"));
+        numero->SetText(QStringLiteral("7"));
+        auto *moeda = new TcxMoedaEdit(tela);
+        moeda->SetValue(3);
+        auto *outro = new QLineEdit(tela);
+        for (QWidget *w : {static_cast<QWidget *>(nome), static_cast<QWidget *>(valor),
+                           static_cast<QWidget *>(numero), static_cast<QWidget *>(moeda),
+                           static_cast<QWidget *>(outro)})
+            layout->addWidget(w);
+        QMdiSubWindow *janela = t->menu->mdiArea()->addSubWindow(tela);
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        janela->show();
+        t->menu->mdiArea()->setActiveSubWindow(janela);
+        QApplication::setActiveWindow(t->menu.get());
+        QVERIFY(QTest::qWaitForWindowActive(t->menu.get()));
+
+        TDialogResponder usuario;
+        usuario.Always<TCalculadora>([](TCalculadora *c) {
+            QTest::keyClicks(c, QStringLiteral("8"));
+            QTest::keyClick(c, Qt::Key_Return);
+        });
+        const QList<QLineEdit *> edits{nome, valor, numero, moeda};
+        const auto textos = [&] {
+            QStringList r;
+            for (QLineEdit *e : edits)
+                r << e->text();
+            return r;
+        };
+        const auto mexe = [&](QLineEdit *e) {
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, QStringLiteral("9"));
+            QTest::keyClick(e, Qt::Key_Control);
+            QTest::keyClick(e, Qt::Key_Control);
+            QTest::keyClick(e, Qt::Key_Escape);
+            QTest::keyClick(e, Qt::Key_Delete);
+            QTest::keyClick(e, '+');
+            QCoreApplication::sendPostedEvents();
+            outro->setFocus();
+        };
+
+        // Each shown once as it is left, before the switch.
+        for (QLineEdit *e : edits)
+            e->setFocus();
+        outro->setFocus();
+        const QStringList antes = textos();
+        TfrmMenu::HabilitaDesabilitaCampos(tela, false);
+        for (QLineEdit *e : edits)
+            mexe(e);
+        QCOMPARE(textos(), antes);
+        QCOMPARE(usuario.Seen(), 0);
+        QCOMPARE(dados.State(), dsBrowse);
+        QCOMPARE(dados.FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("ANA"));
+        QCOMPARE(dados.FieldByName(QStringLiteral("VALOR"))->AsFloat(), 12.5);
+        QCOMPARE(moeda->Value(), 3.0);
+        QVERIFY(t->dialogos.isEmpty());
+
+        TfrmMenu::HabilitaDesabilitaCampos(tela, true);
+        for (QLineEdit *e : edits) {
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, QStringLiteral("4"));
+            QCoreApplication::sendPostedEvents();
+        }
+        outro->setFocus();
+        QCOMPARE(dados.FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("4"));
+        QCOMPARE(dados.FieldByName(QStringLiteral("VALOR"))->AsFloat(), 4.0);
+        QCOMPARE(numero->ValorFloat(), 4.0);
+        QCOMPARE(moeda->Value(), 0.04);
+        QVERIFY(t->dialogos.isEmpty());
+        janela->close();
     }
 
     void theRightClickMenu()
