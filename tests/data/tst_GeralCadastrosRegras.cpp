@@ -317,23 +317,27 @@ private slots:
     {
         QTest::addColumn<QString>("dataset");
         QTest::addColumn<QString>("erro");
+        QTest::addColumn<QString>("tipo");
         QTest::addColumn<bool>("script");
         QTest::newRow("CHECK") << "cdsCodigoTributacao"
-                               << "CHECK constraint failed: X" << true;
+                               << "CHECK constraint failed: X"
+                               << "E" << true;
         QTest::newRow("any other error") << "cdsCodigoTributacaoBonif"
-                                         << "codigo em uso" << false;
+                                         << "codigo em uso"
+                                         << "B" << false;
     }
     void aRefusedDeleteIsShown()
     {
         QFETCH(QString, dataset);
         QFETCH(QString, erro);
+        QFETCH(QString, tipo);
         QFETCH(bool, script);
         QVERIFY(t->servidor->Seed(
             QStringLiteral("INSERT INTO GER_CODIGO_TRIBUTACAO (EMPRESA, CODIGO_TRIBUTACAO,"
-                           " TIPO_CODIGO) VALUES (1, 50, 'S');"
+                           " TIPO_CODIGO) VALUES (1, 50, '%2');"
                            "CREATE TRIGGER TR_RECUSA BEFORE DELETE ON GER_CODIGO_TRIBUTACAO"
                            " BEGIN SELECT RAISE(ABORT, '%1'); END;")
-                .arg(erro)));
+                .arg(erro, tipo)));
         TClientDataSet *cds = Abre(dataset, QStringLiteral("EMPRESA=#1"));
         QVERIFY(cds->Locate(QStringLiteral("CODIGO_TRIBUTACAO"), 50, {}));
         bool emTransacao = true;

@@ -321,8 +321,8 @@ private slots:
                 " NRO_SOLICITACAO, TIPO_SERVICO_OS, DES_SOLICITACAO) VALUES"
                 " (1, 1, 500, 1, NULL, 'M', NULL), (1, 1, 500, 2, 7, 'X', 'REVISAO');"
                 "INSERT INTO OFI_PECA_OS (EMPRESA, REVENDA, NRO_OS, CONTATO, NRO_LANCAMENTO,"
-                " SOLICITACAO, NRO_SOLICITACAO) VALUES (1, 1, 900, 500, 1, 1, NULL),"
-                " (1, 1, 900, 500, 2, 2, 7);"
+                " ITEM_ESTOQUE, SOLICITACAO, NRO_SOLICITACAO) VALUES (1, 1, 900, 500, 1, 40, 1,"
+                " NULL), (1, 1, 900, 500, 2, 40, 2, 7);"
                 "INSERT INTO OFI_PECA_SOLICITADA (EMPRESA, REVENDA, CONTATO, NRO_LANCAMENTO,"
                 " SOLICITACAO, NRO_SOLICITACAO) VALUES (1, 1, 500, 1, 1, NULL),"
                 " (1, 1, 500, 2, NULL, 3);")));
