@@ -34,7 +34,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QList>
 #include <QRegularExpression>
 
 #include <memory>
@@ -539,14 +538,6 @@ void TdmGeral::PreparaCamposSds(const QString &sPfComando, TDataSet *MDataSet, b
         cdsPreparaCampos->SetCommandText(sPfComando);
         cdsPreparaCampos->Open();
     }
-    // Every column's kind is checked before any field is made, so that a
-    // kind not foreseen leaves the dataset as it was.
-    struct TCopia {
-        const TField *sonda;
-        int tamanho;
-        bool copiaPrecisao;
-    };
-    QList<TCopia> copias;
     for (int i = 0; i < cdsPreparaCampos->FieldCount(); ++i) {
         const TField *sonda = cdsPreparaCampos->Fields(i);
         const QString classe = sonda->ClassName();
@@ -569,13 +560,10 @@ void TdmGeral::PreparaCamposSds(const QString &sPfComando, TDataSet *MDataSet, b
                         mtError, mbOK, 0);
             return;
         }
-        copias.append({sonda, tamanho, copiaPrecisao});
-    }
-    for (const TCopia &c : copias) {
-        TField *campo = MDataSet->CreateField(c.sonda->FieldName(), c.sonda->DataType(), c.tamanho);
-        campo->SetName(MDataSet->Name() + c.sonda->FieldName());
-        if (c.copiaPrecisao)
-            campo->SetPrecision(c.sonda->Precision());
+        TField *campo = MDataSet->CreateField(sonda->FieldName(), sonda->DataType(), tamanho);
+        campo->SetName(MDataSet->Name() + sonda->FieldName());
+        if (copiaPrecisao)
+            campo->SetPrecision(sonda->Precision());
     }
 }
 

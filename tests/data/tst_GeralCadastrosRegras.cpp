@@ -309,10 +309,10 @@ private slots:
         QCOMPARE(Conta(kTodos), 0);
     }
 
-    // A deletion the database refuses is shown as a refused post is (the
-    // tax codes' own message for a CHECK, the reconcile dialog otherwise),
-    // after its transaction has ended; the row comes back, in the database
-    // and in the dataset, with no audit record.
+    // A deletion the database refuses is shown as a refused post is: a
+    // tax code's CHECK asks for the script (the reconcile dialog for other
+    // errors is covered with the other registers); the row comes back, in
+    // the database and in the dataset, with no audit record.
     void aRefusedDeleteIsShown_data()
     {
         QTest::addColumn<QString>("dataset");
@@ -322,9 +322,6 @@ private slots:
         QTest::newRow("CHECK") << "cdsCodigoTributacao"
                                << "CHECK constraint failed: X"
                                << "E" << true;
-        QTest::newRow("any other error") << "cdsCodigoTributacaoBonif"
-                                         << "codigo em uso"
-                                         << "B" << false;
     }
     void aRefusedDeleteIsShown()
     {
