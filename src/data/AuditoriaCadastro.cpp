@@ -74,11 +74,21 @@ void AplicaEAuditaExclusao(TDataSet *DataSet, TClientDataSet *copia, const QStri
         bool recusada = false;
         if (cds) {
             // No dialog may wait on the user while the transaction holds the
-            // database's write lock: a refused row is not reconciled here,
-            // it just comes back.
-            auto reconcilia = std::exchange(cds->OnReconcileError, nullptr);
-            const auto devolve =
-                qScopeGuard([&] { cds->OnReconcileError = std::move(reconcilia); });
+            // database's write lock: in its own transaction a refused row
+            // ends the transaction (the audit record goes with it) before
+            // the dataset's handler shows why; in the caller's transaction,
+            // which only the caller can end, the row just comes back and
+            // the caller hears of it below.
+            TClientDataSet::TReconcileErrorEvent reconcilia = cds->OnReconcileError;
+            const auto devolve = qScopeGuard([&] { cds->OnReconcileError = reconcilia; });
+            if (propria && reconcilia)
+                cds->OnReconcileError = [&](TClientDataSet *d, EReconcileError &e, TUpdateKind k,
+                                            TReconcileAction &a) {
+                    desfaz();
+                    reconcilia(d, e, k, a);
+                };
+            else
+                cds->OnReconcileError = nullptr;
             recusada = cds->ApplyUpdates(-1) > 0;
         }
         if (recusada) {

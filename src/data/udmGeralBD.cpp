@@ -11,6 +11,9 @@
 #include "udmConexao.h"
 #include "udmGeral.h"
 
+#include <QList>
+#include <QScopeGuard>
+
 TdmGeralBD *dmGeralBD = nullptr;
 
 const char *const SondaAlternativa =
@@ -172,6 +175,28 @@ void TdmGeralBD::PreparaCampos()
     if (dtsspreparados)
         return;
     TdmGeral *g = dmGeral;
+    // All four datasets get their fields or none does: a probe that fails
+    // half-way (a lost connection, a server error) would otherwise leave
+    // fields behind that the next attempt finds again ("Nome de campo
+    // duplicado") for the rest of the session.
+    TClientDataSet *const preparados[] = {cdsAlternativa, cdsSelPeca, cdsMensagemRec,
+                                          cdsMensagemEnv};
+    QList<QList<TField *>> antes;
+    for (TClientDataSet *cds : preparados) {
+        QList<TField *> campos;
+        for (int i = 0; i < cds->FieldCount(); ++i)
+            campos << cds->Fields(i);
+        antes << campos;
+    }
+    auto desfaz = qScopeGuard([&] {
+        for (qsizetype d = 0; d < antes.size(); ++d) {
+            TClientDataSet *cds = preparados[d];
+            for (int i = cds->FieldCount() - 1; i >= 0; --i) {
+                if (!antes[d].contains(cds->Fields(i)))
+                    cds->RemoveField(cds->Fields(i));
+            }
+        }
+    });
     g->PreparaCamposSds(QString::fromUtf8(SondaAlternativa), cdsAlternativa, false);
     g->IncluiCampoFloatCalculado(cdsAlternativa, QStringLiteral("DISPONIVEL"),
                                  QStringLiteral("###,###,##0.00"), QStringLiteral("Disponível"), 2);
@@ -225,6 +250,7 @@ void TdmGeralBD::PreparaCampos()
     g->IncluiCampoStringLookUp(cdsMensagemEnv, g->cdsUsuarioCon, QStringLiteral("ENVIADOPARA"),
                                QStringLiteral("Para"), QStringLiteral("USUARIO_DESTINO"),
                                QStringLiteral("USUARIO"), QStringLiteral("LOGIN"), 15);
+    desfaz.dismiss();
     dtsspreparados = true;
 }
 

@@ -297,9 +297,14 @@ void TPelvaroAPI::ProcessaRetornoAPI(const QString &retorno)
                     lstErros->Add(mensagem);
                     continue;
                 }
+                // A line of an element begins with its CPF text and ": ";
+                // only the whole CPF is the same element's ("CPF: 123" is
+                // also the start of "CPF: 1234", and an empty CPF of every
+                // line).
+                const QString inicio = *cpf + QStringLiteral(": ");
                 bool achou = false;
                 for (int i = 0; i < lstErros->Count(); ++i) {
-                    if ((*lstErros)[i].contains(*cpf)) {
+                    if ((*lstErros)[i].startsWith(inicio)) {
                         (*lstErros)[i] += QStringLiteral(", ") + mensagem;
                         achou = true;
                     }

@@ -26,8 +26,8 @@ public:
     TStringList *Erros() override { return lstErros.get(); }
     QString NomeArq() const override { return nmArq; }
 
-    // The CPF of the current row: the row's own when it holds a digit other
-    // than 0, else the salesman's or the user's by USUARIO, else empty. The
+    // The CPF of the current row: the row's own when it holds a character
+    // other than "0" and blank, else the salesman's or the user's by USUARIO, else empty. The
     // USUARIO reaches SQL only as a number; any other value looks nothing up.
     QString BuscaCPFRegistro(const TDataSet &registro) const;
     // The pair `nome` of `objeto` from the current row's field `campo`.

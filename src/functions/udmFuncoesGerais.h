@@ -175,8 +175,11 @@ public:
     // All parts of a workshop order ("O"), a counter sale ("B") or a
     // contact's service requests ("R"), for the signed-in company and
     // dealership: the value of each run of one category times the server's
-    // rate for it, one rate look-up per run. PValorIrItem is left as it was
-    // when no run has a value; any other PTipoNota raises Exception.
+    // rate for it, one rate look-up per run. PValorIrItem gets the sum of
+    // the runs' tax; it is left as it was when the document has no part or
+    // its one run has no value, and when the last of several runs has no
+    // value the earlier runs' sum stands. Any other PTipoNota raises
+    // Exception.
     void CalcularIrPecas_PorTotal(const QString &PEmpresa, const QString &PTipoNota,
                                   const QString &PTipoServicoS, const QString &PSomaICMSRetido,
                                   const QString &POrgaoPublico, int PIdentificador, int PCliente,

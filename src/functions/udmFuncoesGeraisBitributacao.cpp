@@ -79,12 +79,15 @@ struct TLinhaEntrada {
 
 QString NumeroOuNulo(const TField *f)
 {
-    return f->IsNull() ? QStringLiteral("null") : QString::number(f->AsInteger());
+    return !f || f->IsNull() ? QStringLiteral("null") : QString::number(f->AsInteger());
 }
 
+// The line's key and its order are required; a caller's own statement may
+// select nothing more, so the other columns are read where they exist.
 TLinhaEntrada LeLinha(const TDataSet &ds)
 {
     const auto campo = [&](const char *nome) { return ds.FieldByName(QLatin1String(nome)); };
+    const auto opcional = [&](const char *nome) { return ds.FindField(QLatin1String(nome)); };
     TLinhaEntrada l;
     l.Empresa = campo("EMPRESA")->AsInteger();
     l.Revenda = campo("REVENDA")->AsInteger();
@@ -93,10 +96,12 @@ TLinhaEntrada LeLinha(const TDataSet &ds)
     l.TipoTransacao = campo("TIPO_TRANSACAO")->AsString();
     l.Contador = campo("CONTADOR")->AsInteger();
     l.OrdemItemNf = campo("ORDEM_ITEM_NF")->AsInteger();
-    l.NfeChaveAcesso = campo("NFE_CHAVE_ACESSO")->AsString();
-    l.CodTributacaoItem = NumeroOuNulo(campo("CODTRIBUTACAO_ITEM"));
-    l.CodFiscalOperacao = NumeroOuNulo(campo("CODFISCAL_OPERACAO"));
-    l.QtdeSaldo = campo("QTDE_SALDO")->AsFloat();
+    if (const TField *f = opcional("NFE_CHAVE_ACESSO"))
+        l.NfeChaveAcesso = f->AsString();
+    l.CodTributacaoItem = NumeroOuNulo(opcional("CODTRIBUTACAO_ITEM"));
+    l.CodFiscalOperacao = NumeroOuNulo(opcional("CODFISCAL_OPERACAO"));
+    if (const TField *f = opcional("QTDE_SALDO"))
+        l.QtdeSaldo = f->AsFloat();
     return l;
 }
 
@@ -324,18 +329,27 @@ double TdmFuncoesGerais::GravaOficinaMaisTrib(TNFRequest_Bitrib_Oficina *sLcClas
     };
 
     if (ordem) {
-        const QString existe = QStringLiteral("select count(*) from OFI_PECA_OS_MAISTRIB") +
-                               ChaveRequisicao(r, "NRO_OS", lancamento);
-        if (dmConexao->ExecutaSQLInteger(existe) > 0) {
-            // Already tied: the line lost its quantity when the tie was
-            // written, and which line the tie names is not the oldest one
-            // any more.
-            quantidade = pQuantidade;
-        } else {
-            const TLinhaEntrada &linha = linhas.first();
-            insere("OFI_PECA_OS_MAISTRIB", "NRO_OS", linha);
-            quantidade = std::min(linha.QtdeSaldo, pQuantidade);
+        // The tie is written once per order line, while every call takes
+        // its quantity from the oldest available line. The tie and the
+        // lowering stand or fall together, so that a lowering that failed
+        // leaves no tie behind and the next call does both again.
+        const TLinhaEntrada &linha = linhas.first();
+        quantidade = std::min(linha.QtdeSaldo, pQuantidade);
+        const bool propria = !dmConexao->EmTransacao();
+        if (propria && !dmConexao->IniciaTransacao())
+            throw Exception(dmConexao->GetMensagemErro());
+        try {
+            const QString existe = QStringLiteral("select count(*) from OFI_PECA_OS_MAISTRIB") +
+                                   ChaveRequisicao(r, "NRO_OS", lancamento);
+            if (dmConexao->ExecutaSQLInteger(existe) <= 0)
+                insere("OFI_PECA_OS_MAISTRIB", "NRO_OS", linha);
             SubtraiSaldo(linha, pItemEstoque, quantidade);
+            if (propria && !dmConexao->ComitaTransacao())
+                throw Exception(dmConexao->GetMensagemErro());
+        } catch (...) {
+            if (propria && dmConexao->EmTransacao())
+                dmConexao->RollbackTransacao();
+            throw;
         }
     } else {
         if (VerificaSeJaTemLancamentoNoOrcamento(r.NroDocumento, lancamento, pItemEstoque,

@@ -26,14 +26,18 @@ bool NaLista(const QString &valor, const QString &lista)
     return lista.contains(QuotedStr(valor));
 }
 
-// The columns of GER_CST a caller may ask for.
-const QStringList &ColunasGerCST()
+// Whether `coluna` is a column of GER_CST as the database's catalog has it
+// today (later steps of the schema add columns); only a plain name is
+// looked up, so nothing but a column reaches the statement.
+bool EhColunaGerCST(const QString &coluna)
 {
-    static const QStringList colunas = {
-        QStringLiteral("ID_CST"),           QStringLiteral("IMPOSTO"),
-        QStringLiteral("COD_CST"),          QStringLiteral("DESCRICAO_CST"),
-        QStringLiteral("COD_CLASSIF_TRIB"), QStringLiteral("DESCRICAO_CLASSIF_TRIB")};
-    return colunas;
+    static const QRegularExpression nome(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!nome.match(coluna).hasMatch())
+        return false;
+    return dmConexao->ExecutaSQLInteger(
+               QStringLiteral("SELECT COUNT(*) FROM USER_TAB_COLUMNS WHERE TABLE_NAME = 'GER_CST'"
+                              " AND COLUMN_NAME = ") +
+               QuotedStr(coluna.toUpper())) > 0;
 }
 
 } // namespace
@@ -99,8 +103,7 @@ QString TdmFuncoesGerais::BuscaStringNaGer_CST(const QString &sPfImposto,
     if (sPfCOD_CLASSIF_CBSIBS_Atual.isEmpty())
         return QString();
     // The column and the code go into SQL as they stand.
-    if (!ColunasGerCST().contains(sPfField, Qt::CaseInsensitive) ||
-        !SoDigitos(sPfCOD_CLASSIF_CBSIBS_Atual))
+    if (!SoDigitos(sPfCOD_CLASSIF_CBSIBS_Atual) || !EhColunaGerCST(sPfField))
         return QString();
     return dmConexao->ExecutaSQLString(
         QStringLiteral("SELECT ") + sPfField + QStringLiteral(" FROM GER_CST ") +

@@ -113,7 +113,7 @@ void TdmFuncoesGerais::CalcularIrPecas_PorTotal(const QString & /*PEmpresa*/,
                 " join PEC_ITEM_ESTOQUE PIE on PIE.EMPRESA = OPO.EMPRESA"
                 " and PIE.ITEM_ESTOQUE = OPO.ITEM_ESTOQUE"
                 " join OFI_SOLICITACAO OS on OS.EMPRESA = OPO.EMPRESA and OS.REVENDA = OPO.REVENDA"
-                " and OS.CONTATO = OPO.CONTATO and OS.SOLICITACAO = OPO.SOLICITACAO%3"
+                " and OS.CONTATO = OPO.CONTATO and OS.NRO_SOLICITACAO = OPO.NRO_SOLICITACAO%3"
                 " where OPO.EMPRESA = %4 and OPO.REVENDA = %5 and OPO.NRO_OS = %6"
                 " and coalesce(OPO.SITUACAO, ' ') <> 'B' and OS.TIPO_SERVICO_OS = %7"
                 " order by CATEGORIA")
@@ -151,7 +151,7 @@ void TdmFuncoesGerais::CalcularIrPecas_PorTotal(const QString & /*PEmpresa*/,
                 " coalesce(OPS.QUANTIDADE, 0) * coalesce(OPS.PRECO_UNITARIO, 0) VALOR"
                 " from OFI_PECA_SOLICITADA OPS"
                 " join OFI_SOLICITACAO OS on OS.EMPRESA = OPS.EMPRESA and OS.REVENDA = OPS.REVENDA"
-                " and OS.CONTATO = OPS.CONTATO and OS.SOLICITACAO = OPS.SOLICITACAO"
+                " and OS.CONTATO = OPS.CONTATO and OS.NRO_SOLICITACAO = OPS.NRO_SOLICITACAO"
                 " join PEC_ITEM_ESTOQUE PIE on PIE.EMPRESA = OPS.EMPRESA"
                 " and PIE.ITEM_ESTOQUE = OPS.ITEM_ESTOQUE%2"
                 " where OPS.EMPRESA = %3 and OPS.REVENDA = %4 and OS.CONTATO = %5"

@@ -284,7 +284,7 @@ private slots:
         QTest::newRow("insert") << "I"
                                 << "BEFORE INSERT" << true;
         QTest::newRow("delete") << "E"
-                                << "BEFORE DELETE" << false;
+                                << "BEFORE DELETE" << true;
     }
     void aRefusedChangeLeavesDataAndAuditAsTheyWere()
     {

@@ -308,6 +308,56 @@ private slots:
         QCOMPARE(Conta("select count(*) from GER_CODIGO_TRIBUTACAO"), 0);
         QCOMPARE(Conta(kTodos), 0);
     }
+
+    // A deletion the database refuses is shown as a refused post is: a
+    // tax code's CHECK asks for the script (the reconcile dialog for other
+    // errors is covered with the other registers); the row comes back, in
+    // the database and in the dataset, with no audit record.
+    void aRefusedDeleteIsShown_data()
+    {
+        QTest::addColumn<QString>("dataset");
+        QTest::addColumn<QString>("erro");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<bool>("script");
+        QTest::newRow("CHECK") << "cdsCodigoTributacao"
+                               << "CHECK constraint failed: X"
+                               << "E" << true;
+    }
+    void aRefusedDeleteIsShown()
+    {
+        QFETCH(QString, dataset);
+        QFETCH(QString, erro);
+        QFETCH(QString, tipo);
+        QFETCH(bool, script);
+        QVERIFY(t->servidor->Seed(
+            QStringLiteral("INSERT INTO GER_CODIGO_TRIBUTACAO (EMPRESA, CODIGO_TRIBUTACAO,"
+                           " TIPO_CODIGO) VALUES (1, 50, '%2');"
+                           "CREATE TRIGGER TR_RECUSA BEFORE DELETE ON GER_CODIGO_TRIBUTACAO"
+                           " BEGIN SELECT RAISE(ABORT, '%1'); END;")
+                .arg(erro, tipo)));
+        TClientDataSet *cds = Abre(dataset, QStringLiteral("EMPRESA=#1"));
+        QVERIFY(cds->Locate(QStringLiteral("CODIGO_TRIBUTACAO"), 50, {}));
+        bool emTransacao = true;
+        TDialogResponder usuario;
+        usuario.Always([&](QWidget *w) {
+            emTransacao = t->conexao->EmTransacao();
+            static_cast<QDialog *>(w)->reject();
+        });
+        t->dialogos.clear();
+        cds->Delete();
+        QCOMPARE(usuario.Seen(), script ? 0 : 1);
+        QCOMPARE(t->dialogos.size(), script ? 1 : 0);
+        if (script)
+            QCOMPARE(t->dialogos.first().Text,
+                     QStringLiteral("Execute o scrip complementar da versão 2.07."));
+        else
+            QVERIFY(!emTransacao);
+        QVERIFY(!t->conexao->EmTransacao());
+        QCOMPARE(cds->ChangeCount(), 0);
+        QVERIFY(cds->Locate(QStringLiteral("CODIGO_TRIBUTACAO"), 50, {}));
+        QCOMPARE(Conta("select count(*) from GER_CODIGO_TRIBUTACAO"), 1);
+        QCOMPARE(Conta(kTodos), 0);
+    }
 };
 
 OMBRIL_TEST(TestGeralCadastrosRegras)

@@ -382,6 +382,31 @@ private slots:
         QCOMPARE(campos.indexOf(u"TEM_PROMOCAO"_qs), 35);
         QCOMPARE(sel()->FieldByName("DISPONIVEL")->FieldKind(), fkCalculated);
     }
+
+    // A probe that fails half-way leaves no field behind: the next attempt
+    // builds every dataset's fields whole, with no duplicate name.
+    void aFailedPreparationBuildsNothing()
+    {
+        QVERIFY(!bd().dtsspreparados);
+        const int alternativa = bd().cdsAlternativa->FieldCount();
+        const int selecao = sel()->FieldCount();
+        const int recebidas = bd().cdsMensagemRec->FieldCount();
+        // The mail datasets' probe is the third: the first two stand.
+        t->Banco()->ExecuteScript(u"ALTER TABLE GER_MENSAGEM RENAME TO GER_MENSAGEM_FORA"_qs);
+        QVERIFY_THROWS_EXCEPTION(std::exception, bd().PreparaCampos());
+        QVERIFY(!bd().dtsspreparados);
+        QCOMPARE(bd().cdsAlternativa->FieldCount(), alternativa);
+        QCOMPARE(sel()->FieldCount(), selecao);
+        QCOMPARE(bd().cdsMensagemRec->FieldCount(), recebidas);
+
+        t->Banco()->ExecuteScript(u"ALTER TABLE GER_MENSAGEM_FORA RENAME TO GER_MENSAGEM"_qs);
+        bd().PreparaCampos();
+        QVERIFY(bd().dtsspreparados);
+        QVERIFY(bd().cdsAlternativa->FindField(u"DISPONIVEL"_qs));
+        QVERIFY(sel()->FindField(u"CL_ABC123"_qs));
+        QVERIFY(bd().cdsMensagemRec->FindField(u"LIDA"_qs));
+        QVERIFY(bd().cdsMensagemEnv->FindField(u"ENVIADOPARA"_qs));
+    }
 };
 
 OMBRIL_TEST(TestSelecaoPecas)

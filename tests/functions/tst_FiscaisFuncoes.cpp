@@ -20,6 +20,7 @@ INSERT INTO GER_PARAM_CORINGA VALUES ('ENVIA_CBSIBSIS_SIMPLES_NACIONA', 'R', 1, 
 INSERT INTO GER_PARAM_CORINGA VALUES ('ENVIA_CBSIBSIS_SIMPLES_NACIONA', 'R', 1, 2, 'N');
 INSERT INTO GER_CST (ID_CST, IMPOSTO, COD_CST, DESCRICAO_CST, COD_CLASSIF_TRIB, DESCRICAO_CLASSIF_TRIB) VALUES (1, 'CBS', '000', 'Tributada integralmente', 1, 'Classificacao um');
 INSERT INTO GER_CST (ID_CST, IMPOSTO, COD_CST, DESCRICAO_CST, COD_CLASSIF_TRIB, DESCRICAO_CLASSIF_TRIB) VALUES (2, 'IBS', '200', 'Aliquota reduzida', 200001, 'Reducao de 60%');
+UPDATE GER_CST SET IND_GIBSCBS = 'S' WHERE ID_CST = 2;
 INSERT INTO FAT_CODFISCAL_OPERACAO (EMPRESA, REVENDA, CODFISCAL_OPERACAO, DES_CODFISCAL, INDTOT) VALUES (1, 1, 5102, 'Venda', 1);
 INSERT INTO FAT_CODFISCAL_OPERACAO (EMPRESA, REVENDA, CODFISCAL_OPERACAO, DES_CODFISCAL, INDTOT) VALUES (1, 1, 5949, 'Remessa', 0);
 INSERT INTO FAT_CODFISCAL_OPERACAO (EMPRESA, REVENDA, CODFISCAL_OPERACAO, DES_CODFISCAL, INDTOT) VALUES (1, 1, 5405, 'Sem indicador', NULL);
@@ -284,6 +285,14 @@ private slots:
                                       << "UM"
                                       << "COD_CST"
                                       << "";
+        QTest::newRow("column a later schema step added") << "IBS"
+                                                          << "200001"
+                                                          << "IND_GIBSCBS"
+                                                          << "S";
+        QTest::newRow("column in lower case") << "IBS"
+                                              << "200001"
+                                              << "ind_gibscbs"
+                                              << "S";
         QTest::newRow("column not of the table") << "CBS"
                                                  << "1"
                                                  << "SENHA"

@@ -3,6 +3,7 @@
 #include "../connection/JanelasErroTeste.h"
 #include "EConvertError.h"
 #include "EZeroDivide.h"
+#include "Exception.h"
 #include "ServicoBitributacaoTeste.h"
 #include "ServidorGravador.h"
 #include "TClientDataSet.h"
@@ -216,11 +217,43 @@ private slots:
         QCOMPARE(chamadas.size(), 1);
         QCOMPARE(Subtracao(chamadas.first()), u"1|1|501|U|E21|1|40|3|"_qs + QString::number(atada));
 
-        // The repeat finds the tie: the requested quantity, nothing more
-        // written or lowered.
-        QCOMPARE(f().GravaOficinaMaisTrib(r.get(), 40, pedida), pedida);
+        // The repeat finds the tie: nothing more written, but the oldest
+        // line gives its quantity again and is lowered again.
+        QCOMPARE(f().GravaOficinaMaisTrib(r.get(), 40, pedida), atada);
         QCOMPARE(Conta(u"select count(*) from OFI_PECA_OS_MAISTRIB"_qs), 1);
-        QCOMPARE(gravador->Chamadas(kSubtrai).size(), 1);
+        QCOMPARE(gravador->Chamadas(kSubtrai).size(), 2);
+        QCOMPARE(Subtracao(gravador->Chamadas(kSubtrai).last()),
+                 u"1|1|501|U|E21|1|40|3|"_qs + QString::number(atada));
+    }
+
+    void aFailedLoweringLeavesNoTie_data()
+    {
+        QTest::addColumn<bool>("emTransacao");
+        QTest::newRow("on its own") << false;
+        QTest::newRow("inside the caller's transaction") << true;
+    }
+    void aFailedLoweringLeavesNoTie()
+    {
+        QFETCH(bool, emTransacao);
+        gravador->Responde(kSubtrai, TServidorGravador::TRoteiro().Falha(u"saldo bloqueado"_qs));
+        auto r = Requisicao(u"O"_qs, 4);
+        if (emTransacao)
+            QVERIFY(t->conexao->IniciaTransacao());
+        QVERIFY_THROWS_EXCEPTION(Exception, f().GravaOficinaMaisTrib(r.get(), 40, 2));
+        if (emTransacao) {
+            // The caller's transaction is the caller's to undo.
+            QVERIFY(t->conexao->EmTransacao());
+            QVERIFY(t->conexao->RollbackTransacao());
+        } else {
+            QVERIFY(!t->conexao->EmTransacao());
+        }
+        QCOMPARE(Conta(u"select count(*) from OFI_PECA_OS_MAISTRIB"_qs), 0);
+
+        // The next call ties and lowers both.
+        gravador->Responde(kSubtrai, TServidorGravador::TRoteiro());
+        QCOMPARE(f().GravaOficinaMaisTrib(r.get(), 40, 2), 2.0);
+        QCOMPARE(Conta(u"select count(*) from OFI_PECA_OS_MAISTRIB"_qs), 1);
+        QCOMPARE(Subtracao(gravador->Chamadas(kSubtrai).last()), u"1|1|501|U|E21|1|40|3|2"_qs);
     }
 
     void anEstimateTiesTheFirstLineNotInUse()
@@ -312,6 +345,11 @@ private slots:
         QTest::newRow("option E") << QString() << "E" << 40 << 2.0 << 2.0 << QString();
         QTest::newRow("command text")
             << "select * from PEC_PECA_DUAS_TRIBUTACOES where NUMERO_NOTA_FISCAL = 502"
+            << "S" << 40 << 9.0 << 9.0 << "1|1|502|U|E21|2|40|1|9";
+        QTest::newRow("command text with the line's key and order only")
+            << "select EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, SERIE_NOTA_FISCAL, TIPO_TRANSACAO,"
+               " CONTADOR, ORDEM_ITEM_NF from PEC_PECA_DUAS_TRIBUTACOES"
+               " where NUMERO_NOTA_FISCAL = 502"
             << "S" << 40 << 9.0 << 9.0 << "1|1|502|U|E21|2|40|1|9";
         QTest::newRow("no line") << QString() << "S" << 41 << 2.0 << 100000.0 << QString();
     }

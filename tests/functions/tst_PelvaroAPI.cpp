@@ -294,6 +294,28 @@ private slots:
         QCOMPARE(Linhas(*api), linhas);
     }
 
+    // Each element's messages join the line of its own CPF only: a CPF that
+    // begins another one, or an empty CPF, is not the same CPF.
+    void theErrorsOfAnElementJoinItsWholeCpf()
+    {
+        web->Rota("POST", QStringLiteral("/api//Pelvaro/ImportarMovimento/1/2"),
+                  [](const TRequisicaoRecebida &) {
+                      return Resposta(QByteArray(
+                          R"({"errors": {"itensMovimento[0].valor": "A",)"
+                          R"( "itensMovimento[1].valor": "B", "itensMovimento[2].valor": "C",)"
+                          R"( "itensMovimento[0].cpf": "D", "itensMovimento[2].cpf": "E"}})"));
+                  });
+        auto ds = Movimento();
+        Linha(*ds, {"1234", QVariant(), 1.0, 1, "01/2026", 1, QDate(2026, 1, 31), "L", 1.0});
+        Linha(*ds, {"123", QVariant(), 1.0, 1, "01/2026", 1, QDate(2026, 1, 31), "L", 1.0});
+        Linha(*ds, {QVariant(), QVariant(), 1.0, 1, "01/2026", 1, QDate(2026, 1, 31), "L", 1.0});
+        const auto api = t->funcoes->CriaPelvaroAPI();
+        QVERIFY(!api->ImportarMovimento(QStringLiteral("P"), ds.get()));
+        QCOMPARE(Linhas(*api), QStringList({QStringLiteral(R"(CPF: 1234: "A", "D")"),
+                                            QStringLiteral(R"(CPF: 123: "B")"),
+                                            QStringLiteral(R"(CPF: : "C", "E")")}));
+    }
+
     void exclusao_data()
     {
         QTest::addColumn<int>("status");

@@ -299,6 +299,70 @@ private slots:
                  6);
     }
 
+    // A workshop request keeps one number: a file made before keeps every
+    // request and part, with the number only the retired column held, and
+    // the retired column is gone.
+    void aWorkshopRequestKeepsItsNumberInOneColumn()
+    {
+        QList<TMigracoes::TMigracao> antes;
+        for (const TMigracoes::TMigracao &m : TMigracoes::DoServidor().Lista()) {
+            if (m.Nome == u"solicitacao_oficina_numero")
+                break;
+            antes << m;
+        }
+        QVERIFY(antes.size() < TMigracoes::DoServidor().Lista().size());
+        const TMigracoes passosAntes(antes);
+        DatabaseFixture arquivo;
+        {
+            TSqliteDatabase db;
+            VERIFY_SQL(db.Open(arquivo.file(), ComPassos(passosAntes)));
+            VERIFY_SQL(db.ExecuteScript(QStringLiteral(
+                "INSERT INTO OFI_SOLICITACAO (EMPRESA, REVENDA, CONTATO, SOLICITACAO,"
+                " NRO_SOLICITACAO, TIPO_SERVICO_OS, DES_SOLICITACAO) VALUES"
+                " (1, 1, 500, 1, NULL, 'M', NULL), (1, 1, 500, 2, 7, 'X', 'REVISAO');"
+                "INSERT INTO OFI_PECA_OS (EMPRESA, REVENDA, NRO_OS, CONTATO, NRO_LANCAMENTO,"
+                " ITEM_ESTOQUE, SOLICITACAO, NRO_SOLICITACAO) VALUES (1, 1, 900, 500, 1, 40, 1,"
+                " NULL), (1, 1, 900, 500, 2, 40, 2, 7);"
+                "INSERT INTO OFI_PECA_SOLICITADA (EMPRESA, REVENDA, CONTATO, NRO_LANCAMENTO,"
+                " SOLICITACAO, NRO_SOLICITACAO) VALUES (1, 1, 500, 1, 1, NULL),"
+                " (1, 1, 500, 2, NULL, 3);")));
+        }
+        auto db = arquivo.open();
+        QVERIFY2(db->IsOpen(), qPrintable(arquivo.openFailure()));
+        const auto linhas = [&](const char *sql) {
+            QStringList r;
+            for (const QVariantList &l : query(*db, QLatin1String(sql)).Rows) {
+                QStringList campos;
+                for (const QVariant &v : l)
+                    campos << (v.isNull() ? QStringLiteral("-") : v.toString());
+                r << campos.join(u' ');
+            }
+            return r;
+        };
+        QCOMPARE(linhas("SELECT CONTATO, NRO_SOLICITACAO, TIPO_SERVICO_OS, DES_SOLICITACAO"
+                        " FROM OFI_SOLICITACAO ORDER BY NRO_SOLICITACAO"),
+                 QStringList({"500 1 M -", "500 7 X REVISAO"}));
+        QCOMPARE(linhas("SELECT NRO_LANCAMENTO, NRO_SOLICITACAO FROM OFI_PECA_OS"
+                        " ORDER BY NRO_LANCAMENTO"),
+                 QStringList({"1 1", "2 7"}));
+        QCOMPARE(linhas("SELECT NRO_LANCAMENTO, NRO_SOLICITACAO FROM OFI_PECA_SOLICITADA"
+                        " ORDER BY NRO_LANCAMENTO"),
+                 QStringList({"1 1", "2 3"}));
+        QCOMPARE(linhas("SELECT count(*) FROM pragma_table_info('OFI_SOLICITACAO')"
+                        " WHERE name = 'SOLICITACAO' UNION ALL"
+                        " SELECT count(*) FROM pragma_table_info('OFI_PECA_OS')"
+                        " WHERE name = 'SOLICITACAO' UNION ALL"
+                        " SELECT count(*) FROM pragma_table_info('OFI_PECA_SOLICITADA')"
+                        " WHERE name = 'SOLICITACAO'"),
+                 QStringList({"0", "0", "0"}));
+        // The request's number is its key now.
+        QVERIFY(SqlFailure([&] {
+            db->ExecuteNative(
+                QStringLiteral("INSERT INTO OFI_SOLICITACAO (EMPRESA, REVENDA, CONTATO,"
+                               " NRO_SOLICITACAO) VALUES (1, 1, 500, 7)"));
+        }));
+    }
+
     void aFileOfANewerServerIsRefused()
     {
         DatabaseFixture f;
