@@ -228,7 +228,8 @@ void TBitributacaoMetodos::ExecutaRequisicao(const QString &rota, const QString 
             if (resposta.contains(QLatin1String("[{\"Codigo\":0,")))
                 GravaLogProcesso(QStringLiteral("ReprocessaNotasPendentes Retorno OK "), resposta);
             else
-                GravaLogProcesso(QStringLiteral("ReprocessaNotasPendentes Retorno não OK "), resposta);
+                GravaLogProcesso(QStringLiteral("ReprocessaNotasPendentes Retorno não OK "),
+                                 resposta);
         } else {
             retorno.AssignFromJSON(resposta);
             if (retorno.Codigo == 0)

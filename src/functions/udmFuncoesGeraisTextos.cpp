@@ -4,8 +4,8 @@
 #include "EConvertError.h"
 #include "TRegistry.h"
 #include "TrevaskUtils.h"
-#include "UFuncoesData.h"
 #include "UAplicacao.h"
+#include "UFuncoesData.h"
 #include "udmConexao.h"
 #include "udmGeral.h"
 

@@ -8,8 +8,8 @@
 #include "TField.h"
 #include "TrevaskUtils.h"
 #include "TrevaskUtilsGerais.h"
-#include "UFuncoesData.h"
 #include "UAplicacao.h"
+#include "UFuncoesData.h"
 #include "udmConexao.h"
 
 #include <cmath>

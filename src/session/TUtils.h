@@ -17,8 +17,7 @@ public:
 
     // `seVerdadeiro` when `condicao` holds, `seFalso` otherwise. Both values
     // are worked out by the caller before the call, as arguments are.
-    template <typename T>
-    static T Iif(bool condicao, const T &seVerdadeiro, const T &seFalso)
+    template <typename T> static T Iif(bool condicao, const T &seVerdadeiro, const T &seFalso)
     {
         return condicao ? seVerdadeiro : seFalso;
     }

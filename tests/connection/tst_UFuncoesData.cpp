@@ -116,9 +116,9 @@ private slots:
         QTest::newRow("a day over spring forward")
             << QByteArray("Europe/Berlin") << "2024-03-30 12:00:00" << qint64(86400)
             << "2024-03-31 12:00:00" << qint64(86400);
-        QTest::newRow("a day over fall back") << QByteArray("Europe/Berlin") << "2024-10-26 12:00:00"
-                                              << qint64(86400) << "2024-10-27 12:00:00"
-                                              << qint64(86400);
+        QTest::newRow("a day over fall back")
+            << QByteArray("Europe/Berlin") << "2024-10-26 12:00:00" << qint64(86400)
+            << "2024-10-27 12:00:00" << qint64(86400);
         QTest::newRow("the end of the short day")
             << QByteArray("Europe/Berlin") << "2024-03-31 00:00:00" << qint64(86399)
             << "2024-03-31 23:59:59" << qint64(86399);
@@ -126,9 +126,9 @@ private slots:
             << QByteArray("Europe/Berlin") << "2024-03-31 12:00:00" << qint64(-86400)
             << "2024-03-30 12:00:00" << qint64(-86400);
         // Midnight did not exist: 01:00 follows, 13 hours on the clock.
-        QTest::newRow("into the gap") << QByteArray("America/Sao_Paulo") << "2018-11-03 12:00:00"
-                                      << qint64(12 * 3600) << "2018-11-04 01:00:00"
-                                      << qint64(13 * 3600);
+        QTest::newRow("into the gap")
+            << QByteArray("America/Sao_Paulo") << "2018-11-03 12:00:00" << qint64(12 * 3600)
+            << "2018-11-04 01:00:00" << qint64(13 * 3600);
     }
     void somaSegundosNoRelogio()
     {

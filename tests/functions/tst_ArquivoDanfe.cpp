@@ -197,8 +197,7 @@ private slots:
         {
             QFile f(ilegivel);
             char c = 0;
-            if (!QFileInfo(ilegivel).isFile() || !f.open(QIODevice::ReadOnly) ||
-                f.read(&c, 1) >= 0)
+            if (!QFileInfo(ilegivel).isFile() || !f.open(QIODevice::ReadOnly) || f.read(&c, 1) >= 0)
                 QSKIP("no regular file here whose reading fails");
         }
         const QString nome = QStringLiteral("00012345678909_1_1_Danfe");

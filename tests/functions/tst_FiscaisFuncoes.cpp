@@ -84,8 +84,8 @@ private slots:
         QTest::newRow("one item") << 1.0 << 1000.0 << 1000.0 << 30.0 << 12.0 << 1300.0 << 36.0
                                   << 120.0;
         // Own 18% of 200 = 36; base 1.4 x 100 x 2 = 280; 18% of it (50.40) - 36.
-        QTest::newRow("two units") << 2.0 << 100.0 << 200.0 << 40.0 << 18.0 << 280.0 << 14.4
-                                   << 36.0;
+        QTest::newRow("two units")
+            << 2.0 << 100.0 << 200.0 << 40.0 << 18.0 << 280.0 << 14.4 << 36.0;
     }
     void calculaValorICMSRetidoOP()
     {

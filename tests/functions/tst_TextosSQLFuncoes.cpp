@@ -94,8 +94,8 @@ private slots:
             << QByteArray("Europe/Berlin") << QDate(2024, 10, 27) << QTime(0, 0) << int(doEndDay)
             << o.arg("27/10/2024 23:59:59");
         QTest::newRow("fall back, begin of day")
-            << QByteArray("Europe/Berlin") << QDate(2024, 10, 27) << QTime(0, 0)
-            << int(doBeginDay) << o.arg("27/10/2024 00:00:00");
+            << QByteArray("Europe/Berlin") << QDate(2024, 10, 27) << QTime(0, 0) << int(doBeginDay)
+            << o.arg("27/10/2024 00:00:00");
         QTest::newRow("10:00 the day before summer time ends")
             << QByteArray("America/Sao_Paulo") << QDate(2019, 2, 16) << QTime(10, 0)
             << int(doEndDay) << o.arg("17/02/2019 09:59:59");
