@@ -270,8 +270,10 @@ void TBitributacaoMetodos::GravaArquivoErro(const QString &enviado, const QStrin
         pasta.filePath(QStringLiteral("Bitributacao-") + GeraGuidSemChaves() + u'-' +
                        QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyyyHHmmss")) +
                        QStringLiteral(".txt"));
+    // It holds what was sent (an invoice's items), so, as the log, it is
+    // readable by its owner alone.
     QFile arquivo(nome);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly, kSoDono))
         throw EInOutError(QStringLiteral("Não foi possível criar o arquivo ") + nome);
     const QByteArray texto = (QStringLiteral("Envio: ") + enviado + QStringLiteral("\r\nErro: ") +
                               erro + QStringLiteral("\r\n"))

@@ -289,6 +289,12 @@ private slots:
                 QStringLiteral(R"(^Bitributacao-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-)"
                                R"([0-9A-F]{4}-[0-9A-F]{12}-\d{14}\.txt$)"));
             QVERIFY2(nome.match(arquivos[0]).hasMatch(), qPrintable(arquivos[0]));
+            // What was sent stays readable by the user alone.
+            QCOMPARE(
+                QFileInfo(pasta->filePath(QStringLiteral("BitributacaoErrors/") + arquivos[0]))
+                        .permissions() &
+                    (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                QFile::Permissions());
             QCOMPARE(ConteudoErro(arquivos[0]), QStringLiteral("Envio: ") + kCorpo +
                                                     QStringLiteral("\r\nErro: ") + erroArquivo +
                                                     QStringLiteral("\r\n"));
