@@ -275,6 +275,10 @@ private slots:
             "values (1, 3, 'N');"
             "insert into OFI_PARAMETRO (EMPRESA, REVENDA, UTILIZA_GAR_RECALL) values (1, 2, 'N');"
             "insert into OFI_PARAMETRO (EMPRESA, REVENDA, UTILIZA_GAR_RECALL) values (1, 3, 'S');"
+            "insert into GER_PROJETOS (PROJETO, TIPO, ATIVO, SITUACAO, MARCA) "
+            "values ('P519', 'P', 'S', 'L', 'VW');"
+            "insert into GER_PROJETOS (PROJETO, TIPO, ATIVO, SITUACAO, MARCA) "
+            "values ('P639', 'P', 'S', 'L', 'VW');"
             "create table TESTE_LINHA (EMPRESA integer, REVENDA integer, "
             "UTILIZA_AGENDA_ONLINE varchar(1), VALOR_HORA numeric(12,2), OBS varchar(20));"
             "insert into TESTE_LINHA values (1, 2, 'S', 87.5, null);"
@@ -648,7 +652,8 @@ private slots:
     // The session's cached parameter look-ups run their queries on the
     // server, on the tables its schema holds: the scheduling and the
     // workshop parameters of the dealership; a dealership without a row
-    // answers no.
+    // answers no. The questions that join them to a switched-on project
+    // (and answer no on any error) follow them.
     void parametroLidoNoServidor_data()
     {
         QTest::addColumn<int>("revenda");
@@ -666,8 +671,12 @@ private slots:
         aplicacao->SetBancoDados(QStringLiteral("ORACLE"));
         aplicacao->SetEmpresa(1);
         aplicacao->SetRevenda(revenda);
+        aplicacao->SetTipoMarca(QStringLiteral("A"));
+        aplicacao->SetMarca(QStringLiteral("VW"));
         QCOMPARE(aplicacao->UtilizaAgendaOnline(), agenda);
         QCOMPARE(aplicacao->ParOfi_UtilizaGarRecall(), recall);
+        QCOMPARE(aplicacao->UtilizaReagendamentoRenault(), agenda);
+        QCOMPARE(aplicacao->UtilizaGarantiaRemessaPertencenteTerceiro(), recall);
     }
 
     // The first row by column name, a null column as no value; no row as
