@@ -81,8 +81,10 @@ bool GravaLogAlteracao(TDataSet *DataSet, const QString &sPfTabela, const QStrin
     return registro.Conclui();
 }
 
-QString ChaveLogAlteracao(TDataSet *DataSet)
+QString ChaveLogAlteracao(TDataSet *DataSet, const TDataSet *Linha)
 {
+    if (!Linha)
+        Linha = DataSet;
     QStringList valores;
     const TAggregates &agregados = DataSet->Aggregates();
     for (int i = 0; i < agregados.Count(); ++i) {
@@ -93,7 +95,7 @@ QString ChaveLogAlteracao(TDataSet *DataSet)
         for (const QString &campo : campos) {
             if (campo.trimmed().isEmpty())
                 break;
-            valores << DataSet->FieldByName(campo.trimmed())->AsString();
+            valores << Linha->FieldByName(campo.trimmed())->AsString();
         }
     }
     return valores.join(QLatin1Char('-'));
@@ -102,13 +104,22 @@ QString ChaveLogAlteracao(TDataSet *DataSet)
 namespace
 {
 
-void GravaLogPorAgregados(TDataSet *DataSet, const QString &tipo)
+// The table of a dataset's audit: the name of its aggregate 0; empty when
+// there is none.
+QString TabelaPorAgregados(const TDataSet *DataSet)
 {
     const TAggregates &agregados = DataSet->Aggregates();
-    if (agregados.Count() == 0 || agregados[0]->AggregateName().isEmpty())
+    return agregados.Count() == 0 ? QString() : agregados[0]->AggregateName();
+}
+
+// Audits `linha`'s current row under the table and key fields that
+// DataSet's aggregates name.
+void GravaLogPorAgregados(TDataSet *DataSet, TDataSet *linha, const QString &tipo)
+{
+    const QString tabela = TabelaPorAgregados(DataSet);
+    if (tabela.isEmpty())
         return;
-    if (!GravaLogAlteracao(DataSet, agregados[0]->AggregateName(), ChaveLogAlteracao(DataSet), tipo,
-                           -1, -1))
+    if (!GravaLogAlteracao(linha, tabela, ChaveLogAlteracao(DataSet, linha), tipo, -1, -1))
         AuditoriaRecusada();
 }
 
@@ -117,15 +128,22 @@ void GravaLogPorAgregados(TDataSet *DataSet, const QString &tipo)
 void GravaLogAlteracaoBeforePost(TDataSet *DataSet)
 {
     if (DataSet->State() == dsEdit)
-        GravaLogPorAgregados(DataSet, QStringLiteral("A"));
+        GravaLogPorAgregados(DataSet, DataSet, QStringLiteral("A"));
     else if (DataSet->State() == dsInsert)
-        GravaLogPorAgregados(DataSet, QStringLiteral("I"));
+        GravaLogPorAgregados(DataSet, DataSet, QStringLiteral("I"));
 }
 
-void GravaLogAlteracaoAfterDelete(TDataSet *DataSet)
+void GravaLogAlteracaoAfterDelete(TDataSet *DataSet, TDataSet *Copia)
 {
-    if (DataSet->State() == dsBrowse)
-        GravaLogPorAgregados(DataSet, QStringLiteral("E"));
+    if (DataSet->State() != dsBrowse || TabelaPorAgregados(DataSet).isEmpty())
+        return;
+    // The dataset's current row is no longer the one deleted: auditing it
+    // would record a row that still exists.
+    if (!Copia || !Copia->Active() || Copia->IsEmpty())
+        throw EDatabaseError(QStringLiteral("A exclusão em %1 não pode ser auditada: o registro "
+                                            "excluído não foi copiado antes da exclusão.")
+                                 .arg(TabelaPorAgregados(DataSet)));
+    GravaLogPorAgregados(DataSet, Copia, QStringLiteral("E"));
 }
 
 bool GravaLogErro(int PUsuario, const QString &PFormulario, const QString &PEMessage,

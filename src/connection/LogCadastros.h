@@ -36,10 +36,16 @@ bool GravaLogAlteracao(TDataSet *DataSet, const QString &sPfTabela, const QStrin
 // a table. A refused audit raises EDatabaseError with the server's text, so
 // that the post (or the caller of the delete) fails with it.
 void GravaLogAlteracaoBeforePost(TDataSet *DataSet);
-void GravaLogAlteracaoAfterDelete(TDataSet *DataSet);
+// After a delete the dataset's current row is the next one (or none): the
+// deleted row is read from `Copia`, a copy of the dataset's data made before
+// the delete and positioned on the row deleted; table and key fields still
+// come from the dataset's aggregates. Without a copy the delete cannot be
+// audited and EDatabaseError says so.
+void GravaLogAlteracaoAfterDelete(TDataSet *DataSet, TDataSet *Copia);
 
-// The key text of the dataset's current row from its "CHAVE:" aggregates.
-QString ChaveLogAlteracao(TDataSet *DataSet);
+// The key text of the dataset's current row from its "CHAVE:" aggregates;
+// with `Linha`, the key fields' values of Linha's current row.
+QString ChaveLogAlteracao(TDataSet *DataSet, const TDataSet *Linha = nullptr);
 
 // Writes one GER_LOG_ERRO row: the user, the session's date and time, the
 // four texts (null when blank), the company and dealership (both null when

@@ -13,12 +13,53 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QUuid>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace
 {
 
 const QString kGrupo = QStringLiteral("/Pecas/PecPecaDuasTributacoes/");
+
+const QFile::Permissions kSoDono = QFile::ReadOwner | QFile::WriteOwner;
+
+// Whether `arquivo` is (or has just been made) a regular file of this user
+// that only this user can read and write. A link is never followed, nor a
+// file of another user written into.
+bool LogPrivado(const QString &arquivo)
+{
+    if (arquivo.isEmpty())
+        return false;
+    const QString pasta = QFileInfo(arquivo).absolutePath();
+    if (!QFileInfo::exists(pasta)) {
+        if (!QDir().mkpath(pasta))
+            return false;
+        QFile::setPermissions(pasta, kSoDono | QFile::ExeOwner);
+    }
+    const QFileInfo info(arquivo);
+    if (info.isSymLink())
+        return false;
+    if (!info.exists()) {
+        // Created anew or not at all: a name someone else took meanwhile
+        // (a link included) makes this fail rather than be followed.
+        QFile novo(arquivo);
+        return novo.open(QIODevice::WriteOnly | QIODevice::NewOnly, kSoDono);
+    }
+    if (!info.isFile())
+        return false;
+#ifdef Q_OS_UNIX
+    if (info.ownerId() != uint(::getuid()))
+        return false;
+#endif
+    const QFile::Permissions alheias = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                       QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    return !(info.permissions() & alheias) || QFile::setPermissions(arquivo, kSoDono);
+}
 
 } // namespace
 
@@ -32,8 +73,16 @@ QString GeraGuidSemChaves()
 
 QString TBitributacaoMetodos::ArquivoLog()
 {
+    const QDir pasta(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
     return OmbrilSetting(QStringLiteral("Bitributacao/ArquivoLog"),
-                         QDir::temp().filePath(QStringLiteral("LogProcessoBitributacao.txt")));
+                         pasta.filePath(QStringLiteral("LogProcessoBitributacao.txt")));
+}
+
+void TBitributacaoMetodos::GravaLogProcesso(const QString &rotulo, const QString &texto)
+{
+    const QString arquivo = ArquivoLog();
+    if (LogPrivado(arquivo))
+        GravaLog(arquivo, rotulo, texto);
 }
 
 void TBitributacaoMetodos::SetError(TBitributacaoError *error)
@@ -169,7 +218,6 @@ void TBitributacaoMetodos::ExecutaRequisicao(const QString &rota, const QString 
     TRetornoBitributacao retorno;
     const QString url = base + rota;
     const QString enviado = metodo != u"GET" ? corpo : rota;
-    const QString log = ArquivoLog();
     try {
         if (metodo != u"GET" && metodo != u"POST")
             throw Exception(QStringLiteral("Invalid Method"));
@@ -178,15 +226,16 @@ void TBitributacaoMetodos::ExecutaRequisicao(const QString &rota, const QString 
         const QString resposta = dmGeral->RequisicaoJSON(url, metodo, corpo, true, autenticado);
         if (rota.contains(QLatin1String("ReprocessaNotasPendentes"))) {
             if (resposta.contains(QLatin1String("[{\"Codigo\":0,")))
-                GravaLog(log, QStringLiteral("ReprocessaNotasPendentes Retorno OK "), resposta);
+                GravaLogProcesso(QStringLiteral("ReprocessaNotasPendentes Retorno OK "), resposta);
             else
-                GravaLog(log, QStringLiteral("ReprocessaNotasPendentes Retorno não OK "), resposta);
+                GravaLogProcesso(QStringLiteral("ReprocessaNotasPendentes Retorno não OK "),
+                                 resposta);
         } else {
             retorno.AssignFromJSON(resposta);
             if (retorno.Codigo == 0)
-                GravaLog(log, QStringLiteral("Retorno OK "), retorno.Mensagem);
+                GravaLogProcesso(QStringLiteral("Retorno OK "), retorno.Mensagem);
             else
-                GravaLog(log, QStringLiteral("Retorno com Erro : "), resposta);
+                GravaLogProcesso(QStringLiteral("Retorno com Erro : "), resposta);
         }
         FResponse = resposta;
     } catch (const EIdHTTPProtocolException &e) {
@@ -197,13 +246,13 @@ void TBitributacaoMetodos::ExecutaRequisicao(const QString &rota, const QString 
                              : TdmGeral::TrataRetornoVornDMS(e.ErrorMessage());
         GravaArquivoErro(enviado, erro->_message);
         FResponse = QStringLiteral("Código Erro:") + erro->code + erro->_message + u'}';
-        GravaLog(log, QStringLiteral("Erro do retorno do Envio JSON Exception 1:"), FResponse);
+        GravaLogProcesso(QStringLiteral("Erro do retorno do Envio JSON Exception 1:"), FResponse);
     } catch (const std::exception &e) {
         TBitributacaoErrorModel *erro = FError->error;
         erro->_message = TextoDoErro(e);
         GravaArquivoErro(enviado, erro->_message);
         FResponse = QStringLiteral("Código Erro:") + erro->_message + u'}';
-        GravaLog(log, QStringLiteral("Erro do retorno do Envio JSON Exception 2:"), FResponse);
+        GravaLogProcesso(QStringLiteral("Erro do retorno do Envio JSON Exception 2:"), FResponse);
         MensagemDialogo(QStringLiteral("Informação da BITRIBUTAÇÃO não foi gravada\r\n"
                                        "Possível causa - acesso ao VORN DMS WEB"),
                         mtWarning, mbOK, 0);
@@ -221,8 +270,10 @@ void TBitributacaoMetodos::GravaArquivoErro(const QString &enviado, const QStrin
         pasta.filePath(QStringLiteral("Bitributacao-") + GeraGuidSemChaves() + u'-' +
                        QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyyyHHmmss")) +
                        QStringLiteral(".txt"));
+    // It holds what was sent (an invoice's items), so, as the log, it is
+    // readable by its owner alone.
     QFile arquivo(nome);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly, kSoDono))
         throw EInOutError(QStringLiteral("Não foi possível criar o arquivo ") + nome);
     const QByteArray texto = (QStringLiteral("Envio: ") + enviado + QStringLiteral("\r\nErro: ") +
                               erro + QStringLiteral("\r\n"))

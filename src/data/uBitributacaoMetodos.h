@@ -59,8 +59,16 @@ public:
     TBitributacaoError *Error() const { return FError.get(); }
 
     // The log of the requests: the setting "Bitributacao/ArquivoLog", by
-    // default LogProcessoBitributacao.txt in the system's temporary folder.
+    // default LogProcessoBitributacao.txt in the user's own data folder of
+    // the program. Its lines hold invoice keys and items, so it is never a
+    // file other users of the station can read or plant.
     static QString ArquivoLog();
+    // Appends one line to the log (GravaLog) when the log is a private file
+    // of this user: made readable and writable by its owner alone when it is
+    // missing (with its folder), kept so, and never written through a link
+    // or into another user's file. A line that cannot go there is lost;
+    // logging never interrupts the caller.
+    static void GravaLogProcesso(const QString &rotulo, const QString &texto);
 
 private:
     // Read from JSON: the client takes the envelope over.

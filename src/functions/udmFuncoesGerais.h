@@ -12,12 +12,14 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 
 class EReconcileError;
@@ -129,6 +131,12 @@ public:
     bool GravaLogAlteracao(TDataSet *DataSet, const QString &sPfTabela, const QString &sPfChave,
                            const QString &sPfTipo, int pEmpresa, int pRevenda);
     void GravaLogAlteracaoBeforePost(TDataSet *DataSet);
+    // A dataset audited on delete attaches both: before the delete the
+    // module keeps a copy of the dataset's data on the row being deleted
+    // (CopiaParaExclusao), and after it audits that row as "E", since the
+    // dataset's current row is then the next one. An after-delete without
+    // the copy raises EDatabaseError rather than audit the wrong row.
+    void GravaLogAlteracaoBeforeDelete(TDataSet *DataSet);
     void GravaLogAlteracaoAfterDelete(TDataSet *DataSet);
     bool GravaLogErro(int PUsuario, const QString &PFormulario, const QString &PEMessage,
                       const QString &PSQL, const QString &PMensagem, int PEmpresa, int PRevenda,
@@ -526,7 +534,8 @@ public:
     // (udmFuncoesGeraisTextos.cpp, udmFuncoesGeraisNLS.cpp,
     // udmFuncoesGeraisValidacoes.cpp, udmFuncoesGeraisLGPD.cpp)
     // The literal of the session's database kind for ADateTime plus 00:00:00
-    // or 23:59:59; the time of day ADateTime carries stays in the sum.
+    // or 23:59:59 on the clock; the time of day ADateTime carries stays in
+    // the sum.
     static QString DateTimeToSQLDateTime(const QDateTime &ADateTime, TDateOpc AOpc);
     // From entries "company.dealership" joined by Separador: with Opcao 0
     // the pairs as "(E = c and R = d)" joined by " or "; with 1
@@ -1159,6 +1168,15 @@ private:
     int FRevendaSessaoA = -1;
 
 private:
+    // The copies GravaLogAlteracaoBeforeDelete made, per dataset, until
+    // its after-delete takes them; a dataset destroyed meanwhile leaves
+    // its entry without owner, which is never taken.
+    struct TCopiaExclusao {
+        QPointer<TDataSet> Dono;
+        std::unique_ptr<TClientDataSet> Copia;
+    };
+    std::map<const TDataSet *, TCopiaExclusao> FCopiasExclusao;
+
     void MontaConfigAgenda(QWidget *PForm, QWidget *PPai);
     void AplicaConfigAgenda(QWidget *PForm, QWidget *PPai);
     // Opens cdsAux on the schedule row of Menu and Contador.

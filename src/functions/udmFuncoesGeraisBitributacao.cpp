@@ -35,7 +35,7 @@ namespace
 
 void Registra(const QString &rotulo, const QString &texto)
 {
-    GravaLog(TBitributacaoMetodos::ArquivoLog(), rotulo, texto);
+    TBitributacaoMetodos::GravaLogProcesso(rotulo, texto);
 }
 
 // The columns of an available incoming line; the query of every reader of

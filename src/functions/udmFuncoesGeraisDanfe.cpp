@@ -13,8 +13,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <array>
+#include <filesystem>
+#include <system_error>
 
 namespace
 {
@@ -47,6 +51,48 @@ QString ExtensaoArquivo(const QString &arquivo)
     const qsizetype barra = std::max(arquivo.lastIndexOf(u'/'), arquivo.lastIndexOf(u'\\'));
     const qsizetype ponto = arquivo.lastIndexOf(u'.');
     return ponto > barra ? arquivo.mid(ponto) : QString();
+}
+
+// Copies `origem` to `destino`, replacing an older file (or link) of that
+// name only once the whole copy is written: the copy goes to a temporary
+// name in the same folder, which then takes the old one's place in one step.
+// A copy that fails half-way leaves the older copy as it was and no partial
+// file. The copy keeps the source's permissions, as a plain copy does.
+bool CopiaSubstituindo(const QString &origem, const QString &destino)
+{
+    QFile entrada(origem);
+    if (!entrada.open(QIODevice::ReadOnly))
+        return false;
+    QTemporaryFile temporario(destino + QStringLiteral(".XXXXXX"));
+    if (!temporario.open())
+        return false;
+    std::array<char, 64 * 1024> bloco;
+    for (;;) {
+        const qint64 lidos = entrada.read(bloco.data(), qint64(bloco.size()));
+        if (lidos < 0)
+            return false;
+        if (lidos == 0)
+            break;
+        if (temporario.write(bloco.data(), lidos) != lidos)
+            return false;
+    }
+    if (!temporario.flush() || !temporario.setPermissions(entrada.permissions()))
+        return false;
+    temporario.close();
+#ifdef Q_OS_WIN
+    const std::filesystem::path de(temporario.fileName().toStdWString());
+    const std::filesystem::path para(destino.toStdWString());
+#else
+    const std::filesystem::path de(QFile::encodeName(temporario.fileName()).toStdString());
+    const std::filesystem::path para(QFile::encodeName(destino).toStdString());
+#endif
+    // Replaces a file or a link of that name, never what a link points to.
+    std::error_code erro;
+    std::filesystem::rename(de, para, erro);
+    if (erro)
+        return false;
+    temporario.setAutoRemove(false); // its name is the kept copy's now
+    return true;
 }
 
 struct TMotivoDesoneracao {
@@ -164,14 +210,12 @@ bool TdmFuncoesGerais::GravaArquivoDanfe(const QString &PArquivoOrigem, int PCli
     const QFileInfo origem(PArquivoOrigem);
     if (!origem.isFile())
         return false;
-    // The source may already be the kept copy: removing the target first
-    // would destroy the only one.
+    // The source may already be the kept copy: replacing it by itself
+    // would gain nothing.
     const QFileInfo alvo(destino);
     if (alvo.exists() && alvo.canonicalFilePath() == origem.canonicalFilePath())
         return true;
-    if (alvo.exists() || alvo.isSymLink())
-        QFile::remove(destino);
-    return QFile::copy(PArquivoOrigem, destino);
+    return CopiaSubstituindo(PArquivoOrigem, destino);
 }
 
 bool TdmFuncoesGerais::VisualizaArquivoDanfe(const QString &PNomeArquivo)

@@ -5,6 +5,7 @@
 #include "TRegistry.h"
 #include "TrevaskUtils.h"
 #include "UAplicacao.h"
+#include "UFuncoesData.h"
 #include "udmConexao.h"
 #include "udmGeral.h"
 
@@ -37,8 +38,10 @@ QString TdmFuncoesGerais::DateTimeToSQLDateTime(const QDateTime &ADateTime, TDat
 {
     // The boundary is added, not set: a date-time that already carries a
     // time of day moves past it (10:00 with the end of day is 09:59:59 of
-    // the next day).
-    QDateTime valor = ADateTime;
+    // the next day). It is added on the clock, so the day on which summer
+    // time begins or ends still ends at 23:59:59; the literal carries the
+    // clock's date and time.
+    QDateTime valor = RelogioSemFuso(ADateTime);
     if (AOpc == doEndDay)
         valor = valor.addSecs(23 * 3600 + 59 * 60 + 59);
     return DataHoraPSql(Aplicacao->BancoDados(), valor);

@@ -9,6 +9,7 @@
 #include "TrevaskUtils.h"
 #include "TrevaskUtilsGerais.h"
 #include "UAplicacao.h"
+#include "UFuncoesData.h"
 #include "udmConexao.h"
 
 #include <cmath>
@@ -197,7 +198,9 @@ void TdmFuncoesGerais::CalculaTempo(const QDateTime &PDtaInclusao, const QDateTi
                                     QString &SQtdPeriodicidade, QDateTime &PDtaExclusaoAlt)
 {
     if (BAlteraPeriodicidade) {
-        const double dias = PDtaInclusao.msecsTo(PDtaExclusao) / 86400000.0;
+        // The period on the clock: across a change of summer time ten days
+        // stay ten days, not nine days and 23 hours.
+        const double dias = MilissegundosNoRelogio(PDtaInclusao, PDtaExclusao) / 86400000.0;
         double quantidade;
         if (dias <= 1) {
             SPeriodicidade = QStringLiteral("H");
@@ -226,10 +229,11 @@ void TdmFuncoesGerais::CalculaTempo(const QDateTime &PDtaInclusao, const QDateTi
     if (!inteiro)
         throw EConvertError(
             QStringLiteral("'%1' não é um valor inteiro válido").arg(SQtdPeriodicidade));
+    // Hours and days are added on the clock too, as months are.
     if (SPeriodicidade == QLatin1String("H"))
-        PDtaExclusaoAlt = PDtaInclusao.addSecs(qint64(qtd) * 60 * 60);
+        PDtaExclusaoAlt = SomaSegundosNoRelogio(PDtaInclusao, qint64(qtd) * 60 * 60);
     else if (SPeriodicidade == QLatin1String("D"))
-        PDtaExclusaoAlt = PDtaInclusao.addSecs(qint64(qtd) * 24 * 60 * 60);
+        PDtaExclusaoAlt = SomaSegundosNoRelogio(PDtaInclusao, qint64(qtd) * 24 * 60 * 60);
     else
         PDtaExclusaoAlt = PDtaInclusao.addMonths(qtd);
 }

@@ -7,6 +7,7 @@
 #include "LocalServidor.h"
 #include "OmbrilSettings.h"
 #include "TClientDataSet.h"
+#include "TUtils.h"
 #include "TextoInteiro.h"
 #include "TextosGrade.h"
 #include "TrevaskUtils.h"
@@ -464,11 +465,11 @@ QString TAplicacao::TabelaAGCO(TTipoTabela ATipoTabela) const
     const bool fendt = FMarca == u"FEND";
     switch (ATipoTabela) {
     case tttTabelaDIn:
-        return fendt ? QStringLiteral("FEN_D_IN") : QStringLiteral("MAS_D_IN");
+        return TUtils::Iif(fendt, QStringLiteral("FEN_D_IN"), QStringLiteral("MAS_D_IN"));
     case tttTabelaParametro:
         return QStringLiteral("AGC_PARAMETRO");
     case tttTabelaXML:
-        return fendt ? QStringLiteral("FEN_XML") : QStringLiteral("MAS_XML");
+        return TUtils::Iif(fendt, QStringLiteral("FEN_XML"), QStringLiteral("MAS_XML"));
     }
     return QString();
 }

@@ -128,8 +128,11 @@ void CalculaICMSRetido(const QString &PPara_ICMS_Retido, double Quantidade, doub
                        double PValICMSComoDesconto, int PNroOS, const QString &PConsumidorFinal);
 
 // Retained ICMS in its simple form: own operation = rate x item value; base =
-// (1 + margin) x own-operation base x quantity; retained = own operation -
-// rate x base (each product rounded to cents).
+// (1 + margin) x own-operation base x quantity; retained = rate x base - own
+// operation (each product rounded to cents). The retained tax is the tax on
+// the substitution base less what the seller already pays on its own
+// operation, as in every case of CalculaICMSRetido; the reverse subtraction
+// would give the same amount with the wrong sign.
 void CalculaICMSRetidoSimples(double quantidade, double Base_ICMS_Operacao_Propria,
                               double Valor_Total_Item, double Pct_Margem_Lucro,
                               double Aliquota_ICMS_Ret, double &Basef_ICMS_Retido,

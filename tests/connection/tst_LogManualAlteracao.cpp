@@ -1,7 +1,9 @@
+#include "AuditoriaCadastro.h"
 #include "EDatabaseError.h"
 #include "LogCadastros.h"
 #include "LogTeste.h"
 #include "TAggregate.h"
+#include "TClientDataSet.h"
 #include "TDataSet.h"
 #include "TField.h"
 #include "TestRegistry.h"
@@ -269,23 +271,54 @@ private slots:
         QCOMPARE(t->Cabecalhos().size(), 2);
     }
 
-    void afterDeleteAuditsTheRowInBrowseState()
+    // After a delete the dataset stands on the next row: the row audited is
+    // the copy's, made before the delete, under the dataset's table and key.
+    void afterDeleteAuditsTheCopiedRowInBrowseState()
     {
         auto ds = Pessoas();
         Agregado(ds.get(), QStringLiteral("T_PESSOA"));
         Agregado(ds.get(), QStringLiteral("CHAVE:ID"));
         Grava(ds.get(), {1, "Ana", QVariant(), QVariant()});
+        Grava(ds.get(), {2, "Bia", 20, QVariant()});
+        ds->First();
+        std::unique_ptr<TClientDataSet> copia;
+        ds->BeforeDelete = [&](TDataSet *d) { copia = CopiaParaExclusao(d); };
+        ds->Delete();
+        QCOMPARE(ds->FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("Bia"));
+        QVERIFY(copia);
+
         ds->Edit();
-        GravaLogAlteracaoAfterDelete(ds.get());
+        GravaLogAlteracaoAfterDelete(ds.get(), copia.get());
         QCOMPARE(t->Cabecalhos(), QStringList());
         ds->Cancel();
-        GravaLogAlteracaoAfterDelete(ds.get());
+        GravaLogAlteracaoAfterDelete(ds.get(), copia.get());
         const QStringList itens = t->Itens();
         QCOMPARE(t->Cabecalhos().size(), 1);
         QVERIFY(t->Cabecalhos().first().endsWith(u"|E|T_PESSOA"));
         QCOMPARE(itens.size(), 2);
         QVERIFY2(itens[0].endsWith(u"|ID|1|<null>|1"), qPrintable(itens[0]));
         QVERIFY2(itens[1].endsWith(u"|NOME|Ana|<null>|1"), qPrintable(itens[1]));
+    }
+
+    // Without the copy the deleted row is unknown: the dataset's current
+    // row is not audited in its place.
+    void afterDeleteWithoutACopyRaises()
+    {
+        auto ds = Pessoas();
+        Agregado(ds.get(), QStringLiteral("T_PESSOA"));
+        Agregado(ds.get(), QStringLiteral("CHAVE:ID"));
+        Grava(ds.get(), {1, "Ana", QVariant(), QVariant()});
+        Grava(ds.get(), {2, "Bia", 20, QVariant()});
+        ds->First();
+        ds->AfterDelete = [](TDataSet *d) { GravaLogAlteracaoAfterDelete(d, nullptr); };
+        try {
+            ds->Delete();
+            QFAIL("the delete was audited without its row");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().contains(u"T_PESSOA"), qPrintable(e.Message()));
+        }
+        QCOMPARE(t->Cabecalhos(), QStringList());
+        QCOMPARE(t->Itens(), QStringList());
     }
 
     void withoutATableNothingIsAudited()

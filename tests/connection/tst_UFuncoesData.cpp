@@ -1,3 +1,4 @@
+#include "FusoDoTeste.h"
 #include "TestRegistry.h"
 #include "UFuncoesData.h"
 
@@ -99,6 +100,59 @@ private slots:
     }
 
     void somaMesesInvalidDate() { QVERIFY(!SomaMesesFimMes(1, QDateTime()).isValid()); }
+
+    // Seconds added on the clock, in a zone with summer time: the time of
+    // day stays, a time inside the gap becomes the first one after it, and
+    // the period between two date-times is the clock's.
+    void somaSegundosNoRelogio_data()
+    {
+        QTest::addColumn<QByteArray>("zona");
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<qint64>("segundos");
+        QTest::addColumn<QString>("fim");
+        QTest::addColumn<qint64>("periodo"); // from start to end on the clock, in seconds
+        // Berlin: forward at 02:00 of 31 March 2024, back at 03:00 of 27
+        // October 2024. São Paulo: forward at midnight of 4 November 2018.
+        QTest::newRow("a day over spring forward")
+            << QByteArray("Europe/Berlin") << "2024-03-30 12:00:00" << qint64(86400)
+            << "2024-03-31 12:00:00" << qint64(86400);
+        QTest::newRow("a day over fall back")
+            << QByteArray("Europe/Berlin") << "2024-10-26 12:00:00" << qint64(86400)
+            << "2024-10-27 12:00:00" << qint64(86400);
+        QTest::newRow("the end of the short day")
+            << QByteArray("Europe/Berlin") << "2024-03-31 00:00:00" << qint64(86399)
+            << "2024-03-31 23:59:59" << qint64(86399);
+        QTest::newRow("backwards over spring forward")
+            << QByteArray("Europe/Berlin") << "2024-03-31 12:00:00" << qint64(-86400)
+            << "2024-03-30 12:00:00" << qint64(-86400);
+        // Midnight did not exist: 01:00 follows, 13 hours on the clock.
+        QTest::newRow("into the gap")
+            << QByteArray("America/Sao_Paulo") << "2018-11-03 12:00:00" << qint64(12 * 3600)
+            << "2018-11-04 01:00:00" << qint64(13 * 3600);
+    }
+    void somaSegundosNoRelogio()
+    {
+        QFETCH(QByteArray, zona);
+        QFETCH(QString, inicio);
+        QFETCH(qint64, segundos);
+        QFETCH(QString, fim);
+        QFETCH(qint64, periodo);
+        const TFusoDoTeste fuso(zona);
+        const QString formato = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+        const QDateTime de = QDateTime::fromString(inicio, formato);
+        QVERIFY(de.isValid());
+        const QDateTime ate = SomaSegundosNoRelogio(de, segundos);
+        QVERIFY(ate.isValid());
+        QCOMPARE(ate.timeSpec(), Qt::LocalTime);
+        QCOMPARE(ate.toString(formato), fim);
+        QCOMPARE(MilissegundosNoRelogio(de, ate), periodo * 1000);
+    }
+
+    void somaSegundosNoRelogioInvalida()
+    {
+        QVERIFY(!SomaSegundosNoRelogio(QDateTime(), 60).isValid());
+        QVERIFY(!RelogioSemFuso(QDateTime()).isValid());
+    }
 
     void anoQuatroDigitos_data()
     {

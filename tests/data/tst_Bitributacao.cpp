@@ -10,11 +10,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -287,6 +289,12 @@ private slots:
                 QStringLiteral(R"(^Bitributacao-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-)"
                                R"([0-9A-F]{4}-[0-9A-F]{12}-\d{14}\.txt$)"));
             QVERIFY2(nome.match(arquivos[0]).hasMatch(), qPrintable(arquivos[0]));
+            // What was sent stays readable by the user alone.
+            QCOMPARE(
+                QFileInfo(pasta->filePath(QStringLiteral("BitributacaoErrors/") + arquivos[0]))
+                        .permissions() &
+                    (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                QFile::Permissions());
             QCOMPARE(ConteudoErro(arquivos[0]), QStringLiteral("Envio: ") + kCorpo +
                                                     QStringLiteral("\r\nErro: ") + erroArquivo +
                                                     QStringLiteral("\r\n"));
@@ -299,6 +307,72 @@ private slots:
             QCOMPARE(t->dialogos[0].Text, kAviso);
             QCOMPARE(t->dialogos[0].Kind, mtWarning);
         }
+    }
+
+    // Without a setting the log lives in the user's own data folder of the
+    // program, readable and writable by the user alone, not in the shared
+    // temporary folder where other users of the station could read the
+    // invoices or plant a file first. A link planted in its place is not
+    // followed: the line is lost, the file it points to stays as it was.
+    void theDefaultLogIsPrivateToTheUser_data()
+    {
+        QTest::addColumn<bool>("plantado");
+        QTest::newRow("a new log") << false;
+        QTest::newRow("a link in its place") << true;
+    }
+    void theDefaultLogIsPrivateToTheUser()
+    {
+        QFETCH(bool, plantado);
+        const QString dados = pasta->filePath(QStringLiteral("dados"));
+        const bool tinha = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        const QByteArray anterior = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dados));
+        const auto devolve = qScopeGuard([&] {
+            if (tinha)
+                qputenv("XDG_DATA_HOME", anterior);
+            else
+                qunsetenv("XDG_DATA_HOME");
+        });
+        // A settings file that names no log.
+        SetOmbrilSettingsFile(pasta->filePath(QStringLiteral("sem-log.conf")));
+
+        const QString log = TBitributacaoMetodos::ArquivoLog();
+        QCOMPARE(log, QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+                          .filePath(QStringLiteral("LogProcessoBitributacao.txt")));
+        QVERIFY2(log.startsWith(dados + u'/'), qPrintable(log));
+        const QString alvo = pasta->filePath(QStringLiteral("alvo.txt"));
+        if (plantado) {
+            QFile f(alvo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("alvo\n");
+            f.close();
+            QVERIFY(QDir().mkpath(QFileInfo(log).absolutePath()));
+            QVERIFY(QFile::link(alvo, log));
+        }
+
+        const QString ok = QStringLiteral(R"({"Codigo":0,"Mensagem":"Nota gravada"})");
+        resposta.Corpo = ok.toUtf8();
+        resposta.ContentType = "application/json; charset=utf-8";
+        TBitributacaoMetodos cliente;
+        QCOMPARE(cliente.GravaNotaPecPecaDuasTributacoes(kCorpo), ok);
+
+        if (plantado) {
+            QVERIFY(QFileInfo(log).isSymLink());
+            QFile f(alvo);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("alvo\n"));
+            return;
+        }
+        const QFileInfo info(log);
+        QVERIFY(info.isFile());
+        QCOMPARE(info.permissions() & (QFile::ReadOwner | QFile::WriteOwner),
+                 QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                       QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+                 QFile::Permissions());
+        QFile f(log);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(f.readAll()).contains(u" : Retorno OK Nota gravada\r\n"));
     }
 
     void twoFailuresInOneSecondLeaveTwoFiles()

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -185,6 +186,44 @@ private slots:
         // A folder is no source either.
         QVERIFY(!f().GravaArquivoDanfe(origem, 501, "1", "1"));
         QVERIFY(QDir(imagens).isEmpty());
+    }
+
+    // A source that cannot be read to its end (here a file of the system
+    // whose reading fails, even for the administrator): the older copy stays
+    // as it was and no part of the new one is left beside it.
+    void aFailedCopyKeepsTheOlderOne()
+    {
+        const QString ilegivel = QStringLiteral("/proc/self/mem");
+        {
+            QFile f(ilegivel);
+            char c = 0;
+            if (!QFileInfo(ilegivel).isFile() || !f.open(QIODevice::ReadOnly) || f.read(&c, 1) >= 0)
+                QSKIP("no regular file here whose reading fails");
+        }
+        const QString nome = QStringLiteral("00012345678909_1_1_Danfe");
+        QVERIFY(Escreve(imagens + u'/' + nome, "velho"));
+        QVERIFY(!f().GravaArquivoDanfe(ilegivel, 501, "1", "1"));
+        QCOMPARE(f().sPbNomeArquivo, nome);
+        QCOMPARE(Conteudo(imagens + u'/' + nome), QByteArray("velho"));
+        QCOMPARE(Arvore(imagens), QSet<QString>{nome});
+        QCOMPARE(t->dialogos.size(), 0);
+    }
+
+    // An older copy that is a link is replaced by the new copy itself; the
+    // file the link pointed to is left alone.
+    void aLinkInThePlaceOfTheCopyIsReplaced()
+    {
+        const QString nome = QStringLiteral("00012345678909_1_1_Danfe.pdf");
+        const QString alheio = raiz->filePath(QStringLiteral("alheio.pdf"));
+        QVERIFY(Escreve(alheio, "alheio"));
+        QVERIFY(QFile::link(alheio, imagens + u'/' + nome));
+        const QString arquivo = origem + QStringLiteral("/nota.pdf");
+        QVERIFY(Escreve(arquivo, "novo"));
+        QVERIFY(f().GravaArquivoDanfe(arquivo, 501, "1", "1"));
+        QVERIFY(!QFileInfo(imagens + u'/' + nome).isSymLink());
+        QCOMPARE(Conteudo(imagens + u'/' + nome), QByteArray("novo"));
+        QCOMPARE(Conteudo(alheio), QByteArray("alheio"));
+        QCOMPARE(Arvore(imagens), QSet<QString>{nome});
     }
 
     void theKeptCopyAsItsOwnSourceStays()

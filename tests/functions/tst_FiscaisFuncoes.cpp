@@ -69,6 +69,43 @@ private slots:
     }
     void cleanupTestCase() { t.reset(); }
 
+    // The simple retained ICMS through the module: the tax on the
+    // substitution base less the own operation's tax, never the reverse.
+    void calculaValorICMSRetidoOP_data()
+    {
+        QTest::addColumn<double>("quantidade");
+        QTest::addColumn<double>("baseOperacaoPropria");
+        QTest::addColumn<double>("valorTotalItem");
+        QTest::addColumn<double>("margem");
+        QTest::addColumn<double>("aliquota");
+        QTest::addColumn<double>("baseF");
+        QTest::addColumn<double>("retido");
+        QTest::addColumn<double>("operacaoPropria");
+        // Own 12% of 1000 = 120; base 1.3 x 1000 = 1300; 12% of it (156) - 120.
+        QTest::newRow("one item") << 1.0 << 1000.0 << 1000.0 << 30.0 << 12.0 << 1300.0 << 36.0
+                                  << 120.0;
+        // Own 18% of 200 = 36; base 1.4 x 100 x 2 = 280; 18% of it (50.40) - 36.
+        QTest::newRow("two units")
+            << 2.0 << 100.0 << 200.0 << 40.0 << 18.0 << 280.0 << 14.4 << 36.0;
+    }
+    void calculaValorICMSRetidoOP()
+    {
+        QFETCH(double, quantidade);
+        QFETCH(double, baseOperacaoPropria);
+        QFETCH(double, valorTotalItem);
+        QFETCH(double, margem);
+        QFETCH(double, aliquota);
+        QFETCH(double, baseF);
+        QFETCH(double, retido);
+        QFETCH(double, operacaoPropria);
+        double b = -1, r = -1, op = -1;
+        f().CalculaValorICMSRetidoOP(quantidade, baseOperacaoPropria, valorTotalItem, margem,
+                                     aliquota, b, r, op);
+        QCOMPARE(b, baseF);
+        QCOMPARE(r, retido);
+        QCOMPARE(op, operacaoPropria);
+    }
+
     void entraComValoresRTCNaRetaguarda_data()
     {
         QTest::addColumn<QString>("modalidade");

@@ -1,4 +1,5 @@
 #include "EConvertError.h"
+#include "FusoDoTeste.h"
 #include "TestRegistry.h"
 #include "UAplicacao.h"
 #include "udmFuncoesGerais.h"
@@ -74,6 +75,43 @@ private slots:
         QCOMPARE(TdmFuncoesGerais::DateTimeToSQLDateTime(QDateTime(QDate(2024, 3, 15), hora),
                                                          TDateOpc(opcao)),
                  esperado);
+    }
+
+    // In a zone with summer time the boundary is added on the clock: the
+    // day the clocks move still runs from 00:00:00 to 23:59:59.
+    void dateTimeToSQLDateTimeComHorarioDeVerao_data()
+    {
+        QTest::addColumn<QByteArray>("zona");
+        QTest::addColumn<QDate>("dia");
+        QTest::addColumn<QTime>("hora");
+        QTest::addColumn<int>("opcao");
+        QTest::addColumn<QString>("esperado");
+        const QString o = QStringLiteral("TO_DATE('%1','DD/MM/YYYY HH24:MI:SS')");
+        QTest::newRow("spring forward, end of day")
+            << QByteArray("Europe/Berlin") << QDate(2024, 3, 31) << QTime(0, 0) << int(doEndDay)
+            << o.arg("31/03/2024 23:59:59");
+        QTest::newRow("fall back, end of day")
+            << QByteArray("Europe/Berlin") << QDate(2024, 10, 27) << QTime(0, 0) << int(doEndDay)
+            << o.arg("27/10/2024 23:59:59");
+        QTest::newRow("fall back, begin of day")
+            << QByteArray("Europe/Berlin") << QDate(2024, 10, 27) << QTime(0, 0) << int(doBeginDay)
+            << o.arg("27/10/2024 00:00:00");
+        QTest::newRow("10:00 the day before summer time ends")
+            << QByteArray("America/Sao_Paulo") << QDate(2019, 2, 16) << QTime(10, 0)
+            << int(doEndDay) << o.arg("17/02/2019 09:59:59");
+    }
+    void dateTimeToSQLDateTimeComHorarioDeVerao()
+    {
+        QFETCH(QByteArray, zona);
+        QFETCH(QDate, dia);
+        QFETCH(QTime, hora);
+        QFETCH(int, opcao);
+        QFETCH(QString, esperado);
+        const TFusoDoTeste fuso(zona);
+        aplicacao->SetBancoDados(QStringLiteral("ORACLE"));
+        const QDateTime valor(dia, hora);
+        QVERIFY(valor.isValid());
+        QCOMPARE(TdmFuncoesGerais::DateTimeToSQLDateTime(valor, TDateOpc(opcao)), esperado);
     }
 
     void sqlEmpresaRevenda_data()

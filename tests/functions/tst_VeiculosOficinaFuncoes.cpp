@@ -1,6 +1,7 @@
 #include "FuncoesTeste.h"
 
 #include "EConvertError.h"
+#include "FusoDoTeste.h"
 #include "TClientDataSet.h"
 #include "TField.h"
 #include "TestRegistry.h"
@@ -301,6 +302,83 @@ private slots:
         QCOMPARE(periodicidade, periodicidadeEsperada);
         QCOMPARE(quantidade, quantidadeEsperada);
         QCOMPARE(saida, alterada);
+    }
+
+    // In a zone with summer time the period and the hours or days added
+    // count on the clock: a day on which the clocks move is still one day,
+    // and the date-times keep their time of day.
+    void calculaTempoComHorarioDeVerao_data()
+    {
+        QTest::addColumn<QByteArray>("zona");
+        QTest::addColumn<QString>("inclusao");
+        QTest::addColumn<QString>("exclusao");
+        QTest::addColumn<bool>("altera");
+        QTest::addColumn<QString>("periodicidade");
+        QTest::addColumn<QString>("quantidade");
+        QTest::addColumn<QString>("periodicidadeEsperada");
+        QTest::addColumn<QString>("quantidadeEsperada");
+        QTest::addColumn<QString>("alterada");
+        // Clocks went forward at 02:00 of 31 March 2024 and back at 03:00
+        // of 27 October 2024 in Berlin; back at midnight of 17 February
+        // 2019 in São Paulo.
+        QTest::newRow("10 days over the spring change")
+            << QByteArray("Europe/Berlin") << "2024-03-25 08:00"
+            << "2024-04-04 08:00" << true << ""
+            << ""
+            << "D"
+            << "10"
+            << "2024-04-04 08:00";
+        QTest::newRow("a day over the spring change")
+            << QByteArray("Europe/Berlin") << "2024-03-30 12:00"
+            << "2024-03-31 12:00" << true << ""
+            << ""
+            << "D"
+            << "1"
+            << "2024-03-31 12:00";
+        QTest::newRow("hours over the autumn change")
+            << QByteArray("Europe/Berlin") << "2024-10-27 00:00"
+            << "2024-10-27 06:00" << true << ""
+            << ""
+            << "H"
+            << "6"
+            << "2024-10-27 06:00";
+        QTest::newRow("a day given, over the end of summer time")
+            << QByteArray("America/Sao_Paulo") << "2019-02-16 12:00"
+            << "2000-01-01 00:00" << false << "D"
+            << "1"
+            << "D"
+            << "1"
+            << "2019-02-17 12:00";
+        QTest::newRow("hours given, over the start of summer time")
+            << QByteArray("Europe/Berlin") << "2024-03-30 22:00"
+            << "2000-01-01 00:00" << false << "H"
+            << "12"
+            << "H"
+            << "12"
+            << "2024-03-31 10:00";
+    }
+    void calculaTempoComHorarioDeVerao()
+    {
+        QFETCH(QByteArray, zona);
+        QFETCH(QString, inclusao);
+        QFETCH(QString, exclusao);
+        QFETCH(bool, altera);
+        QFETCH(QString, periodicidade);
+        QFETCH(QString, quantidade);
+        QFETCH(QString, periodicidadeEsperada);
+        QFETCH(QString, quantidadeEsperada);
+        QFETCH(QString, alterada);
+        const TFusoDoTeste fuso(zona);
+        const QString formato = QStringLiteral("yyyy-MM-dd HH:mm");
+        const QDateTime de = QDateTime::fromString(inclusao, formato);
+        const QDateTime ate = QDateTime::fromString(exclusao, formato);
+        QVERIFY(de.isValid() && ate.isValid());
+        QDateTime saida = ate;
+        TdmFuncoesGerais::CalculaTempo(de, ate, altera, periodicidade, quantidade, saida);
+        QCOMPARE(periodicidade, periodicidadeEsperada);
+        QCOMPARE(quantidade, quantidadeEsperada);
+        QCOMPARE(saida.toString(formato), alterada);
+        QCOMPARE(saida.timeSpec(), Qt::LocalTime);
     }
 
     void calculaTempoQuantidadeInvalida()

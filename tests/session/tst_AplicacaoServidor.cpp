@@ -263,11 +263,26 @@ private slots:
         observador.Limpa();
         servidor = std::make_unique<TServerFixture>();
         servidor->Options().DatabaseUser = QStringLiteral("DMS_OMBRIL");
+        // The parameter tables are the schema's own; the first-row reader
+        // gets a table of its own with a number and a null.
         QVERIFY(servidor->Seed(QStringLiteral(
-            "create table REN_PARAMETRO (EMPRESA integer, REVENDA integer, "
+            "insert into GER_EMPRESA (EMPRESA, NOME) values (1, 'Matriz');"
+            "insert into GER_REVENDA (EMPRESA, REVENDA, NOME_FANTASIA) values (1, 2, 'Loja 2');"
+            "insert into GER_REVENDA (EMPRESA, REVENDA, NOME_FANTASIA) values (1, 3, 'Loja 3');"
+            "insert into REN_PARAMETRO (EMPRESA, REVENDA, UTILIZA_AGENDA_ONLINE) "
+            "values (1, 2, 'S');"
+            "insert into REN_PARAMETRO (EMPRESA, REVENDA, UTILIZA_AGENDA_ONLINE) "
+            "values (1, 3, 'N');"
+            "insert into OFI_PARAMETRO (EMPRESA, REVENDA, UTILIZA_GAR_RECALL) values (1, 2, 'N');"
+            "insert into OFI_PARAMETRO (EMPRESA, REVENDA, UTILIZA_GAR_RECALL) values (1, 3, 'S');"
+            "insert into GER_PROJETOS (PROJETO, TIPO, ATIVO, SITUACAO, MARCA) "
+            "values ('P519', 'P', 'S', 'L', 'VW');"
+            "insert into GER_PROJETOS (PROJETO, TIPO, ATIVO, SITUACAO, MARCA) "
+            "values ('P639', 'P', 'S', 'L', 'VW');"
+            "create table TESTE_LINHA (EMPRESA integer, REVENDA integer, "
             "UTILIZA_AGENDA_ONLINE varchar(1), VALOR_HORA numeric(12,2), OBS varchar(20));"
-            "insert into REN_PARAMETRO values (1, 2, 'S', 87.5, null);"
-            "insert into REN_PARAMETRO values (1, 3, 'N', 0, 'outra');")));
+            "insert into TESTE_LINHA values (1, 2, 'S', 87.5, null);"
+            "insert into TESTE_LINHA values (1, 3, 'N', 0, 'outra');")));
         QVERIFY(servidor->Start(RegistroVigiado(observador)));
         aplicacao = std::make_unique<TAplicacao>();
         guarda = std::make_unique<TAplicacaoGuard>(aplicacao.get());
@@ -634,17 +649,34 @@ private slots:
         QCOMPARE(aplicacao->Empresa(), 8);
     }
 
-    // The session's parameter look-ups run their queries on the server.
+    // The session's cached parameter look-ups run their queries on the
+    // server, on the tables its schema holds: the scheduling and the
+    // workshop parameters of the dealership; a dealership without a row
+    // answers no. The questions that join them to a switched-on project
+    // (and answer no on any error) follow them.
+    void parametroLidoNoServidor_data()
+    {
+        QTest::addColumn<int>("revenda");
+        QTest::addColumn<bool>("agenda");
+        QTest::addColumn<bool>("recall");
+        QTest::newRow("online booking") << 2 << true << false;
+        QTest::newRow("warranty recall") << 3 << false << true;
+        QTest::newRow("no parameters") << 9 << false << false;
+    }
     void parametroLidoNoServidor()
     {
+        QFETCH(int, revenda);
+        QFETCH(bool, agenda);
+        QFETCH(bool, recall);
         aplicacao->SetBancoDados(QStringLiteral("ORACLE"));
         aplicacao->SetEmpresa(1);
-        aplicacao->SetRevenda(2);
-        QVERIFY(aplicacao->UtilizaAgendaOnline());
-        aplicacao->SetRevenda(3);
-        QVERIFY(!aplicacao->UtilizaAgendaOnline());
-        aplicacao->SetRevenda(9);
-        QVERIFY(!aplicacao->UtilizaAgendaOnline());
+        aplicacao->SetRevenda(revenda);
+        aplicacao->SetTipoMarca(QStringLiteral("A"));
+        aplicacao->SetMarca(QStringLiteral("VW"));
+        QCOMPARE(aplicacao->UtilizaAgendaOnline(), agenda);
+        QCOMPARE(aplicacao->ParOfi_UtilizaGarRecall(), recall);
+        QCOMPARE(aplicacao->UtilizaReagendamentoRenault(), agenda);
+        QCOMPARE(aplicacao->UtilizaGarantiaRemessaPertencenteTerceiro(), recall);
     }
 
     // The first row by column name, a null column as no value; no row as
@@ -652,7 +684,7 @@ private slots:
     void primeiraLinha()
     {
         const auto linha = aplicacao->ConsultaPrimeiraLinha(QStringLiteral(
-            "select EMPRESA, REVENDA, UTILIZA_AGENDA_ONLINE, VALOR_HORA, OBS from REN_PARAMETRO "
+            "select EMPRESA, REVENDA, UTILIZA_AGENDA_ONLINE, VALOR_HORA, OBS from TESTE_LINHA "
             "where EMPRESA = 1 order by REVENDA"));
         QVERIFY(linha);
         QCOMPARE(linha->value(QStringLiteral("REVENDA")).toInt(), 2);
@@ -663,7 +695,7 @@ private slots:
         QVERIFY(linha->value(QStringLiteral("OBS")).isNull());
 
         QVERIFY(!aplicacao->ConsultaPrimeiraLinha(
-            QStringLiteral("select EMPRESA from REN_PARAMETRO where EMPRESA = 99")));
+            QStringLiteral("select EMPRESA from TESTE_LINHA where EMPRESA = 99")));
 
         QString erro;
         try {
@@ -675,7 +707,7 @@ private slots:
                  qPrintable(erro));
         // The module's query dataset is free again for the next look-up.
         QVERIFY(aplicacao->ConsultaPrimeiraLinha(
-            QStringLiteral("select OBS from REN_PARAMETRO where REVENDA = 3")));
+            QStringLiteral("select OBS from TESTE_LINHA where REVENDA = 3")));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "TMensagemWebPergunta.h"
 #include "TMessageDialogService.h"
 #include "TResultadoSelRegistro.h"
+#include "TUtils.h"
 #include "TestRegistry.h"
 #include "UAplicacao.h"
 
@@ -108,6 +109,29 @@ private slots:
         QCOMPARE(o.value("nomeComponente"), QJsonValue(""));
         QCOMPARE(o.value("tempoEmSegundo"), QJsonValue(30));
         QVERIFY(o.value("dadosSelRegistro").isNull());
+    }
+
+    // The helper class has no fields: its JSON form is an empty object.
+    void jsonDoUtils()
+    {
+        TUtils u;
+        const QJsonValue json = u.ToJson();
+        QVERIFY(json.isObject());
+        QCOMPARE(json.toObject(), QJsonObject());
+        QCOMPARE(QJsonDocument(json.toObject()).toJson(QJsonDocument::Compact), QByteArray("{}"));
+    }
+
+    // Iif gives its second argument when the condition holds, its third
+    // otherwise, for texts as for any other type.
+    void iif()
+    {
+        QCOMPARE(TUtils::Iif(true, QStringLiteral("FEN_XML"), QStringLiteral("MAS_XML")),
+                 QStringLiteral("FEN_XML"));
+        QCOMPARE(TUtils::Iif(false, QStringLiteral("FEN_XML"), QStringLiteral("MAS_XML")),
+                 QStringLiteral("MAS_XML"));
+        QCOMPARE(TUtils::Iif(false, QString(), QStringLiteral("x")), QStringLiteral("x"));
+        QCOMPARE(TUtils::Iif(true, 1, 2), 1);
+        QCOMPARE(TUtils::Iif(false, 1.5, 2.5), 2.5);
     }
 
     void jsonDaResposta()
