@@ -45,7 +45,9 @@ std::unique_ptr<TClientDataSet> CopiaParaExclusao(TDataSet *DataSet)
 {
     auto copia = std::make_unique<TClientDataSet>();
     copia->SetData(DataSet->Data());
-    copia->SetRecNo(DataSet->RecNo());
+    // Data() is in natural order, unfiltered; the source's RecNo counts in
+    // its filtered, sorted view and would name another row of the copy.
+    copia->SetRecNo(DataSet->DataRecNo());
     return copia;
 }
 

@@ -23,6 +23,10 @@ public:
 
     // Whether an address may be handed to a browser.
     static bool EnderecoPermitido(const QString &endereco);
+    // The address a browser started with `argumentos` opens: that of its
+    // application-mode argument ("--app=" and the address, its line breaks
+    // left out) when that is an http(s) address, else `endereco`.
+    static QString EnderecoAberto(const QString &endereco, const QStringList &argumentos);
 
     // The instance in use; the system's own unless one was installed.
     static TNavegador &Atual();
@@ -32,7 +36,8 @@ public:
 
 protected:
     // Starts the program, not waiting for it; when it is not installed,
-    // opens `endereco` with IniciaEndereco instead.
+    // opens the address the arguments open (EnderecoAberto) with
+    // IniciaEndereco instead.
     virtual bool Inicia(const QString &programa, const QString &endereco,
                         const QStringList &argumentos);
     // Opens the address with the desktop's handler.

@@ -2,6 +2,7 @@
 // change: the production stamp, the web API's JSON exchange, the password
 // history, and the web front end opened right after sign-in.
 #include "Exception.h"
+#include "LogCadastros.h"
 #include "SqlQuote.h"
 #include "TClientDataSet.h"
 #include "TField.h"
@@ -60,12 +61,29 @@ bool TdmGeral::EhBaseDeProducao()
     TField *campo = dados->FieldByName(QStringLiteral("BASE_PRODUCAO"));
     if (!campo->AsString().isEmpty())
         return campo->AsString() == marca;
-    dados->Edit();
-    campo->SetAsString(marca);
-    dados->Post();
-    if (!dmConexao->ApplyUpdatesMem(dados.get(), QStringLiteral("GER_EMPRESA"), 0,
-                                    QStringLiteral("EMPRESA")))
-        throw Exception(dmConexao->GetMensagemErro());
+    // The database is this one whether or not the stamp can be written: a
+    // refused write is logged and the sign-in goes on; the next sign-in
+    // tries again.
+    bool falhou = false;
+    QString falha;
+    try {
+        dados->Edit();
+        campo->SetAsString(marca);
+        dados->Post();
+        if (!dmConexao->ApplyUpdatesMem(dados.get(), QStringLiteral("GER_EMPRESA"), 0,
+                                        QStringLiteral("EMPRESA"))) {
+            falhou = true;
+            falha = dmConexao->GetMensagemErro();
+        }
+    } catch (const std::exception &e) {
+        falhou = true;
+        falha = TextoDoErro(e);
+    }
+    if (falhou)
+        GravaLogErro(Aplicacao->Usuario(), QStringLiteral("udmGeral"), falha, QString(),
+                     QStringLiteral("Não foi possível gravar a marca de base de produção "
+                                    "(BASE_PRODUCAO) da empresa 1."),
+                     Aplicacao->Empresa(), Aplicacao->Revenda(), QStringLiteral("N"));
     return true;
 }
 

@@ -174,7 +174,13 @@ void TdmGeral::CarregaMenusLiberadosWeb(int iPfMenuPai)
         const QString resposta = RequisicaoJSON(url, QStringLiteral("GET"), QString(), true, true);
         const QJsonDocument documento =
             LeJson(QStringLiteral("{\"Menus\":") + resposta + QStringLiteral("}"));
-        FromJson(ListaMenusVornDMS.get(), documento.object());
+        // A reply of another shape (a text, a number, a null menu) is a
+        // failed load, not an empty list.
+        TSuperRttiContext ctx;
+        QVariant lista = QVariant::fromValue<QObject *>(ListaMenusVornDMS.get());
+        if (!ctx.FromJson(lista.metaType(), documento.object(), lista))
+            throw EConvertError(
+                QStringLiteral("Resposta inválida da API: a lista de menus não pôde ser lida."));
     } catch (const std::exception &e) {
         MensagemDlg(QStringLiteral("Falha ao carregar os menus Web.") + TextoDoErro(e), mtCustom,
                     mbOK, 0);

@@ -1056,6 +1056,26 @@ void TDataSet::SetRecNo(int recNo)
     AfterMove(true);
 }
 
+int TDataSet::DataRecNo() const
+{
+    if (m_state == dsInsert)
+        return -1;
+    const Row *atual = m_state == dsEdit ? m_editRow : CurrentRow();
+    if (!atual)
+        return -1;
+    // m_rows is in natural order, the order Data() writes; deleted rows
+    // travel only as the change log and are not shown by the copy.
+    int n = 0;
+    for (const auto &r : m_rows) {
+        if (r->status == usDeleted)
+            continue;
+        ++n;
+        if (r.get() == atual)
+            return n;
+    }
+    return -1;
+}
+
 TDataSet::TBookmark TDataSet::GetBookmark() const
 {
     const Row *r = m_state == dsEdit ? m_editRow : CurrentRow();

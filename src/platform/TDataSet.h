@@ -95,6 +95,12 @@ public:
     // 1-based position in the current order; -1 when empty or inserting.
     int RecNo() const;
     void SetRecNo(int recNo);
+    // The current row's RecNo in a dataset opened on Data() with no filter
+    // and no index: its place among the rows in natural order that are not
+    // deleted. A copy of the data is positioned on the same row with it,
+    // whatever filter or order this dataset shows. -1 when there is no
+    // current row (empty, or inserting).
+    int DataRecNo() const;
 
     TBookmark GetBookmark() const;
     void GotoBookmark(TBookmark bookmark);

@@ -111,7 +111,10 @@ public:
     // database's day in DTA_ULT_TROCA_SENHA and the history row of the new
     // password, dated as GravaHistoricoSenha dates it, in one transaction
     // (the session's, when it holds one), and answers true. A wrong
-    // current password changes nothing. A history row that cannot be
+    // current password changes nothing. A new password that this server's
+    // key does not decipher (a station whose [Seguranca] ChaveSenha
+    // differs) is refused with an error saying so, and nothing changes:
+    // stored, it could never be checked again. A history row that cannot be
     // written (another change of the user within the same second) does
     // not undo the change.
     bool TrocaSenhaUsuario(qint32 PUsuario, const QString &PSenhaAtual, const QString &PSenhaNova);

@@ -106,6 +106,19 @@ bool TdmGeralServer::TrocaSenhaUsuario(qint32 PUsuario, const QString &PSenhaAtu
         return false;
     }
     m_senhasConferidas.insert(PUsuario);
+    // The station ciphers the new password with its own key; one this
+    // server cannot decipher would lock the user out at the next sign-in.
+    if (DLL_DeCript(PSenhaNova).isEmpty()) {
+        Session().Log(QStringLiteral("TrocaSenhaUsuario: a nova senha do usuário %1 não foi "
+                                     "cifrada com a chave de senhas deste servidor; nada "
+                                     "gravado.")
+                          .arg(PUsuario));
+        throw EServerError(QStringLiteral(
+            "A nova senha não foi gravada: ela foi cifrada com uma chave de senhas diferente da "
+            "deste servidor de aplicação, que não conseguiria lê-la. A senha atual continua "
+            "valendo. A configuração [Seguranca] ChaveSenha do arquivo ombril.conf desta "
+            "estação deve ser igual à do servidor."));
+    }
     // The day as DataBD gives it; the history's moment as DataHoraBD with
     // the processing date and the hour difference.
     const QDateTime dia(DatabaseNow().date(), QTime(0, 0));

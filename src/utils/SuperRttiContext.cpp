@@ -896,9 +896,15 @@ bool TSuperRttiContext::LeLista(QMetaType tipo, const QJsonValue &obj, QVariant 
     Value = QVariant(tipo);
     QSequentialIterable lista = Value.view<QSequentialIterable>();
     const QMetaType tipoElemento = lista.metaContainer().valueMetaType();
+    const bool deObjetos = bool(tipoElemento.flags() & QMetaType::PointerToQObject);
     const auto adiciona = [&](const QJsonValue &j) {
         QVariant elemento;
         if (!FromJson(tipoElemento, j, elemento))
+            return false;
+        // A list read from JSON never holds an absent object: a null
+        // element is a malformed reply, refused here so that no reader of
+        // a list has to look for one.
+        if (deObjetos && !ObjetoDe(elemento))
             return false;
         lista.addValue(elemento);
         return true;

@@ -38,7 +38,8 @@ class TClientDataSet;
 //   date-only and time-only floating types: day number since 30/12/1899 and
 //   fraction of a day); QString and QByteArray (texts); QObject pointers
 //   (objects); Q_GADGET values (records); QList<...>, QStringList and
-//   QVariantList (dynamic arrays); QVariant (variants); QJsonValue,
+//   QVariantList (dynamic arrays; a list of objects is never read with a
+//   null element: such a list does not fit); QVariant (variants); QJsonValue,
 //   QJsonObject, QJsonArray (JSON values); TClientDataSet pointers (client
 //   datasets, written as a JSON text holding the array of their rows, and
 //   not read back from it). Any other type has no JSON form: it is written

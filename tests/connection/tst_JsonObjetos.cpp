@@ -607,6 +607,38 @@ private slots:
         QCOMPARE(escrito.value("itens").toArray().at(1).toObject().value("nome"), QJsonValue("i2"));
     }
 
+    // A list of objects read from JSON never holds a null element, wherever
+    // the null stands: the list does not fit, reading stops there and the
+    // field keeps what it held.
+    void listaDeObjetosComElementoNuloNaoCabe_data()
+    {
+        QTest::addColumn<QByteArray>("itens");
+        QTest::newRow("only null") << QByteArray("[null]");
+        QTest::newRow("null after an object") << QByteArray(R"([{"nome":"i1"},null])");
+        QTest::newRow("null before an object") << QByteArray(R"([null,{"nome":"i2"}])");
+    }
+    void listaDeObjetosComElementoNuloNaoCabe()
+    {
+        QFETCH(QByteArray, itens);
+        const QJsonObject j{{"titulo", "t"},
+                            {"itens", Json(itens.constData())},
+                            {"pontos", QJsonArray{QJsonObject{{"x", 1}}}}};
+        TComLista m;
+        TSuperRttiContext ctx;
+        QVariant alvo = QVariant::fromValue<QObject *>(&m);
+        QVERIFY(!ctx.FromJson(alvo.metaType(), j, alvo));
+        QCOMPARE(m.titulo, QStringLiteral("t"));
+        QVERIFY(m.itens.isEmpty());
+        QVERIFY(m.pontos.isEmpty());
+
+        // Read alone, the list does not fit either.
+        QVariant lista;
+        QVERIFY(!ctx.FromJson(QMetaType::fromType<QList<TItem *>>(), Json("[null]"), lista));
+        // A null list is an empty one, as before.
+        QVERIFY(ctx.FromJson(QMetaType::fromType<QList<TItem *>>(), Json("null"), lista));
+        QVERIFY(lista.value<QList<TItem *>>().isEmpty());
+    }
+
     void leituraParaNoPrimeiroCampoQueNaoCabe()
     {
         TOrdemLeitura m;

@@ -272,6 +272,62 @@ private slots:
         QCOMPARE(nenhum.Seen(), 0);
     }
 
+    // The delete's record is of the row deleted, also where the register
+    // shows its rows filtered or in another order than the server sent
+    // them (by UF: AM, AP, RS, SP).
+    void aDeleteIsAuditedWithTheDeletedRow_data()
+    {
+        QTest::addColumn<QString>("filtro");
+        QTest::addColumn<QString>("ordem");
+        QTest::addColumn<QString>("uf");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("filtered") << "UF = 'SP'"
+                                  << ""
+                                  << "SP"
+                                  << "São Paulo";
+        // By name Amapá comes before Amazonas.
+        QTest::newRow("indexed") << ""
+                                 << "NOME_ESTADO"
+                                 << "AP"
+                                 << "Amapá";
+        QTest::newRow("filtered and indexed") << "UF <> 'AM'"
+                                              << "NOME_ESTADO"
+                                              << "AP"
+                                              << "Amapá";
+    }
+    void aDeleteIsAuditedWithTheDeletedRow()
+    {
+        QFETCH(QString, filtro);
+        QFETCH(QString, ordem);
+        QFETCH(QString, uf);
+        QFETCH(QString, nome);
+        QVERIFY(t->servidor->Seed(
+            QStringLiteral("INSERT INTO GER_ESTADO (UF, NOME_ESTADO) VALUES ('AM', 'Amazonas'), "
+                           "('AP', 'Amapá'), ('SP', 'São Paulo');")));
+        TDialogResponder nenhum;
+        TClientDataSet *cds = Abre(QStringLiteral("cdsEstado"), QString());
+        if (!filtro.isEmpty()) {
+            cds->SetFilter(filtro);
+            cds->SetFiltered(true);
+        }
+        if (!ordem.isEmpty())
+            cds->SetIndexFieldNames(ordem);
+        cds->First();
+        QCOMPARE(cds->FieldByName("UF")->AsString(), uf);
+        cds->Delete();
+        QCOMPARE(cds->ChangeCount(), 0);
+        QCOMPARE(Conta(QStringLiteral("select count(*) from GER_ESTADO where UF = '%1'").arg(uf)),
+                 0);
+        QCOMPARE(Conta("select count(*) from GER_ESTADO"), 3);
+        QCOMPARE(Conta("select count(*) from GER_LOG_CADASTROS where TIPO_ALTERACAO = 'E'"), 1);
+        QStringList itens = UltimaAuditoria(QStringLiteral("E"), QStringLiteral("GER_ESTADO"))
+                                .split(u'|', Qt::SkipEmptyParts);
+        itens.sort();
+        QCOMPARE(itens, QStringList({QStringLiteral("NOME_ESTADO:%1>@%2").arg(nome, uf),
+                                     QStringLiteral("UF:%1>@%1").arg(uf)}));
+        QCOMPARE(nenhum.Seen(), 0);
+    }
+
     // ---- Refused changes ---------------------------------------------------------
 
     void aRefusedChangeLeavesDataAndAuditAsTheyWere_data()

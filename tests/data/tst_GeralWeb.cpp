@@ -8,9 +8,12 @@
 #include "TestRegistry.h"
 #include "TlsFixture.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -62,6 +65,21 @@ protected:
     {
         programas << programa;
         argumentos << args;
+        return true;
+    }
+};
+
+// The system's browser start on a machine without the named browser: what
+// the desktop would be asked to open instead.
+class TNavegadorAusente : public TNavegador
+{
+public:
+    QStringList enderecos;
+
+protected:
+    bool IniciaEndereco(const QString &endereco) override
+    {
+        enderecos << endereco;
         return true;
     }
 };
@@ -255,6 +273,12 @@ private slots:
         QTest::addColumn<QByteArray>("corpo");
         QTest::newRow("server error") << 500 << QByteArray("{\"erro\":\"falhou\"}");
         QTest::newRow("not JSON") << 200 << QByteArray("<html>");
+        // JSON of another shape: no list of menus can be read from it.
+        QTest::newRow("a null menu") << 200 << QByteArray("[null]");
+        QTest::newRow("a null among menus")
+            << 200 << QByteArray(R"([{"menu":"500","aplicacao":"VornDMSOficina"},null])");
+        QTest::newRow("a text") << 200 << QByteArray("\"401\"");
+        QTest::newRow("a number") << 200 << QByteArray("401");
     }
     void aFailedLoadIsShownOnceAndHoldsNothing()
     {
@@ -430,6 +454,70 @@ private slots:
                               {QStringLiteral("pathFrontend"),
                                QStringLiteral("mnt-email-microsoft-oauth2")},
                               {QStringLiteral("data"), QJsonValue::Null}}));
+    }
+
+    // Without the browser the launch names, the desktop's browser opens the
+    // same whole address: the web application, the route and the session
+    // in the token, the parameters; on one line, as a browser reads it.
+    void withoutTheBrowserTheDesktopOpensTheWholeAddress_data()
+    {
+        QTest::addColumn<QString>("abertura");
+        QTest::addColumn<QString>("endereco");
+        QTest::addColumn<QString>("rota");
+        QTest::addColumn<QByteArray>("parametros");
+        QTest::newRow("a released menu")
+            << "menu"
+            << "https://web.exemplo/VornDMSOficina/#/externallogin?token="
+            << "500" << QByteArray();
+        QTest::newRow("a screen with parameters")
+            << "parametros" << QString::fromLatin1(kWeb) + "/#/externallogin?token="
+            << "pagamento" << QByteArray("[\"a\",\"b\"]");
+        QTest::newRow("the e-mail settings")
+            << "email" << QString::fromLatin1(kWeb) + "/#/externallogin?token="
+            << "mnt-email-microsoft-oauth2" << QByteArray();
+    }
+    void withoutTheBrowserTheDesktopOpensTheWholeAddress()
+    {
+        QFETCH(QString, abertura);
+        QFETCH(QString, endereco);
+        QFETCH(QString, rota);
+        QFETCH(QByteArray, parametros);
+        QTemporaryDir vazia;
+        QVERIFY(vazia.isValid());
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(vazia.path()));
+        TNavegadorAusente ausente;
+        TNavegador::Instala(&ausente);
+        const auto volta = qScopeGuard([&] {
+            TNavegador::Instala(&navegador);
+            qputenv("PATH", path);
+        });
+        // A long login, so that the token runs over one line of Base64.
+        Aplicacao->SetLoginUsuario(QStringLiteral("ANA.MARIA.DA.SILVA.OLIVEIRA"));
+        Aplicacao->SetNavegadorPadrao(QStringLiteral("navegador-da-loja"));
+        if (abertura == u"menu") {
+            respostaMenus = Resposta(R"([{"menu":"500","aplicacao":"VornDMSOficina"}])");
+            QVERIFY(g().VerificaMenuWebEAbreNavegador(500, true, 0));
+        } else if (abertura == u"parametros") {
+            g().AbreMenuWeb(rota, {QStringLiteral("a"), QStringLiteral("b")});
+        } else {
+            g().ConfiguracaoMicrosoftOAuth2();
+        }
+
+        QCOMPARE(ausente.enderecos.size(), 1);
+        const QString aberto = ausente.enderecos[0];
+        QVERIFY2(aberto.startsWith(endereco), qPrintable(aberto));
+        QVERIFY2(!aberto.contains(u'\r') && !aberto.contains(u'\n'), qPrintable(aberto));
+        const QString resto = aberto.mid(endereco.size());
+        const QString token = resto.section(QStringLiteral("&urlParams="), 0, 0);
+        const QJsonObject payload =
+            QJsonDocument::fromJson(QByteArray::fromBase64(token.toLatin1())).object();
+        QCOMPARE(payload.value(u"pathFrontend").toString(), rota);
+        QCOMPARE(payload.value(u"empresa").toInt(), 1);
+        QCOMPARE(payload.value(u"user").toObject().value(u"login").toString(),
+                 QStringLiteral("ANA.MARIA.DA.SILVA.OLIVEIRA"));
+        QCOMPARE(QByteArray::fromBase64(resto.section(QStringLiteral("&urlParams="), 1).toLatin1()),
+                 parametros);
     }
 
     void theLaunchParameters_data()

@@ -1,11 +1,14 @@
 #include "ServerCalls.h"
 #include "ServerFixture.h"
+#include "SettingsGuard.h"
 #include "TSqliteDatabase.h"
 #include "TestRegistry.h"
 #include "ZDUtils01.h"
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -363,6 +366,55 @@ private slots:
                  1);
         QVERIFY(Valida(*channel, 7, QStringLiteral("Nova.Senha9")));
         QVERIFY(!Valida(*channel, 7, kAtual));
+    }
+
+    // A new password that this server's key does not decipher (ciphered by
+    // a station with another [Seguranca] ChaveSenha) is refused with the
+    // reason, and nothing moves: stored, it would keep the user out.
+    void aPasswordTheServerCannotReadIsNotStored_data()
+    {
+        QTest::addColumn<QString>("nova");
+        QString outraChave;
+        {
+            const TSettingsGuard guarda;
+            QTemporaryDir pasta;
+            QVERIFY(pasta.isValid());
+            const QString conf = pasta.filePath(QStringLiteral("ombril.conf"));
+            QFile arquivo(conf);
+            QVERIFY(arquivo.open(QIODevice::WriteOnly));
+            arquivo.write("[Seguranca]\nChaveSenha=\"a chave de outra estacao\"\n");
+            arquivo.close();
+            SetOmbrilSettingsFile(conf);
+            outraChave = DLL_Cript(QStringLiteral("Nova.Senha9"));
+        }
+        QVERIFY(!outraChave.isEmpty());
+        QVERIFY(outraChave != DLL_Cript(QStringLiteral("Nova.Senha9")));
+        QTest::newRow("another station's key") << outraChave;
+        QTest::newRow("plain text") << QStringLiteral("Nova.Senha9");
+        QTest::newRow("empty") << QString();
+    }
+    void aPasswordTheServerCannotReadIsNotStored()
+    {
+        QFETCH(QString, nova);
+        auto channel = m_fixture->Connect();
+        const QString antes = Estado();
+        const TWireMethodAnswer resposta = CallGeral(*channel, QStringLiteral("TrocaSenhaUsuario"),
+                                                     {Int(7), Text(kAtual), Text(nova)});
+        QVERIFY(resposta.Failed);
+        QVERIFY2(resposta.ErrorText.contains(QLatin1String("[Seguranca] ChaveSenha")),
+                 qPrintable(resposta.ErrorText));
+        QVERIFY2(resposta.ErrorText.contains(QLatin1String("A senha atual continua valendo")),
+                 qPrintable(resposta.ErrorText));
+        QCOMPARE(Estado(), antes);
+        QCOMPARE(LogCount(QStringLiteral("não foi cifrada com a chave de senhas deste servidor")),
+                 1);
+        // The session goes on, and the user still signs in as before.
+        QVERIFY(Valida(*channel, 7, kAtual));
+        const QString propria = DLL_Cript(QStringLiteral("Nova.Senha9"));
+        QCOMPARE(Result(CallGeral(*channel, QStringLiteral("TrocaSenhaUsuario"),
+                                  {Int(7), Text(kAtual), Text(propria)})),
+                 TWireValue::FromBoolean(true));
+        QCOMPARE(SenhaGuardada(7), propria);
     }
 
     // The history records the password the user holds, and nothing else.

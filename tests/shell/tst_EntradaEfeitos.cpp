@@ -90,6 +90,32 @@ private slots:
                  0);
     }
 
+    // The stamp that the database refuses to store does not keep the user
+    // out: the sign-in goes on, this database counts as production, and
+    // the refusal is in the error log.
+    void aStampThatCannotBeWrittenIsLogged()
+    {
+        t = std::make_unique<TEntradaTeste>();
+        QVERIFY(t->Prepara(QStringLiteral(
+            "CREATE TRIGGER TR_RECUSA_MARCA BEFORE UPDATE OF BASE_PRODUCAO ON GER_EMPRESA "
+            "BEGIN SELECT RAISE(ABORT, 'marca recusada'); END;")));
+        QVERIFY2(t->EntraDigitando(QStringLiteral("ANA"), kSenhaTeste),
+                 qPrintable(t->Textos().join(u'\n')));
+        QVERIFY2(t->Textos().isEmpty(), qPrintable(t->Textos().join(u'\n')));
+        QCOMPARE(t->Valor(QStringLiteral("select count(BASE_PRODUCAO) from GER_EMPRESA")).toInt(),
+                 0);
+        QCOMPARE(t->Valor(QStringLiteral("select count(*) from GER_LOG_ERRO")).toInt(), 1);
+        QCOMPARE(t->Valor(QStringLiteral("select FORMULARIO || '|' || MENSAGEM || '|' || USUARIO "
+                                         "|| '|' || EMPRESA || '|' || REVENDA || '|' || VORN_DMS "
+                                         "from GER_LOG_ERRO"))
+                     .toString(),
+                 QStringLiteral("udmGeral|Não foi possível gravar a marca de base de produção "
+                                "(BASE_PRODUCAO) da empresa 1.|7|1|1|N"));
+        const QString erro =
+            t->Valor(QStringLiteral("select EMESSAGE from GER_LOG_ERRO")).toString();
+        QVERIFY2(erro.contains(QLatin1String("marca recusada")), qPrintable(erro));
+    }
+
     void theDealershipLoad_data()
     {
         QTest::addColumn<QString>("colunas");
