@@ -212,7 +212,7 @@ private slots:
             QVERIFY(!dm->RetornaDataset(
                 cds, "update T_CLIENTE set VALOR = VALOR + 1, NOME = 'Outra' where ID = 1"));
             QVERIFY(cds == nullptr);
-            QVERIFY2(dm->GetMensagemErro().contains(QLatin1String("não é uma consulta")),
+            QVERIFY2(dm->GetMensagemErro().contains(QStringLiteral("não é uma consulta")),
                      qPrintable(dm->GetMensagemErro()));
             QVERIFY(!dm->cdsConsulta->Active());
             QCOMPARE(Nome(1), QStringLiteral("Ana"));
