@@ -8,20 +8,13 @@
 namespace
 {
 
-// A name as the statement writes it, bare or quoted, without its quotes.
+// A name as the statement writes it, bare or in any of its quotes, or a
+// parameter's name, without its quotes or colon.
 QString NomeDoToken(const SqlToken &t)
 {
-    if (t.kind == SqlToken::Word || t.kind == SqlToken::Parameter) {
-        QString nome = t.text;
-        if (nome.startsWith(u':'))
-            nome.remove(0, 1);
-        return nome;
-    }
-    if (t.kind == SqlToken::QuotedName && t.text.size() >= 2) {
-        QString nome = t.text.mid(1, t.text.endsWith(u'"') ? t.text.size() - 2 : -1);
-        return nome.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-    }
-    return QString();
+    if (t.kind == SqlToken::Parameter)
+        return t.text.startsWith(u':') ? t.text.mid(1) : t.text;
+    return t.name();
 }
 
 } // namespace

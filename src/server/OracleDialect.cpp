@@ -175,13 +175,12 @@ bool isName(const Node *n)
     return (isTok(n, SqlToken::Word) && !isKeyword(n)) || isTok(n, SqlToken::QuotedName);
 }
 
-// A name as the dialect folds it: unquoted names in upper case.
+// A name as the dialect folds it: unquoted names in upper case, quoted
+// ones ("x", [x] or `x`) as written inside their quotes.
 QString nameOf(const Node *n)
 {
-    if (isTok(n, SqlToken::QuotedName)) {
-        QString s = n->tok.text.mid(1, n->tok.text.size() - 2);
-        return s.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-    }
+    if (isTok(n, SqlToken::QuotedName))
+        return n->tok.name();
     return n->tok.upper();
 }
 
@@ -973,7 +972,7 @@ void Translator::nullsOrder(std::vector<Node> &seq, int b, int e)
                 int last = i - 1;
                 while (last > itemB && seq[last].type == Node::Seq && seq[last].kids.empty())
                     --last;
-                seq[last].suffix =
+                seq[last].suffix +=
                     isWord(&seq[last], u"DESC") ? u" NULLS FIRST"_qs : u" NULLS LAST"_qs;
             }
         }
@@ -1040,6 +1039,47 @@ void Translator::tableScope(std::vector<Node> &seq, int &i, int e, Scope &scope)
         }
         scope.items.push_back(std::move(item));
     }
+}
+
+// CAST(x AS NUMBER(p, s)) (NUMERIC, DECIMAL) gives x rounded half away
+// from zero to s decimals on the database the dialect stands for, and to
+// a whole number for NUMBER(p), whose scale is 0; SQLite's CAST keeps every
+// decimal. The call is wrapped in ROUND(..., s), the dialect's decimal
+// rounding; a NUMBER without a size keeps what it is given. Written by the
+// CAST token and after its group, so that the column's heading and kind
+// still read the CAST as written. Called on seq[i] before the rest of the
+// pass looks at it.
+void roundedCast(std::vector<Node> &seq, size_t i)
+{
+    if (i + 1 >= seq.size() || !isWord(&seq[i], u"CAST") ||
+        (i > 0 && isTok(&seq[i - 1], SqlToken::Dot)) || seq[i + 1].type != Node::Group)
+        return;
+    const std::vector<Node> &a = seq[i + 1].kids;
+    const size_t n = a.size();
+    if (n < 4 || a[n - 1].type != Node::Group || !isWord(&a[n - 3], u"AS") ||
+        !(isWord(&a[n - 2], u"NUMBER") || isWord(&a[n - 2], u"NUMERIC") ||
+          isWord(&a[n - 2], u"DECIMAL")))
+        return;
+    const auto whole = [](const Node &k) {
+        if (!isTok(&k, SqlToken::Number))
+            return false;
+        return std::all_of(k.tok.text.begin(), k.tok.text.end(),
+                           [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    const std::vector<Node> &size = a[n - 1].kids;
+    QString scale;
+    if (size.size() == 1 && whole(size[0]))
+        scale = QStringLiteral("0");
+    else if (size.size() == 3 && whole(size[0]) && isTok(&size[1], SqlToken::Comma) &&
+             whole(size[2]))
+        scale = size[2].tok.text;
+    else if (size.size() == 4 && whole(size[0]) && isTok(&size[1], SqlToken::Comma) &&
+             isOp(&size[2], u"-") && whole(size[3]))
+        scale = u'-' + size[3].tok.text;
+    else
+        return;
+    seq[i].out = QStringLiteral("ROUND(") + (seq[i].out.isNull() ? seq[i].tok.text : seq[i].out);
+    seq[i + 1].suffix.prepend(QStringLiteral(", ") + scale + u')');
 }
 
 // LISTAGG(x [, sep]) WITHIN GROUP (ORDER BY k [ASC|DESC] [NULLS FIRST|LAST], ...)
@@ -1298,6 +1338,7 @@ OracleDialect::Translation OracleDialect::translate(const QString &sql, const Ca
     std::function<void(std::vector<Node> &)> tokensPass = [&](std::vector<Node> &seq) {
         for (size_t i = 0; i < seq.size(); ++i) {
             orderedAggregate(seq, i);
+            roundedCast(seq, i);
             Node &n = seq[i];
             if (n.type != Node::Tok) {
                 tokensPass(n.kids);

@@ -23,6 +23,8 @@
 //    + and -, and with dates written in the default date model;
 //  - LISTAGG ... WITHIN GROUP (ORDER BY ...) becomes an aggregate that sorts
 //    what it gathers (SQLite takes no ORDER BY inside a call before 3.44);
+//  - CAST(x AS NUMBER(p, s)) is rounded to its scale, as the dialect's
+//    database rounds it and SQLite does not;
 //  - TRUNC, ROUND and TO_CHAR of a date become their date forms. Dates are
 //    REAL Julian days (see JulianDay), which a function cannot tell from a
 //    number, so the statement's own types decide: declared column types of

@@ -110,7 +110,7 @@ std::optional<SqlShape> SqlShape::of(const QString &sql)
             return false;
         case SqlToken::QuotedName:
             // An unterminated quote runs to the end: the database reports it.
-            return t.size() >= 2 && t.back() == t.front();
+            return SqlTokenizer::closedName(t);
         case SqlToken::String:
             if (t.size() < 2 || t.back() != u'\'')
                 return false;

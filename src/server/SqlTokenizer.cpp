@@ -6,6 +6,20 @@ QString SqlToken::stringValue() const
     return inner.replace(QStringLiteral("''"), QStringLiteral("'"));
 }
 
+QString SqlToken::name() const
+{
+    if (kind == Word)
+        return text;
+    if (kind != QuotedName || text.isEmpty())
+        return QString();
+    const QChar open = text.front();
+    const QChar close = open == u'[' ? QChar(u']') : open;
+    QString inner = text.mid(1, SqlTokenizer::closedName(text) ? text.size() - 2 : -1);
+    if (open != u'[')
+        inner.replace(QString(2, close), QString(close));
+    return inner;
+}
+
 std::vector<SqlToken> SqlTokenizer::tokenize(const QString &sql)
 {
     std::vector<SqlToken> out;
@@ -42,8 +56,7 @@ QStringList SqlTokenizer::writtenTables(const QString &sql)
         if (i + 2 < t.size() && t[i + 1].kind == SqlToken::Dot &&
             (t[i + 2].kind == SqlToken::Word || t[i + 2].kind == SqlToken::QuotedName))
             i += 2;
-        names << (t[i].kind == SqlToken::QuotedName ? t[i].text.mid(1, t[i].text.size() - 2)
-                                                    : t[i].text);
+        names << t[i].name();
     };
     for (size_t i = 0; i < t.size(); ++i) {
         if (t[i].isWord(u"INSERT") || t[i].isWord(u"REPLACE")) {

@@ -13,7 +13,7 @@
 struct SqlToken {
     enum Kind {
         Word,       // keyword or unquoted name (letters, digits, _, $, #)
-        QuotedName, // "name"
+        QuotedName, // "name", [name] or `name`, as SQLite reads all three
         String,     // 'text' with '' inside
         Number,     // 12, 1.5, .5, 1e3
         Parameter,  // :name, :1, ?
@@ -37,6 +37,10 @@ struct SqlToken {
     QString upper() const { return text.toUpper(); }
     // The text of a string literal without its quotes, '' read as one quote.
     QString stringValue() const;
+    // The name a Word or a QuotedName stands for: a word as written, a
+    // quoted name without its quotes ("" and `` inside read as one quote;
+    // [...] has no escape). Empty for any other token.
+    QString name() const;
 };
 
 class SqlTokenizer
@@ -50,14 +54,23 @@ public:
     // The tables a statement may write: the names after INSERT ... INTO,
     // REPLACE INTO and UPDATE [OR ...], wherever they stand (a WITH before
     // them, an INSERT inside a trigger's text), as the statement spells
-    // them (a schema before the name left out, quotes taken off). A word
-    // that names no table (UPDATE SET of an upsert) may come out too.
+    // them (a schema before the name left out, quotes of any of the three
+    // forms taken off). A word that names no table (UPDATE SET of an
+    // upsert) may come out too.
     static QStringList writtenTables(const QString &sql);
 
     // The same tokens without making an object of each: `f(kind, begin,
     // end)` for every token of `sql` in order (blanks and comments between
     // them skipped, no End), until `f` answers false; then scan() does.
     template <typename F> static bool scan(QStringView sql, F &&f);
+
+    // Whether a QuotedName token's text has its closing quote (an
+    // unterminated one runs to the end of the text).
+    static bool closedName(QStringView quoted)
+    {
+        return quoted.size() >= 2 &&
+               quoted.back() == (quoted.front() == u'[' ? QChar(u']') : quoted.front());
+    }
 
     // Letters, digits, _, $ and # make a name; a digit does not begin one.
     static bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
@@ -90,7 +103,7 @@ template <typename F> bool SqlTokenizer::scan(QStringView s, F &&f)
         }
         const qsizetype start = i;
         SqlToken::Kind kind = SqlToken::Operator;
-        if (c == u'\'' || c == u'"') {
+        if (c == u'\'' || c == u'"' || c == u'`') {
             ++i;
             while (i < n) {
                 if (s[i] == c) {
@@ -104,6 +117,11 @@ template <typename F> bool SqlTokenizer::scan(QStringView s, F &&f)
                 ++i;
             }
             kind = c == u'\'' ? SqlToken::String : SqlToken::QuotedName;
+        } else if (c == u'[') {
+            // SQLite's other quoted name: up to the first "]", no escape.
+            const qsizetype end = s.indexOf(u']', i + 1);
+            i = end < 0 ? n : end + 1;
+            kind = SqlToken::QuotedName;
         } else if (c.isDigit() || (c == u'.' && next.isDigit())) {
             while (i < n && s[i].isDigit())
                 ++i;

@@ -33,10 +33,7 @@ QString TabelaEscrita(const QString &sql)
             return QString();
         if (i + 2 < t.size() && t[i + 1].kind == SqlToken::Dot && ehNome(i + 2))
             i += 2;
-        return t[i].kind == SqlToken::QuotedName
-                   ? t[i].text.mid(1, t[i].text.size() - 2)
-                         .replace(QStringLiteral("\"\""), QStringLiteral("\""))
-                   : t[i].text;
+        return t[i].name();
     };
     for (size_t i = 0; i < t.size(); ++i) {
         if (t[i].isWord(u"INSERT") || t[i].isWord(u"REPLACE")) {

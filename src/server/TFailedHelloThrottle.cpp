@@ -8,7 +8,7 @@ TFailedHelloThrottle::TFailedHelloThrottle(int firstDelayMs, int maxDelayMs)
 {
 }
 
-int TFailedHelloThrottle::DelayAfter(int failures) const
+int TFailedHelloThrottle::Delay(int failures) const
 {
     if (failures <= 0)
         return 0;

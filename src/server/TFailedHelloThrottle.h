@@ -5,9 +5,11 @@
 #include <QString>
 
 // Slows down guessing of the authentication pair (or of the filter key).
-// A failed hello from an address is answered only after a delay that
-// doubles with each failure in a row from that address, up to a maximum;
-// a good hello is answered at once, whatever fails beside it. Each waiting
+// Every failed hello from an address is answered only after a delay, the
+// first one included (an address, and a guesser has many, gets no guess
+// answered at once), that doubles with each failure in a row from that
+// address, up to a maximum; a good hello is answered at once, whatever
+// fails beside it. Each waiting
 // failure keeps its place among the address's connections not yet greeted
 // (TGreetingSlots), so an address gets at most that many answers per delay
 // however many connections it opens. Addresses are forgotten once quiet
@@ -22,10 +24,10 @@ public:
     // one included.
     int Failed(const QString &address);
 
-    // How long the answer to a failed hello waits when `failures` came
-    // before it from its address: none after none, then the first delay,
-    // doubled with each one, up to the maximum.
-    int DelayAfter(int failures) const;
+    // How long the answer to a failed hello waits when it makes `failures`
+    // in a row from its address: the first delay for the first, doubled
+    // with each one after it, up to the maximum; none for none.
+    int Delay(int failures) const;
 
     // Quiet time after which an address's failures are forgotten.
     static constexpr qint64 ForgetAfterMs = 15 * 60 * 1000;

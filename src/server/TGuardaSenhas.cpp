@@ -40,6 +40,12 @@ QString MotivoIdentidade()
                                     "passaria a outro usuário.");
 }
 
+QString MotivoLinha()
+{
+    return kRecusa + QStringLiteral("a linha de um usuário (o ROWID de GER_USUARIO) não muda: a "
+                                    "senha guardada na linha passaria a outro usuário.");
+}
+
 QString MotivoSubstituicao()
 {
     return kRecusa + QStringLiteral("GER_USUARIO não é gravada em forma que substitua linhas "
@@ -133,6 +139,10 @@ std::optional<int> TGuardaSenhas::Autoriza(int action, const char *table, const 
         if (!inner && column &&
             (qstricmp(column, "USUARIO") == 0 || qstricmp(column, "LOGIN") == 0))
             return recusa(MotivoIdentidade());
+        // The authorizer names the row id "ROWID" however the statement
+        // spells it (rowid, oid, _rowid_).
+        if (!inner && column && qstricmp(column, "ROWID") == 0)
+            return recusa(MotivoLinha());
         if (SubstituiLinhas(statement))
             return recusa(MotivoSubstituicao());
         return std::nullopt;

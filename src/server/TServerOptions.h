@@ -67,8 +67,9 @@ struct TServerOptions {
     // TCP keepalive on every connection: a client machine gone without
     // closing is noticed after about this long.
     int KeepAliveSeconds = 60;
-    // A failed hello is answered only after this long, doubled with each
-    // failure in a row from the same address, up to the maximum.
+    // A failed hello, the first from an address included, is answered
+    // only after this long, doubled with each further failure in a row
+    // from the same address, up to the maximum.
     int FailedHelloDelayMs = 500;
     int FailedHelloMaxDelayMs = 30000;
     // Connections from one address that have not yet said a good hello

@@ -375,7 +375,7 @@ TServerPacket::TStreamResult TServerPacket::Stream(TSqliteDatabase &db, const QS
         rowAppender.KeepFrom(bytes);
         heldRows -= count;
     };
-    db.ExecuteEach(sql, params, result, [&](const TSqliteRow &row) {
+    db.QueryEach(sql, params, result, [&](const TSqliteRow &row) {
         if (!writer) {
             for (const TSqlColumn &c : std::as_const(result.Columns)) {
                 if (c.DeclaredType.isEmpty() && c.Type != TSqlType::DateTime) {

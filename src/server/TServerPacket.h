@@ -35,7 +35,8 @@ public:
     // has no declared type, and on a value its declaration does not cover
     // (a text longer than declared, a number in a text column); the query
     // must then be read with FromResult, which types by the values. A
-    // failure of the query raises ESqliteError.
+    // failure of the query raises ESqliteError, and so does a statement
+    // that gives no columns, before it runs (TSqliteDatabase::QueryEach).
     enum class TStreamResult { Done, Retry };
     static TStreamResult Stream(TSqliteDatabase &db, const QString &sql, const QVariantList &params,
                                 const QStringList &keyFields, QByteArray &packet);

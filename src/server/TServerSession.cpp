@@ -296,16 +296,17 @@ void TServerSession::Run(qintptr socketDescriptor)
 bool TServerSession::Greet(const QString &address)
 {
     // A good hello is answered at once, whatever fails beside it from the
-    // same address. A failed one is answered only after a wait that grows
-    // with the failures in a row from its address; meanwhile it keeps its
-    // place among the address's connections not yet greeted, also when its
-    // client gives up, so that an address gets no more answers than it has
-    // places in one wait. False when a stop came during the wait.
+    // same address. A failed one, the first included, is answered only
+    // after a wait that grows with the failures in a row from its address;
+    // meanwhile it keeps its place among the address's connections not yet
+    // greeted, also when its client gives up, so that an address gets no
+    // more answers than it has places in one wait. False when a stop came
+    // during the wait.
     TFailedHelloThrottle *throttle = m_shared.FailedHellos;
     const auto failed = [&](const QString &why) {
         m_helloReceived.store(true, std::memory_order_release);
         const int failures = throttle ? throttle->Failed(address) : 0;
-        const int wait = throttle ? throttle->DelayAfter(failures - 1) : 0;
+        const int wait = throttle ? throttle->Delay(failures) : 0;
         Log(QStringLiteral("apresentação recusada: %1 (%2 falha(s) seguida(s) de %3; resposta "
                            "retardada em %4 ms).")
                 .arg(why)

@@ -57,7 +57,7 @@ QByteArray TServerSqlDataSet::Open(const QString &commandText,
             TServerPacket::TStreamResult::Done)
             return packet;
         // Columns typed by their values: they are read first.
-        db.Execute(commandText, values, &result);
+        db.Query(commandText, values, result);
     } catch (const ESqliteError &e) {
         // A statement that failed on a row had started: the dataset stays
         // open, as one whose fetch failed.

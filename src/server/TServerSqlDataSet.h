@@ -15,6 +15,9 @@ class TServerSession;
 // stays open, as the platform's datasets do, and then refuses to open again
 // ("open dataset") until it is closed (FechaSds). Failures that come before
 // any row (a statement the database cannot prepare) leave it closed.
+// Opening refuses a statement that gives no columns (an INSERT, UPDATE or
+// DELETE) before it runs: the client could not load its answer, would take
+// the write for a failure and send it again.
 class TServerSqlDataSet
 {
 public:

@@ -598,6 +598,27 @@ void TSqliteDatabase::ExecuteEach(const QString &sql, const QVariantList &params
     Run(sql, params, &result, m_options.OracleDialect);
 }
 
+void TSqliteDatabase::Query(const QString &sql, const QVariantList &params, TSqlResult &result)
+{
+    Run(sql, params, &result, m_options.OracleDialect, TExpect::Rows);
+}
+
+void TSqliteDatabase::QueryEach(const QString &sql, const QVariantList &params, TSqlResult &result,
+                                const std::function<bool(const TSqliteRow &row)> &onRow)
+{
+    m_eachRow = &onRow;
+    const auto done = qScopeGuard([this] { m_eachRow = nullptr; });
+    Run(sql, params, &result, m_options.OracleDialect, TExpect::Rows);
+}
+
+void TSqliteDatabase::CheckGivesRows(sqlite3_stmt *stmt, TExpect expect)
+{
+    if (expect == TExpect::Rows && sqlite3_column_count(stmt) == 0)
+        throw ESqliteError(QStringLiteral(
+            "A instrução não é uma consulta: não devolve colunas para um conjunto de dados. Ela "
+            "não foi executada; INSERT, UPDATE e DELETE são executados por ExecutaDML."));
+}
+
 void TSqliteDatabase::ExecuteNative(const QString &sql, const QVariantList &params,
                                     TSqlResult *result)
 {
@@ -684,7 +705,7 @@ void TSqliteDatabase::StepRows(sqlite3_stmt *stmt, TSqlResult *result,
 }
 
 void TSqliteDatabase::Run(const QString &sql, const QVariantList &params, TSqlResult *result,
-                          bool dialect)
+                          bool dialect, TExpect expect)
 {
     if (result)
         result->Clear();
@@ -692,7 +713,7 @@ void TSqliteDatabase::Run(const QString &sql, const QVariantList &params, TSqlRe
     CheckOpen();
     const StatementTiming timing(m_statementClock, m_watchReason);
 
-    if (dialect && params.isEmpty() && !m_inStatementHook && RunShaped(sql, result))
+    if (dialect && params.isEmpty() && !m_inStatementHook && RunShaped(sql, result, expect))
         return;
     OracleDialect::Translation translation;
     if (dialect)
@@ -713,6 +734,7 @@ void TSqliteDatabase::Run(const QString &sql, const QVariantList &params, TSqlRe
         throw ESqliteError(QStringLiteral("A instrução SQL está vazia."));
     if (!onlySeparators(tail))
         throw ESqliteError(QStringLiteral("Apenas uma instrução SQL pode ser executada por vez."));
+    CheckGivesRows(raw, expect);
 
     if (!sqlite3_stmt_readonly(raw) && ChangesSchema(dialect ? translation.sql : sql))
         SchemaChanged();
@@ -781,7 +803,7 @@ void TSqliteDatabase::ForgetShapes()
     m_shapes.removeIf([](const auto &kept) { return !kept.value().running; });
 }
 
-bool TSqliteDatabase::RunShaped(const QString &sql, TSqlResult *result)
+bool TSqliteDatabase::RunShaped(const QString &sql, TSqlResult *result, TExpect expect)
 {
     if (sql.size() > kMaxKeptStatement)
         return false;
@@ -894,6 +916,7 @@ bool TSqliteDatabase::RunShaped(const QString &sql, TSqlResult *result)
     }
 
     sqlite3_stmt *raw = kept.stmt;
+    CheckGivesRows(raw, expect);
     kept.running = true;
     // `kept` may move in the table while the rows are read: the flag is
     // found again by its key.

@@ -97,6 +97,13 @@ public:
     // statement early; that is not a failure.
     void ExecuteEach(const QString &sql, const QVariantList &params, TSqlResult &result,
                      const std::function<bool(const TSqliteRow &row)> &onRow);
+    // Execute and ExecuteEach for a statement whose rows are wanted: one
+    // that gives no columns (an INSERT, UPDATE or DELETE) is refused once
+    // it is prepared, before it runs, so that asking for rows never
+    // writes.
+    void Query(const QString &sql, const QVariantList &params, TSqlResult &result);
+    void QueryEach(const QString &sql, const QVariantList &params, TSqlResult &result,
+                   const std::function<bool(const TSqliteRow &row)> &onRow);
     // The same without the dialect layer.
     void ExecuteNative(const QString &sql, const QVariantList &params = {},
                        TSqlResult *result = nullptr);
@@ -167,7 +174,13 @@ public:
                                    int *scale = nullptr);
 
 private:
-    void Run(const QString &sql, const QVariantList &params, TSqlResult *result, bool dialect);
+    // What a statement must be to run: anything, or one that gives rows.
+    enum class TExpect { Anything, Rows };
+    void Run(const QString &sql, const QVariantList &params, TSqlResult *result, bool dialect,
+             TExpect expect = TExpect::Anything);
+    // Refuses, before it runs, a prepared statement that gives no rows
+    // where rows are expected.
+    static void CheckGivesRows(sqlite3_stmt *stmt, TExpect expect);
     void RunScript(const QString &sql);
     // The statement hook, once per statement: not for what it runs itself.
     void CallStatementHook(const QString &sql);
@@ -233,7 +246,7 @@ private:
         sqlite3_stmt *stmt = nullptr;
         quint64 lastUse = 0;
     };
-    bool RunShaped(const QString &sql, TSqlResult *result);
+    bool RunShaped(const QString &sql, TSqlResult *result, TExpect expect);
     void FinalizeShapes();
     void ForgetShapes();
     QHash<QString, KeptShape> m_shapes;

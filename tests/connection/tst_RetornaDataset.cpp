@@ -202,6 +202,31 @@ private slots:
         QVERIFY(!dm->cdsConsulta->Active());
     }
 
+    // A statement that gives no rows is no dataset: the server refuses it
+    // before it runs, so the caller's false result means that nothing was
+    // written, and trying again writes nothing either.
+    void aWriteIsRefusedUnrun()
+    {
+        for (int tentativa = 0; tentativa < 2; ++tentativa) {
+            TClientDataSet *cds = nullptr;
+            QVERIFY(!dm->RetornaDataset(
+                cds, "update T_CLIENTE set VALOR = VALOR + 1, NOME = 'Outra' where ID = 1"));
+            QVERIFY(cds == nullptr);
+            QVERIFY2(dm->GetMensagemErro().contains(QStringLiteral("não é uma consulta")),
+                     qPrintable(dm->GetMensagemErro()));
+            QVERIFY(!dm->cdsConsulta->Active());
+            QCOMPARE(Nome(1), QStringLiteral("Ana"));
+            QCOMPARE(dm->ExecutaSQLFloat("select VALOR from T_CLIENTE where ID = 1"), 10.5);
+        }
+        TClientDataSet *cds = nullptr;
+        QVERIFY(!dm->RetornaDataset(cds, "delete from T_CLIENTE where ID = 3"));
+        QCOMPARE(Clientes(), 3);
+        // The next query runs.
+        QVERIFY(dm->RetornaDataset(cds, "select ID from T_CLIENTE"));
+        std::unique_ptr<TClientDataSet> dados(cds);
+        QCOMPARE(cds->RecordCount(), 3);
+    }
+
     void staleQueryDatasetIsRepairedByExactlyOneRetry()
     {
         TClientDataSet *cds = nullptr;

@@ -32,6 +32,12 @@ INSERT INTO T_DOC VALUES (4, '{"a":4}');
 CREATE TABLE T_TIPOS (ID NUMBER(5) NOT NULL PRIMARY KEY, CURTO VARCHAR2(3), N5 NUMBER(5),
                       N12 NUMBER(12), F NUMBER, OBS CLOB, B BLOB, V NUMBER(15,2));
 INSERT INTO T_TIPOS VALUES (1, 'abcdef', 3000000000, 123456789012, 1.5, 'memo', x'00ff10', 1.005);
+CREATE TABLE T_SERVICO (ID NUMBER(5) NOT NULL PRIMARY KEY, VAL_SERVICO NUMBER(15,4),
+                        QUANTIDADE NUMBER(5));
+INSERT INTO T_SERVICO VALUES (1, 33.335, 1);
+INSERT INTO T_SERVICO VALUES (2, 16.6675, 2);
+INSERT INTO T_SERVICO VALUES (3, 33.335, 1);
+INSERT INTO T_SERVICO VALUES (4, NULL, 1);
 CREATE TRIGGER T_TESTE_RECUSA BEFORE INSERT ON T_TESTE WHEN NEW.ID = 42
 BEGIN
     SELECT RAISE(ABORT, 'linha 42 recusada pelo banco');
@@ -234,6 +240,83 @@ private slots:
             QCOMPARE(p.Rows[0].Values[0], value);
     }
 
+    // CAST to a number with a scale rounds half away from zero to that
+    // scale (a NUMBER(p) to a whole number), as the database the stand-in
+    // stands for does: a sum of services cast to NUMERIC(12,2) is the
+    // rounded sum, also where the cast stands inside a larger expression.
+    void castToANumberWithAScaleIsRounded_data()
+    {
+        QTest::addColumn<QString>("expressao");
+        QTest::addColumn<QVariant>("esperado"); // a double, or null
+        QTest::newRow("1.005 to two places") << "cast(1.005 as numeric(12,2))" << QVariant(1.01);
+        QTest::newRow("2.675 to two places, NUMBER")
+            << "cast(2.675 as number(10,2))" << QVariant(2.68);
+        QTest::newRow("negative, away from zero")
+            << "cast(-2.675 as numeric(10,2))" << QVariant(-2.68);
+        QTest::newRow("DECIMAL, three places")
+            << "cast(3.14159 as decimal(6,3))" << QVariant(3.142);
+        QTest::newRow("below the half") << "cast(7.994 as numeric(5,2))" << QVariant(7.99);
+        QTest::newRow("a text") << "cast('3.14159' as numeric(6,3))" << QVariant(3.142);
+        QTest::newRow("no scale: a whole number")
+            << "cast(1234.5 as numeric(14))" << QVariant(1235.0);
+        QTest::newRow("no scale, negative") << "cast(-0.5 as number(5))" << QVariant(-1.0);
+        QTest::newRow("negative scale: tens") << "cast(1255 as number(5,-1))" << QVariant(1260.0);
+        QTest::newRow("inside an expression")
+            << "cast(0.125 as numeric(5,2)) * 8" << QVariant(1.04);
+        QTest::newRow("no size: as given") << "cast(1.005 as number)" << QVariant(1.005);
+        QTest::newRow("null") << "cast(null as numeric(12,2))" << QVariant();
+        // 33.335 + 2 x 16.6675 + 33.335 = 100.005.
+        QTest::newRow("a sum of services")
+            << "(select coalesce(cast(sum(VAL_SERVICO * QUANTIDADE) as numeric(12,2)), 0) "
+               "from T_SERVICO)"
+            << QVariant(100.01);
+        QTest::newRow("a sum of nothing")
+            << "(select coalesce(cast(sum(VAL_SERVICO * QUANTIDADE) as numeric(12,2)), 0) "
+               "from T_SERVICO where ID = 4)"
+            << QVariant(0.0);
+    }
+    void castToANumberWithAScaleIsRounded()
+    {
+        QFETCH(QString, expressao);
+        QFETCH(QVariant, esperado);
+        QString error;
+        const TDataPacket p =
+            Packet(QStringLiteral("dspConsulta"),
+                   QStringLiteral("select %1 V from DUAL").arg(expressao), {}, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(p.Rows.size(), size_t(1));
+        const QVariant v = p.Rows[0].Values[0];
+        if (!esperado.isValid()) {
+            QVERIFY2(!v.isValid() || v.isNull(), qPrintable(v.toString()));
+            return;
+        }
+        QVERIFY(v.isValid());
+        QCOMPARE(v.toDouble(), esperado.toDouble());
+    }
+
+    // The rounding changes no heading, and a cast that ends an ORDER BY
+    // item keeps the dialect's order of nulls after it.
+    void aRoundedCastKeepsItsHeadingAndOrder()
+    {
+        QString error;
+        const TDataPacket p =
+            Packet(QStringLiteral("dspConsulta"),
+                   QStringLiteral("select cast(VAL_SERVICO as numeric(12,2)), ID from T_SERVICO "
+                                  "order by cast(VAL_SERVICO as numeric(12,1)), ID desc"),
+                   {}, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(p.Fields.size(), 2);
+        QCOMPARE(p.Fields[0].Name, QStringLiteral("CAST(VAL_SERVICOASNUMERIC(12,2))"));
+        QCOMPARE(p.Rows.size(), size_t(4));
+        // 16.7 before 33.3, the null last in ascending order.
+        QList<int> ids;
+        for (const TDataPacket::Row &r : p.Rows)
+            ids << r.Values[1].toInt();
+        QCOMPARE(ids, (QList<int>{2, 3, 1, 4}));
+        QCOMPARE(p.Rows[0].Values[0].toDouble(), 16.67);
+        QCOMPARE(p.Rows[1].Values[0].toDouble(), 33.34);
+    }
+
     void decimalsAlikeWhicheverWayTheRowsAreRead()
     {
         // The expression column makes the server read the rows first.
@@ -349,6 +432,76 @@ private slots:
                         &error)
                      .Rows.size(),
                  size_t(2));
+    }
+
+    // A dataset opened on a statement that gives no columns would run a
+    // write and then answer a packet no client dataset loads: the client
+    // takes it for a failure and sends it again. It is refused before it
+    // runs, with the reason; nothing is written, the dataset stays closed,
+    // and also a statement whose shape the session keeps prepared is
+    // refused.
+    void aWriteOpenedAsADatasetIsRefusedUnrun_data()
+    {
+        QTest::addColumn<QString>("provider");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("shaped");
+        QTest::newRow("update") << "dspConsulta"
+                                << "update T_TESTE set NOME = 'Mudou' where ID = 1" << false;
+        QTest::newRow("insert") << "dspConsulta"
+                                << "insert into T_TESTE (ID, NOME) values (60, 'Novo')" << false;
+        QTest::newRow("delete") << "dspConsulta"
+                                << "delete from T_TESTE where ID = 2" << false;
+        QTest::newRow("another dataset") << "dspAux"
+                                         << "update T_TESTE set VALOR = VALOR + 1" << false;
+        QTest::newRow("a shape kept prepared")
+            << "dspConsulta"
+            << "update T_TESTE set NOME = 'Mudou' where ID = 1" << true;
+    }
+    void aWriteOpenedAsADatasetIsRefusedUnrun()
+    {
+        QFETCH(QString, provider);
+        QFETCH(QString, sql);
+        QFETCH(bool, shaped);
+        const QString estado = QStringLiteral(
+            "select group_concat(ID || ':' || NOME || ':' || ifnull(VALOR, ''), '|') from "
+            "(select * from T_TESTE order by ID)");
+        if (shaped) {
+            // Twice, so that the session keeps the shape; no row matches.
+            QVERIFY(Dml(*m_channel, QStringLiteral("update T_TESTE set NOME = 'x' where ID = 98")));
+            QVERIFY(Dml(*m_channel, QStringLiteral("update T_TESTE set NOME = 'y' where ID = 99")));
+        }
+        const QVariant antes = Db(estado);
+        QCOMPARE(antes, QVariant(QStringLiteral("1:Um:10.5|2:Dois:")));
+
+        QString error;
+        const TDataPacket p = Packet(provider, sql, {}, &error);
+        QVERIFY2(error.contains(QStringLiteral("não é uma consulta")), qPrintable(error));
+        QVERIFY(error.contains(QStringLiteral("não foi executada")));
+        QVERIFY(p.Fields.isEmpty());
+        QCOMPARE(Db(estado), antes);
+
+        // Closed: the next query of the same dataset runs.
+        QCOMPARE(Packet(provider, QStringLiteral("select ID from T_TESTE"), {}, &error).Rows.size(),
+                 size_t(2));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        // The same statement sent as a statement runs, once.
+        QVERIFY(Dml(*m_channel, sql));
+        QVERIFY(Db(estado) != antes);
+    }
+
+    // A statement with typed parameters opened as a dataset: the same.
+    void aWriteWithParametersOpenedAsADatasetIsRefusedUnrun()
+    {
+        QString error;
+        const TDataPacket p =
+            Packet(QStringLiteral("dspExecutaDMLParamDS"),
+                   QStringLiteral("update T_TESTE set NOME = :NOME where ID = :ID"),
+                   {Param(QStringLiteral("NOME"), Text(QStringLiteral("Mudou"))),
+                    Param(QStringLiteral("ID"), TWireValue::FromInt32(1))},
+                   &error);
+        QVERIFY2(error.contains(QStringLiteral("não é uma consulta")), qPrintable(error));
+        QCOMPARE(Db(QStringLiteral("select NOME from T_TESTE where ID = 1")),
+                 QVariant(QStringLiteral("Um")));
     }
 
     void fechaSdsOfAnUnknownDataset()

@@ -107,16 +107,12 @@ private slots:
 
         TServerPeer signedIn(port, 0, Loopback(200));
         QVERIFY(signedIn.Hello(m_fixture->HelloParams()));
-        // The first failure of an address is answered at once, its next
-        // one waits.
+        // A failed hello, the first of its address too, waits for its
+        // answer.
         const TWireNameValueList wrong = WrongPassword(m_fixture->HelloParams());
-        {
-            TServerPeer first(port, 0, Loopback(201));
-            QVERIFY(!first.Hello(wrong));
-        }
         TServerPeer guesser(port, 0, Loopback(201));
         guesser.IO().WriteMessage(TWireHello{wrong}, QDeadlineTimer(5000));
-        QVERIFY2(WaitFor([&] { return Log().contains(QStringLiteral("2 falha(s) seguida(s)")); }),
+        QVERIFY2(WaitFor([&] { return Log().contains(QStringLiteral("1 falha(s) seguida(s)")); }),
                  qPrintable(Log()));
 
         // Four from each of eight addresses: ten more than the 22 places left.
@@ -171,14 +167,13 @@ private slots:
         QVERIFY(m_fixture->Start());
         const TWireNameValueList wrong = WrongPassword(m_fixture->HelloParams());
 
-        // The first failure is answered at once, the next ones wait.
-        QVERIFY_THROWS_EXCEPTION(EWireError, m_fixture->Connect(wrong));
+        // Every failure waits, the first one included.
         std::vector<std::unique_ptr<TServerPeer>> guesses;
         for (int i = 0; i < 5; ++i) {
             guesses.push_back(std::make_unique<TServerPeer>(m_fixture->Port()));
             guesses.back()->IO().WriteMessage(TWireHello{wrong}, QDeadlineTimer(5000));
         }
-        QVERIFY2(WaitFor([&] { return Log().contains(QStringLiteral("6 falha(s) seguida(s)")); }),
+        QVERIFY2(WaitFor([&] { return Log().contains(QStringLiteral("5 falha(s) seguida(s)")); }),
                  qPrintable(Log()));
 
         // A good hello from the same address is answered well before the
@@ -197,7 +192,7 @@ private slots:
             guesses.push_back(std::make_unique<TServerPeer>(m_fixture->Port()));
             guesses.back()->IO().WriteMessage(TWireHello{wrong}, QDeadlineTimer(5000));
         }
-        QVERIFY2(WaitFor([&] { return Log().contains(QStringLiteral("9 falha(s) seguida(s)")); }),
+        QVERIFY2(WaitFor([&] { return Log().contains(QStringLiteral("8 falha(s) seguida(s)")); }),
                  qPrintable(Log()));
         QCOMPARE(m_fixture->Server().GreetingSlots().Held(QStringLiteral("127.0.0.1")), 8);
         TServerPeer refused(m_fixture->Port());

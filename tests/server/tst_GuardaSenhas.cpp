@@ -86,13 +86,15 @@ class TestGuardaSenhas : public QObject
             .toString();
     }
     int Linhas(const QString &sql) const { return Banco(sql).toInt(); }
-    // Every row of the users and of their history, as one text.
+    // Every row of the users (with its row id) and of their history, as
+    // one text.
     QString Estado() const
     {
         return Banco(QStringLiteral(
-                         "select (select group_concat(L, ';') from (select USUARIO || ',' || "
-                         "LOGIN || ',' || ifnull(NOME, '') || ',' || ifnull(SENHA, '') as L "
-                         "from GER_USUARIO order by USUARIO)) || ' | ' || (select "
+                         "select (select group_concat(L, ';') from (select rowid || ',' || "
+                         "USUARIO || ',' || LOGIN || ',' || ifnull(NOME, '') || ',' || "
+                         "ifnull(SENHA, '') as L from GER_USUARIO order by USUARIO)) || ' | ' "
+                         "|| (select "
                          "group_concat(L, ';') from (select USUARIO || ',' || DTA_SENHA || "
                          "',' || ifnull(SENHA, '') as L from GER_USUARIO_HISTORICO order by "
                          "USUARIO, DTA_SENHA))"))
@@ -128,6 +130,7 @@ private slots:
         const QString c = DLL_Cript(kIntrusa);
         const QString senha = QStringLiteral("SENHA de GER_USUARIO");
         const QString identidade = QStringLiteral("USUARIO e LOGIN de GER_USUARIO");
+        const QString linha = QStringLiteral("ROWID de GER_USUARIO");
         const QString substitui = QStringLiteral("forma que substitua linhas");
         const QString historico = QStringLiteral("histórico de senhas (GER_USUARIO_HISTORICO)");
         const struct {
@@ -180,6 +183,18 @@ private slots:
              QStringLiteral("update GER_USUARIO set LOGIN = 'ANA2' where LOGIN = "
                             "'ANA'"),
              identidade},
+            // The row id, however it is spelt, stays with its user.
+            {"row id changed",
+             QStringLiteral("update GER_USUARIO set rowid = 999 where USUARIO = 8"), linha},
+            {"oid changed", QStringLiteral("update GER_USUARIO set OID = 999 where USUARIO = 8"),
+             linha},
+            {"_rowid_ changed",
+             QStringLiteral("update GER_USUARIO set _rowid_ = _rowid_ + 100 where USUARIO = 8"),
+             linha},
+            {"row id among other columns",
+             QStringLiteral("update GER_USUARIO set NOME = 'Bia', [rowid] = 999 where "
+                            "USUARIO = 8"),
+             linha},
             {"number from a query",
              QStringLiteral("update GER_USUARIO set (NOME, USUARIO) = (select 'Bia', 9 from "
                             "DUAL) where USUARIO = 8"),

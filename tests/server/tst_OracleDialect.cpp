@@ -113,6 +113,9 @@ private slots:
         QTest::newRow("columns and aliases")
             << "select d.dummy, dummy as outro, 1 \"Mixed Case\" from dual d"
             << QStringList{"DUMMY", "OUTRO", "Mixed Case"};
+        QTest::newRow("bracketed and backquoted names and aliases")
+            << "select [dummy], `dummy` as [Outro], 1 `Mixed Case` from dual [d]"
+            << QStringList{"dummy", "Outro", "Mixed Case"};
         QTest::newRow("star") << "select * from dual" << QStringList{"DUMMY"};
         QTest::newRow("star of an alias")
             << "select d.*, 2 n from dual d" << QStringList{"DUMMY", "N"};

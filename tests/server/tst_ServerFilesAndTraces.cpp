@@ -1,5 +1,6 @@
 #include "ServerCalls.h"
 #include "ServerFixture.h"
+#include "TSqliteDatabase.h"
 #include "TestRegistry.h"
 
 #include <QDir>
@@ -149,6 +150,19 @@ private slots:
         QTest::newRow("quoted table name")
             << "insert into \"T_CONTA\" values (5, 'nome-dez', 'segredo-dez')"
             << QStringList{"nome-dez", "segredo-dez"} << QStringLiteral("\"T_CONTA\"");
+        // SQLite reads [name] and `name` as quoted names too.
+        QTest::newRow("bracketed table name")
+            << "insert into [T_CONTA] values (6, 'nome-catorze', 'segredo-catorze')"
+            << QStringList{"nome-catorze", "segredo-catorze"} << QStringLiteral("[T_CONTA]");
+        QTest::newRow("bracketed table name after its schema")
+            << "insert into main.[T_CONTA] values (7, 'nome-quinze', 'segredo-quinze')"
+            << QStringList{"nome-quinze", "segredo-quinze"} << QStringLiteral("main.[T_CONTA]");
+        QTest::newRow("backquoted table name")
+            << "insert into `T_CONTA` select 8, 'nome-dezesseis', 'segredo-dezesseis' from DUAL"
+            << QStringList{"nome-dezesseis", "segredo-dezesseis"} << QStringLiteral("`T_CONTA`");
+        QTest::newRow("backquoted table name after its schema")
+            << "update `main`.`T_CONTA` set NOME = 'nome-dezessete' where ID = 1"
+            << QStringList{"nome-dezessete"} << QStringLiteral("`main`.`T_CONTA`");
         QTest::newRow("another column of the table")
             << "update T_CONTA set NOME = 'nome-onze' where ID = 1" << QStringList{"nome-onze"}
             << QStringLiteral("T_CONTA");
@@ -159,6 +173,12 @@ private slots:
         QTest::newRow("positional insert into the users")
             << "insert into GER_USUARIO values (2, 'EVA', 'Eva', 'segredo-treze')"
             << QStringList{"segredo-treze", "EVA"} << QStringLiteral("GER_USUARIO");
+        QTest::newRow("positional insert into the bracketed password history")
+            << "insert into [GER_USUARIO_HISTORICO] values (1, sysdate, 'segredo-dezoito')"
+            << QStringList{"segredo-dezoito"} << QStringLiteral("[GER_USUARIO_HISTORICO]");
+        QTest::newRow("positional insert into the backquoted users")
+            << "insert into main.`GER_USUARIO` values (3, 'LIA', 'Lia', 'segredo-dezenove')"
+            << QStringList{"segredo-dezenove", "LIA"} << QStringLiteral("main.`GER_USUARIO`");
     }
     void secretStatementsTracedMasked()
     {
@@ -180,6 +200,56 @@ private slots:
             QVERIFY2(!text.contains(secret), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("update T_NOTA set NOME = 'visivel' where ID = 1")),
                  qPrintable(text));
+    }
+
+    // A positional INSERT into a bracketed table name that the server runs
+    // (the dealership's mail password in its place among the table's
+    // columns) is traced with none of its literals.
+    void aPositionalInsertOfAMailPasswordTracedMasked()
+    {
+        QVERIFY(m_fixture->Seed(
+            QStringLiteral("INSERT INTO GER_EMPRESA (EMPRESA, NOME) VALUES (1, 'Matriz');")));
+        QStringList valores;
+        {
+            auto db = m_fixture->OpenDatabase();
+            TSqlResult colunas;
+            db->ExecuteNative(QStringLiteral("select name, \"notnull\", dflt_value from "
+                                             "pragma_table_info('GER_REVENDA') order by cid"),
+                              {}, &colunas);
+            for (const QVariantList &c : colunas.Rows) {
+                const QString nome = c.value(0).toString().toUpper();
+                if (nome == u"EMPRESA")
+                    valores << QStringLiteral("1");
+                else if (nome == u"REVENDA")
+                    valores << QStringLiteral("41");
+                else if (nome == u"NFE_SENHA_EMAIL")
+                    valores << QStringLiteral("'correio-secreto'");
+                else if (nome == u"NFE_USUARIO_EMAIL")
+                    valores << QStringLiteral("'loja41@exemplo'");
+                else if (c.value(1).toInt() != 0 && !c.value(2).isNull())
+                    valores << c.value(2).toString();
+                else
+                    valores << QStringLiteral("null");
+            }
+        }
+        QVERIFY(valores.contains(QStringLiteral("'correio-secreto'")));
+        QVERIFY(m_fixture->Start());
+        auto channel = m_fixture->Connect();
+        QVERIFY(!CallConexao(*channel, QStringLiteral("HabilitaMonitor"),
+                             {TWireValue::FromBoolean(true)})
+                     .Failed);
+        QVERIFY2(Dml(*channel, QStringLiteral("insert into [GER_REVENDA] values (%1)")
+                                   .arg(valores.join(QStringLiteral(", ")))),
+                 qPrintable(MensagemErro(*channel)));
+        QCOMPARE(SqlInteger(*channel, QStringLiteral("select count(*) from GER_REVENDA where "
+                                                     "REVENDA = 41")),
+                 1);
+
+        const QString text = TraceText();
+        QVERIFY2(text.contains(QStringLiteral("insert into [GER_REVENDA] values (*****, *****, ")),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("correio-secreto")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("loja41")), qPrintable(text));
     }
 
     // Statements a client has no use for and that reach too far: refused

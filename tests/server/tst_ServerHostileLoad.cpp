@@ -493,9 +493,10 @@ private slots:
         QVERIFY(WaitFor([&] { return m_fixture->Server().LiveSessions() == 1; }));
     }
 
-    // Each failure in a row from an address makes its next hello wait
-    // twice as long (100, 200, 400, then the 800 ms maximum); the log says
-    // so, and a good client is still let in.
+    // Every failed hello from an address waits for its answer, the first
+    // one included, and each failure in a row twice as long as the one
+    // before (100, 200, 400, then the 800 ms maximum); the log says so,
+    // and a good client is still let in.
     void failedHellosAreSlowedDown()
     {
         m_fixture->Options().FailedHelloDelayMs = 100;
@@ -504,7 +505,7 @@ private slots:
         const TWireNameValueList wrong =
             With(m_fixture->HelloParams(), QStringLiteral("DSAuthenticationPassword"),
                  QStringLiteral("palpite"));
-        const QList<int> waits{0, 100, 200, 400, 800, 800};
+        const QList<int> waits{100, 200, 400, 800, 800, 800};
         for (int i = 0; i < waits.size(); ++i) {
             QElapsedTimer timer;
             timer.start();

@@ -77,6 +77,14 @@ private slots:
             << "insert into T2 (\"C 1\", A2) /* 5 */ values (4, 'q') -- 6"
             << "insert into T2 (\"C 1\", A2) /* 5 */ values (?1, ?2) -- 6"
             << "IT";
+        QTest::newRow("bracketed and backquoted names keep their digits")
+            << "insert into [T 2] ([C 1], `A 2`) values (4, 'q')"
+            << "insert into [T 2] ([C 1], `A 2`) values (?1, ?2)"
+            << "IT";
+        QTest::newRow("a quote inside a bracketed name is no text")
+            << "update [T] set [it's] = 1, `a``b` = 'c' where [A] = 2"
+            << "update [T] set [it's] = ?1, `a``b` = ?2 where [A] = ?3"
+            << "ITI";
         QTest::newRow("a query") << "select A from T where B = 'k' and C > 2"
                                  << "select A from T where B = ?1 and C > ?2"
                                  << "TI";
@@ -103,6 +111,9 @@ private slots:
         QTest::newRow("an unterminated text") << "insert into T (A) values ('abc"
                                               << ""
                                               << "";
+        QTest::newRow("an unterminated bracketed name") << "insert into [T (A) values (1)"
+                                                        << ""
+                                                        << "";
         QTest::newRow("digits of another script are a name to SQLite")
             << QStringLiteral("insert into T (A) values (\u0661\u0662)") << ""
             << "";

@@ -96,6 +96,19 @@ private slots:
         QTest::newRow("a table of the schema")
             << "insert into GER_MARCA (MARCA, DES_MARCA) values ('ABCDEFGHIJK', 'Longa')"
             << "GER_MARCA.MARCA";
+        // SQLite reads [name] and `name` as quoted names too.
+        QTest::newRow("a bracketed table name")
+            << "insert into [T_TIPOS] (ID, SERIE) values (2, '123456789012')"
+            << "T_TIPOS.SERIE";
+        QTest::newRow("a bracketed table name after its schema")
+            << "insert into [main].[T_TIPOS] (ID, SIGLA) values (2, 'AÇÕES')"
+            << "T_TIPOS.SIGLA";
+        QTest::newRow("a backquoted table name")
+            << "update `T_TIPOS` set SERIE = SERIE || 'X' where ID = 1"
+            << "T_TIPOS.SERIE";
+        QTest::newRow("a backquoted table name after its schema")
+            << "update main.`T_TIPOS` set NOTA = 'x', SERIE = SERIE || 'X' where ID = 1"
+            << "T_TIPOS.SERIE";
     }
     void textBeyondItsLengthIsRefusedByColumn()
     {
