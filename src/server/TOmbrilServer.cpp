@@ -122,7 +122,7 @@ struct TOmbrilServer::TRunning {
 
 TOmbrilServer::TOmbrilServer(TServerOptions options, TServerModuleRegistry registry)
     : m_options(std::move(options)), m_registry(std::move(registry)),
-      m_frameBudget(m_options.FrameMemoryBudget),
+      m_frameBudget(m_options.FrameMemoryBudget), m_answerBudget(m_options.AnswerMemoryBudget),
       m_failedHellos(m_options.FailedHelloDelayMs, m_options.FailedHelloMaxDelayMs),
       m_greetingSlots(m_options.PendingGreetingsPerAddress)
 {
@@ -220,11 +220,13 @@ bool TOmbrilServer::Start(QString *error)
                   .arg(m_port)
                   .arg(m_options.DatabaseFile));
     ServerLog(QStringLiteral("até %1 conexões ao mesmo tempo (configurado %2, limite de "
-                             "descritores %3); %4 MB para os quadros em trânsito.")
+                             "descritores %3); %4 MB para os quadros em trânsito, %5 MB para as "
+                             "respostas a caminho dos clientes.")
                   .arg(m_connectionLimit)
                   .arg(m_options.MaxConnections)
                   .arg(descriptors)
-                  .arg(double(m_frameBudget.Limit()) / (1024 * 1024), 0, 'f', 1));
+                  .arg(double(m_frameBudget.Limit()) / (1024 * 1024), 0, 'f', 1)
+                  .arg(double(m_answerBudget.Limit()) / (1024 * 1024), 0, 'f', 1));
     return true;
 }
 
@@ -402,7 +404,8 @@ void TOmbrilServer::Accept(qintptr descriptor)
     running->Session = std::make_unique<TServerSession>(
         ++m_lastSession, m_options, m_registry,
         TServerSession::TShared{&m_frameBudget, &m_failedHellos, &m_greetingSlots,
-                                &m_failedPasswords, [this] { SessionReleasedMemory(); }});
+                                &m_failedPasswords, [this] { SessionReleasedMemory(); },
+                                &m_answerBudget});
     TServerSession *session = running->Session.get();
     session->HoldGreetingSlot(address);
     TRunning *r = running.get();

@@ -64,6 +64,8 @@ public:
     // descriptor limit allows. Set by Start().
     int ConnectionLimit() const { return m_connectionLimit; }
     const TWireMemoryBudget &FrameBudget() const { return m_frameBudget; }
+    // What the answers on their way out hold, all sessions together.
+    const TWireMemoryBudget &AnswerBudget() const { return m_answerBudget; }
     const TGreetingSlots &GreetingSlots() const { return m_greetingSlots; }
 
     // Descriptors one connection may take: its socket, its thread's
@@ -96,6 +98,7 @@ private:
     quint16 m_port = 0;
     int m_connectionLimit = 0;
     TWireMemoryBudget m_frameBudget;
+    TWireMemoryBudget m_answerBudget;
     TFailedHelloThrottle m_failedHellos;
     TGreetingSlots m_greetingSlots;
     // SQLite's heap limits before Start() set ours; -1: Start() set none.

@@ -54,6 +54,11 @@ TServerOptions TServerOptions::FromSettings()
     o.FrameMemoryBudget = qint64(IntSetting("Servidor/MemoriaQuadrosMB",
                                             int(o.FrameMemoryBudget / (1024 * 1024)), 1)) *
                           1024 * 1024;
+    o.AnswerMemoryBudget = qint64(IntSetting("Servidor/MemoriaRespostasMB",
+                                             int(o.AnswerMemoryBudget / (1024 * 1024)), 1)) *
+                           1024 * 1024;
+    o.AnswerMemoryWaitMs =
+        MillisecondsSetting("Servidor/EsperaMemoriaRespostasSegundos", o.AnswerMemoryWaitMs, 0);
     o.IdleTransactionMs =
         MillisecondsSetting("Servidor/LimiteTransacaoOciosaSegundos", o.IdleTransactionMs, 0);
     o.SendStallMs = MillisecondsSetting("Servidor/LimiteEnvioParadoSegundos", o.SendStallMs, 0);

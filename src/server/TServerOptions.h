@@ -47,6 +47,14 @@ struct TServerOptions {
     // connection that needs more is dropped with the reason. Two frames of
     // the largest size fit in the default.
     qint64 FrameMemoryBudget = qint64(512) * 1024 * 1024;
+    // What the answers on their way out may hold together until their
+    // clients have taken them, in every form they take: the rows read for
+    // them, the answer, its encoding and its frames. An answer that does
+    // not fit waits for room up to AnswerMemoryWaitMs and is then refused
+    // to its client, whose session goes on. One text a statement makes may
+    // be about a fifth of it.
+    qint64 AnswerMemoryBudget = qint64(512) * 1024 * 1024;
+    int AnswerMemoryWaitMs = 10000;
     // How long a session may wait for its client's next call with a
     // transaction open; past it the transaction is rolled back and the
     // session closed, so that a frozen client does not keep the write lock

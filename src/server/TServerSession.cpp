@@ -1,6 +1,7 @@
 #include "TServerSession.h"
 
 #include "EServerError.h"
+#include "ESqliteError.h"
 #include "MascaraSegredos.h"
 #include "ServerLog.h"
 #include "TDeclaredTypes.h"
@@ -71,7 +72,8 @@ TServerSession::TServerSession(int number, const TServerOptions &options,
       m_trace(std::make_unique<TServerSqlTrace>(number, options.EffectiveMonitorFolder(),
                                                 options.KeepTraces)),
       m_watch(
-          std::make_unique<TStatementWatch>(options.StatementLimitMs, options.TransactionLimitMs))
+          std::make_unique<TStatementWatch>(options.StatementLimitMs, options.TransactionLimitMs)),
+      m_answerShare(shared.AnswerBudget)
 {
     m_trace->SetTabelaSecreta([this](const QString &tabela) { return TabelaSecreta(tabela); });
 }
@@ -146,7 +148,11 @@ void TServerSession::Stop()
 {
     QMutexLocker lock(&m_stopMutex);
     m_stopRequested = true;
+    m_stopping.store(true);
     m_stopCondition.wakeAll();
+    // An answer waiting for room gives up.
+    if (m_shared.AnswerBudget)
+        m_shared.AnswerBudget->WakeWaiters();
     if (m_connection)
         m_connection->RequestStop();
     // A statement of the session's may run for long: it ends now, and its
@@ -186,6 +192,9 @@ TSqliteDatabase &TServerSession::Database()
         // One value no larger than a frame can carry: a statement that
         // would make a larger one fails at once, before it takes the memory.
         m_watch->Attach(*db, PacketPartRoom());
+        db->SetRowHook([this](qint64 bytes, int columns, bool streamed) {
+            ChargeRow(bytes, columns, streamed);
+        });
         // What the set-up read of the catalog stays out of the cache.
         db->ReleaseMemory();
         QMutexLocker lock(&m_stopMutex);
@@ -204,6 +213,8 @@ bool TServerSession::DatabaseOpen() const
 void TServerSession::WatchConnection(TSqliteDatabase &other)
 {
     m_watch->Watch(other, PacketPartRoom());
+    other.SetRowHook(
+        [this](qint64 bytes, int columns, bool streamed) { ChargeRow(bytes, columns, streamed); });
 }
 
 void TServerSession::CloseDatabase()
@@ -421,6 +432,7 @@ void TServerSession::ServeCalls()
         m_idleReleased = false;
         m_watch->CallStarting();
         Dispatch(*message);
+        EndAnswer();
         m_watch->CallEnded();
     }
 }
@@ -485,40 +497,181 @@ void TServerSession::Dispatch(const TWireMessage &message)
                          .arg(WireMessageName(message)));
 }
 
-void TServerSession::SendAnswer(const TWireMessage &answer, qint64 callId, bool isMethod)
+namespace
 {
-    try {
-        FlushPacketParts();
-        m_connection->Send(answer);
-    } catch (const EWireError &e) {
-        if (e.Kind() != TWireErrorKind::Usage)
-            throw;
-        // Over the frame limit: nothing was written, the client still
-        // waits for this call's answer, so it gets the reason instead.
-        Log(e.Message());
-        if (isMethod)
-            m_connection->Send(TWireMethodAnswer{callId, {}, true, e.Message()});
-        else
-            m_connection->Send(TWireProviderAnswer{callId, true, e.Message(), {}, {}, {}});
+
+// The most a payload of `bytes` takes once filtered: compression never
+// makes it much larger, and the cipher works in place.
+qint64 FrameBound(qint64 bytes)
+{
+    return bytes + bytes / 64 + 64;
+}
+
+// What one row costs once copied out of SQLite. A row streamed into packet
+// parts is held in its run and once more in its part. A row read into a
+// result takes twice its UTF-8 bytes as UTF-16 text, with some bookkeeping
+// for each value, and is held once more in what the server makes of the
+// result to send it on (a data packet, or its encoding).
+qint64 RowCost(qint64 bytes, int columns, bool streamed)
+{
+    const qint64 once = 2 * bytes + 32 * qint64(columns) + 32;
+    return streamed ? once : 2 * once;
+}
+
+// Rows are charged ahead in steps of this much.
+constexpr qint64 RowCreditStep = 64 * 1024;
+
+QString Megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024 * 1024), 'f', 1);
+}
+
+} // namespace
+
+bool TServerSession::ReserveAnswerMemory(qint64 bytes, QString *why)
+{
+    const qint64 growth = bytes - m_answerShare.Size();
+    const TWireMemoryBudget::TWait wait = m_answerShare.ResizeWithin(
+        bytes, QDeadlineTimer(m_options.AnswerMemoryWaitMs), [this] { return m_stopping.load(); });
+    switch (wait) {
+    case TWireMemoryBudget::TWait::Taken:
+        return true;
+    case TWireMemoryBudget::TWait::TooLarge:
+        *why = QStringLiteral("Resposta recusada: ela precisaria de %1 MB da memória reservada às "
+                              "respostas a caminho dos clientes, mais do que essa memória (%2 MB "
+                              "para todas as conexões) comporta.")
+                   .arg(Megabytes(bytes), Megabytes(m_answerShare.Limit()));
+        break;
+    case TWireMemoryBudget::TWait::TimedOut:
+        *why = QStringLiteral("Resposta recusada: a memória reservada às respostas a caminho dos "
+                              "clientes (%1 MB para todas as conexões) não teve lugar para mais "
+                              "%2 MB em %3 s; tente novamente mais tarde.")
+                   .arg(Megabytes(m_answerShare.Limit()), Megabytes(growth))
+                   .arg(m_options.AnswerMemoryWaitMs / 1000.0);
+        break;
+    case TWireMemoryBudget::TWait::Stopped:
+        *why = QStringLiteral("Resposta recusada: o servidor está parando.");
+        break;
     }
+    return false;
+}
+
+void TServerSession::ChargeRow(qint64 bytes, int columns, bool streamed)
+{
+    const qint64 cost = RowCost(bytes, columns, streamed);
+    if (cost > m_rowCredit) {
+        const qint64 more = qMax(cost - m_rowCredit, RowCreditStep);
+        QString why;
+        if (!ReserveAnswerMemory(m_answerShare.Size() + more, &why))
+            throw ESqliteError(why);
+        m_rowCredit += more;
+    }
+    m_rowCredit -= cost;
+    if (streamed)
+        m_streamedRows.push_back(cost);
+}
+
+void TServerSession::ReleaseStreamedRows(qint64 count)
+{
+    qint64 released = 0;
+    for (; count > 0 && !m_streamedRows.empty(); --count) {
+        released += m_streamedRows.front();
+        m_streamedRows.pop_front();
+    }
+    m_answerShare.Release(released);
+}
+
+void TServerSession::EndAnswer()
+{
+    m_rowCredit = 0;
+    m_streamedRows.clear();
+    m_partsPacking.clear();
+    m_answerShare.Resize(0);
+}
+
+void TServerSession::SendAnswer(TWireMessage answer, qint64 callId, bool isMethod)
+{
+    FlushPacketParts();
+    // The call's own work is done and what it read is gone with it: the
+    // answer now holds what is left. It needs room for itself (a text as
+    // UTF-16 takes up to twice its encoding) beside its encoding, then for
+    // the encoding beside the frame made of it.
+    m_rowCredit = 0;
+    m_streamedRows.clear();
+    const TWireFrameFilter filter = m_connection->Filter();
+    const qint64 encoded = WireMessageCodec::EncodedSize(answer);
+    QString refusal;
+    if (encoded > filter.MaxFrameSize())
+        refusal = QStringLiteral("Mensagem de %1 bytes excede o limite de %2 bytes do canal.")
+                      .arg(encoded)
+                      .arg(filter.MaxFrameSize());
+    else
+        ReserveAnswerMemory(encoded + qMax(2 * encoded, FrameBound(encoded)), &refusal);
+    TWireFrame frame;
+    if (refusal.isEmpty()) {
+        QByteArray payload = WireMessageCodec::Encode(answer);
+        answer = TWireMessage();
+        m_answerShare.Resize(payload.size() + FrameBound(payload.size()));
+        try {
+            frame = filter.Pack(std::move(payload));
+        } catch (const EWireError &e) {
+            if (e.Kind() != TWireErrorKind::Usage)
+                throw;
+            refusal = e.Message();
+        }
+    }
+    if (!refusal.isEmpty()) {
+        // Nothing was written, the client still waits for this call's
+        // answer, so it gets the reason instead.
+        answer = TWireMessage();
+        m_answerShare.Resize(0);
+        Log(refusal);
+        if (isMethod)
+            m_connection->Send(TWireMethodAnswer{callId, {}, true, refusal});
+        else
+            m_connection->Send(TWireProviderAnswer{callId, true, refusal, {}, {}, {}});
+        return;
+    }
+    m_answerShare.Resize(frame.Payload.size());
+    m_connection->SendFrame(frame, &m_answerShare);
 }
 
 void TServerSession::SendPacketPart(const TWirePacketPart &part)
 {
+    // Room for the part's encoding and the frame made of it, beside the
+    // rows it carries (charged as they were read).
+    const qint64 encoded = WireMessageCodec::EncodedSize(part);
+    const qint64 need = encoded + FrameBound(encoded);
+    QString why;
+    if (!ReserveAnswerMemory(m_answerShare.Size() + need, &why))
+        throw EServerError(why);
     // A part over the limit is refused here, before anything is written.
     if (!m_packer)
         m_packer = std::make_unique<TWireFramePacker>(m_connection->Filter());
-    m_packer->Give(WireMessageCodec::Encode(part));
+    try {
+        m_packer->Give(WireMessageCodec::Encode(part));
+    } catch (...) {
+        m_answerShare.Release(need);
+        throw;
+    }
+    m_partsPacking.push_back(need);
     // Write what is ready; wait for the filters only when they fall a few
     // parts behind, which bounds what the session holds.
     WriteFrames(m_packer->Take(4));
+    ReleaseStreamedRows(part.RowCount);
 }
 
 void TServerSession::WriteFrames(const std::vector<TWireFrame> &frames)
 {
     try {
-        for (const TWireFrame &frame : frames)
-            m_connection->SendFrame(frame);
+        for (const TWireFrame &frame : frames) {
+            // The part's encoding is gone; its frame is what is left.
+            if (!m_partsPacking.empty()) {
+                m_answerShare.Release(m_partsPacking.front() - frame.Payload.size());
+                m_partsPacking.pop_front();
+            }
+            m_connection->SendFrame(frame, &m_answerShare);
+        }
     } catch (const EWireError &) {
         // A frame half written leaves the stream out of step.
         m_channelBroken = true;

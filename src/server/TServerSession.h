@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TServerOptions.h"
+#include "WireMemoryBudget.h"
 #include "WireMessage.h"
 
 #include <QHash>
@@ -9,6 +10,7 @@
 #include <QWaitCondition>
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,7 +25,6 @@ class TServerModule;
 class TServerModuleRegistry;
 class TServerSqlTrace;
 class TWireFramePacker;
-class TWireMemoryBudget;
 class TWireServerConnection;
 struct TWireFrame;
 
@@ -40,6 +41,13 @@ struct TWireFrame;
 // an answer for the send limit, loses its session (and the transaction).
 // While a call runs, its statements end soon after the client goes away,
 // and are held to the statement and transaction limits (TStatementWatch).
+//
+// What the session holds for the answer under way, in whatever form, is
+// charged to the server's answer budget before it is made: the rows read
+// for it as they are copied out of SQLite, then the answer, its encoding
+// and its frames, given back as the client takes them. An answer that does
+// not fit waits for room and is then refused to its client, with the
+// reason; the session goes on.
 class TServerSession
 {
 public:
@@ -52,6 +60,7 @@ public:
         // Called on the session's thread after an idle session gave memory
         // back, so that the process can hand it to the system.
         std::function<void()> MemoryReleased;
+        TWireMemoryBudget *AnswerBudget = nullptr;
     };
 
     TServerSession(int number, const TServerOptions &options,
@@ -133,7 +142,17 @@ private:
     // The instance of the class for this session, made on first use; null
     // with `why` filled when the class is unknown or refused here.
     TServerModule *Module(const QString &className, QString &why);
-    void SendAnswer(const TWireMessage &answer, qint64 callId, bool isMethod);
+    void SendAnswer(TWireMessage answer, qint64 callId, bool isMethod);
+    // Makes the answer's share `bytes` large, waiting for room; false with
+    // the reason its client is given when none came in time.
+    bool ReserveAnswerMemory(qint64 bytes, QString *why);
+    // Charges a row a statement is about to copy out (TSqliteDatabase's
+    // row hook); raises ESqliteError when there is no room for it.
+    void ChargeRow(qint64 bytes, int columns, bool streamed);
+    // The rows a packet part carried have gone out with it.
+    void ReleaseStreamedRows(qint64 count);
+    // The call is over: nothing is held for its answer any more.
+    void EndAnswer();
     // Writes the parts still being filtered, before the answer that closes
     // their run.
     void FlushPacketParts();
@@ -172,6 +191,20 @@ private:
     // The parts of the answer being made, filtered on a thread of their
     // own while the query goes on; none between calls.
     std::unique_ptr<TWireFramePacker> m_packer;
+    // What the session holds for the answer under way (see the class
+    // comment); empty between calls.
+    TWireMemoryBudget::TShare m_answerShare;
+    // Charged ahead for rows and not used yet, so that rows of a few bytes
+    // do not each touch the count all sessions share.
+    qint64 m_rowCredit = 0;
+    // What each row read for the packet parts was charged, in order,
+    // until the part that carries it has gone out.
+    std::deque<qint64> m_streamedRows;
+    // What each part handed to the packer was charged (its encoding and
+    // the frame it becomes), in order, until its frame comes back.
+    std::deque<qint64> m_partsPacking;
+    // Stop() was called; read by waits that must not take m_stopMutex.
+    std::atomic<bool> m_stopping{false};
     // Ordered by name so that the end of a session is the same every time.
     std::map<QString, std::unique_ptr<TServerModule>> m_modules;
 };

@@ -685,6 +685,15 @@ void TSqliteDatabase::StepRows(sqlite3_stmt *stmt, TSqlResult *result,
     int rc;
     m_clock->statementStart = QDateTime::currentDateTime();
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (m_rowHook && (m_eachRow || result)) {
+            qint64 bytes = 0;
+            for (int i = 0; i < count; ++i) {
+                const int storage = sqlite3_column_type(stmt, i);
+                if (storage == SQLITE_TEXT || storage == SQLITE_BLOB)
+                    bytes += sqlite3_column_bytes(stmt, i);
+            }
+            m_rowHook(bytes, count, m_eachRow != nullptr);
+        }
         if (m_eachRow) {
             if (!(*m_eachRow)(TSqliteRow(stmt))) {
                 rc = SQLITE_DONE;

@@ -170,6 +170,15 @@ public:
         m_releaseHook = std::move(release);
     }
 
+    // Called before each row a statement gives is copied out, by Execute
+    // into its result or by ExecuteEach (`streamed`), with the bytes of the
+    // row's texts and blobs as SQLite holds them and its number of columns:
+    // the memory a server's answers take is counted before the values are
+    // copied out of SQLite. What it raises fails the statement (a
+    // transaction it was in stays open). None: no hook.
+    using TRowHook = std::function<void(qint64 bytes, int columns, bool streamed)>;
+    void SetRowHook(TRowHook hook) { m_rowHook = std::move(hook); }
+
     static TSqlType TypeOfDeclared(const QString &declaredType, int *size = nullptr,
                                    int *scale = nullptr);
 
@@ -210,6 +219,7 @@ private:
     const std::function<bool(const TSqliteRow &)> *m_eachRow = nullptr;
     TStatementHook m_statementHook;
     std::function<void()> m_releaseHook;
+    TRowHook m_rowHook;
     bool m_inStatementHook = false;
     // Read by SYSDATE through the connection's function registrations, so it
     // lives on the heap at a fixed address for the connection's lifetime.

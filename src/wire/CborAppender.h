@@ -34,6 +34,12 @@ public:
         if (rest > 0)
             std::memmove(m_out.data(), m_out.constData() + from, size_t(rest));
         m_size = rest;
+        // Room a large item grew it to goes back once that item is gone,
+        // rather than staying with the array as long as it is written to.
+        if (m_out.size() > 1024 * 1024 && rest < m_out.size() / 4) {
+            m_out.resize(rest + m_grain);
+            m_out.squeeze();
+        }
     }
 
     void Head(quint8 major, quint64 n)
@@ -134,4 +140,60 @@ private:
     QByteArray &m_out;
     qsizetype m_size;
     qsizetype m_grain;
+};
+
+// The bytes a TCborAppender would write for the same items, counted without
+// writing them: what an encoding will take is known before it is made.
+class TCborSize
+{
+public:
+    qint64 Size() const { return m_size; }
+
+    void Head(quint8, quint64 n) { m_size += HeadSize(n); }
+    void Array(quint64 n) { Head(4, n); }
+    void Integer(qint64 v) { m_size += HeadSize(v >= 0 ? quint64(v) : quint64(-(v + 1))); }
+    void Unsigned(quint64 v) { Head(0, v); }
+    void Double(double) { m_size += 9; }
+    void Text(QByteArrayView utf8) { Chunk(utf8.size()); }
+    void Text(QStringView text) { Chunk(Utf8Size(text)); }
+    void Bytes(QByteArrayView bytes) { Chunk(bytes.size()); }
+    void Bool(bool) { m_size += 1; }
+    void Null() { m_size += 1; }
+    void Undefined() { m_size += 1; }
+    void Tag(quint64 tag) { Head(6, tag); }
+
+    static int HeadSize(quint64 n)
+    {
+        return n < 24 ? 1 : n <= 0xff ? 2 : n <= 0xffff ? 3 : n <= 0xffffffffu ? 5 : 9;
+    }
+    // The length of the UTF-8 form of `text` as QString::toUtf8() makes it,
+    // where a lone surrogate becomes a question mark.
+    static qint64 Utf8Size(QStringView text)
+    {
+        const char16_t *u = text.utf16();
+        const qsizetype n = text.size();
+        qint64 size = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = u[i];
+            if (c < 0x80) {
+                size += 1;
+            } else if (c < 0x800) {
+                size += 2;
+            } else if (c >= 0xd800 && c < 0xdc00 && i + 1 < n && u[i + 1] >= 0xdc00 &&
+                       u[i + 1] < 0xe000) {
+                size += 4;
+                ++i;
+            } else if (c >= 0xd800 && c < 0xe000) {
+                size += 1;
+            } else {
+                size += 3;
+            }
+        }
+        return size;
+    }
+
+private:
+    void Chunk(qint64 bytes) { m_size += HeadSize(quint64(bytes)) + bytes; }
+
+    qint64 m_size = 0;
 };

@@ -76,6 +76,11 @@ QByteArray Deflate(const QByteArray &plain)
         rc = deflate(&zs, Z_FINISH);
         rc = rc == Z_STREAM_END ? Z_OK : (rc == Z_OK ? Z_BUF_ERROR : rc);
         out.truncate(SizePrefix + qsizetype(zs.total_out));
+        // The room left over from the bound goes back to the allocator
+        // (shrunk in place), so that a frame holds no more than its bytes
+        // while it waits for its reader.
+        if (out.capacity() - out.size() > 64 * 1024)
+            out.squeeze();
     }
     if (rc != Z_OK) {
         t.Release();
@@ -170,7 +175,7 @@ TWireFrameFilter::TWireFrameFilter(const TWireFilterSettings &settings, qint64 m
         TPC1Cipher check(m_key); // refuses a key that is too long, here rather than per frame
 }
 
-TWireFrame TWireFrameFilter::Pack(const QByteArray &payload) const
+TWireFrame TWireFrameFilter::Pack(QByteArray payload) const
 {
     if (payload.size() > m_maxFrameSize)
         throw EWireError(
@@ -181,6 +186,7 @@ TWireFrame TWireFrameFilter::Pack(const QByteArray &payload) const
     TWireFrame frame;
     if (m_settings.Compression && payload.size() > m_settings.CompressMoreThan) {
         frame.Payload = Deflate(payload);
+        payload = QByteArray();
         frame.Flags |= wffCompressed;
         if (frame.Payload.size() > m_maxFrameSize)
             throw EWireError(TWireErrorKind::Usage,
@@ -188,7 +194,7 @@ TWireFrame TWireFrameFilter::Pack(const QByteArray &payload) const
                                             "canal.")
                                  .arg(m_maxFrameSize));
     } else {
-        frame.Payload = payload;
+        frame.Payload = std::move(payload);
     }
     if (m_settings.Cipher) {
         TPC1Cipher(m_key).Encipher(frame.Payload);

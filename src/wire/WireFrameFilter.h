@@ -31,8 +31,10 @@ public:
     const TWireFilterSettings &Settings() const { return m_settings; }
     qint64 MaxFrameSize() const { return m_maxFrameSize; }
 
-    // Throws EWireError (Usage) when the frame would exceed the limit.
-    TWireFrame Pack(const QByteArray &payload) const;
+    // Throws EWireError (Usage) when the frame would exceed the limit. A
+    // payload handed over (moved in) is enciphered in place or dropped as
+    // soon as it is compressed, so that a large one is never held twice.
+    TWireFrame Pack(QByteArray payload) const;
     // Throws EWireError (BadFrame) on a frame that does not match the
     // filters, a corrupt compressed stream or an inflated size over the
     // limit, or (with a budget share) an inflation the budget cannot hold;

@@ -65,7 +65,7 @@ void TWireFramePacker::Work()
         TWireFrame frame;
         std::exception_ptr failure;
         try {
-            frame = m_filter.Pack(payload);
+            frame = m_filter.Pack(std::move(payload));
         } catch (...) {
             failure = std::current_exception();
         }

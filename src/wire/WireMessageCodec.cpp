@@ -38,11 +38,13 @@ constexpr qint64 MaxUtcOffset = 24 * 3600;
 
 // ---------------------------------------------------------------- writing
 
-class TOut
+// W: a TCborAppender that writes, or a TCborSize that only counts.
+template <class W> class TOut
 {
 public:
     // Most messages are a few dozen bytes: the buffer starts small.
     explicit TOut(QByteArray *out) : w(*out, 256) {}
+    TOut() = default;
 
     void Array(qsizetype n) { w.Array(quint64(n)); }
     void End() {} // every array carries its length
@@ -138,11 +140,11 @@ public:
         End();
     }
 
-    TCborAppender w;
+    W w;
 };
 
-struct TEncoder {
-    TOut &o;
+template <class W> struct TEncoder {
+    TOut<W> &o;
     void Head(MessageKind kind, qsizetype fields)
     {
         o.Array(2 + fields);
@@ -846,10 +848,17 @@ QByteArray Encode(const TWireMessage &message)
 {
     QByteArray out;
     {
-        TOut o(&out);
-        std::visit(TEncoder{o}, message);
+        TOut<TCborAppender> o(&out);
+        std::visit(TEncoder<TCborAppender>{o}, message);
     }
     return out;
+}
+
+qint64 EncodedSize(const TWireMessage &message)
+{
+    TOut<TCborSize> o;
+    std::visit(TEncoder<TCborSize>{o}, message);
+    return o.w.Size();
 }
 
 TWireMessage Decode(const QByteArray &payload)

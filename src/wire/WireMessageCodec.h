@@ -18,6 +18,8 @@ namespace WireMessageCodec
 {
 
 QByteArray Encode(const TWireMessage &message);
+// The size of Encode(message), counted without making it.
+qint64 EncodedSize(const TWireMessage &message);
 TWireMessage Decode(const QByteArray &payload);
 // The same through the general CBOR reader alone, which takes every valid
 // form. Decode reads the forms Encode writes by itself, and leaves anything

@@ -201,7 +201,7 @@ TWireFrameFilter TWireServerConnection::Filter() const
     return TWireFrameFilter(m_io->Filters(), m_io->MaxFrameSize());
 }
 
-void TWireServerConnection::SendFrame(const TWireFrame &frame)
+void TWireServerConnection::SendFrame(const TWireFrame &frame, TWireMemoryBudget::TShare *sent)
 {
-    m_io->WriteFrame(frame, QDeadlineTimer(QDeadlineTimer::Forever));
+    m_io->WriteFrame(frame, QDeadlineTimer(QDeadlineTimer::Forever), sent);
 }

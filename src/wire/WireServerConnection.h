@@ -3,6 +3,7 @@
 #include "WireFilterSettings.h"
 #include "WireFrame.h"
 #include "WireFrameFilter.h"
+#include "WireMemoryBudget.h"
 #include "WireMessage.h"
 
 #include <QMutex>
@@ -14,7 +15,6 @@
 #include <optional>
 
 class QTcpSocket;
-class TWireMemoryBudget;
 class TWireSocketIO;
 
 // The server's end of one client connection.
@@ -102,9 +102,11 @@ public:
     void Close();
 
     // The filters of this connection, and the writing of a frame they
-    // already made (see TWireFramePacker). SendFrame throws as Send does.
+    // already made (see TWireFramePacker). SendFrame throws as Send does;
+    // with `sent`, the share is given back the payload's bytes as the
+    // socket takes them.
     TWireFrameFilter Filter() const;
-    void SendFrame(const TWireFrame &frame);
+    void SendFrame(const TWireFrame &frame, TWireMemoryBudget::TShare *sent = nullptr);
 
 private:
     std::optional<TWireMessage> ReadSliced(int timeoutMs);

@@ -3,12 +3,17 @@
 #include "WireError.h"
 #include "WireMessageCodec.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
+#include <QtEndian>
+
+#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #endif
 
 namespace
@@ -96,14 +101,25 @@ void TWireSocketIO::WriteMessage(const TWireMessage &message, QDeadlineTimer dea
     WriteFrame(m_filter.Pack(WireMessageCodec::Encode(message)), deadline);
 }
 
-void TWireSocketIO::WriteFrame(const TWireFrame &frame, QDeadlineTimer deadline)
+void TWireSocketIO::SendStalled() const
+{
+    throw EWireError(TWireErrorKind::Timeout,
+                     QStringLiteral("Tempo esgotado ao enviar ao outro lado: nada foi "
+                                    "recebido em %1 ms.")
+                         .arg(m_sendStallMs));
+}
+
+void TWireSocketIO::WriteFrame(const TWireFrame &frame, QDeadlineTimer deadline,
+                               TWireMemoryBudget::TShare *sent)
 {
     if (m_socket.state() != QAbstractSocket::ConnectedState)
         Closed(m_socket);
+    if (WriteDirect(frame, deadline, sent))
+        return;
     const QByteArray bytes = EncodeWireFrame(frame);
-    const qint64 sent = WireSendNow(m_socket, bytes);
-    if (sent < bytes.size() &&
-        m_socket.write(bytes.constData() + sent, bytes.size() - sent) != bytes.size() - sent)
+    const qint64 now = WireSendNow(m_socket, bytes);
+    if (now < bytes.size() &&
+        m_socket.write(bytes.constData() + now, bytes.size() - now) != bytes.size() - now)
         Closed(m_socket);
     while (m_socket.bytesToWrite() > 0) {
         // Each wait ends as soon as some bytes go out, so the stall limit
@@ -114,16 +130,94 @@ void TWireSocketIO::WriteFrame(const TWireFrame &frame, QDeadlineTimer deadline)
             waitMs = m_sendStallMs;
         if (!m_socket.waitForBytesWritten(waitMs)) {
             if (m_socket.state() == QAbstractSocket::ConnectedState && stallFirst)
-                throw EWireError(TWireErrorKind::Timeout,
-                                 QStringLiteral("Tempo esgotado ao enviar ao outro lado: nada foi "
-                                                "recebido em %1 ms.")
-                                     .arg(m_sendStallMs));
+                SendStalled();
             if (m_socket.state() == QAbstractSocket::ConnectedState && deadline.hasExpired())
                 throw EWireError(TWireErrorKind::Timeout,
                                  QStringLiteral("Tempo esgotado ao enviar ao outro lado."));
             Closed(m_socket);
         }
     }
+    if (sent)
+        sent->Release(frame.Payload.size());
+}
+
+bool TWireSocketIO::WriteDirect(const TWireFrame &frame, QDeadlineTimer deadline,
+                                TWireMemoryBudget::TShare *sent)
+{
+#ifdef Q_OS_UNIX
+    // Through Qt's buffer a frame the peer does not take at once would be
+    // copied there whole, and made into one block with its header before
+    // that: a large answer held three times over while it waits for a slow
+    // or stalled reader. Here it goes from where it is, and only it.
+    const qintptr fd = m_socket.socketDescriptor();
+    if (fd < 0 || m_socket.bytesToWrite() != 0 || !PlainSocket(m_socket))
+        return false;
+    char header[WireFrameHeaderSize];
+    qToBigEndian<quint32>(quint32(frame.Payload.size()), header);
+    header[4] = char(frame.Flags);
+    const qint64 total = WireFrameHeaderSize + frame.Payload.size();
+    qint64 done = 0;
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    while (done < total) {
+        iovec parts[2];
+        int count = 0;
+        if (done < WireFrameHeaderSize)
+            parts[count++] = {header + done, size_t(WireFrameHeaderSize - done)};
+        const qint64 payloadDone = qMax<qint64>(0, done - WireFrameHeaderSize);
+        if (payloadDone < frame.Payload.size())
+            parts[count++] = {const_cast<char *>(frame.Payload.constData()) + payloadDone,
+                              size_t(frame.Payload.size() - payloadDone)};
+        msghdr message{};
+        message.msg_iov = parts;
+        message.msg_iovlen = size_t(count);
+        const ssize_t n = ::sendmsg(int(fd), &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            done += n;
+            if (sent)
+                sent->Release(qMax<qint64>(0, done - WireFrameHeaderSize) - payloadDone);
+            sinceProgress.restart();
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // The socket is full: wait until it takes more, the peer has
+            // taken nothing for the stall limit, or the deadline passes.
+            int waitMs = WaitMs(deadline);
+            bool stallFirst = false;
+            if (m_sendStallMs > 0) {
+                const qint64 left = m_sendStallMs - sinceProgress.elapsed();
+                if (left <= 0)
+                    SendStalled();
+                if (waitMs < 0 || waitMs > left) {
+                    waitMs = int(left);
+                    stallFirst = true;
+                }
+            }
+            pollfd p{int(fd), POLLOUT, 0};
+            const int rc = ::poll(&p, 1, waitMs);
+            if (rc == 0 && !stallFirst && deadline.hasExpired())
+                throw EWireError(TWireErrorKind::Timeout,
+                                 QStringLiteral("Tempo esgotado ao enviar ao outro lado."));
+            continue; // ready, an error or a wait that ran out: looked at above
+        }
+        // The peer is gone, or the connection was shut down under the write
+        // (a stop).
+        const int error = n < 0 ? errno : EPIPE;
+        throw EWireError(TWireErrorKind::Closed,
+                         error == EPIPE || error == ECONNRESET
+                             ? QStringLiteral("A conexão foi encerrada pelo outro lado.")
+                             : QStringLiteral("A conexão foi perdida: %1")
+                                   .arg(QString::fromLocal8Bit(std::strerror(error))));
+    }
+    return true;
+#else
+    Q_UNUSED(frame);
+    Q_UNUSED(deadline);
+    Q_UNUSED(sent);
+    return false;
+#endif
 }
 
 TWireSocketIO::TReceived TWireSocketIO::ReceiveNow(QDeadlineTimer deadline)

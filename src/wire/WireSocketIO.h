@@ -2,6 +2,7 @@
 
 #include "WireFrameAssembler.h"
 #include "WireFrameFilter.h"
+#include "WireMemoryBudget.h"
 #include "WireMessage.h"
 
 #include <QDeadlineTimer>
@@ -49,7 +50,10 @@ public:
 
     // Throws EWireError: Timeout, Closed, Usage (message over the limit).
     void WriteMessage(const TWireMessage &message, QDeadlineTimer deadline);
-    void WriteFrame(const TWireFrame &frame, QDeadlineTimer deadline);
+    // With `sent`, the share is given back the payload's bytes as the
+    // socket takes them, so that it covers what the peer has yet to take.
+    void WriteFrame(const TWireFrame &frame, QDeadlineTimer deadline,
+                    TWireMemoryBudget::TShare *sent = nullptr);
 
     // Blocks until a whole message is in. Throws EWireError: Timeout at the
     // deadline, Closed when the peer goes away, BadFrame, BadMessage.
@@ -62,6 +66,12 @@ public:
 private:
     enum class TReceived { Bytes, Nothing, TimedOut, AskQt };
     TReceived ReceiveNow(QDeadlineTimer deadline);
+    // Writes header and payload straight from where they are to the
+    // descriptor, waiting for the socket to take them; false when the
+    // socket is not one this can be done on (nothing was written then).
+    bool WriteDirect(const TWireFrame &frame, QDeadlineTimer deadline,
+                     TWireMemoryBudget::TShare *sent);
+    [[noreturn]] void SendStalled() const;
 
     QTcpSocket &m_socket;
     std::unique_ptr<TWireMemoryBudget::TShare> m_share;

@@ -104,6 +104,27 @@ int SocketOption(int fd, int level, int name)
     return value;
 }
 
+// A text of `chars` characters (hex doubles the random bytes).
+QString HexText(qint64 chars)
+{
+    return QStringLiteral("select hex(randomblob(%1)) from DUAL").arg(chars / 2);
+}
+
+// Reads a text of 8 MB and then runs on, holding it in its result, until
+// its client goes away: the rows read for an answer count as the answer.
+const QString HoldingStatement = QStringLiteral(
+    "select hex(randomblob(4194304)) from DUAL union all select null from (with recursive "
+    "c(n) as (select 1 union all select n + 1 from c where n < 2000000000) select count(*) "
+    "from c)");
+
+TWireMethodCall TextCall(const QString &sql)
+{
+    TWireMethodCall call = TServerFixture::MethodCall(
+        QStringLiteral("TdmConexaoServer.ExecutaSQLString"), {TWireValue::FromText(sql)});
+    call.CallId = 7;
+    return call;
+}
+
 } // namespace
 
 // The server under clients that mean it harm or have stopped working: it
@@ -151,7 +172,8 @@ private slots:
         conf.write("[Servidor]\nMaximoConexoes=250\nTamanhoMaximoApresentacaoKB=16\n"
                    "MemoriaQuadrosMB=64\nLimiteTransacaoOciosaSegundos=90\n"
                    "LimiteEnvioParadoSegundos=0\nKeepAliveSegundos=0\n"
-                   "EsperaApresentacaoFalhaMs=250\nEsperaApresentacaoFalhaMaximaMs=4000\n");
+                   "EsperaApresentacaoFalhaMs=250\nEsperaApresentacaoFalhaMaximaMs=4000\n"
+                   "MemoriaRespostasMB=96\nEsperaMemoriaRespostasSegundos=3\n");
         conf.close();
         const TSettingsGuard guarda;
         SetOmbrilSettingsFile(file);
@@ -159,6 +181,8 @@ private slots:
         QCOMPARE(o.MaxConnections, 250);
         QCOMPARE(o.HelloFrameSize, 16 * 1024);
         QCOMPARE(o.FrameMemoryBudget, 64 * MB);
+        QCOMPARE(o.AnswerMemoryBudget, 96 * MB);
+        QCOMPARE(o.AnswerMemoryWaitMs, 3000);
         QCOMPARE(o.IdleTransactionMs, 90000);
         QCOMPARE(o.SendStallMs, 0);
         QCOMPARE(o.KeepAliveSeconds, 60); // below the minimum of one second
@@ -491,6 +515,104 @@ private slots:
         QCOMPARE(Rows(QStringLiteral("T_ESCRITA")), qint64(1));
         QCOMPARE(Rows(QStringLiteral("T_ESCRITA where N = 1")), qint64(0));
         QVERIFY(WaitFor([&] { return m_fixture->Server().LiveSessions() == 1; }));
+    }
+
+    // The rows a call reads for its answer are counted as they are copied
+    // out. An answer that then finds no room waits for it and is refused
+    // to its client with the reason, and a line in the log; the session
+    // goes on, and smaller answers are served to it and to everyone else
+    // meanwhile. When the holder goes, what it held goes with it.
+    void anAnswerWithoutRoomWaitsAndIsRefused()
+    {
+        m_fixture->Options().AnswerMemoryBudget = 48 * MB;
+        m_fixture->Options().AnswerMemoryWaitMs = 1000;
+        QVERIFY(m_fixture->Start());
+        const TWireMemoryBudget &budget = m_fixture->Server().AnswerBudget();
+        auto holder = std::make_unique<TServerPeer>(m_fixture->Port());
+        QVERIFY(holder->Hello(m_fixture->HelloParams()));
+        holder->IO().WriteMessage(TextCall(HoldingStatement), QDeadlineTimer(5000));
+        // 8 MB of text held as UTF-16, and once more as what is sent on.
+        QVERIFY2(WaitFor([&] { return budget.Held() >= 32 * MB; }, 30000),
+                 qPrintable(QString::number(budget.Held())));
+
+        auto client = m_fixture->Connect();
+        QElapsedTimer waited;
+        waited.start();
+        // 16 MB for its rows beside the 32 held and the room kept free: no.
+        const TWireMethodAnswer refused =
+            CallConexao(*client, QStringLiteral("ExecutaSQLString"), {Text(HexText(4 * MB))});
+        QVERIFY(refused.Failed);
+        QVERIFY2(refused.ErrorText.contains(QStringLiteral("Resposta recusada")) &&
+                     refused.ErrorText.contains(
+                         QStringLiteral("memória reservada às respostas a caminho dos clientes")) &&
+                     refused.ErrorText.contains(QStringLiteral("em 1 s")),
+                 qPrintable(refused.ErrorText));
+        QVERIFY2(waited.elapsed() >= 900, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY2(Log().contains(QStringLiteral("ExecutaSQLString: Resposta recusada")),
+                 qPrintable(Log()));
+
+        // The session goes on, and an answer of 1 MB fits beside the one held.
+        const TWireValue served =
+            Result(CallConexao(*client, QStringLiteral("ExecutaSQLString"), {Text(HexText(MB))}));
+        QCOMPARE(served.AsText().size(), MB);
+        QVERIFY(GoodClientServed());
+        QVERIFY(budget.Peak() <= budget.Limit());
+
+        holder.reset();
+        QVERIFY2(WaitFor([&] { return budget.Held() == 0; }),
+                 qPrintable(QString::number(budget.Held())));
+    }
+
+    // An answer that finds no room waits for it, and is served as soon as
+    // the room comes within the wait.
+    void anAnswerWaitsForRoomAndIsServedWhenItComes()
+    {
+        m_fixture->Options().AnswerMemoryBudget = 48 * MB;
+        m_fixture->Options().AnswerMemoryWaitMs = 60000;
+        QVERIFY(m_fixture->Start());
+        const TWireMemoryBudget &budget = m_fixture->Server().AnswerBudget();
+        auto holder = std::make_unique<TServerPeer>(m_fixture->Port());
+        QVERIFY(holder->Hello(m_fixture->HelloParams()));
+        holder->IO().WriteMessage(TextCall(HoldingStatement), QDeadlineTimer(5000));
+        QVERIFY(WaitFor([&] { return budget.Held() >= 32 * MB; }, 30000));
+
+        TServerPeer waiting(m_fixture->Port());
+        QVERIFY(waiting.Hello(m_fixture->HelloParams()));
+        waiting.IO().WriteMessage(TextCall(HexText(4 * MB)), QDeadlineTimer(5000));
+        QVERIFY2(WaitFor([&] { return budget.Waiting() == 1; }, 30000),
+                 qPrintable(QString::number(budget.Held())));
+        holder.reset(); // its statement ends with its client, and its rows go
+        const TWireMessage m = waiting.IO().ReadMessage(QDeadlineTimer(30000));
+        const auto *answer = std::get_if<TWireMethodAnswer>(&m);
+        QVERIFY(answer);
+        QVERIFY2(!answer->Failed, qPrintable(answer->ErrorText));
+        QCOMPARE(answer->Values.last().AsText().size(), 4 * MB);
+        QVERIFY(WaitFor([&] { return budget.Held() == 0; }));
+    }
+
+    // An answer whose client reads none of it is held as its frame alone,
+    // and counted until the client takes it or goes: neither the text nor
+    // its encoding stays behind while it waits.
+    void anAnswerNotReadIsHeldAsItsFrameAlone()
+    {
+        m_fixture->Options().AnswerMemoryBudget = 128 * MB;
+        QVERIFY(m_fixture->Start());
+        const TWireMemoryBudget &budget = m_fixture->Server().AnswerBudget();
+        auto stalled = std::make_unique<TServerPeer>(m_fixture->Port(), 16 * 1024);
+        QVERIFY(stalled->Hello(m_fixture->HelloParams()));
+        // 16 MB of hex compresses to about 9 MB, well past what the two
+        // socket buffers take.
+        stalled->IO().WriteMessage(TextCall(HexText(16 * MB)), QDeadlineTimer(5000));
+        QVERIFY(stalled->Socket().waitForReadyRead(60000));
+        // The text (32 MB as UTF-16) and its encoding (16 MB) are gone and
+        // no longer counted; what is left is the part of the frame the
+        // client has not taken.
+        QVERIFY2(WaitFor([&] { return budget.Held() > 0 && budget.Held() < 16 * MB; }, 30000),
+                 qPrintable(QString::number(budget.Held())));
+        QVERIFY(budget.Peak() >= 48 * MB); // the text beside its encoding, at the most
+        QVERIFY(budget.Peak() <= budget.Limit());
+        stalled.reset();
+        QVERIFY(WaitFor([&] { return budget.Held() == 0; }));
     }
 
     // Every failed hello from an address waits for its answer, the first

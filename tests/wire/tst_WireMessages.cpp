@@ -300,6 +300,38 @@ private slots:
         const TWireMessage got = RoundTrip(message);
         QCOMPARE(got.index(), message.index());
         QVERIFY2(got == message, qPrintable(WireMessageName(message)));
+        // The server reserves memory for an encoding by its counted size.
+        QCOMPARE(WireMessageCodec::EncodedSize(message), WireMessageCodec::Encode(message).size());
+    }
+
+    // The counted size of a text is that of its UTF-8 form, whatever its
+    // characters: one to four bytes each, a lone surrogate one (the
+    // question mark it becomes).
+    void encodedSizeCountsTextAsUtf8_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("utf8");
+        QTest::newRow("ASCII") << QStringLiteral("abc") << 3;
+        QTest::newRow("two bytes") << QStringLiteral("ção") << 5;
+        QTest::newRow("three bytes") << QStringLiteral("日本") << 6;
+        QTest::newRow("four bytes") << QStringLiteral("😀x") << 5;
+        QTest::newRow("lone high surrogate") << QString(QChar(0xd83d)) + u'x' << 2;
+        QTest::newRow("high surrogate at the end") << u'x' + QString(QChar(0xd83d)) << 2;
+        QTest::newRow("lone low surrogate") << QString(QChar(0xde00)) << 1;
+        QTest::newRow("long ASCII") << QString(70000, u'a') << 70000;
+    }
+    void encodedSizeCountsTextAsUtf8()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, utf8);
+        const TWireMessage m = TWireMethodAnswer{1, {TWireValue::FromText(text)}, false, ""};
+        const qint64 bare = WireMessageCodec::EncodedSize(
+            TWireMethodAnswer{1, {TWireValue::FromText(QString())}, false, ""});
+        // The text's head grows with its length: one byte up to 23, three
+        // up to 65535, five beyond.
+        const int head = utf8 < 24 ? 0 : utf8 <= 0xffff ? 2 : 4;
+        QCOMPARE(WireMessageCodec::EncodedSize(m), bare + utf8 + head);
+        QCOMPARE(WireMessageCodec::EncodedSize(m), WireMessageCodec::Encode(m).size());
     }
 
     // Every proper prefix of a message is refused, never misread.
