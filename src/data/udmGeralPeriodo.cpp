@@ -441,7 +441,10 @@ QString TdmGeral::CarregaConfTelaPeriodo(int piEmpresa, int piRevenda, int piMen
             if (!Inteiro(valor, n))
                 throw EConvertError(
                     QStringLiteral("'%1' não é um valor inteiro válido").arg(valor));
-            static_cast<TRadioGroup *>(c)->SetItemIndex(n);
+            // An index the group does not have is skipped, as a combo
+            // box's is: the restore goes on with the controls after it.
+            if (n >= -1 && n < static_cast<TRadioGroup *>(c)->Items().size())
+                static_cast<TRadioGroup *>(c)->SetItemIndex(n);
             break;
         case T::DBLookupComboBox:
             static_cast<TDBLookupComboBox *>(c)->SetKeyValue(valor.isEmpty() ? VarNull()

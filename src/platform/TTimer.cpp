@@ -1,8 +1,10 @@
 #include "TTimer.h"
 
+#include "TApplication.h"
 #include "TTimerRegistry.h"
 
-#include <exception>
+#include <QPointer>
+#include <QScopeGuard>
 
 TTimer::TTimer(QObject *owner, const QString &name, int interval, bool enabled)
     : QObject(owner), m_enabled(enabled), m_interval(interval)
@@ -56,15 +58,21 @@ void TTimer::Update()
 
 void TTimer::Tick()
 {
-    if (!m_onTimer)
+    // A tick that comes while this timer's event still runs (its handler
+    // waits on a dialog, or its error is on the screen) is dropped: one
+    // failing keep-alive shows one error, not one more every interval.
+    if (!m_onTimer || m_emEvento)
         return;
-    // An exception must not leave through the event loop, which would end
-    // the program; the timer goes on ticking, so a handler that fails once
-    // runs again at the next interval.
-    try {
-        const TNotifyEvent handler = m_onTimer; // the handler may replace itself
-        handler(this);
-    } catch (const std::exception &e) {
-        qWarning("Erro no temporizador %s: %s", qPrintable(objectName()), e.what());
-    }
+    m_emEvento = true;
+    // The handler may end the timer's life (its form closes).
+    const QPointer<TTimer> vivo(this);
+    const auto fim = qScopeGuard([vivo] {
+        if (vivo)
+            vivo->m_emEvento = false;
+    });
+    // An error the handler lets escape is shown as every event's is, and
+    // the timer goes on ticking: a handler that fails once runs again at
+    // the next interval.
+    const TNotifyEvent handler = m_onTimer; // the handler may replace itself
+    GuardEvent([&] { handler(this); });
 }
