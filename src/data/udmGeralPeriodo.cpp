@@ -180,7 +180,8 @@ void GravaDadosGrades(QWidget *PForm, int movimento)
         if (TTiposControle::Tipo(c) != TTipoControle::Grade)
             continue;
         TDataSet *ds = TTiposControle::DataSet(c);
-        if (!ds)
+        // A grid over a closed dataset shows no rows, and has none to keep.
+        if (!ds || !ds->Active())
             continue;
         Insere(kTabConf, {{QStringLiteral("ID"), ProximoId(kTabConf)},
                           {QStringLiteral("ID_PERIODO_MOVIMENTACAO"), movimento},

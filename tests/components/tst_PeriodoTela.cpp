@@ -470,6 +470,19 @@ private slots:
         QCOMPARE(doArquivo.Valores(), esperado);
     }
 
+    // A grid over a closed dataset has no rows to keep: the save goes on
+    // without a row of its data.
+    void aGridOverAClosedDatasetKeepsNoRows()
+    {
+        TTelaAbas tela;
+        tela.Preenche();
+        tela.cdsItens->Close();
+        QCOMPARE(ErroDe([&] { Salva(QStringLiteral("G"), &tela.form); }), QString());
+        QCOMPARE(
+            Linhas(QStringLiteral("select TIPO, CAMPO from GER_PERIODO_MOV_CONFTELA order by ID")),
+            QStringList{"T|"});
+    }
+
     // A saved radio index the group no longer has is skipped, as a combo
     // box's is: the controls after it are restored all the same.
     void aRadioIndexTheGroupLacksIsSkipped()
