@@ -3,9 +3,6 @@
 #include "TApplication.h"
 #include "TTimerRegistry.h"
 
-#include <QPointer>
-#include <QScopeGuard>
-
 TTimer::TTimer(QObject *owner, const QString &name, int interval, bool enabled)
     : QObject(owner), m_enabled(enabled), m_interval(interval)
 {
@@ -58,18 +55,8 @@ void TTimer::Update()
 
 void TTimer::Tick()
 {
-    // A tick that comes while this timer's event still runs (its handler
-    // waits on a dialog, or its error is on the screen) is dropped: one
-    // failing keep-alive shows one error, not one more every interval.
-    if (!m_onTimer || m_emEvento)
+    if (!m_onTimer)
         return;
-    m_emEvento = true;
-    // The handler may end the timer's life (its form closes).
-    const QPointer<TTimer> vivo(this);
-    const auto fim = qScopeGuard([vivo] {
-        if (vivo)
-            vivo->m_emEvento = false;
-    });
     // An error the handler lets escape is shown as every event's is, and
     // the timer goes on ticking: a handler that fails once runs again at
     // the next interval.
