@@ -7,6 +7,7 @@
 #include "TClientDataSet.h"
 #include "TDataSnapConnection.h"
 #include "TSQLMonitor.h"
+#include "TTimer.h"
 #include "TestRegistry.h"
 #include "Unit1.h"
 
@@ -130,7 +131,7 @@ private slots:
         QVERIFY(t->menu->Form1());
         QCOMPARE(t->menu->painel[1]->text(), QStringLiteral("Usuário: CAIO"));
         // The new user polls at his own interval: none.
-        QVERIFY(!t->menu->tmrIntervaloMsg->isActive());
+        QVERIFY(!t->menu->tmrIntervaloMsg->Enabled());
         QCOMPARE(Log(12000), UmaVez());
     }
 
@@ -326,12 +327,12 @@ private slots:
         QVERIFY(monitor->isChecked());
         QVERIFY(m->Active());
         QCOMPARE(m->SQLConnection(), dmConexao->SQLConnection);
-        QVERIFY(t->menu->tmrMonitorando->isActive());
+        QVERIFY(t->menu->tmrMonitorando->Enabled());
         QCOMPARE(t->menu->painel[0]->text(), QStringLiteral("Monitor"));
         monitor->trigger();
         QVERIFY(!m->Active());
         QVERIFY(!m->SQLConnection());
-        QVERIFY(!t->menu->tmrMonitorando->isActive());
+        QVERIFY(!t->menu->tmrMonitorando->Enabled());
         QCOMPARE(t->menu->painel[0]->text(), DateToStr(QDate::currentDate()));
 
         // The invoice screen: the one open comes forward, else a new one.

@@ -78,8 +78,8 @@ private slots:
             recusado = true; // the user said No
         }
         QVERIFY(recusado);
-        QVERIFY(!ligadoNaPergunta);
         QCOMPARE(naPergunta, QStringList());
+        QVERIFY(!ligadoNaPergunta);
         QVERIFY(outra.RollbackTransacao());
 
         // Running again: the next poll announces the approval once more.
