@@ -16,11 +16,26 @@ std::unique_ptr<TStringList> &lista()
     return l;
 }
 
+// Pauses begun and not yet ended. A pause begun inside another (a server
+// dialog during a payment wait, say) adds to the outer list and ends
+// without resuming anything: only the outermost resume switches the
+// timers on again, so no timer runs while any pause lasts and none is
+// forgotten.
+int &profundidade()
+{
+    static int p = 0;
+    return p;
+}
+
 } // namespace
 
 void SuspendeTimers()
 {
-    lista() = std::make_unique<TStringList>();
+    if (!lista()) {
+        lista() = std::make_unique<TStringList>();
+        profundidade() = 0;
+    }
+    ++profundidade();
     for (QObject *owner : TTimerRegistry::Owners())
         for (TTimer *timer : TTimerRegistry::TimersOf(owner)) {
             if (!timer->Enabled())
@@ -32,10 +47,10 @@ void SuspendeTimers()
 
 void ReativaTimers()
 {
+    if (!lista() || --profundidade() > 0)
+        return;
     // Freed however this ends.
     const std::unique_ptr<TStringList> suspensos = std::move(lista());
-    if (!suspensos)
-        return;
     for (const QString &entrada : *suspensos) {
         const qsizetype sep = entrada.indexOf(SeparadorDialogo);
         if (sep < 0)

@@ -14,6 +14,10 @@ class TStringList;
 // when something fails). So timers that were already off stay off, and a
 // timer whose owner has no name or belongs to another window or module is
 // not found and stays off.
+//
+// Pauses nest: a pause begun while another lasts keeps the outer list (and
+// adds to it the timers switched on since), and its resume switches nothing
+// on; the outermost resume switches on every timer of the list.
 
 void SuspendeTimers();
 void ReativaTimers();

@@ -124,7 +124,7 @@ void CarregaJson(TDataSet *ds, const QString &json)
     try {
         DesserializaClientDataSet(ds, QJsonValue(json));
     } catch (...) {
-        // Rows that do not fit leave the dataset as the load left it.
+        // Rows that do not fit leave the dataset as it was.
     }
 }
 

@@ -53,7 +53,8 @@ QString Booleano(bool b);
 // A whole number, or nothing for text that is none.
 bool Inteiro(const QString &valor, int &n);
 // A dataset's rows replaced by the JSON array of rows, its controls disabled
-// meanwhile; any error is swallowed (a restore reports nothing).
+// meanwhile; rows that do not fit leave it as it was, and the error is
+// swallowed (a restore reports nothing).
 void CarregaJson(TDataSet *ds, const QString &json);
 
 } // namespace PeriodoTela

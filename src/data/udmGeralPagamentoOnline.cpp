@@ -169,15 +169,10 @@ bool TdmGeral::PagamentOnline(int empresa, int revenda, int contato, int cliente
             iniciou = true;
             // The waits run nested event loops: no timer of the program
             // (the mail and approvals polls among them) may open a window
-            // over the payment meanwhile. Timers a pause already holds stay
-            // with it.
-            const bool suspende = TimersSuspensos() == nullptr;
-            if (suspende)
-                SuspendeTimers();
-            const auto retoma = qScopeGuard([suspende] {
-                if (suspende)
-                    ReativaTimers();
-            });
+            // over the payment meanwhile. Inside another pause this one
+            // keeps that pause's list.
+            SuspendeTimers();
+            const auto retoma = qScopeGuard([] { ReativaTimers(); });
             Aguarda(500, LimiteMs("PagamentoOnline/EsperaNavegadorSegundos", 30),
                     [&] { return janela.Pronta(); });
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -180,7 +180,8 @@ void GravaDadosGrades(QWidget *PForm, int movimento)
         if (TTiposControle::Tipo(c) != TTipoControle::Grade)
             continue;
         TDataSet *ds = TTiposControle::DataSet(c);
-        if (!ds)
+        // A grid over a closed dataset shows no rows, and has none to keep.
+        if (!ds || !ds->Active())
             continue;
         Insere(kTabConf, {{QStringLiteral("ID"), ProximoId(kTabConf)},
                           {QStringLiteral("ID_PERIODO_MOVIMENTACAO"), movimento},
@@ -441,7 +442,10 @@ QString TdmGeral::CarregaConfTelaPeriodo(int piEmpresa, int piRevenda, int piMen
             if (!Inteiro(valor, n))
                 throw EConvertError(
                     QStringLiteral("'%1' não é um valor inteiro válido").arg(valor));
-            static_cast<TRadioGroup *>(c)->SetItemIndex(n);
+            // An index the group does not have is skipped, as a combo
+            // box's is: the restore goes on with the controls after it.
+            if (n >= -1 && n < static_cast<TRadioGroup *>(c)->Items().size())
+                static_cast<TRadioGroup *>(c)->SetItemIndex(n);
             break;
         case T::DBLookupComboBox:
             static_cast<TDBLookupComboBox *>(c)->SetKeyValue(valor.isEmpty() ? VarNull()

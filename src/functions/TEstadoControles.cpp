@@ -210,8 +210,11 @@ void AplicaControle(QWidget *w, TEstadoControles::TForma forma, const QString &c
         TTiposControle::Grava(w, valor);
     if (auto *m = qobject_cast<QPlainTextEdit *>(w); m && achou)
         m->setPlainText(QString(valor).replace(kLinha, QStringLiteral("\n")));
+    // An index the group no longer has is skipped: the restore goes on with
+    // the controls after it.
     if (auto *r = qobject_cast<TRadioGroup *>(w); r && achou)
-        r->SetItemIndex(Inteiro(valor));
+        if (const int i = Inteiro(valor); i >= -1 && i < r->Items().size())
+            r->SetItemIndex(i);
     if (auto *l = qobject_cast<TDBLookupComboBox *>(w); l && achou)
         l->SetKeyValue(valor.isEmpty() ? VarNull() : QVariant(valor));
     if (agenda && achou)
@@ -272,17 +275,12 @@ bool TEstadoControles::EhConteiner(const QWidget *w)
 
 QList<QWidget *> TEstadoControles::Filhos(QWidget *pai)
 {
+    // The screen's one walk of an object's children: a tab widget gives its
+    // pages, Qt's own internal widgets are no controls of the screen.
     QList<QWidget *> filhos;
-    if (!pai)
-        return filhos;
-    if (auto *abas = qobject_cast<QTabWidget *>(pai)) {
-        for (int i = 0; i < abas->count(); ++i)
-            filhos << abas->widget(i);
-    } else {
-        for (QObject *o : pai->children())
-            if (o->isWidgetType() && !static_cast<QWidget *>(o)->isWindow())
-                filhos << static_cast<QWidget *>(o);
-    }
+    for (QObject *o : TTiposControle::Filhos(pai))
+        if (o->isWidgetType() && !static_cast<QWidget *>(o)->isWindow())
+            filhos << static_cast<QWidget *>(o);
     return filhos;
 }
 

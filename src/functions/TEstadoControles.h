@@ -54,9 +54,11 @@ public:
     // Appends the entries of the controls inside `pai` to `config`.
     static void Monta(QWidget *pai, TForma forma, QString &config);
     // Puts the entries of `config` onto the controls inside `pai`. A
-    // control without an entry keeps its state (but see TForma); a value
-    // that is not an integer for a combo or spin box raises EConvertError
-    // at that control, the controls before it keeping their new values.
+    // control without an entry keeps its state (but see TForma), and so
+    // does a radio group whose entry names an item it does not have; a
+    // value that is not an integer for a radio group, combo or spin box
+    // raises EConvertError at that control, the controls before it keeping
+    // their new values.
     static void Aplica(QWidget *pai, TForma forma, const QString &config);
 
     // The value of the entry named `nome`, or a null text when there is

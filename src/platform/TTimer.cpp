@@ -1,8 +1,7 @@
 #include "TTimer.h"
 
+#include "TApplication.h"
 #include "TTimerRegistry.h"
-
-#include <exception>
 
 TTimer::TTimer(QObject *owner, const QString &name, int interval, bool enabled)
     : QObject(owner), m_enabled(enabled), m_interval(interval)
@@ -58,13 +57,9 @@ void TTimer::Tick()
 {
     if (!m_onTimer)
         return;
-    // An exception must not leave through the event loop, which would end
-    // the program; the timer goes on ticking, so a handler that fails once
-    // runs again at the next interval.
-    try {
-        const TNotifyEvent handler = m_onTimer; // the handler may replace itself
-        handler(this);
-    } catch (const std::exception &e) {
-        qWarning("Erro no temporizador %s: %s", qPrintable(objectName()), e.what());
-    }
+    // An error the handler lets escape is shown as every event's is, and
+    // the timer goes on ticking: a handler that fails once runs again at
+    // the next interval.
+    const TNotifyEvent handler = m_onTimer; // the handler may replace itself
+    GuardEvent([&] { handler(this); });
 }

@@ -10,7 +10,10 @@
 // thread every Interval milliseconds while the timer is Enabled (and has an
 // interval above 0 and a handler). Enabled is a property of its own, not
 // whether a tick is pending, so code that pauses timers can tell the ones
-// that were on.
+// that were on. An error the handler lets escape is shown as the
+// application shows every event's (TApplication::HandleException); while
+// that message is open the timer does not fire again (a Qt timer never
+// fires inside its own timeout).
 //
 // The owner (the form or data module the timer belongs to) is the QObject
 // parent, and the name is the component name: every timer registers itself

@@ -8,11 +8,14 @@
 #include "TListBox.h"
 #include "TRadioGroup.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
 
 #include <vector>
 
@@ -38,11 +41,14 @@ bool EhDataAware(const QObject *o)
     return QLatin1String(o->metaObject()->className()).startsWith(QLatin1String("TDB"));
 }
 
+bool EhInterno(const QObject *o)
+{
+    return o->objectName().startsWith(QLatin1String("qt_"));
+}
+
 void Percorre(QObject *pai, QList<QObject *> &lista)
 {
-    for (QObject *o : pai->children()) {
-        if (o->objectName().startsWith(QLatin1String("qt_")))
-            continue;
+    for (QObject *o : TTiposControle::Filhos(pai)) {
         if (!o->objectName().isEmpty())
             lista << o;
         if (TTiposControle::Tipo(o) == TTipoControle::Nenhum)
@@ -132,6 +138,28 @@ QList<QObject *> TTiposControle::Componentes(QObject *form)
     if (form)
         Percorre(form, lista);
     return lista;
+}
+
+QList<QObject *> TTiposControle::Filhos(QObject *pai)
+{
+    QList<QObject *> filhos;
+    if (!pai)
+        return filhos;
+    auto *abas = qobject_cast<QTabWidget *>(pai);
+    auto *rolagem = qobject_cast<QAbstractScrollArea *>(pai);
+    for (QObject *o : pai->children()) {
+        if (!EhInterno(o)) {
+            filhos << o;
+        } else if (abas && qobject_cast<QStackedWidget *>(o)) {
+            for (int i = 0; i < abas->count(); ++i)
+                filhos << abas->widget(i);
+        } else if (rolagem && o == rolagem->viewport()) {
+            for (QObject *c : o->children())
+                if (!EhInterno(c))
+                    filhos << c;
+        }
+    }
+    return filhos;
 }
 
 QString TTiposControle::HelpKeyword(const QObject *o)

@@ -61,10 +61,17 @@ public:
 
     // The screen's component list: the named objects under `form`, in
     // pre-order of its object tree (a parent before its children, children
-    // in the order they were made). The parts a control is made of belong
-    // to it, not to the screen: the walk enters no control of a known kind
-    // and skips Qt's own internal objects.
+    // in the order Filhos gives). The parts a control is made of belong to
+    // it, not to the screen: the walk enters no control of a known kind.
     static QList<QObject *> Componentes(QObject *form);
+
+    // The objects directly inside `pai` as the screen holds them, in the
+    // order they were made. Qt keeps a tab widget's pages and a scroll
+    // area's content under internal objects of its own (named "qt_..."):
+    // the pages, in tab order, and the content stand where those holders
+    // stand; every other internal object (a tab bar, a scroll bar, the line
+    // edit inside a spin box) is left out with everything under it.
+    static QList<QObject *> Filhos(QObject *pai);
 
     // The help keyword of a control: its "HelpKeyword" property, trimmed.
     static QString HelpKeyword(const QObject *o);

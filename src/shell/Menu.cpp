@@ -11,6 +11,7 @@
 #include "TControlesGeralRegistro.h"
 #include "TIntList.h"
 #include "TJanelaSelecaoRegistros.h"
+#include "TTimer.h"
 #include "TrevaskUtils.h"
 #include "UAplicacao.h"
 #include "Unit1.h"
@@ -38,7 +39,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QThread>
-#include <QTimer>
 
 TfrmMenu *frmMenu = nullptr;
 
@@ -149,13 +149,9 @@ TfrmMenu::TfrmMenu(const QStringList &argumentos, QWidget *parent)
     connect(m_mdi, &QWidget::customContextMenuRequested, this,
             [this] { popMenu->popup(QCursor::pos()); });
 
-    tmrIntervaloMsg = new QTimer(this);
-    tmrIntervaloMsg->setObjectName(QStringLiteral("tmrIntervaloMsg"));
-    tmrIntervaloMsg->setInterval(10000);
-    connect(tmrIntervaloMsg, &QTimer::timeout, this,
-            [this] { tmrIntervaloMsgTimer(tmrIntervaloMsg); });
-    tmrMonitorando = new QTimer(this);
-    tmrMonitorando->setObjectName(QStringLiteral("tmrMonitorando"));
+    tmrIntervaloMsg = new TTimer(this, QStringLiteral("tmrIntervaloMsg"), 10000, false);
+    tmrIntervaloMsg->SetOnTimer([this](QObject *Sender) { tmrIntervaloMsgTimer(Sender); });
+    tmrMonitorando = new TTimer(this, QStringLiteral("tmrMonitorando"), 1000, false);
 
     RegistraControlesTela();
     FormCreate();

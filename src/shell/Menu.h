@@ -15,9 +15,9 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QStatusBar;
-class QTimer;
 
 class TIntList;
+class TTimer;
 class TfrmLogin;
 
 // The program's main window: the frame of its child windows. Creating it
@@ -134,8 +134,10 @@ public:
     QStatusBar *barAmbiente;
     QLabel *painel[4];
     QMenu *popMenu;
-    QTimer *tmrIntervaloMsg;
-    QTimer *tmrMonitorando;
+    // Components of the window, so that a server dialog pauses them as
+    // every timer of the application's forms.
+    TTimer *tmrIntervaloMsg;
+    TTimer *tmrMonitorando;
 
     std::unique_ptr<TIntList> lstMenus;
     std::unique_ptr<TIntList> lstPossuiTodosFilhos;

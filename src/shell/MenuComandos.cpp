@@ -15,6 +15,7 @@
 #include "TIntList.h"
 #include "TParams.h"
 #include "TSQLMonitor.h"
+#include "TTimer.h"
 #include "TrevaskUtils.h"
 #include "UAplicacao.h"
 #include "Unit1.h"
@@ -38,7 +39,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTextEdit>
-#include <QTimer>
 
 namespace
 {
@@ -427,12 +427,9 @@ void TfrmMenu::IniciaVerificacaoMensagens()
     int intervalo = 0;
     if (usuarios->Locate(QStringLiteral("USUARIO"), Aplicacao->Usuario()))
         intervalo = Inteiro(usuarios, "INTERVALO_MSG");
-    tmrIntervaloMsg->setInterval(intervalo * 60000);
+    tmrIntervaloMsg->SetInterval(intervalo * 60000);
     // An interval of 0 gives no further ticks.
-    if (intervalo > 0)
-        tmrIntervaloMsg->start();
-    else
-        tmrIntervaloMsg->stop();
+    tmrIntervaloMsg->SetEnabled(intervalo > 0);
     tmrIntervaloMsgTimer(tmrIntervaloMsg);
 }
 
@@ -448,14 +445,14 @@ void TfrmMenu::tmrIntervaloMsgTimer(QObject *)
             QStringLiteral("select APROVADO from GER_APROVACAO  where USUARIO_APROV = ") + usuario +
             QStringLiteral("   and APROVADO is null ")) &&
         ProcessoLoginAutomatico.isEmpty()) {
-        const bool ativo = tmrIntervaloMsg->isActive();
-        tmrIntervaloMsg->stop();
+        const bool ativo = tmrIntervaloMsg->Enabled();
+        tmrIntervaloMsg->SetEnabled(false);
         MensagemDlg(
             QStringLiteral("Existem solicitações de autorização a serem avaliadas no Vorn DMS."),
             mtInformation, TMsgDlgButtons(mbOK), 0);
         activateWindow();
         if (ativo)
-            tmrIntervaloMsg->start();
+            tmrIntervaloMsg->SetEnabled(true);
     }
 }
 
@@ -570,12 +567,12 @@ void TfrmMenu::MonitordeSQLmonitortxt1Click()
     if (MonitordeSQLmonitortxt1->isChecked()) {
         monitor->SetSQLConnection(dmConexao->SQLConnection);
         monitor->SetActive(true);
-        tmrMonitorando->start();
+        tmrMonitorando->SetEnabled(true);
         painel[0]->setText(QStringLiteral("Monitor"));
     } else {
         monitor->SetActive(false);
         monitor->SetSQLConnection(nullptr);
-        tmrMonitorando->stop();
+        tmrMonitorando->SetEnabled(false);
         painel[0]->setText(DateToStr(Aplicacao->DataProcessamento().date()));
     }
     monitor->TraceList().Clear();

@@ -1,6 +1,7 @@
 #include "DataSetParaJSON.h"
 
 #include "EErroJSON.h"
+#include "TClientDataSet.h"
 #include "TDataSet.h"
 #include "TField.h"
 
@@ -258,40 +259,60 @@ void AtribuiCampoDoJSON(TField *xCampo, const QJsonValue &valor)
 
 bool DesserializaClientDataSet(TDataSet *xDataSet, const QJsonValue &json)
 {
-    if (xDataSet->State() == dsEdit || xDataSet->State() == dsInsert)
-        xDataSet->Delete();
-    xDataSet->SetFiltered(false);
-    xDataSet->EmptyDataSet();
+    // A closed dataset takes no rows: this raises the platform's error.
+    if (!xDataSet->Active())
+        xDataSet->EmptyDataSet();
 
-    if (json.isNull() || json.isUndefined())
-        return true;
-    const QString texto = TextoDoValor(json).trimmed();
+    // Everything is read before the dataset is touched: a text that is no
+    // array of objects, or a member that does not fit its field, leaves the
+    // dataset as it was (its rows, its filter, its edit), never emptied with
+    // a half-built row in insert state that a later Post would write.
+    QJsonArray linhas;
+    const QString texto =
+        json.isNull() || json.isUndefined() ? QString() : TextoDoValor(json).trimmed();
     QString semBrancos = texto;
     semBrancos.remove(QRegularExpression(QStringLiteral("\\s")));
-    if (texto.isEmpty() || semBrancos == QLatin1String("[{}]"))
-        return true;
+    if (!texto.isEmpty() && semBrancos != QLatin1String("[{}]")) {
+        const QJsonDocument doc = QJsonDocument::fromJson(texto.toUtf8());
+        if (!doc.isArray())
+            throw EErroJSON(QStringLiteral("O texto não é um array JSON: %1").arg(texto.left(80)));
+        linhas = doc.array();
+        for (const QJsonValue &elemento : std::as_const(linhas))
+            if (!elemento.isObject())
+                throw EErroJSON(QStringLiteral("Elemento do array JSON não é um objeto"));
+    }
 
-    const QJsonDocument doc = QJsonDocument::fromJson(texto.toUtf8());
-    if (!doc.isArray())
-        throw EErroJSON(QStringLiteral("O texto não é um array JSON: %1").arg(texto.left(80)));
-    const QJsonArray linhas = doc.array();
-    for (const QJsonValue &elemento : linhas) {
-        if (!elemento.isObject())
-            throw EErroJSON(QStringLiteral("Elemento do array JSON não é um objeto"));
+    // The rows are built in a scratch dataset of the same columns (a delta
+    // carries them with the pending rows only) and swapped in whole.
+    TClientDataSet copia;
+    TDataPacket colunas;
+    colunas.Fields = xDataSet->Delta().Fields;
+    copia.SetData(std::move(colunas));
+    copia.SetLogChanges(xDataSet->LogChanges());
+    copia.SetReadOnly(xDataSet->ReadOnly());
+    for (const QJsonValue &elemento : std::as_const(linhas)) {
         const QJsonObject linha = elemento.toObject();
-        xDataSet->Append();
+        copia.Append();
         int gravados = 0;
         for (auto it = linha.constBegin(); it != linha.constEnd(); ++it) {
-            TField *campo = xDataSet->FindField(it.key());
+            TField *campo = copia.FindField(it.key());
             if (!campo || it.value().isNull())
                 continue;
             AtribuiCampoDoJSON(campo, it.value());
             ++gravados;
         }
         if (gravados > 0)
-            xDataSet->Post();
+            copia.Post();
         else
-            xDataSet->Delete();
+            copia.Delete();
     }
+
+    if (xDataSet->State() == dsEdit || xDataSet->State() == dsInsert)
+        xDataSet->Delete();
+    xDataSet->SetFiltered(false);
+    if (linhas.isEmpty())
+        xDataSet->EmptyDataSet();
+    else
+        xDataSet->SetData(copia.TakeData());
     return true;
 }

@@ -41,7 +41,9 @@ QString DataHoraParaJSON(const QDateTime &dataHora);
 // JSON text holding one): members name fields, members without a field and
 // null members are skipped, a row that stored nothing is not added. "[{}]"
 // and blank text leave the dataset empty. Raises EErroJSON when the text is
-// not an array of objects. The dataset must be open.
+// not an array of objects, and the field's error when a member does not fit
+// it; the dataset is then left as it was. The dataset must be open; its
+// rows are replaced whole (it is closed and opened again on them).
 bool DesserializaClientDataSet(TDataSet *xDataSet, const QJsonValue &json);
 
 // Sets a field from a JSON member: date and time fields from ISO 8601 text

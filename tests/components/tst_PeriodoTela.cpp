@@ -20,9 +20,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 namespace
 {
@@ -163,6 +167,101 @@ struct TTela {
                 {"cdsItens", itens.join(u',')}};
     }
 };
+
+// A screen whose controls Qt keeps under its own internal objects: a tab
+// widget whose second page, not in front, holds a check box and a grid, and
+// a scroll area whose content holds an edit and a radio group.
+struct TTelaAbas {
+    QWidget form;
+    QTabWidget *pgc;
+    QLineEdit *edtGeral;
+    QCheckBox *chkItens;
+    TDBGridTrevask *grade;
+    QLineEdit *edtRolado;
+    TRadioGroup *rdgRolado;
+    TClientDataSet *cdsItens;
+    TDataSource *dsItens;
+
+    template <class W> static W *Cria(QWidget *pai, const char *nome)
+    {
+        auto *w = new W(pai);
+        w->setObjectName(QLatin1String(nome));
+        return w;
+    }
+
+    TTelaAbas()
+    {
+        form.setObjectName(QStringLiteral("frmAbas"));
+        cdsItens = new TClientDataSet(&form);
+        cdsItens->setObjectName(QStringLiteral("cdsItens"));
+        cdsItens->FieldDefs().Add(QStringLiteral("ITEM"), ftInteger);
+        cdsItens->FieldDefs().Add(QStringLiteral("DESCRICAO"), ftString, 30);
+        cdsItens->CreateDataSet();
+        dsItens = new TDataSource(&form);
+        dsItens->setObjectName(QStringLiteral("dsItens"));
+        dsItens->SetDataSet(cdsItens);
+
+        pgc = Cria<QTabWidget>(&form, "pgc");
+        auto *tabGeral = new QWidget;
+        tabGeral->setObjectName(QStringLiteral("tabGeral"));
+        pgc->addTab(tabGeral, QStringLiteral("Geral"));
+        edtGeral = Cria<QLineEdit>(tabGeral, "edtGeral");
+        auto *tabItens = new QWidget;
+        tabItens->setObjectName(QStringLiteral("tabItens"));
+        pgc->addTab(tabItens, QStringLiteral("Itens"));
+        chkItens = Cria<QCheckBox>(tabItens, "chkItens");
+        grade = Cria<TDBGridTrevask>(tabItens, "grade");
+        grade->SetDataSource(dsItens);
+        pgc->setCurrentIndex(0);
+
+        auto *scr = Cria<QScrollArea>(&form, "scr");
+        auto *pnl = new QWidget;
+        pnl->setObjectName(QStringLiteral("pnlRolado"));
+        edtRolado = Cria<QLineEdit>(pnl, "edtRolado");
+        rdgRolado = Cria<TRadioGroup>(pnl, "rdgRolado");
+        rdgRolado->SetItems({QStringLiteral("Sim"), QStringLiteral("Não")});
+        scr->setWidget(pnl);
+    }
+
+    void Preenche()
+    {
+        edtGeral->setText(QStringLiteral("geral"));
+        chkItens->setChecked(true);
+        edtRolado->setText(QStringLiteral("rolado"));
+        rdgRolado->SetItemIndex(1);
+        for (int i : {7, 8}) {
+            cdsItens->Append();
+            cdsItens->FieldByName(QStringLiteral("ITEM"))->SetAsInteger(i);
+            cdsItens->FieldByName(QStringLiteral("DESCRICAO"))
+                ->SetAsString(QStringLiteral("item %1").arg(i));
+            cdsItens->Post();
+        }
+    }
+
+    QMap<QString, QString> Valores() const
+    {
+        QStringList itens;
+        for (cdsItens->First(); !cdsItens->Eof(); cdsItens->Next())
+            itens << cdsItens->FieldByName(QStringLiteral("ITEM"))->AsString() + u':' +
+                         cdsItens->FieldByName(QStringLiteral("DESCRICAO"))->AsString();
+        return {{"edtGeral", edtGeral->text()},
+                {"chkItens", chkItens->isChecked() ? "sim" : "não"},
+                {"edtRolado", edtRolado->text()},
+                {"rdgRolado", QString::number(rdgRolado->ItemIndex())},
+                {"cdsItens", itens.join(u',')}};
+    }
+};
+
+// The rows of a dataset and its state, as a restore leaves them.
+QString LinhasDoDataSet(TDataSet *ds)
+{
+    QStringList linhas;
+    if (ds->State() != dsBrowse)
+        return QStringLiteral("<estado %1>").arg(int(ds->State()));
+    for (ds->First(); !ds->Eof(); ds->Next())
+        linhas << ds->Fields(0)->AsString() + u':' + ds->Fields(1)->AsString();
+    return linhas.join(u',');
+}
 
 const QString kTabelas[] = {
     QStringLiteral("GER_PERIODO_MOV_LOG"), QStringLiteral("GER_PERIODO_MOV_CONFTELA"),
@@ -328,6 +427,116 @@ private slots:
         tela.clb->SetChecked(1, true);
         dmGeral->CarregaConfTelaPeriodoExt(1, 1, 7, kIni, kFim, &tela.form);
         QCOMPARE(tela.Valores().value(controle), valor);
+    }
+
+    // Controls on a tab page that is not in front and in a scroll area are
+    // the screen's: saved, logged and restored by every road, and so is the
+    // grid on the hidden page.
+    void controlsOnTabPagesAndInScrollAreas()
+    {
+        TTelaAbas antes;
+        antes.Preenche();
+        Salva(QStringLiteral("G"), &antes.form);
+        QCOMPARE(t->Valor(QStringLiteral(
+                              "select CONFIGURACAO from GER_PERIODO_MOV_CONFTELA where TIPO = 'T'"))
+                     .toString(),
+                 QStringLiteral("edtGeral||geral;;chkItens||True;;edtRolado||rolado;;"
+                                "rdgRolado||1;;"));
+        QCOMPARE(
+            Linhas(QStringLiteral("select TIPO, CAMPO from GER_PERIODO_MOV_CONFTELA order by ID")),
+            (QStringList{"C|cdsItens", "T|"}));
+
+        antes.chkItens->setChecked(false);
+        antes.rdgRolado->SetItemIndex(0);
+        Salva(QStringLiteral("G"), &antes.form);
+        QCOMPARE(Linhas(QStringLiteral("select CAMPO, VALOR_ANTERIOR, VALOR_ATUAL from "
+                                       "GER_PERIODO_MOV_LOG order by ID")),
+                 (QStringList{"chkItens|Marcado|Desmarcado", "rdgRolado|Não|Sim"}));
+        const QMap<QString, QString> esperado = antes.Valores();
+
+        TTelaAbas periodo;
+        QCOMPARE(dmGeral->CarregaConfTelaPeriodo(1, 1, 7, kIni, kFim, &periodo.form),
+                 QStringLiteral("rdgRolado"));
+        QCOMPARE(periodo.Valores(), esperado);
+
+        TTelaAbas ext;
+        dmGeral->CarregaConfTelaPeriodoExt(1, 1, 7, kIni, kFim, &ext.form);
+        QCOMPARE(ext.Valores(), esperado);
+
+        const QString arquivo = pasta->filePath(QStringLiteral("abas.cfg"));
+        dmGeral->GravaConfig(arquivo, 1, 1, 7, kIni, kFim, &antes.form, false, false);
+        TTelaAbas doArquivo;
+        dmGeral->CarregaConfig(arquivo, &doArquivo.form, false);
+        QCOMPARE(doArquivo.Valores(), esperado);
+    }
+
+    // A grid over a closed dataset has no rows to keep: the save goes on
+    // without a row of its data.
+    void aGridOverAClosedDatasetKeepsNoRows()
+    {
+        TTelaAbas tela;
+        tela.Preenche();
+        tela.cdsItens->Close();
+        QCOMPARE(ErroDe([&] { Salva(QStringLiteral("G"), &tela.form); }), QString());
+        QCOMPARE(
+            Linhas(QStringLiteral("select TIPO, CAMPO from GER_PERIODO_MOV_CONFTELA order by ID")),
+            QStringList{"T|"});
+    }
+
+    // A saved radio index the group no longer has is skipped, as a combo
+    // box's is: the controls after it are restored all the same.
+    void aRadioIndexTheGroupLacksIsSkipped()
+    {
+        TTela tela;
+        tela.Preenche();
+        Salva(QStringLiteral("G"), &tela.form);
+        auto db = t->Banco();
+        db->Execute(QStringLiteral("update GER_PERIODO_MOV_CONFTELA set CONFIGURACAO = "
+                                   "'radio||5;;combo||9;;lke||2;;' where TIPO = 'T'"));
+        QString ultimo;
+        QCOMPARE(ErroDe([&] {
+                     ultimo = dmGeral->CarregaConfTelaPeriodo(1, 1, 7, kIni, kFim, &tela.form);
+                 }),
+                 QString());
+        QCOMPARE(ultimo, QStringLiteral("lke"));
+        QCOMPARE(tela.radio->ItemIndex(), 1);
+        QCOMPARE(tela.combo->currentIndex(), 1);
+        QCOMPARE(tela.lke->LookupValue(), QStringLiteral("2"));
+    }
+
+    // Saved rows that do not fit their dataset leave it as it was, whole and
+    // browsing, by every road of the restore: never emptied with a
+    // half-built row that a later Post would write.
+    void rowsThatDoNotFitLeaveTheDatasetAsItWas()
+    {
+        TTelaAbas antes;
+        antes.Preenche();
+        Salva(QStringLiteral("G"), &antes.form);
+        const QString arquivo = pasta->filePath(QStringLiteral("ruim.cfg"));
+        auto db = t->Banco();
+        db->Execute(QStringLiteral(
+            "update GER_PERIODO_MOV_CONFTELA set CONFIGURACAO = '[{\"item\":9,\"descricao\":"
+            "\"nove\"},{\"item\":\"dez\",\"descricao\":\"x\"}]' where TIPO = 'C'"));
+        dmGeral->GravaConfig(arquivo, 1, 1, 7, kIni, kFim, &antes.form, false, false);
+        QVERIFY(QFile::exists(arquivo));
+
+        const QList<std::function<void(QWidget *)>> caminhos{
+            [](QWidget *f) { dmGeral->CarregaConfTelaPeriodo(1, 1, 7, kIni, kFim, f); },
+            [](QWidget *f) { dmGeral->CarregaConfTelaPeriodoExt(1, 1, 7, kIni, kFim, f); },
+            [&](QWidget *f) { dmGeral->CarregaConfig(arquivo, f, false); },
+        };
+        for (const auto &carrega : caminhos) {
+            TTelaAbas tela;
+            tela.Preenche();
+            tela.cdsItens->MergeChangeLog();
+            tela.edtGeral->clear();
+            carrega(&tela.form);
+            QCOMPARE(LinhasDoDataSet(tela.cdsItens), QStringLiteral("7:item 7,8:item 8"));
+            QCOMPARE(tela.cdsItens->ChangeCount(), 0);
+            QVERIFY(!tela.cdsItens->ControlsDisabled());
+            // The controls were restored all the same.
+            QCOMPARE(tela.edtGeral->text(), QStringLiteral("geral"));
+        }
     }
 
     void statusOnlySaveOfAMissingPeriodWritesNothing()

@@ -322,6 +322,39 @@ private slots:
         QCOMPARE(TimersSuspensos(), nullptr);
     }
 
+    // A server dialog that comes while another pause lasts (a payment
+    // waiting for its window, another dialog) keeps that pause's list: its
+    // end switches nothing on, and the outer end switches everything on,
+    // also a timer switched on in between.
+    void aPauseInsideAPauseKeepsTheOuterList()
+    {
+        auto modulo = std::make_unique<QObject>();
+        modulo->setObjectName(QStringLiteral("dmAninhado"));
+        TTimer ligado(modulo.get(), QStringLiteral("tmrLigado"), 60000, true);
+        TTimer entre(modulo.get(), QStringLiteral("tmrEntre"), 60000, false);
+
+        SuspendeTimers();
+        QVERIFY(!ligado.Enabled());
+        // A report switched this one on meanwhile.
+        entre.SetEnabled(true);
+        bool ligadosNaInterna = true;
+        TMessageDialogService::ScopedResponder r([&](const TMessageDialog &) -> int {
+            ligadosNaInterna = ligado.Enabled() || entre.Enabled();
+            return mrOk;
+        });
+        MostraDialogoServidor(QJsonValue(QStringLiteral("mtInformation#$#x")));
+        QVERIFY(!ligadosNaInterna);
+        // The outer pause still holds them.
+        QVERIFY(!ligado.Enabled());
+        QVERIFY(!entre.Enabled());
+        QVERIFY(TimersSuspensos());
+        QVERIFY(TimersSuspensos()->Items().contains(QStringLiteral("dmAninhado#$#tmrLigado")));
+        ReativaTimers();
+        QVERIFY(ligado.Enabled());
+        QVERIFY(entre.Enabled());
+        QCOMPARE(TimersSuspensos(), nullptr);
+    }
+
     void timersResumedWhenTheDialogFails()
     {
         auto modulo = std::make_unique<QObject>();

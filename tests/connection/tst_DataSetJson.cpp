@@ -398,6 +398,42 @@ private slots:
         QVERIFY(ds->IsEmpty());
     }
 
+    // Whatever does not read (a text that is no array of objects, a member
+    // that does not fit its field in a later row) leaves the dataset as it
+    // was: its rows, its filter, the row being edited; no half-built row
+    // waits in insert state for a Post.
+    void oQueNaoSeLeDeixaODataSetComoEstava_data()
+    {
+        QTest::addColumn<QJsonValue>("json");
+        QTest::newRow("member that does not fit")
+            << Json(R"([{"codigo":7,"nome":"Davi"},{"codigo":"oito","nome":"Eva"}])");
+        QTest::newRow("not an array") << QJsonValue(R"({"codigo":7})");
+        QTest::newRow("element not an object") << Json(R"([{"codigo":7},5])");
+    }
+    void oQueNaoSeLeDeixaODataSetComoEstava()
+    {
+        QFETCH(QJsonValue, json);
+        auto ds = TresLinhas();
+        ds->SetFilter(QStringLiteral("CODIGO > 1"));
+        ds->SetFiltered(true);
+        ds->First();
+        ds->Edit();
+        ds->FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("mudou"));
+        bool falhou = false;
+        try {
+            DesserializaClientDataSet(ds.get(), json);
+        } catch (const std::exception &) {
+            falhou = true;
+        }
+        QVERIFY(falhou);
+        QCOMPARE(ds->State(), dsEdit);
+        QVERIFY(ds->Filtered());
+        ds->Cancel();
+        ds->SetFiltered(false);
+        QCOMPARE(ds->ChangeCount(), 0);
+        QCOMPARE(DataSetParaJSONArray(ds.get()), QJsonValue(QJsonArray{kAna, kBruno, kCarla}));
+    }
+
     void naoEArray()
     {
         auto ds = TresLinhas();

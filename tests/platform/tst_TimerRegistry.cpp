@@ -1,9 +1,16 @@
+#include "Exception.h"
+#include "TApplication.h"
+#include "TMessageDialog.h"
+#include "TMessageDialogService.h"
 #include "TTimer.h"
 #include "TTimerRegistry.h"
 #include "TestRegistry.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -40,17 +47,40 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ticks > antes, 5000);
     }
 
-    void anExceptionInTheHandlerDoesNotStopTheTimer()
+    // An error the handler lets escape is shown as every event's is; the
+    // timer goes on, but no tick runs the handler again while the message
+    // is still open.
+    void anErrorOfTheHandlerIsShownAndTheTimerGoesOn()
     {
+        TApplication::Instance()->SetTitle(QStringLiteral("Vorn DMS Ombril"));
+        const auto titulo = qScopeGuard([] { TApplication::Instance()->SetTitle(QString()); });
         QObject dono;
         TTimer t(&dono, QStringLiteral("tmrFalha"), 5, true);
         int ticks = 0;
+        QList<TMessageDialog> mensagens;
+        QList<int> ticksDuranteMensagem;
+        TMessageDialogService::ScopedResponder r([&](const TMessageDialog &d) {
+            mensagens << d;
+            const int antes = ticks;
+            // The user reads it while many intervals pass.
+            QEventLoop laco;
+            QTimer::singleShot(60, &laco, &QEventLoop::quit);
+            laco.exec();
+            ticksDuranteMensagem << ticks - antes;
+            return mrOk;
+        });
         t.SetOnTimer([&](QObject *) {
             ++ticks;
-            throw std::runtime_error("falha no tratador");
+            throw Exception(QStringLiteral("Falha no tratador"));
         });
         QTRY_VERIFY_WITH_TIMEOUT(ticks >= 2, 5000);
-        QVERIFY(t.Enabled());
+        t.SetEnabled(false);
+        QVERIFY(mensagens.size() >= 1);
+        QCOMPARE(mensagens.first().Kind, mtError);
+        QCOMPARE(mensagens.first().Text, QStringLiteral("Falha no tratador."));
+        QCOMPARE(mensagens.first().Caption, QStringLiteral("Vorn DMS Ombril"));
+        for (int n : std::as_const(ticksDuranteMensagem))
+            QCOMPARE(n, 0);
     }
 
     void registryFollowsLifetimeAndOrder()

@@ -15,7 +15,10 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <functional>
@@ -125,6 +128,45 @@ private slots:
         for (QObject *o : TTiposControle::Componentes(&form))
             nomes << o->objectName();
         QCOMPARE(nomes, (QStringList{"grupo", "edt1", "composto", "spin", "radio", "fonte"}));
+    }
+
+    // Qt holds a tab widget's pages and a scroll area's content under
+    // internal objects of its own; they are the screen's all the same, a
+    // page that is not in front included. The tab bar and the scroll bars
+    // are not.
+    void tabPagesAndScrolledContentAreComponents()
+    {
+        QWidget form;
+        auto *abas = new QTabWidget(&form);
+        abas->setObjectName(QStringLiteral("pgcFiltros"));
+        for (const char *nome : {"tabUm", "tabDois"}) {
+            auto *pagina = new QWidget;
+            pagina->setObjectName(QLatin1String(nome));
+            abas->addTab(pagina, QLatin1String(nome));
+            auto *edit = new QLineEdit(pagina);
+            edit->setObjectName(QLatin1String(nome) + QStringLiteral("Edit"));
+        }
+        abas->setCurrentIndex(0);
+        auto *rolagem = new QScrollArea(&form);
+        rolagem->setObjectName(QStringLiteral("scrFiltros"));
+        auto *conteudo = new QWidget;
+        conteudo->setObjectName(QStringLiteral("pnlRolado"));
+        auto *spin = new QSpinBox(conteudo);
+        spin->setObjectName(QStringLiteral("spnRolado"));
+        rolagem->setWidget(conteudo);
+        auto *depois = new QLineEdit(&form);
+        depois->setObjectName(QStringLiteral("edtDepois"));
+        QStringList nomes;
+        for (QObject *o : TTiposControle::Componentes(&form))
+            nomes << o->objectName();
+        QCOMPARE(nomes, (QStringList{"pgcFiltros", "tabUm", "tabUmEdit", "tabDois", "tabDoisEdit",
+                                     "scrFiltros", "pnlRolado", "spnRolado", "edtDepois"}));
+        // The walk of one container gives the pages in their tab order.
+        abas->tabBar()->moveTab(1, 0);
+        QStringList paginas;
+        for (QObject *o : TTiposControle::Filhos(abas))
+            paginas << o->objectName();
+        QCOMPARE(paginas, (QStringList{"tabDois", "tabUm"}));
     }
 
     void helpKeyword()

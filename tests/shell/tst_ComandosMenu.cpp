@@ -14,6 +14,7 @@
 #include "TDataSnapConnection.h"
 #include "TDataSource.h"
 #include "TSQLMonitor.h"
+#include "TTimer.h"
 #include "TestRegistry.h"
 #include "Unit1.h"
 #include "cxCurrencyCalcEdit.h"
@@ -139,7 +140,7 @@ private slots:
         QVERIFY(t->menu->Form1());
         QCOMPARE(t->menu->painel[1]->text(), QStringLiteral("Usuário: CAIO"));
         // The new user polls at his own interval: none.
-        QVERIFY(!t->menu->tmrIntervaloMsg->isActive());
+        QVERIFY(!t->menu->tmrIntervaloMsg->Enabled());
         QCOMPARE(Log(12000), UmaVez());
     }
 
@@ -436,12 +437,12 @@ private slots:
         QVERIFY(monitor->isChecked());
         QVERIFY(m->Active());
         QCOMPARE(m->SQLConnection(), dmConexao->SQLConnection);
-        QVERIFY(t->menu->tmrMonitorando->isActive());
+        QVERIFY(t->menu->tmrMonitorando->Enabled());
         QCOMPARE(t->menu->painel[0]->text(), QStringLiteral("Monitor"));
         monitor->trigger();
         QVERIFY(!m->Active());
         QVERIFY(!m->SQLConnection());
-        QVERIFY(!t->menu->tmrMonitorando->isActive());
+        QVERIFY(!t->menu->tmrMonitorando->Enabled());
         QCOMPARE(t->menu->painel[0]->text(), DateToStr(QDate::currentDate()));
 
         // The invoice screen: the one open comes forward, else a new one.

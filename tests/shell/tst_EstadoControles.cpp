@@ -419,6 +419,34 @@ private slots:
         QCOMPARE(lst->count(), 0);
     }
 
+    // A radio index the group does not have is skipped, in both forms of
+    // the text: the group keeps its item and the controls after it are
+    // read all the same.
+    void aRadioIndexTheGroupLacksIsSkipped_data()
+    {
+        QTest::addColumn<int>("forma");
+        QTest::addColumn<QString>("indice");
+        QTest::newRow("screen, past the last") << int(F::Tela) << "3";
+        QTest::newRow("report, past the last") << int(F::Agenda) << "7";
+        QTest::newRow("screen, below none") << int(F::Tela) << "-2";
+    }
+    void aRadioIndexTheGroupLacksIsSkipped()
+    {
+        QFETCH(int, forma);
+        QFETCH(QString, indice);
+        QWidget form;
+        auto *pnl = Novo<QWidget>(&form, "pnl");
+        auto *rdg = Novo<TRadioGroup>(pnl, "rdg");
+        rdg->SetItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        rdg->SetItemIndex(1);
+        auto *edt = Novo<QLineEdit>(pnl, "edt");
+        TEstadoControles::Aplica(pnl, F(forma), QStringLiteral("rdg||%1;;edt||novo;;").arg(indice));
+        QCOMPARE(rdg->ItemIndex(), 1);
+        QCOMPARE(edt->text(), QStringLiteral("novo"));
+        TEstadoControles::Aplica(pnl, F(forma), QStringLiteral("rdg||2;;"));
+        QCOMPARE(rdg->ItemIndex(), 2);
+    }
+
     void unreadableValues_data()
     {
         QTest::addColumn<int>("forma");

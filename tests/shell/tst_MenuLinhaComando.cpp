@@ -2,6 +2,7 @@
 #include "DatePicker.h"
 #include "MenuTeste.h"
 #include "Sobre.h"
+#include "TTimer.h"
 #include "TestRegistry.h"
 
 #include <QLineEdit>
@@ -154,9 +155,9 @@ private slots:
         QFETCH(int, intervalo);
         TMenuTeste t;
         QVERIFY(t.Inicia(QString(), {QStringLiteral("/usu=") + usuario, ArgSenha()}));
-        QCOMPARE(t.menu->tmrIntervaloMsg->isActive(), intervalo > 0);
+        QCOMPARE(t.menu->tmrIntervaloMsg->Enabled(), intervalo > 0);
         if (intervalo > 0)
-            QCOMPARE(t.menu->tmrIntervaloMsg->interval(), intervalo);
+            QCOMPARE(t.menu->tmrIntervaloMsg->Interval(), intervalo);
     }
 
     void newMailOpensTheMailWindowOnce()
@@ -205,12 +206,12 @@ private slots:
         // While the message is open the poll pauses; it runs on after.
         bool pausado = false;
         t.resposta = [&](const TMessageDialog &) {
-            pausado = !t.menu->tmrIntervaloMsg->isActive();
+            pausado = !t.menu->tmrIntervaloMsg->Enabled();
             return mrOk;
         };
         t.menu->tmrIntervaloMsgTimer(t.menu->tmrIntervaloMsg);
         QVERIFY(pausado);
-        QVERIFY(t.menu->tmrIntervaloMsg->isActive());
+        QVERIFY(t.menu->tmrIntervaloMsg->Enabled());
         QCOMPARE(t.Textos(), aviso + aviso);
         // Once decided, nothing more.
         t.Executa(QStringLiteral("UPDATE GER_APROVACAO SET APROVADO = 'N'"));
