@@ -231,10 +231,11 @@ private slots:
         // Eva (11) has no name: the reply tests her name.
         QTest::newRow("reply, sender without a name") << "Sem nome" << false << "EVA"
                                                       << "Oi\n\nSexta, 06/03/2026 12:00:00";
-        // User 99 is no longer a user: forwarding from the inbox tests the
-        // sender's login, which is empty as well.
-        QTest::newRow("forward, sender no longer a user") << "Sem remetente" << true << ""
-                                                          << "Ola\n\nSexta, 06/03/2026 12:30:00";
+        // Fred (12) became a user after the user list was read: forwarding
+        // from the inbox tests the sender's login, which is not known yet.
+        QTest::newRow("forward, sender's login not known yet")
+            << "Do Fred" << true << ""
+            << "Ola\nFred Alves\nSexta, 06/03/2026 12:30:00";
     }
 
     void anEmptySenderNameStillSignsTheOriginal()
@@ -248,8 +249,13 @@ private slots:
             "INSERT INTO GER_USUARIO (USUARIO, LOGIN, NOME, ATIVO) VALUES (11, 'EVA', NULL, 'S');"
             "INSERT INTO GER_MENSAGEM (DTA_MENSAGEM, USUARIO_ORIGEM, USUARIO_DESTINO, ASSUNTO, "
             "MENSAGEM, SITUACAO) VALUES (julianday('2026-03-06 12:00:00'), 11, 7, 'Sem nome', "
-            "'Oi', 'L'), (julianday('2026-03-06 12:30:00'), 99, 7, 'Sem remetente', 'Ola', "
-            "'L');")));
+            "'Oi', 'L');")));
+        QVERIFY(t->servidor->Seed(QStringLiteral(
+            "INSERT INTO GER_USUARIO (USUARIO, LOGIN, NOME, ATIVO) VALUES (12, 'FRED', 'Fred "
+            "Alves', 'S');"
+            "INSERT INTO GER_MENSAGEM (DTA_MENSAGEM, USUARIO_ORIGEM, USUARIO_DESTINO, ASSUNTO, "
+            "MENSAGEM, SITUACAO) VALUES (julianday('2026-03-06 12:30:00'), 12, 7, 'Do Fred', "
+            "'Ola', 'L');")));
         Abre();
         janela->mmoMensagem->setFocus();
         QVERIFY(Rec()->Locate(QStringLiteral("ASSUNTO"), assunto));
