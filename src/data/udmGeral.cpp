@@ -146,13 +146,14 @@ TdmGeral::TdmGeral(QObject *AOwner) : QObject(AOwner)
     dxSkinController1 = new TSkinController(TSkinController::UserSkinName, this);
     dxSkinController1->setObjectName(QStringLiteral("dxSkinController1"));
 
-    // The unit variable holds the module from the start of its creation,
-    // as the creating code expects.
+    DataModuleCreate(this);
+    // The unit variable and the general services name the module only once
+    // it stands: a binding that raised (the connection lost, the server
+    // failing the module's creation) leaves nothing pointing at it.
     if (!dmGeral)
         dmGeral = this;
     if (dmGeral == this)
         OfereceServicosGerais();
-    DataModuleCreate(this);
 }
 
 TdmGeral::~TdmGeral()

@@ -1,6 +1,7 @@
 #include "udmGeralBD.h"
 
 #include "AuditoriaCadastro.h"
+#include "EDatabaseError.h"
 #include "SQLDataSetVorn.h"
 #include "TClientDataSet.h"
 #include "TDSProviderConnection.h"
@@ -126,9 +127,11 @@ TdmGeralBD::TdmGeralBD(QObject *AOwner) : QObject(AOwner)
     LigaEventosSelPeca();
     LigaEventosRegistros();
 
+    DataModuleCreate(this);
+    // Only once the module stands: a binding that raised leaves the unit
+    // variable as it was.
     if (!dmGeralBD)
         dmGeralBD = this;
-    DataModuleCreate(this);
 }
 
 TdmGeralBD::~TdmGeralBD()
@@ -283,8 +286,53 @@ const QStringList kChaveMensagem{QStringLiteral("DTA_MENSAGEM"), QStringLiteral(
 
 void TdmGeralBD::cdsMensagemRecBeforePost(TDataSet *DataSet)
 {
-    // Audited here; the screen applies the change itself.
+    // Audited here, into the transaction AplicaMensagens holds around the
+    // posts and their apply.
     AuditaGravacao(DataSet, QStringLiteral("GER_MENSAGEM"), kChaveMensagem);
+}
+
+int TdmGeralBD::AplicaMensagens(TClientDataSet *cds, const std::function<void()> &posta)
+{
+    const bool propria = !dmConexao->EmTransacao();
+    if (propria && !dmConexao->IniciaTransacao())
+        throw EDatabaseError(dmConexao->GetMensagemErro());
+    bool aberta = propria;
+    const auto desfaz = [&] {
+        if (!aberta)
+            return;
+        aberta = false;
+        if (dmConexao->EmTransacao())
+            dmConexao->RollbackTransacao();
+    };
+    // A refused row ends the transaction before its handler runs: no user
+    // waits on a dialog while the transaction holds the database's write
+    // lock, and the records go with the refused change.
+    TClientDataSet::TReconcileErrorEvent reconcilia = cds->OnReconcileError;
+    const auto devolve = qScopeGuard([&] { cds->OnReconcileError = reconcilia; });
+    cds->OnReconcileError = [&](TClientDataSet *d, EReconcileError &e, TUpdateKind k,
+                                TReconcileAction &a) {
+        desfaz();
+        if (reconcilia)
+            reconcilia(d, e, k, a);
+    };
+    int erros = 0;
+    try {
+        posta();
+        erros = cds->ApplyUpdates(0);
+    } catch (...) {
+        desfaz();
+        throw;
+    }
+    if (erros > 0) {
+        desfaz();
+        return erros;
+    }
+    if (aberta) {
+        aberta = false;
+        if (!dmConexao->ComitaTransacao())
+            throw EDatabaseError(dmConexao->GetMensagemErro());
+    }
+    return 0;
 }
 
 void TdmGeralBD::cdsMensagemRecBeforeDelete(TDataSet *DataSet)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class TClientDataSet;
@@ -79,8 +80,20 @@ public:
     void cdsMensagemRecAfterOpen(TDataSet *DataSet);
     void cdsMensagemRecCalcFields(TDataSet *DataSet);
     // Audits the change ("A" or "I", table GER_MENSAGEM, key date-sender-
-    // recipient); the change stays pending for the screen to apply.
+    // recipient); the change stays pending for the screen to apply, which
+    // does it through AplicaMensagens so that the record goes with it.
     void cdsMensagemRecBeforePost(TDataSet *DataSet);
+    // The mail's posts and their apply in one server transaction (its own,
+    // unless the caller holds one), with the audit records the posts write:
+    // `posta` appends or edits and posts the rows of `cds`, then all of its
+    // changes are applied, all or none. When the apply refuses a row the
+    // transaction is undone before the dataset's reconcile handler runs, so
+    // no record stays of a change that was not stored, and the refused
+    // changes stay in the change log for the caller; gives the number of
+    // refused rows. Anything `posta` or the apply raises undoes the
+    // transaction and reaches the caller. In the caller's transaction
+    // nothing is committed or undone here: a refusal is the caller's to undo.
+    int AplicaMensagens(TClientDataSet *cds, const std::function<void()> &posta);
     void cdsMensagemRecBeforeDelete(TDataSet *DataSet);
     // Applies the deletion at once and audits it ("E"); a refused deletion
     // is undone.

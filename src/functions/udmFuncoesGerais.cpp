@@ -65,9 +65,11 @@ TdmFuncoesGerais::TdmFuncoesGerais(QObject *AOwner) : QObject(AOwner)
         };
     }
 
+    DataModuleCreate(this);
+    // Only once the module stands: a binding that raised leaves the unit
+    // variable as it was.
     if (!dmFuncoesGerais)
         dmFuncoesGerais = this;
-    DataModuleCreate(this);
 }
 
 TdmFuncoesGerais::~TdmFuncoesGerais()

@@ -318,10 +318,12 @@ void TfrmCorreio::Marca()
     const TDataSet::TBookmark posicao = rec->GetBookmark();
     try {
         if (Campo(rec, "SITUACAO") == QLatin1String("N")) {
-            rec->Edit();
-            rec->FieldByName(QStringLiteral("SITUACAO"))->SetAsString(QStringLiteral("L"));
-            rec->Post();
-            if (rec->ApplyUpdates(-1) > 0)
+            const auto posta = [rec] {
+                rec->Edit();
+                rec->FieldByName(QStringLiteral("SITUACAO"))->SetAsString(QStringLiteral("L"));
+                rec->Post();
+            };
+            if (dmGeralBD->AplicaMensagens(rec, posta) > 0)
                 rec->Edit();
         }
         if (rec->State() == dsBrowse && rec->BookmarkValid(posicao))
@@ -337,10 +339,14 @@ void TfrmCorreio::MudaSituacao(TClientDataSet *cds, const QString &campo, const 
 {
     m_marcando = true;
     try {
-        cds->Edit();
-        cds->FieldByName(campo)->SetAsString(valor);
-        cds->Post();
-        if (cds->ApplyUpdates(-1) > 0)
+        // The change and its audit record are stored together or not at
+        // all.
+        const auto posta = [&] {
+            cds->Edit();
+            cds->FieldByName(campo)->SetAsString(valor);
+            cds->Post();
+        };
+        if (dmGeralBD->AplicaMensagens(cds, posta) > 0)
             cds->Edit();
     } catch (...) {
         m_marcando = false;
@@ -425,10 +431,11 @@ void TfrmCorreio::RespondeOuEncaminha(bool encaminha)
     const QString remetente =
         NomeUsuario(cds->FieldByName(QStringLiteral("USUARIO_ORIGEM"))->AsInteger());
     // A message that already carries its sender's signature gets no second
-    // copy of it.
+    // copy of it. An empty name (a sender without one, or no longer a user)
+    // is never "already there": every text contains the empty text.
     const QString marca = encaminha && !enviados ? Campo(cds, "ENVIADOPOR") : remetente;
     QString corpo = mensagem;
-    if (!mensagem.contains(marca)) {
+    if (marca.isEmpty() || !mensagem.contains(marca)) {
         const QDateTime quando = cds->FieldByName(QStringLiteral("DTA_MENSAGEM"))->AsDateTime();
         corpo = mensagem + u'\n' + remetente + u'\n' + DiaEHora(quando);
     }

@@ -78,12 +78,13 @@ private:
     // focus.
     void MarcaComoLida();
     // The marking itself: a new current message becomes read on the
-    // server; a refused apply leaves the row in edit state.
+    // server, with its audit record; a refused apply leaves the row in edit
+    // state and no record.
     void Marca();
     // Opens a received or sent dataset from DataIni for the signed-in user.
     void AbreMensagens(TClientDataSet *cds);
-    // Sets a state field of the current row and applies it; a refused
-    // apply leaves the row in edit state.
+    // Sets a state field of the current row and applies it with its audit
+    // record; a refused apply leaves the row in edit state and no record.
     void MudaSituacao(TClientDataSet *cds, const QString &campo, const QString &valor);
     // The signed-in user's signature: two empty lines, the name, and the
     // weekday with the date and time of now.

@@ -33,6 +33,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace
 {
@@ -67,6 +69,24 @@ void InformaAviso(const QString &texto)
     TMessageDialog dlg = CreateMessageDialog(texto, mtInformation, TMsgDlgButtons(mbOK));
     dlg.Caption = QStringLiteral("Aviso");
     dlg.ShowModal();
+}
+
+// The user's default company and dealership as the session chooses them
+// when the user signs in (TAplicacao::BuscaRevendaPadraoUsuarioWeb): the
+// row marked PADRAO "S", else the user's first row, whatever its mark.
+// Nothing when the user has no dealership at all.
+std::optional<std::pair<int, int>> RevendaPadraoDoUsuario(int usuario)
+{
+    const QString base = QStringLiteral("select EMPRESA, REVENDA, CAIXA, IMPRESSORA, PADRAO  "
+                                        "from GER_USUARIO_REVENDA  where USUARIO = ") +
+                         QString::number(usuario);
+    auto linha = PrimeiraLinhaServidor(base + QStringLiteral(" and upper(PADRAO) = 'S'"));
+    if (!linha)
+        linha = PrimeiraLinhaServidor(base);
+    if (!linha)
+        return std::nullopt;
+    return std::pair{linha->value(QStringLiteral("EMPRESA")).toInt(),
+                     linha->value(QStringLiteral("REVENDA")).toInt()};
 }
 
 QLabel *Logo(QWidget *pai, const char *nome, const QString &texto)
@@ -393,14 +413,10 @@ bool TfrmLogin::ConfereUsuario()
     TClientDataSet *usuario = dmGeral->cdsUsuario;
     const int numero = usuario->FieldByName(QStringLiteral("USUARIO"))->AsInteger();
 
-    // Inventory count running in the user's default company and dealership.
-    int empresa = 1, revenda = 1;
-    if (const auto padrao = PrimeiraLinhaServidor(
-            QStringLiteral("select EMPRESA, REVENDA from GER_USUARIO_REVENDA where USUARIO = ") +
-            QString::number(numero) + QStringLiteral(" and PADRAO = 'S'"))) {
-        empresa = padrao->value(QStringLiteral("EMPRESA")).toInt();
-        revenda = padrao->value(QStringLiteral("REVENDA")).toInt();
-    }
+    // Inventory count running in the user's default company and dealership
+    // (1 and 1 for a user without any).
+    const auto padrao = RevendaPadraoDoUsuario(numero);
+    const auto [empresa, revenda] = padrao.value_or(std::pair{1, 1});
     if (const auto contagem = PrimeiraLinhaServidor(
             QStringLiteral("select S.USUARIO, U.NOME from GER_SESSAO_USUARIO S join GER_USUARIO U "
                            "on U.USUARIO = S.USUARIO where S.EMPRESA = ") +
@@ -491,9 +507,9 @@ bool TfrmLogin::ConfereUsuario()
     Aplicacao->SetMecanicoUsuario(0);
     Aplicacao->SetRamalUsuario(QString());
 
-    if (!PrimeiraLinhaServidor(
-            QStringLiteral("select USUARIO from GER_USUARIO_REVENDA where USUARIO = ") +
-            QString::number(numero) + QStringLiteral(" and padrao = 'S'"))) {
+    // Only a user without any dealership is refused: one whose rows are all
+    // marked "N" works in the first of them, as the look-up below chooses.
+    if (!padrao) {
         Avisa(QStringLiteral("[Erro 2009] Nenhuma Revenda vinculada a este usuário. Comunique o "
                              "administrador do sistema."),
               mtError);

@@ -154,7 +154,15 @@ TfrmMenu::TfrmMenu(const QStringList &argumentos, QWidget *parent)
     tmrMonitorando = new TTimer(this, QStringLiteral("tmrMonitorando"), 1000, false);
 
     RegistraControlesTela();
-    FormCreate();
+    // A module that cannot bind (the connection lost, the server failing
+    // the module's creation) raises: the start ends with the reason shown
+    // instead of the error leaving the program to abort.
+    try {
+        FormCreate();
+    } catch (const std::exception &e) {
+        AvisaFalhaInicio(QStringLiteral("Não foi possível iniciar o programa: ") + TextoDoErro(e));
+        Encerra();
+    }
 }
 
 bool TfrmMenu::eventFilter(QObject *watched, QEvent *event)
@@ -179,6 +187,19 @@ TfrmMenu::~TfrmMenu()
     }
     if (frmMenu == this)
         frmMenu = nullptr;
+}
+
+void TfrmMenu::AvisaFalhaInicio(const QString &texto) const
+{
+    // Nobody watches a run whose user and password, or whose scheduled
+    // process, came on the command line: a dialog would keep it from ever
+    // ending, so the reason goes to the log of unattended runs.
+    const TOpcoes o = LeOpcoes(m_argumentos);
+    if ((!o.Usuario.isEmpty() && !o.Senha.isEmpty()) ||
+        !LeProcessoLoginAutomatico(m_argumentos).isEmpty())
+        GravaLinhaArquivo(QStringLiteral("logombril.txt"), texto);
+    else
+        MensagemDlg(texto, mtError, mbOK, 0);
 }
 
 void TfrmMenu::Encerra()
@@ -210,8 +231,7 @@ void TfrmMenu::FormCreate()
     try {
         dmConexao->AtribuiConexao();
     } catch (const std::exception &) {
-        MensagemDlg(QStringLiteral("[Erro 2004] Não consegui conectar com o banco de dados."),
-                    mtError, mbOK, 0);
+        AvisaFalhaInicio(QStringLiteral("[Erro 2004] Não consegui conectar com o banco de dados."));
         return Encerra();
     }
     new TdmGeral(QCoreApplication::instance());

@@ -167,6 +167,10 @@ private:
     void FormPaint();
     // Ends the program: the application terminates and the window goes.
     void Encerra();
+    // The reason a start cannot go on: an error dialog, or a line in
+    // "logombril.txt" when the run is unattended (user and password, or
+    // "/PRO", on the command line).
+    void AvisaFalhaInicio(const QString &texto) const;
     // Closes the main window, which ends the program. Inside the first
     // show event the close waits for the main loop: a window closed there
     // would be shown all the same once the event returns, and the loop

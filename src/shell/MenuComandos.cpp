@@ -380,6 +380,12 @@ void TfrmMenu::MostraTelaNota()
 void TfrmMenu::TrocaAmbiente(QObject *)
 {
     FechaTelas();
+    // The dialog's OK already takes the salesman, department and cash desk
+    // of the chosen dealership: a change the dealership refuses gives them
+    // back with the rest.
+    const int vendedorAnterior = Aplicacao->VendedorUsuario();
+    const int departamentoAnterior = Aplicacao->DepartamentoUsuario();
+    const int caixaAnterior = Aplicacao->CaixaUsuarioRevenda();
     TfrmMntAmbiente ambiente(this);
     if (ambiente.exec() != QDialog::Accepted) {
         // The screens were closed for the change; without one the frame
@@ -398,9 +404,15 @@ void TfrmMenu::TrocaAmbiente(QObject *)
         Aplicacao->SetEmpresa(empresaAnterior);
         Aplicacao->SetRevenda(revendaAnterior);
         Aplicacao->BuscaDadosRevenda(true);
+        Aplicacao->SetVendedorUsuario(vendedorAnterior);
+        Aplicacao->SetDepartamentoUsuario(departamentoAnterior);
+        Aplicacao->SetCaixaUsuarioRevenda(caixaAnterior);
         // The dialog already moved the server session: it goes back too,
         // so the server and the session object agree.
         TfrmMntAmbiente::MoveSessao(empresaAnterior, revendaAnterior);
+        // The screens were closed for the change; the frame does not stay
+        // empty.
+        MostraTelaNota();
         return;
     }
     painel[0]->setText(DateToStr(Aplicacao->DataProcessamento().date()));

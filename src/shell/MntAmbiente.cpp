@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -87,6 +88,10 @@ TfrmMntAmbiente::TfrmMntAmbiente(QWidget *parent) : QDialog(parent)
 void TfrmMntAmbiente::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // A show the window system makes (the dialog restored from minimised)
+    // keeps what the user chose; only the dialog's own showing fills it.
+    if (event->spontaneous())
+        return;
     FormShow();
     btnOk->setFocus();
 }

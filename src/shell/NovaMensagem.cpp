@@ -166,15 +166,27 @@ void TfrmNovaMensagem::btnEnviarClick()
     TClientDataSet *usuarios = dmGeral->cdsUsuarioConUsuLog;
     if (!usuarios->Active())
         usuarios->Open();
+    // Each recipient once: a user named twice would get the same message
+    // twice at the same moment, which the table's key refuses, and the
+    // whole send with it.
+    QList<int> destinos;
     for (int i = 0; i < lista.Count(); ++i) {
         if (!usuarios->Locate(QStringLiteral("LOGIN"), lista[i])) {
             Aviso(QStringLiteral("Usuário não encontrado. [%1].").arg(lista[i]));
             edtPara->setFocus();
             return;
         }
-        lista[i] = usuarios->FieldByName(QStringLiteral("USUARIO"))->AsString();
+        const int destino = usuarios->FieldByName(QStringLiteral("USUARIO"))->AsInteger();
+        if (!destinos.contains(destino))
+            destinos << destino;
     }
 
+    if (GravaMensagens(destinos))
+        accept();
+}
+
+bool TfrmNovaMensagem::GravaMensagens(const QList<int> &destinos)
+{
     // Every row carries the database's time, not this station's clock, so
     // that messages from stations whose clocks disagree still sort in the
     // order they were sent.
@@ -182,26 +194,23 @@ void TfrmNovaMensagem::btnEnviarClick()
     TClientDataSet *mensagens = dmGeralBD->cdsMensagemEnv;
     mensagens->Close();
     mensagens->Open();
-    for (int i = 0; i < lista.Count(); ++i) {
-        mensagens->Append();
-        mensagens->FieldByName(QStringLiteral("USUARIO_ORIGEM"))
-            ->SetAsInteger(Aplicacao->Usuario());
-        mensagens->FieldByName(QStringLiteral("DTA_MENSAGEM"))->SetAsDateTime(agora);
-        mensagens->FieldByName(QStringLiteral("ASSUNTO"))->SetAsString(edtAssunto->text());
-        mensagens->FieldByName(QStringLiteral("MENSAGEM"))->SetAsString(mmoMensagem->toPlainText());
-        mensagens->FieldByName(QStringLiteral("USUARIO_DESTINO"))->SetAsInteger(lista[i].toInt());
-        mensagens->FieldByName(QStringLiteral("SITUACAO"))->SetAsString(QStringLiteral("N"));
-        mensagens->Post();
-    }
-    if (GravaMensagens())
-        accept();
-}
-
-bool TfrmNovaMensagem::GravaMensagens()
-{
-    TClientDataSet *mensagens = dmGeralBD->cdsMensagemEnv;
-    // All recipients or none: a message that reached some of them and not
-    // the others would be sent again to all when the user retries.
+    const auto posta = [&] {
+        for (const int destino : destinos) {
+            mensagens->Append();
+            mensagens->FieldByName(QStringLiteral("USUARIO_ORIGEM"))
+                ->SetAsInteger(Aplicacao->Usuario());
+            mensagens->FieldByName(QStringLiteral("DTA_MENSAGEM"))->SetAsDateTime(agora);
+            mensagens->FieldByName(QStringLiteral("ASSUNTO"))->SetAsString(edtAssunto->text());
+            mensagens->FieldByName(QStringLiteral("MENSAGEM"))
+                ->SetAsString(mmoMensagem->toPlainText());
+            mensagens->FieldByName(QStringLiteral("USUARIO_DESTINO"))->SetAsInteger(destino);
+            mensagens->FieldByName(QStringLiteral("SITUACAO"))->SetAsString(QStringLiteral("N"));
+            mensagens->Post();
+        }
+    };
+    // All recipients or none, and the audit record of each message with it:
+    // a message that reached some of them and not the others would be sent
+    // again to all when the user retries.
     QStringList motivos;
     const auto tratador = mensagens->OnReconcileError;
     mensagens->OnReconcileError = [&motivos](TClientDataSet *, EReconcileError &E, TUpdateKind,
@@ -212,13 +221,15 @@ bool TfrmNovaMensagem::GravaMensagens()
     int erros = 0;
     QString falha;
     try {
-        erros = mensagens->ApplyUpdates(0);
+        erros = dmGeralBD->AplicaMensagens(mensagens, posta);
     } catch (const std::exception &e) {
         falha = TextoDoErro(e);
     }
     mensagens->OnReconcileError = tratador;
     if (erros == 0 && falha.isEmpty())
         return true;
+    if (mensagens->State() == dsInsert)
+        mensagens->Cancel();
     if (mensagens->ChangeCount() > 0)
         mensagens->CancelUpdates();
     if (falha.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -9,10 +10,11 @@ class TDataSource;
 
 // The composition of an internal mail message ("Nova Mensagem"): the
 // recipients' logins separated by ",", a subject and a body, stored as one
-// unread row per recipient in the sent-mail dataset of the parts data
-// module. The caller may fill the three fields before showing it; an
-// accepted dialog means the message was stored. A send the server refuses
-// shows the reason, stores nothing and leaves the dialog open.
+// unread row per recipient (a login named twice counts once) in the
+// sent-mail dataset of the parts data module. The caller may fill the
+// three fields before showing it; an accepted dialog means the message was
+// stored. A send the server refuses shows the reason, stores nothing (no
+// audit record either) and leaves the dialog open.
 class TfrmNovaMensagem : public QDialog
 {
     Q_OBJECT
@@ -47,7 +49,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // Applies the appended rows; false, with nothing left pending, when the
-    // server refused any of them (the reason has been shown).
-    bool GravaMensagens();
+    // Stores one row per recipient (user numbers), with the audit record
+    // of each, all or none in one server transaction; false, with nothing
+    // stored or left pending, when the server refused any of them (the
+    // reason has been shown).
+    bool GravaMensagens(const QList<int> &destinos);
 };

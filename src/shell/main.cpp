@@ -24,7 +24,16 @@ int main(int argc, char **argv)
     QStringList argumentos = QApplication::arguments();
     argumentos.removeFirst();
     RegistraServicosSoap();
-    auto menu = std::make_unique<TfrmMenu>(argumentos);
+    // The main window's creation reports its own failures and ends the
+    // start; anything that still escapes it is shown here, never left to
+    // abort the program.
+    std::unique_ptr<TfrmMenu> menu;
+    try {
+        menu = std::make_unique<TfrmMenu>(argumentos);
+    } catch (...) {
+        TApplication::Instance()->HandleException(std::current_exception());
+        return 1;
+    }
     if (TApplication::Instance()->Terminated())
         return 0;
     menu->show();

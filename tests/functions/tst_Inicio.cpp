@@ -8,6 +8,7 @@
 #include "TField.h"
 #include "TMessageCallback.h"
 #include "TServerVersion.h"
+#include "TServicosGerais.h"
 #include "TTimer.h"
 #include "TestRegistry.h"
 #include "UVariaveis.h"
@@ -153,6 +154,62 @@ private slots:
         } else {
             QVERIFY(t->geral->xPbGeralSC);
         }
+    }
+
+    // A module whose binding raises (the server failing its creation, or
+    // the connection lost) leaves its unit variable and the general
+    // services as they were: nothing names the half-built module.
+    void aModuleThatCannotBindLeavesNoGlobal_data()
+    {
+        QTest::addColumn<int>("modulo");
+        QTest::newRow("general data module, the server fails") << 0;
+        QTest::newRow("general-function module, the server fails") << 1;
+        QTest::newRow("parts data module, the connection lost") << 2;
+    }
+    void aModuleThatCannotBindLeavesNoGlobal()
+    {
+        QFETCH(int, modulo);
+        QVERIFY(t->Inicia(QString::fromUtf8(kSeed)));
+        if (modulo >= 1)
+            t->geral = std::make_unique<TdmGeral>();
+        if (modulo >= 2)
+            t->funcoes = std::make_unique<TdmFuncoesGerais>();
+        QCOMPARE(t->dialogos.size(), 0);
+        // The server's own creation of the module reads the database's
+        // version; without it, or without the server, the binding raises.
+        if (modulo < 2)
+            QVERIFY(t->servidor->Seed(QStringLiteral("DROP TABLE GER_DBVERSAO;")));
+        else
+            t->servidor->Stop();
+        QString erro;
+        switch (modulo) {
+        case 0:
+            erro = ErroDe([] { TdmGeral modulo; });
+            QVERIFY(dmGeral == nullptr);
+            QVERIFY(!TServicosGerais::BuscaProximoNumero);
+            QVERIFY(!TServicosGerais::BuscaProximoNumeroTran);
+            QVERIFY(!TServicosGerais::DataHoraBD);
+            QVERIFY(!TServicosGerais::LogErro);
+            break;
+        case 1:
+            erro = ErroDe([] { TdmFuncoesGerais modulo; });
+            QVERIFY(dmFuncoesGerais == nullptr);
+            break;
+        default:
+            erro = ErroDe([] { TdmGeralBD modulo; });
+            QVERIFY(dmGeralBD == nullptr);
+            break;
+        }
+        QVERIFY(!erro.isEmpty());
+        if (modulo < 2)
+            QVERIFY2(erro.contains(QStringLiteral("GER_DBVERSAO")), qPrintable(erro));
+        // The modules that stood before keep their names.
+        if (modulo >= 1) {
+            QCOMPARE(dmGeral, t->geral.get());
+            QVERIFY(TServicosGerais::BuscaProximoNumero);
+        }
+        if (modulo >= 2)
+            QCOMPARE(dmFuncoesGerais, t->funcoes.get());
     }
 
     void conexaoOKFinishesTheConnectionForTheFramework()

@@ -220,6 +220,91 @@ private slots:
         QCOMPARE(linhas.mid(5).join(u'\n'), corpo);
     }
 
+    // A sender whose name is empty: the empty name is never "already
+    // there", so the original message gets its signature block.
+    void anEmptySenderNameStillSignsTheOriginal_data()
+    {
+        QTest::addColumn<QString>("assunto");
+        QTest::addColumn<bool>("encaminha");
+        QTest::addColumn<QString>("para");
+        QTest::addColumn<QString>("corpo");
+        // Eva (11) has no name: the reply tests her name.
+        QTest::newRow("reply, sender without a name") << "Sem nome" << false << "EVA"
+                                                      << "Oi\n\nSexta, 06/03/2026 12:00:00";
+        // Fred (12) became a user after the user list was read: forwarding
+        // from the inbox tests the sender's login, which is not known yet.
+        QTest::newRow("forward, sender's login not known yet")
+            << "Do Fred" << true << ""
+            << "Ola\nFred Alves\nSexta, 06/03/2026 12:30:00";
+    }
+
+    void anEmptySenderNameStillSignsTheOriginal()
+    {
+        QFETCH(QString, assunto);
+        QFETCH(bool, encaminha);
+        QFETCH(QString, para);
+        QFETCH(QString, corpo);
+        t = std::make_unique<TCorreioTeste>();
+        QVERIFY(t->Prepara(QStringLiteral(
+            "INSERT INTO GER_USUARIO (USUARIO, LOGIN, NOME, ATIVO) VALUES (11, 'EVA', NULL, 'S');"
+            "INSERT INTO GER_MENSAGEM (DTA_MENSAGEM, USUARIO_ORIGEM, USUARIO_DESTINO, ASSUNTO, "
+            "MENSAGEM, SITUACAO) VALUES (julianday('2026-03-06 12:00:00'), 11, 7, 'Sem nome', "
+            "'Oi', 'L');")));
+        QVERIFY(t->servidor->Seed(QStringLiteral(
+            "INSERT INTO GER_USUARIO (USUARIO, LOGIN, NOME, ATIVO) VALUES (12, 'FRED', 'Fred "
+            "Alves', 'S');"
+            "INSERT INTO GER_MENSAGEM (DTA_MENSAGEM, USUARIO_ORIGEM, USUARIO_DESTINO, ASSUNTO, "
+            "MENSAGEM, SITUACAO) VALUES (julianday('2026-03-06 12:30:00'), 12, 7, 'Do Fred', "
+            "'Ola', 'L');")));
+        Abre();
+        janela->mmoMensagem->setFocus();
+        QVERIFY(Rec()->Locate(QStringLiteral("ASSUNTO"), assunto));
+        QString visto, texto;
+        TDialogResponder usuario;
+        usuario.Then<TfrmNovaMensagem>([&](TfrmNovaMensagem *d) {
+            visto = d->edtPara->text();
+            texto = d->mmoMensagem->toPlainText();
+            QTest::mouseClick(d->btnCancelar, Qt::LeftButton);
+        });
+        QTest::mouseClick(encaminha ? janela->btnEncaminhar : janela->btnResponder, Qt::LeftButton);
+        QVERIFY(usuario.Done());
+        QCOMPARE(visto, para);
+        const QStringList linhas = texto.split(u'\n');
+        QCOMPARE(linhas.at(4), QStringLiteral("-------------- MENSAGEM ORIGINAL --------------"));
+        QCOMPARE(linhas.mid(5).join(u'\n'), corpo);
+    }
+
+    // A state change the server refuses leaves no audit record of it; once
+    // stored, the change has its record.
+    void aRefusedStateChangeKeepsNoAuditRecord()
+    {
+        QVERIFY(t->servidor->Seed(
+            QStringLiteral("CREATE TRIGGER TR_MENSAGEM_TRAVADA BEFORE UPDATE ON GER_MENSAGEM "
+                           "BEGIN SELECT RAISE(ABORT, 'mensagem travada'); END;")));
+        const QString registros = QStringLiteral(
+            "select count(*) from GER_LOG_CADASTROS C join GER_LOG_CADASTROS_ITENS I on "
+            "I.LOG_CADASTROS = C.LOG_CADASTROS where C.TABELA = 'GER_MENSAGEM'");
+        Abre();
+        QCOMPARE(Atual(Rec()), QStringLiteral("Nova"));
+        QTest::mouseClick(janela->btnExcluir, Qt::LeftButton);
+        QCOMPARE(t->Situacao(QStringLiteral("Nova")), QStringLiteral("N"));
+        QCOMPARE(t->Valor(registros).toInt(), 0);
+        QVERIFY(!dmConexao->EmTransacao());
+        // Once the cause is gone a change goes through with its record.
+        QVERIFY(t->servidor->Seed(QStringLiteral("DROP TRIGGER TR_MENSAGEM_TRAVADA;")));
+        Pagina(TfrmCorreio::pgEnviados);
+        QTest::mouseClick(janela->btnExcluir, Qt::LeftButton);
+        QCOMPARE(t->Situacao(QStringLiteral("Enviada"), "SITUACAO_ORIGEM"), QStringLiteral("E"));
+        QCOMPARE(t->Valor(QStringLiteral("select group_concat(C.TIPO_ALTERACAO || ':' || "
+                                         "I.CAMPO || ':' || coalesce(I.VALOR_ANTERIOR, '') || "
+                                         "'>' || I.VALOR_ATUAL, ',') from GER_LOG_CADASTROS C "
+                                         "join GER_LOG_CADASTROS_ITENS I on I.LOG_CADASTROS = "
+                                         "C.LOG_CADASTROS where C.TABELA = 'GER_MENSAGEM'"))
+                     .toString(),
+                 QStringLiteral("A:SITUACAO_ORIGEM:>E"));
+        QVERIFY(!dmConexao->EmTransacao());
+    }
+
     void twoUsersExchangeMail()
     {
         Abre();

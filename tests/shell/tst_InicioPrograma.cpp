@@ -138,6 +138,41 @@ private slots:
     }
 };
 
+class TestInicioModuloRecusado : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aModuleTheServerCannotCreateEndsTheStartWithItsReason()
+    {
+        TInicio inicio;
+        TServerFixture servidor;
+        QVERIFY(servidor.Start());
+        // The connection opens; the general data module's creation on the
+        // server then fails, reading the database's version.
+        QVERIFY(servidor.Seed(QStringLiteral("DROP TABLE GER_DBVERSAO;")));
+        QVERIFY(inicio.Configura(servidor.Port()));
+        TfrmMenu menu({});
+        QVERIFY(TApplication::Instance()->Terminated());
+        QCOMPARE(inicio.dialogos.size(), 1);
+        const TMessageDialog &d = inicio.dialogos.first();
+        QCOMPARE(d.Kind, mtError);
+        QVERIFY2(d.Text.startsWith(QStringLiteral("Não foi possível iniciar o programa: ")) &&
+                     d.Text.contains(QStringLiteral("GER_DBVERSAO")),
+                 qPrintable(d.Text));
+        // The module that failed names nothing, and nothing after it was
+        // created.
+        QVERIFY(dmConexao != nullptr);
+        QVERIFY(dmGeral == nullptr);
+        QVERIFY(dmFuncoesGerais == nullptr);
+        QVERIFY(dmGeralBD == nullptr);
+        menu.show();
+        QCOMPARE(inicio.dialogos.size(), 1);
+        QVERIFY(menu.mdiArea()->subWindowList().isEmpty());
+    }
+};
+
 OMBRIL_TEST(TestInicioSemServidor)
 OMBRIL_TEST(TestInicioSemLogin)
+OMBRIL_TEST(TestInicioModuloRecusado)
 #include "tst_InicioPrograma.moc"

@@ -191,6 +191,49 @@ private slots:
         }
     }
 
+    // A user whose only dealership row is not marked as the default signs
+    // in to that dealership; the inventory count that holds the sign-in
+    // back is the one running there.
+    void aUserWithoutADefaultRowWorksInHisFirstRow_data()
+    {
+        QTest::addColumn<QString>("contagem");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("no count running") << ""
+                                          << "";
+        QTest::newRow("a count running in his dealership")
+            << "UPDATE GER_SESSAO_USUARIO SET REVENDA = 2, ACERTA_ESTOQUE = 'S' WHERE USUARIO = 12;"
+            << "O usuário Unica está executando o processo de Apuração de quantidades e saldos do "
+               "estoque, para todo o estoque. Login cancelado.";
+        QTest::newRow("a count running in another dealership")
+            << "UPDATE GER_SESSAO_USUARIO SET ACERTA_ESTOQUE = 'S' WHERE USUARIO = 12;"
+            << "";
+    }
+
+    void aUserWithoutADefaultRowWorksInHisFirstRow()
+    {
+        QFETCH(QString, contagem);
+        QFETCH(QString, mensagem);
+        Prepara(QStringLiteral(
+                    "INSERT INTO GER_USUARIO (USUARIO, LOGIN, NOME, SENHA, ATIVO, BLOQUEADO, "
+                    "STATUS, DTA_ULT_TROCA_SENHA, ALTERA_SENHA_PRIMEIRO_ACESSO, "
+                    "UTILIZAR_SESSAO_UNICA) VALUES (14, 'FILIAL', 'Filial', '%1', 'S', 'N', 'A', "
+                    "julianday('now', 'localtime', 'start of day'), 'N', 'N');"
+                    "INSERT INTO GER_USUARIO_REVENDA (EMPRESA, REVENDA, USUARIO, PADRAO) VALUES "
+                    "(1, 2, 14, 'N');")
+                    .arg(DLL_Cript(kSenhaTeste)) +
+                contagem);
+        const bool entra = mensagem.isEmpty();
+        QCOMPARE(t->EntraDigitando(QStringLiteral("FILIAL"), kSenhaTeste), entra);
+        QCOMPARE(t->Textos(), entra ? QStringList() : QStringList{mensagem});
+        QCOMPARE(t->SessoesAbertas(14), entra ? 1 : 0);
+        if (entra) {
+            QCOMPARE(Aplicacao->Usuario(), 14);
+            QCOMPARE(Aplicacao->Empresa(), 1);
+            QCOMPARE(Aplicacao->Revenda(), 2);
+            QCOMPARE(Aplicacao->RazaoSocial(), QStringLiteral("Filial SA"));
+        }
+    }
+
     void aSingleSessionUserIsRefusedWhileTheOtherSessionIsValid_data()
     {
         QTest::addColumn<int>("minutos");

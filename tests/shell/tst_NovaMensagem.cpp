@@ -29,6 +29,20 @@ class TestNovaMensagem : public QObject
             .toInt();
     }
 
+    // The audit records of messages, "<type>:<recipient>" in recipient
+    // order (the recipient is the last part of the record's key).
+    QString Auditoria() const
+    {
+        return t
+            ->Valor(QStringLiteral(
+                "select coalesce(group_concat(TIPO_ALTERACAO || ':' || DESTINO, ','), '') from "
+                "(select distinct C.LOG_CADASTROS, C.TIPO_ALTERACAO, substr(I.CONTEUDO_CHAVE, "
+                "length(rtrim(I.CONTEUDO_CHAVE, '0123456789')) + 1) DESTINO from "
+                "GER_LOG_CADASTROS C join GER_LOG_CADASTROS_ITENS I on I.LOG_CADASTROS = "
+                "C.LOG_CADASTROS where C.TABELA = 'GER_MENSAGEM' order by DESTINO)"))
+            .toString();
+    }
+
 private slots:
     void init()
     {
@@ -44,35 +58,50 @@ private slots:
         QTest::addColumn<QString>("corpo");
         QTest::addColumn<QString>("aviso");
         QTest::addColumn<QString>("destinos");
+        // The audit records: one insert per stored row.
+        QTest::addColumn<QString>("auditoria");
         QTest::newRow("two known logins") << "bia, caio"
                                           << "Reuniao"
                                           << "Às 10h"
                                           << ""
-                                          << "8:N,9:N";
+                                          << "8:N,9:N"
+                                          << "I:8,I:9";
+        // A login named twice: one row, not a send the table's key refuses.
+        QTest::newRow("a login named twice") << "bia,BIA, bia"
+                                             << "Reuniao"
+                                             << "Às 10h"
+                                             << ""
+                                             << "8:N"
+                                             << "I:8";
         QTest::newRow("one unknown login") << "BIA,ZECA"
                                            << "Reuniao"
                                            << "Às 10h"
                                            << "Usuário não encontrado. [ZECA]."
+                                           << ""
                                            << "";
         QTest::newRow("trailing comma") << "BIA,"
                                         << "Reuniao"
                                         << "Às 10h"
                                         << "Usuário não encontrado. []."
+                                        << ""
                                         << "";
         QTest::newRow("no recipient") << "  "
                                       << "Reuniao"
                                       << "Às 10h"
                                       << "Campo requerido não informado. [Para]"
+                                      << ""
                                       << "";
         QTest::newRow("no subject") << "BIA"
                                     << " "
                                     << "Às 10h"
                                     << "Campo requerido não informado. [Assunto]"
+                                    << ""
                                     << "";
         QTest::newRow("no body") << "BIA"
                                  << "Reuniao"
                                  << "\n "
                                  << "Campo requerido não informado. [Mensagem]"
+                                 << ""
                                  << "";
     }
 
@@ -83,6 +112,7 @@ private slots:
         QFETCH(QString, corpo);
         QFETCH(QString, aviso);
         QFETCH(QString, destinos);
+        QFETCH(QString, auditoria);
         TfrmNovaMensagem d;
         d.show();
         QTest::keyClicks(d.edtPara, para);
@@ -117,6 +147,8 @@ private slots:
             QVERIFY(quando >= antes - 1.0 / 86400 && quando <= depois);
         }
         QCOMPARE(t->geralBD->cdsMensagemEnv->ChangeCount(), 0);
+        // One insert record per stored row, none for a send refused.
+        QCOMPARE(Auditoria(), auditoria);
     }
 
     void aRefusedSendShowsWhyAndStaysOpen()
@@ -137,14 +169,20 @@ private slots:
                  qPrintable(t->dialogos.first().Text));
         QVERIFY(d.isVisible());
         QCOMPARE(d.result(), 0);
-        // Not even Bia's row is stored, and nothing stays pending.
+        // Not even Bia's row is stored, nor an audit record of either, and
+        // nothing stays pending.
         QCOMPARE(Linhas(QStringLiteral("Recusada")), 0);
+        QCOMPARE(Auditoria(), QString());
         QCOMPARE(t->geralBD->cdsMensagemEnv->ChangeCount(), 0);
-        // Once the cause is gone the same dialog sends.
+        QVERIFY(!dmConexao->EmTransacao());
+        // Once the cause is gone the same dialog sends, each row with its
+        // record.
         QVERIFY(t->servidor->Seed(QStringLiteral("DROP TRIGGER TR_MENSAGEM_CAIO;")));
         QTest::mouseClick(d.btnEnviar, Qt::LeftButton);
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(Linhas(QStringLiteral("Recusada")), 2);
+        QCOMPARE(Auditoria(), QStringLiteral("I:8,I:9"));
+        QVERIFY(!dmConexao->EmTransacao());
     }
 
     void thePickerFillsTheRecipients()

@@ -204,6 +204,63 @@ private slots:
     }
 };
 
+// A start that cannot go on, in a run nobody watches: the program ends by
+// itself, cleanly, with the reason in "logombril.txt", before anyone signs
+// in.
+class TestProgramaInicioFalho : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theStartEndsWithItsReasonInTheLog_data()
+    {
+        QTest::addColumn<QString>("falha");
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<QString>("motivo");
+        const QStringList usuario{QStringLiteral("/usu=BETO"), ArgSenha()};
+        // The connection opens; creating the general data module on the
+        // server then fails, reading the database's version.
+        QTest::newRow("the server fails a module's creation, automatic sign-in")
+            << "modulo" << usuario + QStringList{QStringLiteral("/MEN=19000")}
+            << "Não foi possível iniciar o programa: "
+            << "GER_DBVERSAO";
+        QTest::newRow("the server fails a module's creation, scheduled run")
+            << "modulo"
+            << usuario + QStringList{QStringLiteral("/MEN=999000"), QStringLiteral("/PRO=5")}
+            << "Não foi possível iniciar o programa: "
+            << "GER_DBVERSAO";
+        QTest::newRow("no server listens")
+            << "servidor" << usuario + QStringList{QStringLiteral("/MEN=19000")}
+            << "[Erro 2004] Não consegui conectar com o banco de dados."
+            << "";
+    }
+    void theStartEndsWithItsReasonInTheLog()
+    {
+        QFETCH(QString, falha);
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, inicio);
+        QFETCH(QString, motivo);
+        TProgramaTeste p;
+        QVERIFY(p.Prepara(AgendaSobre(QStringLiteral("tabBanco"))));
+        if (falha == u"modulo")
+            QVERIFY(p.servidor->Seed(QStringLiteral("DROP TABLE GER_DBVERSAO;")));
+        else
+            p.servidor->Stop();
+        QVERIFY2(p.Executa(argumentos), qPrintable(p.saida));
+        // Not an abort: a normal end.
+        QVERIFY2(p.TerminouBem(), qPrintable(p.saida));
+        const QStringList log = p.EntradasLog();
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log.first().startsWith(inicio) && log.first().contains(motivo),
+                 qPrintable(log.first()));
+        if (falha == u"modulo")
+            QCOMPARE(p.Linhas(QStringLiteral("select count(*) from GER_LOG_ACESSO_MENU")),
+                     QStringList{QStringLiteral("0")});
+    }
+};
+
 OMBRIL_TEST(TestProgramaAgendado)
 OMBRIL_TEST(TestProgramaEntradaLog)
+OMBRIL_TEST(TestProgramaInicioFalho)
 #include "tst_ProgramaSemJanelas.moc"

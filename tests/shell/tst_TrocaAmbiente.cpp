@@ -147,7 +147,14 @@ private slots:
     void aDateTheDealershipRefusesPutsEverythingBack()
     {
         t = std::make_unique<TMenuTeste>();
-        QVERIFY(t->Inicia(kSemente));
+        // In the head office BETO has cash desk 2, salesman 11, department 5.
+        QVERIFY(t->Inicia(kSemente + QStringLiteral("UPDATE GER_USUARIO_REVENDA SET CAIXA = 2, "
+                                                    "VENDEDOR = 11, DEPARTAMENTO = 5 WHERE "
+                                                    "USUARIO = 20 AND REVENDA = 1;")));
+        QCOMPARE(Aplicacao->CaixaUsuarioRevenda(), 2);
+        QCOMPARE(Aplicacao->VendedorUsuario(), 11);
+        QCOMPARE(Aplicacao->DepartamentoUsuario(), 5);
+        const QString painel = t->menu->painel[3]->text();
         // Before the stock closing at the end of last month.
         const QDate fechado = QDate::currentDate().addMonths(-3);
         Troca(QStringLiteral("[1.2] Filial"), fechado);
@@ -155,8 +162,42 @@ private slots:
         QCOMPARE(Aplicacao->Empresa(), 1);
         QCOMPARE(Aplicacao->Revenda(), 1);
         QCOMPARE(Aplicacao->DataProcessamento().date(), QDate::currentDate());
+        // Not the branch's cash desk 4, salesman 55 and department 3.
+        QCOMPARE(Aplicacao->CaixaUsuarioRevenda(), 2);
+        QCOMPARE(Aplicacao->VendedorUsuario(), 11);
+        QCOMPARE(Aplicacao->DepartamentoUsuario(), 5);
+        QCOMPARE(t->menu->painel[3]->text(), painel);
         // The server session goes back as well.
         QCOMPARE(Sessao(), QStringLiteral("1|1"));
+        // The screens closed for the change: the invoice screen is back.
+        QCOMPARE(t->menu->mdiArea()->subWindowList().size(), 1);
+        QVERIFY(t->menu->Form1());
+        QVERIFY(t->menu->Form1()->isVisible());
+    }
+
+    void restoringTheMinimisedDialogKeepsTheChoice()
+    {
+        t = std::make_unique<TMenuTeste>();
+        QVERIFY(t->Inicia(kSemente));
+        const QDate ontem = QDate::currentDate().addDays(-1);
+        QString escolhida;
+        QDate data;
+        TMenuTeste::QuandoAbrir<TfrmMntAmbiente>([&](TfrmMntAmbiente *d) {
+            d->cbxRevenda->setCurrentIndex(d->cbxRevenda->findText(QStringLiteral("[1.2] Filial")));
+            d->dtpData->SetDate(ontem);
+            // The user minimises the dialog and brings it back.
+            d->setWindowState(Qt::WindowMinimized);
+            d->setWindowState(Qt::WindowNoState);
+            escolhida = d->cbxRevenda->currentText();
+            data = d->dtpData->Date();
+            QTest::mouseClick(d->btnOk, Qt::LeftButton);
+        });
+        QTest::mouseDClick(t->menu->painel[3], Qt::LeftButton);
+        QCOMPARE(escolhida, QStringLiteral("[1.2] Filial"));
+        QCOMPARE(data, ontem);
+        QVERIFY2(t->dialogos.isEmpty(), qPrintable(t->Textos().join(u'\n')));
+        QCOMPARE(Aplicacao->Revenda(), 2);
+        QCOMPARE(Aplicacao->DataProcessamento().date(), ontem);
     }
 
     void entryTexts_data()
