@@ -318,6 +318,33 @@ private slots:
         QTRY_VERIFY(centrada());
     }
 
+    // The invoice screen's frame offers the system menu and minimise, not
+    // maximise: a double click on its title does not maximise it, while
+    // it can still be minimised and closed.
+    void theInvoiceScreensFrameCannotBeMaximised()
+    {
+        auto *sub = qobject_cast<QMdiSubWindow *>(t->menu->Form1()->parentWidget());
+        QVERIFY(sub);
+        QTRY_VERIFY(sub->isVisible());
+        const Qt::WindowFlags flags = sub->windowFlags();
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+        QVERIFY(flags & Qt::WindowSystemMenuHint);
+        const QRect antes = sub->geometry();
+        // The middle of the title bar, above the screen it frames.
+        const QPoint titulo(sub->width() / 2, sub->widget()->y() / 2);
+        QVERIFY(titulo.y() > 0);
+        QTest::mouseMove(sub, titulo);
+        QTest::mouseDClick(sub, Qt::LeftButton, {}, titulo);
+        QCoreApplication::processEvents();
+        QVERIFY(!sub->isMaximized());
+        QCOMPARE(sub->geometry(), antes);
+        sub->showMinimized();
+        QVERIFY(sub->isMinimized());
+        sub->close();
+        QTRY_VERIFY(!t->menu->Form1());
+    }
+
     void theRightClickMenu()
     {
         QAction *monitor = t->menu->MonitordeSQLmonitortxt1;
