@@ -625,6 +625,8 @@ void TfrmMenu::ExecutaProcessoAgenda(int codigoMenu, int contador, const QString
     }
     const QPointer<QWidget> formVivo(form);
     if (auto *b = form->findChild<QAbstractButton *>(botao)) {
+        // A screen's handler shows its own error, which goes to the log
+        // here; this catches what a handler still lets escape.
         try {
             b->click();
         } catch (const std::exception &e) {

@@ -919,8 +919,11 @@ private slots:
         principal.show();
         QApplication::setActiveWindow(&principal);
         QVERIFY(QTest::qWaitForWindowActive(&principal));
+        // Side by side, both screens are drawn.
+        area->tileSubWindows();
         QCOMPARE(pedidos.grade->NomeForm(), QStringLiteral("FrmPedidos"));
-        QTRY_VERIFY(pedidos.grade->estado_gravado && clientes.grade->estado_gravado);
+        QTRY_VERIFY(pedidos.grade->estado_gravado);
+        QTRY_VERIFY(clientes.grade->estado_gravado);
         QCOMPARE(pedidos.Ordem(), QStringList({"NOME", "CODIGO", "VALOR", "EMPRESA"}));
         QCOMPARE(pedidos.grade->Columns(0)->Title.Caption, QStringLiteral("Cliente"));
         QCOMPARE(clientes.Ordem(), QStringList({"CODIGO", "NOME", "VALOR", "EMPRESA"}));

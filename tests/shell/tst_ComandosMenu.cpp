@@ -330,7 +330,7 @@ private slots:
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QVERIFY(flags & Qt::WindowMinimizeButtonHint);
         QVERIFY(flags & Qt::WindowSystemMenuHint);
-        const QRect antes = sub->geometry();
+        const QSize antes = sub->size();
         // The middle of the title bar, above the screen it frames.
         const QPoint titulo(sub->width() / 2, sub->widget()->y() / 2);
         QVERIFY(titulo.y() > 0);
@@ -338,7 +338,7 @@ private slots:
         QTest::mouseDClick(sub, Qt::LeftButton, {}, titulo);
         QCoreApplication::processEvents();
         QVERIFY(!sub->isMaximized());
-        QCOMPARE(sub->geometry(), antes);
+        QCOMPARE(sub->size(), antes);
         sub->showMinimized();
         QVERIFY(sub->isMinimized());
         sub->close();

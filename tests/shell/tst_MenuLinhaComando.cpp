@@ -156,20 +156,28 @@ private slots:
     }
 
     // Two scheduled runs of a monthly report in a row, the first of which
-    // fails at its button: the first already moved the period to this
-    // month and saved it, so it is stamped with it; the second, on the same
-    // day, makes this month's report and not one two months ahead. A
-    // report that shows its own error writes it to the log instead of
-    // waiting on a message.
+    // makes no report: its button is not on the form (renamed since the
+    // report was scheduled, put right before the second run), or the
+    // report fails and shows its error as the screens' handlers do. The
+    // first run already moved the period to this month and saved it, so it
+    // is stamped with it; the second, on the same day, makes this month's
+    // report and not one two months ahead. The failure is a line in the
+    // log, not a message that waits.
     void aFailedReportDoesNotMakeTheNextRunSkipAMonth_data()
     {
-        QTest::addColumn<bool>("mostraOErro");
-        QTest::newRow("the button throws") << false;
-        QTest::newRow("the report shows its own error") << true;
+        QTest::addColumn<QString>("botaoPrimeira");
+        QTest::addColumn<QString>("falha");
+        QTest::newRow("the button is missing")
+            << "btnImprimir"
+            << "o botão [btnGerar] não existe no formulário [frmRelMes]; nenhum relatório foi "
+               "gerado.";
+        QTest::newRow("the report fails") << "btnGerar"
+                                          << "Impressora indisponível.";
     }
     void aFailedReportDoesNotMakeTheNextRunSkipAMonth()
     {
-        QFETCH(bool, mostraOErro);
+        QFETCH(QString, botaoPrimeira);
+        QFETCH(QString, falha);
         const QDate hoje = QDate::currentDate();
         const QDate inicioMes(hoje.year(), hoje.month(), 1);
         const QDate fimMes = inicioMes.addMonths(1).addDays(-1);
@@ -194,19 +202,15 @@ private slots:
         auto *dtpFim = new TDatePicker(pnl);
         dtpFim->setObjectName(QStringLiteral("dtpFim"));
         auto *btnGerar = new QPushButton(&form);
-        btnGerar->setObjectName(QStringLiteral("btnGerar"));
-        bool falha = true;
+        btnGerar->setObjectName(botaoPrimeira);
+        bool primeira = true;
         QStringList periodos;
         QObject::connect(btnGerar, &QPushButton::clicked, [&] {
-            const auto gera = [&] {
-                if (falha)
+            GuardEvent([&] {
+                if (primeira)
                     throw Exception(QStringLiteral("Impressora indisponível"));
                 periodos << dtpIni->Text() + u'-' + dtpFim->Text();
-            };
-            if (mostraOErro)
-                GuardEvent(gera);
-            else
-                gera();
+            });
         });
         form.show();
 
@@ -222,18 +226,18 @@ private slots:
         const QString consulta =
             QStringLiteral("select CONFIGURACAO, date(ULTIMA_GERACAO) from GER_AGENDAMENTO");
         QCOMPARE(t.Linhas(consulta), QStringList{mesAtual});
-        const QString falhou = QStringLiteral("Agendamento [982000/5]: Impressora indisponível") +
-                               (mostraOErro ? QStringLiteral(".") : QString());
-        QCOMPARE(t.EntradasLog(), QStringList{falhou});
+        const QStringList log{QStringLiteral("Agendamento [982000/5]: ") + falha};
+        QCOMPARE(t.EntradasLog(), log);
 
-        falha = false;
+        primeira = false;
+        btnGerar->setObjectName(QStringLiteral("btnGerar"));
         form.show();
         QVERIFY(t.Reinicia(argumentos));
         QTRY_VERIFY(!t.menu->isVisible());
         QVERIFY2(t.dialogos.isEmpty(), qPrintable(t.Textos().join(u'\n')));
         QCOMPARE(periodos, QStringList{dma(inicioMes) + u'-' + dma(fimMes)});
         QCOMPARE(t.Linhas(consulta), QStringList{mesAtual});
-        QCOMPARE(t.EntradasLog(), QStringList{falhou});
+        QCOMPARE(t.EntradasLog(), log);
     }
 
     void thePollStartsWithTheSignIn_data()
