@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 
@@ -334,7 +335,13 @@ private slots:
         // The middle of the title bar, above the screen it frames.
         const QPoint titulo(sub->width() / 2, sub->widget()->y() / 2);
         QVERIFY(titulo.y() > 0);
-        QTest::mouseMove(sub, titulo);
+        // The pointer comes over the title first: that is where a double
+        // click acts on the frame.
+        {
+            QMouseEvent sobre(QEvent::MouseMove, QPointF(titulo), sub->mapToGlobal(QPointF(titulo)),
+                              Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(sub, &sobre);
+        }
         QTest::mouseDClick(sub, Qt::LeftButton, {}, titulo);
         QCoreApplication::processEvents();
         QVERIFY(!sub->isMaximized());
