@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -772,6 +773,9 @@ void TDBGridTrevask::DrawColumnCell(QPainter &Canvas, const QStyleOptionViewItem
                            });
     if (DesenhaMarcas() && ColunaSelecao(coluna)) {
         Canvas.fillRect(rect, selecionada ? QBrush(Qt::white) : fundo);
+        // The tick column has no title: not on the screen, not in the
+        // export, not in the saved state.
+        c->Title.Caption.clear();
         TDataSet *ds = DataSet();
         TField *sel = ColumnField(coluna);
         if (ds && !ds->IsEmpty() && sel && m_fonteModelo) {
@@ -815,8 +819,12 @@ QString TDBGridTrevask::NomeForm() const
 {
     if (!NomeFormPai.isEmpty())
         return NomeFormPai;
-    const QWidget *janela = window();
-    return janela != this ? janela->objectName() : QString();
+    // The nearest form: a window, or a screen shown as a child window of
+    // the main window's work area (which is no window of its own).
+    for (const QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<const QMdiSubWindow *>(w->parentWidget()))
+            return w->objectName();
+    return QString();
 }
 
 QString TDBGridTrevask::SqlApaga() const
@@ -1114,8 +1122,15 @@ void TDBGridTrevask::ExportToTxt()
             throw Exception(saida.errorString());
         saida.close();
     } catch (const std::exception &) {
-        if (controles)
+        if (controles) {
+            // The user finds the record he left, whatever row the walk
+            // stopped on.
+            try {
+                ds->SetRecNo(recNo);
+            } catch (const std::exception &) {
+            }
             ds->EnableControls();
+        }
         cursor.Libera();
         if (visivel)
             show();

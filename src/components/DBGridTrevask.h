@@ -108,8 +108,9 @@ public:
     void LeEstado();
     void ExportToTxt();
 
-    // NomeFormPai, else the name of the window that holds the grid; empty
-    // when none.
+    // NomeFormPai, else the name of the nearest form that holds the grid:
+    // its window, or the screen of a child window of the main window's work
+    // area; empty when none.
     QString NomeForm() const;
     // The view that draws the fixed columns (hidden when there are none).
     QTableView *VisaoFixa() const;

@@ -23,6 +23,12 @@ void TApplication::Terminate()
         QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
+TApplication::TErrorOutput TApplication::SetErrorOutput(TErrorOutput output)
+{
+    std::swap(m_errorOutput, output);
+    return output;
+}
+
 QString TApplication::Title() const
 {
     return m_title.isEmpty() ? QCoreApplication::applicationName() : m_title;
@@ -46,6 +52,10 @@ void TApplication::ShowException(const QString &message)
     QString text = message;
     if (!text.isEmpty() && text.back() > u'.')
         text += u'.';
+    if (m_errorOutput) {
+        m_errorOutput(text);
+        return;
+    }
     TMessageDialog dialog = CreateMessageDialog(text, mtError, mbOK);
     const QString title = Title();
     if (!title.isEmpty())

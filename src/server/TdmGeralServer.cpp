@@ -255,8 +255,11 @@ void TdmGeralServer::AtualizaVarLogin(qint32 pUsuario, qint32 pEmpresa, qint32 p
     pMecanicoUsuario = IntOf(valores.value(2));
 
     // The station the user is signed in from; cleared again when the
-    // program ends.
-    Run(QStringLiteral("update GER_USUARIO set IP = ? where USUARIO = ?"), {pIP, pUsuario});
+    // program ends. A scheduled run signs in from no station: the address
+    // of a person signed in elsewhere stays, and with it the one-session
+    // check that names it.
+    if (pIP != QLatin1String("999.999.999.999"))
+        Run(QStringLiteral("update GER_USUARIO set IP = ? where USUARIO = ?"), {pIP, pUsuario});
 
     m_usuario = pUsuario;
     m_empresa = pEmpresa;

@@ -6,6 +6,7 @@
 #include "Login.h"
 #include "SQLDataSetVorn.h"
 #include "SqlQuote.h"
+#include "StrToInt.h"
 #include "SystemIdentity.h"
 #include "TApplication.h"
 #include "TControlesGeralRegistro.h"
@@ -303,7 +304,9 @@ void TfrmMenu::FormShow()
         if (!ProcessoLoginAutomatico.isEmpty())
             ExecutaAgenda(o.Menu);
         else
-            ExecutaMenuFixo(o.Menu.trimmed().toInt());
+            // A code that is no whole number is a conversion error, shown
+            // like any other.
+            GuardEvent([&] { ExecutaMenuFixo(StrToInt(o.Menu)); });
     }
 }
 

@@ -100,10 +100,14 @@ public:
     // ---- Scheduled run ("/MEN" with "/PRO") -------------------------------------
     // Runs the saved report process of menu `menu` and the "/PRO" counter,
     // then closes the main window, which ends the program. The row's last
-    // generation is stamped only once the report's button ran without
-    // error; with no saved process nothing runs and no dialog shows. Nobody
-    // watches the run: what goes wrong goes to "logombril.txt", and the
-    // program ends all the same.
+    // generation is stamped together with the moved settings it saves,
+    // before the report's button is pressed. Nobody watches the run: what
+    // keeps it from making its report (a menu code that is no whole
+    // number, no saved process, an empty form, panel or button name, a
+    // code that is no fixed command or opens a window for a person, a form
+    // the command did not open, a button not on it, an error of the
+    // report) goes to "logombril.txt" instead of a dialog, and the program
+    // ends all the same.
     void ExecutaAgenda(const QString &menu);
 
     // ---- Right-click menu ----------------------------------------------------------

@@ -8,6 +8,8 @@
 #include "PrimeiraLinhaServidor.h"
 #include "SQLDataSetVorn.h"
 #include "Sobre.h"
+#include "StrToInt.h"
+#include "TApplication.h"
 #include "TClientDataSet.h"
 #include "TDBEdit.h"
 #include "TDataSnapConnection.h"
@@ -38,6 +40,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QTextEdit>
 
 namespace
@@ -372,7 +375,11 @@ void TfrmMenu::MostraTelaNota()
         return;
     }
     m_form1 = new TForm1;
-    QMdiSubWindow *sub = m_mdi->addSubWindow(m_form1);
+    // The frame offers the system menu and minimise only: the screen keeps
+    // its size.
+    QMdiSubWindow *sub = m_mdi->addSubWindow(
+        m_form1, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                     Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     m_form1->show();
 }
@@ -470,29 +477,74 @@ void TfrmMenu::tmrIntervaloMsgTimer(QObject *)
 
 // ---- Scheduled run ------------------------------------------------------------------------
 
+namespace
+{
+
+// The fixed commands a menu code can name.
+bool ComandoFixo(int codigo)
+{
+    switch (codigo) {
+    case 11000:
+    case 12000:
+    case 14000:
+    case 16000:
+    case 19000:
+    case 982000:
+    case 983000:
+    case 984000:
+    case 999000:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The commands that open a window for a person to answer (environment
+// change, new sign-in, password change): nobody answers a scheduled run.
+bool ComandoEsperaPessoa(int codigo)
+{
+    return codigo == 11000 || codigo == 12000 || codigo == 14000;
+}
+
+} // namespace
+
 void TfrmMenu::ExecutaAgenda(const QString &menu)
 {
-    const int codigoMenu = menu.trimmed().toInt();
-    const int contador = ProcessoLoginAutomatico.trimmed().toInt();
-    const QString prefixo = QStringLiteral("Agendamento [%1/%2]: ").arg(codigoMenu).arg(contador);
-    TClientDataSet *agenda = dmGeral->cdsAgenda;
-    auto abre = [&] {
-        agenda->Close();
-        agenda->Params().ParamByName(QStringLiteral("Menu"))->SetAsInteger(codigoMenu);
-        agenda->Params().ParamByName(QStringLiteral("Contador"))->SetAsInteger(contador);
-        agenda->Open();
+    const QString prefixo = QStringLiteral("Agendamento [%1/%2]: ")
+                                .arg(menu.trimmed(), ProcessoLoginAutomatico.trimmed());
+    const auto registra = [&prefixo](const QString &texto) {
+        GravaLinhaArquivo(kArquivoLogAgenda, prefixo + texto);
     };
-    // Nobody watches the run: a step that fails leaves its reason in the
-    // log, and the program ends all the same instead of waiting on an
-    // error message.
-    try {
-        abre();
-        // Without a saved process there is nothing to run, and nobody to
-        // answer a dialog.
-        if (!agenda->IsEmpty())
-            ExecutaProcessoAgenda(codigoMenu, contador, prefixo, abre);
-    } catch (const std::exception &e) {
-        GravaLinhaArquivo(kArquivoLogAgenda, prefixo + TextoDoErro(e));
+    TClientDataSet *agenda = dmGeral->cdsAgenda;
+    {
+        // Nobody watches the run: an error that a screen shows itself goes
+        // to the log instead of waiting on a message no one will answer.
+        TApplication *aplicacao = TApplication::Instance();
+        TApplication::TErrorOutput saidaAnterior = aplicacao->SetErrorOutput(registra);
+        const auto restaura =
+            qScopeGuard([&] { aplicacao->SetErrorOutput(std::move(saidaAnterior)); });
+        // A step that fails leaves its reason in the log, and the program
+        // ends all the same instead of waiting on an error message.
+        try {
+            const int codigoMenu = StrToInt(menu);
+            const int contador = ProcessoLoginAutomatico.trimmed().toInt();
+            auto abre = [&] {
+                agenda->Close();
+                agenda->Params().ParamByName(QStringLiteral("Menu"))->SetAsInteger(codigoMenu);
+                agenda->Params().ParamByName(QStringLiteral("Contador"))->SetAsInteger(contador);
+                agenda->Open();
+            };
+            abre();
+            if (agenda->IsEmpty())
+                registra(QStringLiteral("não há agendamento salvo do menu [%1] com o contador "
+                                        "[%2]; nenhum relatório foi gerado.")
+                             .arg(codigoMenu)
+                             .arg(contador));
+            else
+                ExecutaProcessoAgenda(codigoMenu, contador, prefixo, abre);
+        } catch (const std::exception &e) {
+            registra(TextoDoErro(e));
+        }
     }
     agenda->Close();
     Fecha();
@@ -501,16 +553,41 @@ void TfrmMenu::ExecutaAgenda(const QString &menu)
 void TfrmMenu::ExecutaProcessoAgenda(int codigoMenu, int contador, const QString &prefixo,
                                      const std::function<void()> &reabre)
 {
+    const auto registra = [&prefixo](const QString &texto) {
+        GravaLinhaArquivo(kArquivoLogAgenda, prefixo + texto);
+    };
     TClientDataSet *agenda = dmGeral->cdsAgenda;
+    const int comando = Inteiro(agenda, "MENU");
     const QString formulario = Texto(agenda, "FORMULARIO");
     const QString painelNome = Texto(agenda, "PANEL");
     const QString botao = Texto(agenda, "BOTAO");
     const QString periodo = Texto(agenda, "PERIODO");
     const QDateTime ultima = agenda->FieldByName(QStringLiteral("ULTIMA_GERACAO"))->AsDateTime();
+
+    // An empty name finds any control at all: the run would press or save
+    // whatever comes first.
+    for (const auto &[coluna, nome] : {std::pair{QStringLiteral("FORMULARIO"), formulario},
+                                       std::pair{QStringLiteral("PANEL"), painelNome},
+                                       std::pair{QStringLiteral("BOTAO"), botao}})
+        if (nome.isEmpty()) {
+            registra(
+                QStringLiteral("o agendamento não informa [%1]; nada foi executado.").arg(coluna));
+            return;
+        }
+    if (!ComandoFixo(comando)) {
+        registra(QStringLiteral("Função Inválida. Opção: ") + QString::number(comando));
+        return;
+    }
+    if (ComandoEsperaPessoa(comando)) {
+        registra(QStringLiteral("o menu [%1] abre uma janela que espera por uma pessoa e não é "
+                                "executado em um agendamento.")
+                     .arg(comando));
+        return;
+    }
     Aplicacao->SetAgendCamin(Texto(agenda, "DIRETORIO"));
     Aplicacao->SetAgendDest(Texto(agenda, "EMAIL_DESTINO"));
 
-    ExecutaMenuFixo(Inteiro(agenda, "MENU"));
+    ExecutaMenuFixo(comando);
 
     // The form the command opened: a child window of the frame or a window
     // of the application.
@@ -520,10 +597,15 @@ void TfrmMenu::ExecutaProcessoAgenda(int codigoMenu, int contador, const QString
             form = sub->widget();
     if (!form)
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == formulario && !formulario.isEmpty())
+            if (w->objectName() == formulario)
                 form = w;
-    if (!form)
+    if (!form) {
+        registra(QStringLiteral("o formulário [%1] não foi aberto pelo menu [%2]; nenhum "
+                                "relatório foi gerado.")
+                     .arg(formulario)
+                     .arg(comando));
         return;
+    }
     QWidget *painel =
         form->objectName() == painelNome ? form : form->findChild<QWidget *>(painelNome);
     if (painel) {
@@ -531,29 +613,11 @@ void TfrmMenu::ExecutaProcessoAgenda(int codigoMenu, int contador, const QString
         dmFuncoesGerais->AtualizaDatas(form, painel, periodo,
                                        ultima.isValid() ? ultima.date().startOfDay() : ultima);
         dmFuncoesGerais->GravaAgenda(form, painel, true, contador, codigoMenu, botao);
-    } else {
-        // The report still runs, with the settings its form opened with;
-        // the saved ones stay as they were for when the panel is back.
-        GravaLinhaArquivo(kArquivoLogAgenda,
-                          prefixo + QStringLiteral("o painel [%1] não existe no formulário [%2]; "
-                                                   "suas configurações não foram aplicadas.")
-                                        .arg(painelNome, formulario));
-    }
-    // The run counts only once its report was made: a button that fails
-    // leaves the last generation as it was, so the next run covers the
-    // same period.
-    bool gerou = false;
-    const QPointer<QWidget> formVivo(form);
-    if (auto *b = form->findChild<QAbstractButton *>(botao)) {
-        try {
-            b->click();
-            gerou = true;
-        } catch (const std::exception &e) {
-            GravaLinhaArquivo(kArquivoLogAgenda, prefixo + TextoDoErro(e));
-        }
-    }
-    if (gerou) {
-        // Read again: the settings were saved back through another dataset.
+        // The run is stamped together with the period it saved, before the
+        // report is made: the next run moves that period from today, and
+        // a report that fails leaves its reason in the log instead of
+        // making the next run skip a period. Read again first: the
+        // settings were saved back through another dataset.
         reabre();
         if (!agenda->IsEmpty()) {
             agenda->Edit();
@@ -561,6 +625,27 @@ void TfrmMenu::ExecutaProcessoAgenda(int codigoMenu, int contador, const QString
                 ->SetAsDateTime(QDateTime(QDate::currentDate(), QTime::currentTime()));
             agenda->Post();
         }
+    } else {
+        // The report still runs, with the settings its form opened with;
+        // the saved ones and the last run stay as they were for when the
+        // panel is back.
+        registra(QStringLiteral("o painel [%1] não existe no formulário [%2]; suas "
+                                "configurações não foram aplicadas.")
+                     .arg(painelNome, formulario));
+    }
+    const QPointer<QWidget> formVivo(form);
+    if (auto *b = form->findChild<QAbstractButton *>(botao)) {
+        // A screen's handler shows its own error, which goes to the log
+        // here; this catches what a handler still lets escape.
+        try {
+            b->click();
+        } catch (const std::exception &e) {
+            registra(TextoDoErro(e));
+        }
+    } else {
+        registra(QStringLiteral("o botão [%1] não existe no formulário [%2]; nenhum relatório "
+                                "foi gerado.")
+                     .arg(botao, formulario));
     }
     // The report's button may have closed its form already.
     if (!formVivo)

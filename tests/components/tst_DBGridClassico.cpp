@@ -19,6 +19,9 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -751,31 +754,38 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("imagens");
         // "€" is in the code page (0x80); the ideogram is not: "?".
-        const QByteArray esperado = "SEL;NOME;OBS;VALOR\r\n"
-                                    "X;ANA;ab c;10,5\r\n"
-                                    ";JO\xC3O;a\xE7\xE3o\x80?;\r\n"
-                                    ";;;7\r\n";
+        const QByteArray linhas = "X;ANA;ab c;10,5\r\n"
+                                  ";JO\xC3O;a\xE7\xE3o\x80?;\r\n"
+                                  ";;;7\r\n";
+        const QByteArray esperado = "SEL;NOME;OBS;VALOR\r\n" + linhas;
         QTest::newRow("portugues") << 1 << "saida.csv" << true << esperado
-                                   << "Arquivo Texto [%1] gerado." << int(mtInformation);
+                                   << "Arquivo Texto [%1] gerado." << int(mtInformation) << false;
         QTest::newRow("espanhol") << 2 << "saida.csv" << true << esperado
-                                  << "Archivo Texto [%1] generado." << int(mtInformation);
+                                  << "Archivo Texto [%1] generado." << int(mtInformation) << false;
         QTest::newRow("nome em branco")
             << 1 << "  " << true << QByteArray()
             << "Campo requerido não informado: [Diretorio/Nome do arquivo de exportação]"
-            << int(mtWarning);
+            << int(mtWarning) << false;
         QTest::newRow("nome em branco espanhol")
             << 2 << "" << true << QByteArray()
             << "Campo necesario no informado: [Directorio/Nombre del archivo de exportación]"
-            << int(mtWarning);
-        QTest::newRow("cancelado") << 1 << "saida.csv" << false << QByteArray() << "" << -1;
+            << int(mtWarning) << false;
+        QTest::newRow("cancelado")
+            << 1 << "saida.csv" << false << QByteArray() << "" << -1 << false;
         QTest::newRow("pasta inexistente")
             << 1 << "nao/existe/saida.csv" << true << QByteArray()
-            << "Não foi possível gerar o arquivo de exportação!" << int(mtError);
+            << "Não foi possível gerar o arquivo de exportação!" << int(mtError) << false;
         QTest::newRow("pasta inexistente espanhol")
             << 2 << "nao/existe/saida.csv" << true << QByteArray()
-            << "¡No fue posible generar el archivo de exportación!" << int(mtError);
+            << "¡No fue posible generar el archivo de exportación!" << int(mtError) << false;
+        // With the tick pictures, the drawn tick column has no title: its
+        // place in the first line stays empty.
+        QTest::newRow("com imagens") << 1 << "saida.csv" << true << ";NOME;OBS;VALOR\r\n" + linhas
+                                     << "Arquivo Texto [%1] gerado." << int(mtInformation) << true;
     }
+
     void exporta()
     {
         QFETCH(int, idioma);
@@ -784,6 +794,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, mensagem);
         QFETCH(int, tipo);
+        QFETCH(bool, imagens);
         QTemporaryDir pasta;
         const QString arquivo = nome.trimmed().isEmpty() ? nome : pasta.filePath(nome);
         TTelaClassica t(
@@ -795,7 +806,10 @@ private slots:
         t.grade->GridSelecao = true;
         t.grade->Idioma = idioma;
         t.grade->SetColumnTitle(2, QStringLiteral("O;BS"));
+        if (imagens)
+            t.grade->ImageListSelecao = {Quadro(Qt::red), Quadro(Qt::green)};
         QVERIFY(t.Mostra());
+        t.grade->viewport()->repaint();
         t.dados.SetRecNo(2);
         Dialogos dialogos;
         TDialogResponder r;
@@ -832,6 +846,99 @@ private slots:
         QCOMPARE(t.dados.RecNo(), 2);
         QVERIFY(t.grade->isVisible());
         QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // A value that cannot be written stops the export half-way: the error
+    // is shown, and the record the user was on is the current one again.
+    void exportaFalhaNoMeio()
+    {
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("saida.csv"));
+        TTelaClassica t({{"SEL", ftString}, {"NOME", ftString}},
+                        {{"true", "ANA"}, {"false", "BIA"}, {"talvez", "CAIO"}, {"true", "DUDA"}});
+        t.grade->GravarEstado = false;
+        t.grade->GridSelecao = true;
+        QVERIFY(t.Mostra());
+        t.dados.SetRecNo(2);
+        Dialogos dialogos;
+        TDialogResponder r;
+        r.Then<TBuscaDirExp>([&](TBuscaDirExp *d) {
+            d->edtArquivo->setText(arquivo);
+            QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
+        });
+        t.grade->setFocus();
+        QTest::keyPress(t.grade, Qt::Key_Shift);
+        QTest::keyClick(t.grade, Qt::Key_E, Qt::ShiftModifier);
+        QTest::keyRelease(t.grade, Qt::Key_Shift);
+        QVERIFY(r.Done());
+        QCOMPARE(dialogos.textos,
+                 QStringList{QStringLiteral("Não foi possível gerar o arquivo de exportação!")});
+        QCOMPARE(t.dados.RecNo(), 2);
+        QCOMPARE(t.grade->currentIndex().row(), 1);
+        QVERIFY(t.grade->isVisible());
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // With the tick pictures, the drawn tick column is saved without a
+    // title.
+    void colunaDeMarcaSalvaSemTitulo()
+    {
+        QVERIFY(Conecta());
+        {
+            TTelaClassica t({{"SEL", ftBoolean}, {"NOME", ftString}},
+                            {{false, "ANA"}, {true, "BIA"}});
+            t.grade->GridSelecao = true;
+            t.grade->ImageListSelecao = {Quadro(Qt::red), Quadro(Qt::green)};
+            QVERIFY(t.Mostra());
+            QTRY_VERIFY(t.grade->estado_gravado);
+            QTest::mouseClick(t.grade->viewport(), Qt::LeftButton, {}, t.Celula(0, 1));
+        }
+        const QStringList salvas = Salvas(*m_con->servidor);
+        QCOMPARE(salvas.size(), 2);
+        QCOMPARE(salvas[0].section(u' ', 0, 0), QStringLiteral("SEL"));
+        QCOMPARE(salvas[0].section(u' ', 4), QString());
+        QCOMPARE(salvas[1].section(u' ', 4), QStringLiteral("NOME"));
+    }
+
+    // A screen shown as a child window of the main window's work area is
+    // the grid's form: each screen keeps its own rows for a grid of the
+    // same name, and none are kept under the main window's name.
+    void telaEmJanelaFilha()
+    {
+        QVERIFY(Conecta(QLatin1String(kSemente) + LinhaSalva("NOME", 0, 120, "N", "Cliente")));
+        QMainWindow principal;
+        principal.setObjectName(QStringLiteral("frmMenu"));
+        auto *area = new QMdiArea;
+        principal.setCentralWidget(area);
+        principal.resize(1000, 800);
+        TTelaClassica pedidos(kPedidos, kLinhasPedidos);
+        TTelaClassica clientes(kPedidos, kLinhasPedidos);
+        clientes.janela->setObjectName(QStringLiteral("FrmClientes"));
+        for (TTelaClassica *tela : {&pedidos, &clientes})
+            area->addSubWindow(tela->janela.get())->show();
+        principal.show();
+        QApplication::setActiveWindow(&principal);
+        QVERIFY(QTest::qWaitForWindowActive(&principal));
+        // Side by side, both screens are drawn.
+        area->tileSubWindows();
+        QCOMPARE(pedidos.grade->NomeForm(), QStringLiteral("FrmPedidos"));
+        QTRY_VERIFY(pedidos.grade->estado_gravado);
+        QTRY_VERIFY(clientes.grade->estado_gravado);
+        QCOMPARE(pedidos.Ordem(), QStringList({"NOME", "CODIGO", "VALOR", "EMPRESA"}));
+        QCOMPARE(pedidos.grade->Columns(0)->Title.Caption, QStringLiteral("Cliente"));
+        QCOMPARE(clientes.Ordem(), QStringList({"CODIGO", "NOME", "VALOR", "EMPRESA"}));
+        QCOMPARE(clientes.grade->Columns(1)->Title.Caption, QStringLiteral("NOME"));
+        QTest::mouseClick(clientes.grade->viewport(), Qt::LeftButton, {}, clientes.Celula(0, 3));
+        auto db = m_con->servidor->OpenDatabase();
+        TSqlResult r;
+        db->Execute(QStringLiteral("SELECT NOME_UNIT, count(*) FROM GER_USUARIO_GRID WHERE "
+                                   "USUARIO = 7 AND NOME_GRID = 'GRDPEDIDOS' GROUP BY NOME_UNIT "
+                                   "ORDER BY NOME_UNIT"),
+                    {}, &r);
+        QStringList unidades;
+        for (const auto &row : r.Rows)
+            unidades << row.value(0).toString() + u':' + row.value(1).toString();
+        QCOMPARE(unidades, QStringList({"FRMCLIENTES:4", "FRMPEDIDOS:1"}));
     }
 
     // An empty dataset exports nothing and asks for no file.

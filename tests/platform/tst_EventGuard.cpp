@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -91,6 +92,34 @@ private slots:
         QVERIFY(!GuardEvent([] { Abort(); }));
         QVERIFY(GuardEvent([] {}));
         QCOMPARE(shown, 0);
+    }
+
+    // Where nobody watches, an error goes to the output installed instead
+    // of a message that would wait for an answer; without one, the message
+    // is back.
+    void anInstalledOutputTakesTheErrorInsteadOfAMessage()
+    {
+        int shown = 0;
+        TMessageDialogService::ScopedResponder responder([&](const TMessageDialog &) {
+            ++shown;
+            return mrOk;
+        });
+        QStringList written;
+        TApplication::TErrorOutput before = TApplication::Instance()->SetErrorOutput(
+            [&](const QString &message) { written << message; });
+        auto restore = qScopeGuard([&] { TApplication::Instance()->SetErrorOutput(before); });
+        ControleQueFalha controle;
+        controle.falha = [] { throw Exception(QStringLiteral("Relatório sem dados")); };
+        controle.Dispara();
+        QVERIFY(!GuardEvent([&] { controle.falha(); }));
+        QVERIFY(!GuardEvent([] { Abort(); }));
+        QCOMPARE(written, QStringList(2, QStringLiteral("Relatório sem dados.")));
+        QCOMPARE(shown, 0);
+        restore.dismiss();
+        TApplication::Instance()->SetErrorOutput(before);
+        QVERIFY(!GuardEvent([&] { controle.falha(); }));
+        QCOMPARE(shown, 1);
+        QCOMPARE(written.size(), 2);
     }
 };
 

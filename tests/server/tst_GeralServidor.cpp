@@ -533,6 +533,13 @@ private slots:
         QCOMPARE(mecanico, 12);
         QCOMPARE(Valor("select IP from GER_USUARIO where USUARIO = 7").toString(),
                  QStringLiteral("10.0.0.5"));
+        // A scheduled run signs in from no station: the person's station
+        // stays.
+        s->geral->AtualizaVarLogin(7, 1, 1, QStringLiteral("999.999.999.999"), ramal, modalidade,
+                                   tipoMarca, vendedor, departamento, mecanico);
+        QCOMPARE(Valor("select IP from GER_USUARIO where USUARIO = 7").toString(),
+                 QStringLiteral("10.0.0.5"));
+        QCOMPARE(ramal, QStringLiteral("2041"));
 
         // A dealership where the user has no row, without a brand: zeros and
         // empty texts.

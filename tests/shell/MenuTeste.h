@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -69,6 +70,31 @@ template <typename TBanco> QStringList LinhasDe(const TBanco &db, const QString 
     return linhas;
 }
 
+// The entries of "logombril.txt" in `pasta`, each the text after its date
+// and time (a text of several lines keeps its line breaks).
+inline QStringList EntradasLogOmbril(const QString &pasta)
+{
+    QFile f(QDir(pasta).filePath(QStringLiteral("logombril.txt")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString texto = QString::fromUtf8(f.readAll());
+    static const QRegularExpression inicio(
+        QStringLiteral("^\\[\\d\\d/\\d\\d/\\d{4}\\] \\[[^\\]\\r\\n]*\\] : "),
+        QRegularExpression::MultilineOption);
+    QStringList entradas;
+    qsizetype comeco = -1;
+    for (auto it = inicio.globalMatch(texto); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (comeco >= 0)
+            entradas << texto.mid(comeco, m.capturedStart() - comeco).chopped(2);
+        comeco = m.capturedEnd();
+    }
+    if (comeco >= 0)
+        entradas << (texto.endsWith(QLatin1String("\r\n")) ? texto.mid(comeco).chopped(2)
+                                                           : texto.mid(comeco));
+    return entradas;
+}
+
 struct TMenuTeste {
     QTemporaryDir pasta;
     QString pastaAnterior;
@@ -104,12 +130,20 @@ struct TMenuTeste {
                     .toUtf8());
         i.close();
         d.close();
-        menu = std::make_unique<TfrmMenu>(argumentos);
-        if (TApplication::Instance()->Terminated())
-            return false;
-        menu->show();
-        return !TApplication::Instance()->Terminated() && Aplicacao->Usuario() != 0;
+        return Abre(argumentos);
     }
+
+    // The program started again on the same server and folder, as the
+    // scheduler's next run: the main window and the modules of the last
+    // start go, new ones are made and shown.
+    bool Reinicia(const QStringList &argumentos)
+    {
+        Encerra();
+        return Abre(argumentos);
+    }
+
+    // The rows of "logombril.txt" of the working folder.
+    QStringList EntradasLog() const { return EntradasLogOmbril(pasta.path()); }
 
     QStringList Textos() const
     {
@@ -166,15 +200,30 @@ struct TMenuTeste {
 
     ~TMenuTeste()
     {
-        menu.reset();
+        Encerra();
         QFile::remove(ini);
+        if (!pastaAnterior.isEmpty())
+            QDir::setCurrent(pastaAnterior);
+    }
+
+private:
+    bool Abre(const QStringList &argumentos)
+    {
+        menu = std::make_unique<TfrmMenu>(argumentos);
+        if (TApplication::Instance()->Terminated())
+            return false;
+        menu->show();
+        return !TApplication::Instance()->Terminated() && Aplicacao->Usuario() != 0;
+    }
+
+    void Encerra()
+    {
+        menu.reset();
         // The modules the start created belong to the application; this
         // process goes on, so they go now.
         delete dmGeralBD;
         delete dmFuncoesGerais;
         delete dmGeral;
         delete dmConexao;
-        if (!pastaAnterior.isEmpty())
-            QDir::setCurrent(pastaAnterior);
     }
 };

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -96,28 +95,7 @@ struct TProgramaTeste {
 
     // The entries of "logombril.txt", each the text after its date and
     // time (a text of several lines keeps its line breaks).
-    QStringList EntradasLog() const
-    {
-        QFile f(pasta.filePath(QStringLiteral("logombril.txt")));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        const QString texto = QString::fromUtf8(f.readAll());
-        static const QRegularExpression inicio(
-            QStringLiteral("^\\[\\d\\d/\\d\\d/\\d{4}\\] \\[[^\\]\\r\\n]*\\] : "),
-            QRegularExpression::MultilineOption);
-        QStringList entradas;
-        qsizetype comeco = -1;
-        for (auto it = inicio.globalMatch(texto); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            if (comeco >= 0)
-                entradas << texto.mid(comeco, m.capturedStart() - comeco).chopped(2);
-            comeco = m.capturedEnd();
-        }
-        if (comeco >= 0)
-            entradas << (texto.endsWith(QLatin1String("\r\n")) ? texto.mid(comeco).chopped(2)
-                                                               : texto.mid(comeco));
-        return entradas;
-    }
+    QStringList EntradasLog() const { return EntradasLogOmbril(pasta.path()); }
 
     // The rows of a query on the server's file, columns joined by "|".
     QStringList Linhas(const QString &sql) const { return LinhasDe(servidor->OpenDatabase(), sql); }

@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -427,6 +428,39 @@ private slots:
         QCOMPARE(moeda->Value(), 0.04);
         QVERIFY(t->dialogos.isEmpty());
         janela->close();
+    }
+
+    // The invoice screen's frame offers the system menu and minimise, not
+    // maximise: a double click on its title does not maximise it, while
+    // it can still be minimised and closed.
+    void theInvoiceScreensFrameCannotBeMaximised()
+    {
+        auto *sub = qobject_cast<QMdiSubWindow *>(t->menu->Form1()->parentWidget());
+        QVERIFY(sub);
+        QTRY_VERIFY(sub->isVisible());
+        const Qt::WindowFlags flags = sub->windowFlags();
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+        QVERIFY(flags & Qt::WindowSystemMenuHint);
+        const QSize antes = sub->size();
+        // The middle of the title bar, above the screen it frames.
+        const QPoint titulo(sub->width() / 2, sub->widget()->y() / 2);
+        QVERIFY(titulo.y() > 0);
+        // The pointer comes over the title first: that is where a double
+        // click acts on the frame.
+        {
+            QMouseEvent sobre(QEvent::MouseMove, QPointF(titulo), sub->mapToGlobal(QPointF(titulo)),
+                              Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(sub, &sobre);
+        }
+        QTest::mouseDClick(sub, Qt::LeftButton, {}, titulo);
+        QCoreApplication::processEvents();
+        QVERIFY(!sub->isMaximized());
+        QCOMPARE(sub->size(), antes);
+        sub->showMinimized();
+        QVERIFY(sub->isMinimized());
+        sub->close();
+        QTRY_VERIFY(!t->menu->Form1());
     }
 
     void theRightClickMenu()

@@ -1,5 +1,6 @@
 #include "Correio.h"
 #include "DatePicker.h"
+#include "Exception.h"
 #include "MenuTeste.h"
 #include "Sobre.h"
 #include "TTimer.h"
@@ -67,22 +68,31 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("mensagens");
         QTest::addColumn<bool>("sobre");
-        QTest::newRow("About box") << "999000" << QStringList() << true;
+        QTest::addColumn<QStringList>("registros");
+        QTest::newRow("About box")
+            << "999000" << QStringList() << true << QStringList{QStringLiteral("20|999000")};
         QTest::newRow("unknown code")
-            << "5" << QStringList{QStringLiteral("Função Inválida. Opção: 5")} << false;
+            << "5" << QStringList{QStringLiteral("Função Inválida. Opção: 5")} << false
+            << QStringList{QStringLiteral("20|5")};
+        // No command runs, not even as code 0: the conversion error is
+        // shown as any error is.
+        QTest::newRow("code that is no number")
+            << "12a" << QStringList{QStringLiteral("'12a' não é um valor inteiro válido.")} << false
+            << QStringList();
     }
     void aMenuCommandRunsAfterSignIn()
     {
         QFETCH(QString, menu);
         QFETCH(QStringList, mensagens);
         QFETCH(bool, sobre);
+        QFETCH(QStringList, registros);
         TMenuTeste t;
         QVERIFY(t.Inicia(
             QString(), {QStringLiteral("/usu=BETO"), ArgSenha(), QStringLiteral("/MEN=") + menu}));
         QCOMPARE(t.Textos(), mensagens);
         QCOMPARE(t.Tela<TFrmSobre>() != nullptr, sobre);
         QCOMPARE(t.Linhas(QStringLiteral("select USUARIO, MENU from GER_LOG_ACESSO_MENU")),
-                 QStringList{QStringLiteral("20|") + menu});
+                 registros);
         QVERIFY(t.menu->isVisible());
     }
 
@@ -131,7 +141,7 @@ private slots:
         QTRY_VERIFY(!t.menu->isVisible());
     }
 
-    void aScheduledRunWithoutItsRowEndsQuietly()
+    void aScheduledRunWithoutItsRowEndsWithALogLine()
     {
         TMenuTeste t;
         QVERIFY(t.Inicia(QString(), {QStringLiteral("/usu=BETO"), ArgSenha(),
@@ -140,6 +150,95 @@ private slots:
         QTRY_VERIFY(!t.menu->isVisible());
         QCOMPARE(t.Linhas(QStringLiteral("select count(*) from GER_LOG_ACESSO_MENU")),
                  QStringList{QStringLiteral("0")});
+        QCOMPARE(t.EntradasLog(),
+                 QStringList{QStringLiteral("Agendamento [982000/9]: não há agendamento salvo do "
+                                            "menu [982000] com o contador [9]; nenhum relatório "
+                                            "foi gerado.")});
+    }
+
+    // Two scheduled runs of a monthly report in a row, the first of which
+    // makes no report: its button is not on the form (renamed since the
+    // report was scheduled, put right before the second run), or the
+    // report fails and shows its error as the screens' handlers do. The
+    // first run already moved the period to this month and saved it, so it
+    // is stamped with it; the second, on the same day, makes this month's
+    // report and not one two months ahead. The failure is a line in the
+    // log, not a message that waits.
+    void aFailedReportDoesNotMakeTheNextRunSkipAMonth_data()
+    {
+        QTest::addColumn<QString>("botaoPrimeira");
+        QTest::addColumn<QString>("falha");
+        QTest::newRow("the button is missing")
+            << "btnImprimir"
+            << "o botão [btnGerar] não existe no formulário [frmRelMes]; nenhum relatório foi "
+               "gerado.";
+        QTest::newRow("the report fails") << "btnGerar"
+                                          << "Impressora indisponível.";
+    }
+    void aFailedReportDoesNotMakeTheNextRunSkipAMonth()
+    {
+        QFETCH(QString, botaoPrimeira);
+        QFETCH(QString, falha);
+        const QDate hoje = QDate::currentDate();
+        const QDate inicioMes(hoje.year(), hoje.month(), 1);
+        const QDate fimMes = inicioMes.addMonths(1).addDays(-1);
+        // Saved for the month two months back, last made on its first day.
+        const QDate inicioAntigo = inicioMes.addMonths(-2);
+        const QDate fimAntigo = inicioAntigo.addMonths(1).addDays(-1);
+        const auto dma = [](const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+        const QString semente =
+            QStringLiteral(
+                "INSERT INTO GER_AGENDAMENTO (MENU, CONTADOR, FORMULARIO, PANEL, BOTAO, "
+                "PERIODO, ULTIMA_GERACAO, DIRETORIO, EMAIL_DESTINO, CONFIGURACAO, FREQUENCIA) "
+                "VALUES (982000, 5, 'frmRelMes', 'pnlFiltro', 'btnGerar', 'ME', "
+                "julianday('%1 08:00:00'), '.', '', 'dtpIni||%2;;dtpFim||%3;;', 'M');")
+                .arg(inicioAntigo.toString(Qt::ISODate), dma(inicioAntigo), dma(fimAntigo));
+
+        QWidget form;
+        form.setObjectName(QStringLiteral("frmRelMes"));
+        auto *pnl = new QWidget(&form);
+        pnl->setObjectName(QStringLiteral("pnlFiltro"));
+        auto *dtpIni = new TDatePicker(pnl);
+        dtpIni->setObjectName(QStringLiteral("dtpIni"));
+        auto *dtpFim = new TDatePicker(pnl);
+        dtpFim->setObjectName(QStringLiteral("dtpFim"));
+        auto *btnGerar = new QPushButton(&form);
+        btnGerar->setObjectName(botaoPrimeira);
+        bool primeira = true;
+        QStringList periodos;
+        QObject::connect(btnGerar, &QPushButton::clicked, [&] {
+            GuardEvent([&] {
+                if (primeira)
+                    throw Exception(QStringLiteral("Impressora indisponível"));
+                periodos << dtpIni->Text() + u'-' + dtpFim->Text();
+            });
+        });
+        form.show();
+
+        const QStringList argumentos{QStringLiteral("/usu=BETO"), ArgSenha(),
+                                     QStringLiteral("/MEN=982000"), QStringLiteral("/PRO=5")};
+        TMenuTeste t;
+        QVERIFY(t.Inicia(semente, argumentos));
+        QTRY_VERIFY(!t.menu->isVisible());
+        QVERIFY2(t.dialogos.isEmpty(), qPrintable(t.Textos().join(u'\n')));
+        QVERIFY(periodos.isEmpty());
+        const QString mesAtual = QStringLiteral("dtpIni||%1;;dtpFim||%2;;|%3")
+                                     .arg(dma(inicioMes), dma(fimMes), hoje.toString(Qt::ISODate));
+        const QString consulta =
+            QStringLiteral("select CONFIGURACAO, date(ULTIMA_GERACAO) from GER_AGENDAMENTO");
+        QCOMPARE(t.Linhas(consulta), QStringList{mesAtual});
+        const QStringList log{QStringLiteral("Agendamento [982000/5]: ") + falha};
+        QCOMPARE(t.EntradasLog(), log);
+
+        primeira = false;
+        btnGerar->setObjectName(QStringLiteral("btnGerar"));
+        form.show();
+        QVERIFY(t.Reinicia(argumentos));
+        QTRY_VERIFY(!t.menu->isVisible());
+        QVERIFY2(t.dialogos.isEmpty(), qPrintable(t.Textos().join(u'\n')));
+        QCOMPARE(periodos, QStringList{dma(inicioMes) + u'-' + dma(fimMes)});
+        QCOMPARE(t.Linhas(consulta), QStringList{mesAtual});
+        QCOMPARE(t.EntradasLog(), log);
     }
 
     void thePollStartsWithTheSignIn_data()

@@ -21,17 +21,25 @@ QString ArgSenha()
     return QStringLiteral("/sen=") + kSenhaMenu;
 }
 
-// The About box saved as a scheduled report of menu 999000, counter 5: its
-// settings come from panel `painel`, its button "Button1" makes the
-// report; last made ten days ago.
-QString AgendaSobre(const QString &painel)
+// A saved scheduled report of `menu`, counter 5, with the form, panel and
+// button given as SQL values (NULL allowed); last made ten days ago.
+QString Agenda(int menu, const QString &formulario, const QString &painel, const QString &botao)
 {
     return QStringLiteral(
                "INSERT INTO GER_AGENDAMENTO (MENU, CONTADOR, FORMULARIO, PANEL, BOTAO, PERIODO, "
                "ULTIMA_GERACAO, DIRETORIO, EMAIL_DESTINO, CONFIGURACAO, FREQUENCIA) VALUES "
-               "(999000, 5, 'FrmSobre', '%1', 'Button1', 'AU', julianday('now', 'localtime', "
-               "'-10 days'), '.', '', 'edtAntigo||1;;', 'M');")
-        .arg(painel);
+               "(%1, 5, %2, %3, %4, 'AU', julianday('now', 'localtime', '-10 days'), '.', '', "
+               "'edtAntigo||1;;', 'M');")
+        .arg(QString::number(menu), formulario, painel, botao);
+}
+
+// The About box saved as a scheduled report of menu 999000, counter 5: its
+// settings come from panel `painel`, its button `botao` makes the report;
+// last made ten days ago.
+QString AgendaSobre(const QString &painel, const QString &botao = QStringLiteral("Button1"))
+{
+    return Agenda(999000, QStringLiteral("'FrmSobre'"), QStringLiteral("'%1'").arg(painel),
+                  QStringLiteral("'%1'").arg(botao));
 }
 
 const QString kHoje = QDate::currentDate().toString(Qt::ISODate);
@@ -45,48 +53,114 @@ class TestProgramaAgendado : public QObject
 private slots:
     void theRunEndsByItself_data()
     {
-        QTest::addColumn<QString>("painel");
+        QTest::addColumn<QString>("agenda");
         QTest::addColumn<QStringList>("argumentos");
         QTest::addColumn<QStringList>("comandos");
         QTest::addColumn<QString>("geracao");
         QTest::addColumn<QString>("configuracao");
         QTest::addColumn<QStringList>("log");
         const QStringList usuario{QStringLiteral("/usu=BETO"), ArgSenha()};
+        const auto agendado = [&usuario](const QString &menu) {
+            return usuario + QStringList{QStringLiteral("/MEN=") + menu, QStringLiteral("/PRO=5")};
+        };
+        const QStringList sobre{QStringLiteral("20|999000")};
+        const QString antiga = QStringLiteral("edtAntigo||1;;");
+        const auto linha = [](const QString &texto) {
+            return QStringList{QStringLiteral("Agendamento [999000/5]: ") + texto};
+        };
         // The report's panel holds no control the settings keep: saved
         // back empty, and the run stamped today.
         QTest::newRow("scheduled run")
-            << "tabBanco"
-            << usuario + QStringList{QStringLiteral("/MEN=999000"), QStringLiteral("/PRO=5")}
-            << QStringList{QStringLiteral("20|999000")} << kHoje << QString() << QStringList();
+            << AgendaSobre(QStringLiteral("tabBanco")) << agendado(QStringLiteral("999000"))
+            << sobre << kHoje << QString() << QStringList();
         // The panel's settings are skipped with a log line; the report is
-        // still made.
+        // still made, and neither the settings nor the last run move.
         QTest::newRow("scheduled run, panel unknown")
-            << "pnlNaoExiste"
-            << usuario + QStringList{QStringLiteral("/MEN=999000"), QStringLiteral("/PRO=5")}
-            << QStringList{QStringLiteral("20|999000")} << kHoje << "edtAntigo||1;;"
-            << QStringList{QStringLiteral(
-                   "Agendamento [999000/5]: o painel [pnlNaoExiste] não existe no formulário "
-                   "[FrmSobre]; suas configurações não foram aplicadas.")};
+            << AgendaSobre(QStringLiteral("pnlNaoExiste")) << agendado(QStringLiteral("999000"))
+            << sobre << "old" << antiga
+            << linha(QStringLiteral("o painel [pnlNaoExiste] não existe no formulário "
+                                    "[FrmSobre]; suas configurações não foram aplicadas."));
         QTest::newRow("scheduled run without its saved row")
-            << "tabBanco"
+            << AgendaSobre(QStringLiteral("tabBanco"))
             << usuario + QStringList{QStringLiteral("/MEN=999000"), QStringLiteral("/PRO=9")}
-            << QStringList() << "old"
-            << "edtAntigo||1;;" << QStringList();
+            << QStringList() << "old" << antiga
+            << QStringList{QStringLiteral("Agendamento [999000/9]: não há agendamento salvo do "
+                                          "menu [999000] com o contador [9]; nenhum relatório "
+                                          "foi gerado.")};
         QTest::newRow("the command that closes the main window")
-            << "tabBanco" << usuario + QStringList{QStringLiteral("/MEN=19000")}
-            << QStringList{QStringLiteral("20|19000")} << "old"
-            << "edtAntigo||1;;" << QStringList();
+            << AgendaSobre(QStringLiteral("tabBanco"))
+            << usuario + QStringList{QStringLiteral("/MEN=19000")}
+            << QStringList{QStringLiteral("20|19000")} << "old" << antiga << QStringList();
+        // The period was moved and saved, and stamped with it; the missing
+        // button is named.
+        QTest::newRow("a button not on the form")
+            << AgendaSobre(QStringLiteral("tabBanco"), QStringLiteral("btnRelatorio"))
+            << agendado(QStringLiteral("999000")) << sobre << kHoje << QString()
+            << linha(QStringLiteral("o botão [btnRelatorio] não existe no formulário [FrmSobre]; "
+                                    "nenhum relatório foi gerado."));
+        QTest::newRow("a form the command did not open")
+            << Agenda(999000, QStringLiteral("'FrmRelVendas'"), QStringLiteral("'pnlFiltro'"),
+                      QStringLiteral("'btnGerar'"))
+            << agendado(QStringLiteral("999000")) << sobre << "old" << antiga
+            << linha(QStringLiteral("o formulário [FrmRelVendas] não foi aberto pelo menu "
+                                    "[999000]; nenhum relatório foi gerado."));
+        // An empty name would find whatever control comes first: nothing
+        // runs, nothing is pressed or saved.
+        QTest::newRow("no button")
+            << Agenda(999000, QStringLiteral("'FrmSobre'"), QStringLiteral("'tabBanco'"),
+                      QStringLiteral("NULL"))
+            << agendado(QStringLiteral("999000")) << QStringList() << "old" << antiga
+            << linha(QStringLiteral("o agendamento não informa [BOTAO]; nada foi executado."));
+        QTest::newRow("an empty button")
+            << Agenda(999000, QStringLiteral("'FrmSobre'"), QStringLiteral("'tabBanco'"),
+                      QStringLiteral("''"))
+            << agendado(QStringLiteral("999000")) << QStringList() << "old" << antiga
+            << linha(QStringLiteral("o agendamento não informa [BOTAO]; nada foi executado."));
+        QTest::newRow("an empty panel")
+            << Agenda(999000, QStringLiteral("'FrmSobre'"), QStringLiteral("''"),
+                      QStringLiteral("'Button1'"))
+            << agendado(QStringLiteral("999000")) << QStringList() << "old" << antiga
+            << linha(QStringLiteral("o agendamento não informa [PANEL]; nada foi executado."));
+        QTest::newRow("no form")
+            << Agenda(999000, QStringLiteral("NULL"), QStringLiteral("'tabBanco'"),
+                      QStringLiteral("'Button1'"))
+            << agendado(QStringLiteral("999000")) << QStringList() << "old" << antiga
+            << linha(QStringLiteral("o agendamento não informa [FORMULARIO]; nada foi executado."));
+        // The message that would wait for a person goes to the log.
+        QTest::newRow("no fixed command")
+            << Agenda(5, QStringLiteral("'FrmSobre'"), QStringLiteral("'tabBanco'"),
+                      QStringLiteral("'Button1'"))
+            << agendado(QStringLiteral("5")) << QStringList() << "old" << antiga
+            << QStringList{QStringLiteral("Agendamento [5/5]: Função Inválida. Opção: 5")};
+        // The environment change, a new sign-in and the password change
+        // open a window for a person to answer.
+        for (int menu : {11000, 12000, 14000})
+            QTest::addRow("command %d waits for a person", menu)
+                << Agenda(menu, QStringLiteral("'FrmSobre'"), QStringLiteral("'tabBanco'"),
+                          QStringLiteral("'Button1'"))
+                << agendado(QString::number(menu)) << QStringList() << "old" << antiga
+                << QStringList{QStringLiteral("Agendamento [%1/5]: o menu [%1] abre uma janela "
+                                              "que espera por uma pessoa e não é executado em um "
+                                              "agendamento.")
+                                   .arg(menu)};
+        // Not run as menu 0: the conversion error is written and the run
+        // ends.
+        QTest::newRow("a menu code that is no number")
+            << AgendaSobre(QStringLiteral("tabBanco")) << agendado(QStringLiteral("999000a"))
+            << QStringList() << "old" << antiga
+            << QStringList{QStringLiteral(
+                   "Agendamento [999000a/5]: '999000a' não é um valor inteiro válido")};
     }
     void theRunEndsByItself()
     {
-        QFETCH(QString, painel);
+        QFETCH(QString, agenda);
         QFETCH(QStringList, argumentos);
         QFETCH(QStringList, comandos);
         QFETCH(QString, geracao);
         QFETCH(QString, configuracao);
         QFETCH(QStringList, log);
         TProgramaTeste p;
-        QVERIFY(p.Prepara(AgendaSobre(painel)));
+        QVERIFY(p.Prepara(agenda));
         QVERIFY2(p.Executa(argumentos), qPrintable(p.saida));
         QVERIFY2(p.TerminouBem(), qPrintable(p.saida));
         // Signed in and ran what it was asked.
@@ -109,6 +183,43 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(
             p.Linhas(QStringLiteral("select count(*) from GER_SESSAO_USUARIO where USUARIO = 20")),
             QStringList{QStringLiteral("0")}, 20000);
+    }
+
+    // UNICA keeps one session, signed in at station 10.0.0.20. A scheduled
+    // run of hers signs in from no station: when it ends, her station is
+    // still hers, and a sign-in from elsewhere is still refused, naming it.
+    void aScheduledRunKeepsThePersonsStation()
+    {
+        TProgramaTeste p;
+        QVERIFY(p.Prepara(
+            QStringLiteral(
+                "UPDATE GER_USUARIO SET SENHA = '%1', IP = '10.0.0.20' WHERE USUARIO = 12;"
+                "INSERT INTO GER_SESSAO_USUARIO (USUARIO, EMPRESA, REVENDA, NOME_APLICATIVO, "
+                "DTA_VALIDADE, ACERTA_ESTOQUE) VALUES (12, 1, 1, 'ombril', julianday('now', "
+                "'localtime', '+1 day'), 'N');")
+                .arg(DLL_Cript(kSenhaMenu)) +
+            AgendaSobre(QStringLiteral("tabBanco"))));
+        const QString ip =
+            QStringLiteral("select coalesce(IP, '<null>') from GER_USUARIO where USUARIO = 12");
+        QVERIFY2(p.Executa({QStringLiteral("/usu=UNICA"), ArgSenha(), QStringLiteral("/MEN=999000"),
+                            QStringLiteral("/PRO=5")}),
+                 qPrintable(p.saida));
+        QVERIFY2(p.TerminouBem(), qPrintable(p.saida));
+        QCOMPARE(p.Linhas(QStringLiteral("select USUARIO, MENU from GER_LOG_ACESSO_MENU")),
+                 QStringList{QStringLiteral("12|999000")});
+        QCOMPARE(p.Linhas(QStringLiteral("select date(ULTIMA_GERACAO) from GER_AGENDAMENTO")),
+                 QStringList{kHoje});
+        QCOMPARE(p.EntradasLog(), QStringList());
+        QCOMPARE(p.Linhas(ip), QStringList{QStringLiteral("10.0.0.20")});
+
+        QVERIFY2(p.Executa({QStringLiteral("/usu=UNICA"), ArgSenha()}), qPrintable(p.saida));
+        QVERIFY2(p.TerminouBem(), qPrintable(p.saida));
+        QCOMPARE(p.EntradasLog(),
+                 QStringList{QStringLiteral("Usuário [UNICA] já está logado no sistema. Estação "
+                                            "[10.0.0.20]. Não é permitido abrir nova sessão.")});
+        QCOMPARE(p.Linhas(QStringLiteral("select count(*) from GER_LOG_ACESSO_MENU")),
+                 QStringList{QStringLiteral("1")});
+        QCOMPARE(p.Linhas(ip), QStringList{QStringLiteral("10.0.0.20")});
     }
 };
 
