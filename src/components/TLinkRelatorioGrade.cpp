@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTableView>
 
 #include <algorithm>
@@ -256,6 +257,16 @@ void TLinkRelatorioGrade::Desenha(QPrinter *printer) const
 
 void TLinkRelatorioGrade::Visualiza()
 {
+    // The report is of the whole grid, as its export is: groups folded on
+    // screen are printed open, and the screen is left folded as it was.
+    auto *tabela = m_grade ? qobject_cast<TcxGridDBTableView *>(m_grade->ActiveView()) : nullptr;
+    const bool dobrada = tabela && tabela->FullyCollapsed();
+    if (dobrada)
+        tabela->FullExpand();
+    const auto redobra = qScopeGuard([&] {
+        if (dobrada && tabela)
+            tabela->FullCollapse();
+    });
     if (Visualizador()) {
         Visualizador()(*this);
         return;

@@ -64,8 +64,8 @@ public:
     // Every page onto the printer, one printer page each.
     void Desenha(QPrinter *printer) const;
 
-    // Shows the print preview: the installed previewer, or the platform's
-    // preview dialog.
+    // Shows the print preview (of every row: folded groups print open): the
+    // installed previewer, or the platform's preview dialog.
     void Visualiza();
     using TVisualizador = std::function<void(TLinkRelatorioGrade &)>;
     // Installs a previewer (empty restores the dialog) and answers the one

@@ -843,3 +843,8 @@ void TcxGridDBTableView::FullCollapse()
     if (m_group)
         m_group->SetCollapsed(true);
 }
+
+bool TcxGridDBTableView::FullyCollapsed() const
+{
+    return m_group && Grouped() && m_group->Collapsed();
+}

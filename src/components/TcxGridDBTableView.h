@@ -130,6 +130,8 @@ public:
     // Opens every group, or closes them all down to the outermost headings.
     void FullExpand();
     void FullCollapse();
+    // Whether the groups are closed down to the outermost headings.
+    bool FullyCollapsed() const;
     // A shown row's heading level; -1 for a row of data.
     int GroupLevel(int shownRow) const;
     // The filter row's editor of a column; nullptr when not shown.

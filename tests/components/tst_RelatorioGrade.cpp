@@ -202,6 +202,37 @@ private slots:
         QCOMPARE(link.RodapeDireita, QStringList{QStringLiteral("FATURISTA")});
     }
 
+    // A grid folded into its groups prints every row, as its export does,
+    // and is left folded on screen.
+    void aFoldedGridPrintsEveryRow()
+    {
+        TGradeRelatorio g(6);
+        g.tabela->GroupBy(g.tabela->Columns(2));
+        g.tabela->FullCollapse();
+        const int dobradas = g.tabela->ShownRowCount();
+        QCOMPARE(dobradas, 6); // one heading per value, no data row
+        TLinkRelatorioGrade link(&g.grade);
+        QStringList impressas;
+        TVisualizadorTeste v([&](TLinkRelatorioGrade &l) {
+            const QPageLayout layout = A4();
+            for (const TLinkRelatorioGrade::TPagina &p : l.Paginas(layout)) {
+                TFolhaGravada folha(layout.fullRectPoints().size());
+                QPainter painter(&folha);
+                l.DesenhaPagina(painter, layout, p);
+                painter.end();
+                impressas << folha.motor.textos.filter(
+                    QRegularExpression(QStringLiteral("^Linha \\d{3}$")));
+            }
+        });
+        link.Visualiza();
+        QStringList esperadas;
+        for (int i = 1; i <= 6; ++i)
+            esperadas << QStringLiteral("Linha %1").arg(i, 3, 10, QChar(u'0'));
+        QCOMPARE(impressas, esperadas);
+        QVERIFY(g.tabela->FullyCollapsed());
+        QCOMPARE(g.tabela->ShownRowCount(), dobradas);
+    }
+
     // Every row of a long grid printed once, in order, across pages that
     // each carry their own number.
     void previewSplitsRowsIntoNumberedPages()
