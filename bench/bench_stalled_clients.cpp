@@ -293,7 +293,12 @@ int main(int argc, char **argv)
     ::kill(pid_t(pid), SIGTERM);
     server.waitForFinished(30000);
     log += QString::fromUtf8(server.readAllStandardError());
-    const qsizetype refusedLines = log.count(QStringLiteral("Resposta recusada"));
+    // Refused for the answers' memory, or for SQLite's while the value was
+    // being made.
+    const qsizetype refusedLines = log.count(QStringLiteral("Resposta recusada")) +
+                                   log.count(QStringLiteral("limite de memória do banco"));
+    if (qEnvironmentVariableIsSet("BENCH_LOG"))
+        out << log << Qt::endl;
     out << "server log: " << refusedLines << " line(s) of a refused answer" << Qt::endl;
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <memory>
@@ -313,4 +314,9 @@ QString DLL_RetiraStrings(const QString &retirar, const QString &texto)
     QString out = texto;
     out.remove(retirar);
     return out;
+}
+
+void DLL_LiberaCriptoDaThread()
+{
+    OPENSSL_thread_stop();
 }

@@ -49,6 +49,10 @@ QString DLL_Cript(const QString &texto);
 // Undoes DLL_Cript. A text that is not a cipher text made under the current
 // key (not base64, too short, altered, another key) gives an empty text.
 QString DLL_DeCript(const QString &texto);
+// Frees what the cipher library keeps for the calling thread (its error
+// queue among it). A thread that may have ciphered calls it as its last
+// act, so that nothing of it outlives the thread while it is being joined.
+void DLL_LiberaCriptoDaThread();
 
 // Year and month of the date; 0 for an invalid date.
 int DLL_Ano(const QDate &data);

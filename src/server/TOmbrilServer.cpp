@@ -1,5 +1,7 @@
 #include "TOmbrilServer.h"
 
+#include "ZDUtils01.h"
+
 #include "DescriptorLimit.h"
 #include "ESqliteError.h"
 #include "ServerLog.h"
@@ -411,6 +413,9 @@ void TOmbrilServer::Accept(qintptr descriptor)
     TRunning *r = running.get();
     running->Thread.reset(QThread::create([this, session, r, descriptor] {
         session->Run(descriptor);
+        // The session may have ciphered passwords: what the cipher library
+        // kept for this thread goes before the thread is counted as ended.
+        DLL_LiberaCriptoDaThread();
         SessionEnded(r);
     }));
     running->Thread->start();

@@ -94,8 +94,11 @@ struct TServerOptions {
     int TransactionLimitMs = 0;
     // What SQLite may hold on the heap for the whole process, in MB; a
     // backstop behind the limit on one value, which each session's
-    // connection keeps to what a frame can carry. 0: no limit.
-    int SqlMemoryMB = 2048;
+    // connection keeps to what a frame can carry. With the answers' memory
+    // it bounds what large answers take while they are made. A query that
+    // finds it full waits for room as long as an answer does
+    // (AnswerMemoryWaitMs). 0: no limit.
+    int SqlMemoryMB = 384;
 
     // The database user the sessions' connections count as; a SQLite file
     // has no accounts, so this is the name the server gives its clients.

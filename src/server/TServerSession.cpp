@@ -185,6 +185,9 @@ TSqliteDatabase &TServerSession::Database()
         auto db = std::make_unique<TSqliteDatabase>();
         TSqliteDatabase::Options o;
         o.BusyTimeoutMs = m_options.BusyTimeoutMs;
+        // A query that meets SQLite's heap full waits for room as an
+        // answer waits for the answers' memory.
+        o.HeapWaitMs = m_options.AnswerMemoryWaitMs;
         db->Open(m_options.DatabaseFile, o);
         QString why;
         if (!TDeclaredTypes::Apply(*db, &why) || !TSessionConfinement::Apply(*db, &why))

@@ -14,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -77,7 +78,10 @@ bool onlySeparators(const char *tail)
 
 QString textColumn(sqlite3_stmt *s, int i)
 {
-    const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
+    // A text's bytes as they are (the database is UTF-8): asked for as
+    // text, SQLite would first copy a text a function made, a large value
+    // of an answer among them, only to end it with a zero.
+    const auto *t = static_cast<const char *>(sqlite3_column_blob(s, i));
     return QString::fromUtf8(t, sqlite3_column_bytes(s, i));
 }
 
@@ -682,35 +686,79 @@ void TSqliteDatabase::StepRows(sqlite3_stmt *stmt, TSqlResult *result,
                                const std::vector<bool> &typed)
 {
     const int count = int(typed.size());
-    int rc;
     m_clock->statementStart = QDateTime::currentDateTime();
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        if (m_rowHook && (m_eachRow || result)) {
-            qint64 bytes = 0;
-            for (int i = 0; i < count; ++i) {
-                const int storage = sqlite3_column_type(stmt, i);
-                if (storage == SQLITE_TEXT || storage == SQLITE_BLOB)
-                    bytes += sqlite3_column_bytes(stmt, i);
+    bool rowGiven = false;
+    auto stepAll = [&] {
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            rowGiven = true;
+            if (m_rowHook && (m_eachRow || result)) {
+                qint64 bytes = 0;
+                for (int i = 0; i < count; ++i) {
+                    const int storage = sqlite3_column_type(stmt, i);
+                    if (storage == SQLITE_TEXT || storage == SQLITE_BLOB)
+                        bytes += sqlite3_column_bytes(stmt, i);
+                }
+                m_rowHook(bytes, count, m_eachRow != nullptr);
             }
-            m_rowHook(bytes, count, m_eachRow != nullptr);
-        }
-        if (m_eachRow) {
-            if (!(*m_eachRow)(TSqliteRow(stmt))) {
-                rc = SQLITE_DONE;
-                break;
+            if (m_eachRow) {
+                if (!(*m_eachRow)(TSqliteRow(stmt)))
+                    return SQLITE_DONE;
+                continue;
             }
-            continue;
+            if (!result)
+                continue;
+            QVariantList row;
+            row.reserve(count);
+            for (int i = 0; i < count; ++i)
+                row.append(readValue(stmt, i, result->Columns[i].Type, typed[size_t(i)]));
+            result->Rows.append(std::move(row));
         }
-        if (!result)
-            continue;
-        QVariantList row;
-        row.reserve(count);
-        for (int i = 0; i < count; ++i)
-            row.append(readValue(stmt, i, result->Columns[i].Type, typed[size_t(i)]));
-        result->Rows.append(std::move(row));
-    }
+        return rc;
+    };
+    HeapWait heapWait{QDeadlineTimer(m_options.HeapWaitMs)};
+    int rc = stepAll();
+    while (rc != SQLITE_DONE && !rowGiven && WaitForHeap(stmt, rc, heapWait))
+        rc = stepAll();
     if (rc != SQLITE_DONE)
         FailFromDatabase(rc, true);
+}
+
+bool TSqliteDatabase::WaitForHeap(sqlite3_stmt *stmt, int rc, HeapWait &wait)
+{
+    // Only a read that has given nothing yet can simply run again: the
+    // memory of values being built for answers is held by SQLite before
+    // they are answers, and many large ones at once wait their turn here
+    // instead of failing while others still hold it.
+    const qint64 limit = sqlite3_hard_heap_limit64(-1);
+    if ((rc & 0xff) != SQLITE_NOMEM || limit <= 0 || m_options.HeapWaitMs <= 0 ||
+        (stmt && !sqlite3_stmt_readonly(stmt)))
+        return false;
+    if (stmt)
+        sqlite3_reset(stmt);
+    // Room: the others have given back a tenth of the limit since this
+    // statement gave its memory back, or hold no more than a quarter of it.
+    // When they hold less than a tenth, it runs again at once; failing so a
+    // second time, the statement alone does not fit, and waiting would not
+    // help.
+    const qint64 held = sqlite3_memory_used();
+    if (held < limit / 10) {
+        if (wait.triedAlone || wait.deadline.hasExpired())
+            return false;
+        wait.triedAlone = true;
+        return true;
+    }
+    wait.triedAlone = false;
+    const qint64 room = qMax(held - limit / 10, limit / 4);
+    constexpr int PollMs = 20;
+    while (!wait.deadline.hasExpired()) {
+        if (Progress(this))
+            FailFromDatabase(SQLITE_INTERRUPT, true);
+        if (sqlite3_memory_used() <= room)
+            return true;
+        QThread::msleep(quint64(qBound(qint64(1), wait.deadline.remainingTime(), qint64(PollMs))));
+    }
+    return false;
 }
 
 void TSqliteDatabase::Run(const QString &sql, const QVariantList &params, TSqlResult *result,
@@ -735,7 +783,10 @@ void TSqliteDatabase::Run(const QString &sql, const QVariantList &params, TSqlRe
     const QByteArray utf8 = (dialect ? translation.sql : sql).toUtf8();
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
-    const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &raw, &tail);
+    int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &raw, &tail);
+    for (HeapWait heapWait{QDeadlineTimer(m_options.HeapWaitMs)};
+         rc != SQLITE_OK && WaitForHeap(nullptr, rc, heapWait);)
+        rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &raw, &tail);
     Statement stmt(raw);
     if (rc != SQLITE_OK)
         FailFromDatabase(rc);

@@ -4,6 +4,7 @@
 #include "OracleFunctions.h"
 #include "TSqlResult.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMutex>
@@ -53,6 +54,10 @@ class TSqliteDatabase
 public:
     struct Options {
         int BusyTimeoutMs = 5000;
+        // How long a query that finds SQLite's heap limit reached before its
+        // first row waits for the other statements to give memory back, and
+        // is then run again; past it, or 0, it fails with the reason.
+        int HeapWaitMs = 0;
         bool OracleDialect = true;
         // Bring the file's schema up to date (a new file gets it whole) with
         // `Migracoes`, the server's own steps when null.
@@ -196,6 +201,16 @@ private:
     // The steps of Run(): binding the parameters and stepping the rows.
     void BindParameters(sqlite3_stmt *stmt, const QVariantList &params, bool dialect);
     void StepRows(sqlite3_stmt *stmt, TSqlResult *result, const std::vector<bool> &typed);
+    // A read that failed on the heap limit before its first row (or a
+    // statement that could not be prepared for it, `stmt` null): waits
+    // (within its deadline) until the other statements give memory back and
+    // answers true to run it again, the statement reset; false to fail.
+    struct HeapWait {
+        QDeadlineTimer deadline;
+        // Run again at once because the others held almost nothing.
+        bool triedAlone = false;
+    };
+    bool WaitForHeap(sqlite3_stmt *stmt, int rc, HeapWait &wait);
     void Setup();
     void EnsureSchema();
     void CheckOpen() const;

@@ -30,7 +30,9 @@ double TSqliteRow::Real(int column) const
 
 QByteArrayView TSqliteRow::Utf8(int column) const
 {
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    // Read as bytes: no copy of a text a function made just to end it
+    // with a zero (the database is UTF-8).
+    const auto *text = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
     return QByteArrayView(text, sqlite3_column_bytes(m_statement, column));
 }
 

@@ -24,6 +24,9 @@
 #include <memory>
 
 #include <csignal>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -236,6 +239,14 @@ std::unique_ptr<TRegistroRedirecionador> Register(const TStartOptions &start, qu
 
 int main(int argc, char **argv)
 {
+#ifdef __GLIBC__
+    // Large blocks (the values and answers of big queries) come straight
+    // from the system and go back to it when freed. Left to itself, glibc
+    // raises this threshold after such a block is freed and keeps the next
+    // ones in its per-thread heaps, where they stay in the process's memory
+    // long after the answers have gone.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
     // Every date the server reads or writes goes through the C library's
     // local time.
     NameLocalTimeZone();

@@ -1,12 +1,17 @@
 #include "DatabaseFixture.h"
 #include "SqlFailure.h"
 #include "TMigracoes.h"
+#include "TSqliteRow.h"
 #include "TestRegistry.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTest>
 #include <QThread>
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <functional>
@@ -501,6 +506,91 @@ private slots:
         db = f.open();
         VERIFY_SQL(db->Execute(u"insert into T_LONGA (N) values (1)"_qs));
         QCOMPARE(count(*probe, u"T_LONGA"_qs), 1);
+    }
+
+    // A query that meets SQLite's heap limit before its first row waits for
+    // another connection to give memory back and then runs; when none comes
+    // in time it fails with the reason.
+    void aQueryWaitsForTheHeap_data()
+    {
+        QTest::addColumn<bool>("freed");
+        QTest::newRow("memory given back") << true;
+        QTest::newRow("none comes in time") << false;
+    }
+    void aQueryWaitsForTheHeap()
+    {
+        QFETCH(bool, freed);
+        constexpr qint64 MB = 1024 * 1024;
+        DatabaseFixture f;
+        CopiaBancoModeloSeNovo(f.file());
+        auto open = [&](int heapWaitMs) {
+            auto db = std::make_unique<TSqliteDatabase>();
+            TSqliteDatabase::Options o;
+            o.HeapWaitMs = heapWaitMs;
+            db->Open(f.file(), o);
+            // The schema read now, not while the heap is full.
+            scalar(*db, u"select count(*) from GER_USUARIO"_qs);
+            return db;
+        };
+        auto holder = open(0);
+        auto waiter = open(freed ? 30000 : 300);
+        std::atomic<int> polls{0};
+        waiter->SetWatch([&] {
+            ++polls;
+            return QString();
+        });
+        const qint64 before = sqlite3_hard_heap_limit64(-1);
+        const auto restore = qScopeGuard([&] { sqlite3_hard_heap_limit64(before); });
+        // Room for one value of 20 MB, not two.
+        sqlite3_hard_heap_limit64(sqlite3_memory_used() + 30 * MB);
+
+        QSemaphore held, release;
+        std::thread holding([&] {
+            TSqlResult r;
+            const auto failure = SqlFailure([&] {
+                holder->QueryEach(u"select randomblob(20000000) from dual"_qs, {}, r,
+                                  [&](const TSqliteRow &) {
+                                      held.release();
+                                      release.acquire();
+                                      return false;
+                                  });
+            });
+            if (failure)
+                qWarning("holder: %s", qPrintable(failure->Message()));
+        });
+        const auto join = qScopeGuard([&] {
+            release.release();
+            holding.join();
+        });
+        QVERIFY(held.tryAcquire(1, 30000));
+
+        TSqlResult r;
+        std::optional<ESqliteError> failure;
+        std::atomic<bool> ended{false};
+        std::thread waiting([&] {
+            failure = SqlFailure(
+                [&] { waiter->Query(u"select length(randomblob(20000000)) from dual"_qs, {}, r); });
+            ended = true;
+        });
+        // It waits: the connection looks for room (its watch is asked)
+        // while the other one still holds its value.
+        const bool looked = pollUntil([&] { return polls.load() > 0 || ended.load(); }, 30000);
+        if (freed)
+            release.release();
+        const bool endedInTime = pollUntil([&] { return ended.load(); }, 60000);
+        waiting.join();
+        QVERIFY(looked);
+        QVERIFY(endedInTime);
+        if (freed) {
+            QVERIFY2(!failure, failure ? qPrintable(failure->Message()) : "");
+            QCOMPARE(r.Rows.size(), 1);
+            QCOMPARE(r.Rows.first().first().toLongLong(), 20000000);
+        } else {
+            QVERIFY(failure);
+            QVERIFY2(failure->Message().contains(u"limite de memória"_qs),
+                     qPrintable(failure->Message()));
+            QVERIFY(polls.load() > 0);
+        }
     }
 
     void nativeStatementsSkipTheDialect()

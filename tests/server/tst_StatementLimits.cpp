@@ -107,7 +107,7 @@ private slots:
         const TServerOptions d = TServerOptions::FromSettings();
         QCOMPARE(d.StatementLimitMs, 0);
         QCOMPARE(d.TransactionLimitMs, 0);
-        QCOMPARE(d.SqlMemoryMB, 2048);
+        QCOMPARE(d.SqlMemoryMB, 384);
     }
 
     // A client that dies while its statement runs: the statement ends
