@@ -1,7 +1,5 @@
 #include "TOmbrilServer.h"
 
-#include "ZDUtils01.h"
-
 #include "DescriptorLimit.h"
 #include "ESqliteError.h"
 #include "ServerLog.h"
@@ -12,6 +10,7 @@
 #include "WireError.h"
 #include "WireFrameFilter.h"
 #include "WireMessageCodec.h"
+#include "ZDUtils01.h"
 
 #include <QEventLoop>
 #include <QHostAddress>
