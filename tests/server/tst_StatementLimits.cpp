@@ -333,6 +333,43 @@ private slots:
         m_fixture->Stop();
         QCOMPARE(sqlite3_hard_heap_limit64(-1), before);
     }
+
+    // A query that finds SQLite's heap full waits for room as long as an
+    // answer waits for the answers' memory, and is refused with the reason
+    // only then; once the memory is back, the same query runs.
+    void aQueryWaitsForTheHeapAsAnAnswerWaits()
+    {
+        m_fixture->Options().SqlMemoryMB = 30;
+        m_fixture->Options().AnswerMemoryWaitMs = 1500;
+        QVERIFY(m_fixture->Start());
+        auto waiter = Connect();
+        // The holder's row keeps a value of 20 MB while its second column
+        // runs for days.
+        auto holder = std::make_unique<TServerPeer>(m_fixture->Port());
+        QVERIFY(holder->Hello(m_fixture->HelloParams()));
+        const qint64 before = sqlite3_memory_used();
+        SendCall(*holder, QStringLiteral("ExecutaSQLInteger"),
+                 {Text(QStringLiteral("select randomblob(20000000), (") + kRunawayRead +
+                       QStringLiteral(") from DUAL"))});
+        QVERIFY2(WaitFor([&] { return sqlite3_memory_used() - before >= 19 * MB; }, 30000),
+                 qPrintable(Log()));
+
+        const QString sql = QStringLiteral("select length(randomblob(20000000)) from DUAL");
+        QElapsedTimer clock;
+        clock.start();
+        const TWireMethodAnswer refused =
+            CallConexao(*waiter, QStringLiteral("ExecutaSQLInteger"), {Text(sql)});
+        const qint64 waited = clock.elapsed();
+        QVERIFY(refused.Failed);
+        QVERIFY2(refused.ErrorText.contains(QStringLiteral("limite de memória")),
+                 qPrintable(refused.ErrorText));
+        QVERIFY2(waited >= 1400, qPrintable(QString::number(waited)));
+
+        holder.reset(); // its statement ends with it
+        QVERIFY2(WaitFor([&] { return m_fixture->Server().LiveSessions() == 1; }, 30000),
+                 qPrintable(Log()));
+        QCOMPARE(SqlInteger(*waiter, sql), 20000000);
+    }
 };
 
 OMBRIL_TEST(TestStatementLimits)
