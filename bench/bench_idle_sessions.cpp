@@ -10,6 +10,7 @@
 // connection (TServerOptions::IdleCloseMs); the memory is given both just
 // after the sessions' calls and at the end of the window.
 // With "hello" the clients only sign in, and their sessions open no database.
+#include "BenchApresentacao.h"
 #include "ESqliteError.h"
 #include "TOmbrilServer.h"
 #include "TServerOptions.h"
@@ -39,16 +40,7 @@
 namespace
 {
 
-TWireNameValueList HelloParams(quint16 port)
-{
-    return {{QStringLiteral("HostName"), QStringLiteral("127.0.0.1")},
-            {QStringLiteral("Port"), QString::number(port)},
-            {QStringLiteral("Filters"), TextoFiltrosConexao()},
-            {QStringLiteral("DSAuthenticationUser"), QLatin1String(kUsuarioAutenticacaoPadrao)},
-            {QStringLiteral("DSAuthenticationPassword"), QLatin1String(kSenhaAutenticacaoPadrao)},
-            {QStringLiteral("client_computer"), QStringLiteral("BENCH")},
-            {QStringLiteral("util_redireciona"), QStringLiteral("Não")}};
-}
+using bench::HelloParams;
 
 // Signs in and makes the session open its database, as a client that has
 // connected and is now idle between calls.

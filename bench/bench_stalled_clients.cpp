@@ -14,6 +14,7 @@
 // every client ask at the same moment. The server program defaults to the
 // one this build made; settings given go to the [Servidor] section of an
 // "ombril.conf" beside a link to it (none: the defaults).
+#include "BenchApresentacao.h"
 #include "WireClientChannel.h"
 #include "WireConnectionDefaults.h"
 #include "WireError.h"
@@ -49,16 +50,7 @@ namespace
 
 constexpr qint64 MB = 1024 * 1024;
 
-TWireNameValueList HelloParams(quint16 port)
-{
-    return {{QStringLiteral("HostName"), QStringLiteral("127.0.0.1")},
-            {QStringLiteral("Port"), QString::number(port)},
-            {QStringLiteral("Filters"), TextoFiltrosConexao()},
-            {QStringLiteral("DSAuthenticationUser"), QLatin1String(kUsuarioAutenticacaoPadrao)},
-            {QStringLiteral("DSAuthenticationPassword"), QLatin1String(kSenhaAutenticacaoPadrao)},
-            {QStringLiteral("client_computer"), QStringLiteral("BENCH")},
-            {QStringLiteral("util_redireciona"), QStringLiteral("Não")}};
-}
+using bench::HelloParams;
 
 TWireMethodCall TextCall(qint64 callId, qint64 randomBytes)
 {

@@ -82,6 +82,8 @@ QString textColumn(sqlite3_stmt *s, int i)
     // text, SQLite would first copy a text a function made, a large value
     // of an answer among them, only to end it with a zero.
     const auto *t = static_cast<const char *>(sqlite3_column_blob(s, i));
+    if (!t) // null, or an empty text, told apart as before
+        t = reinterpret_cast<const char *>(sqlite3_column_text(s, i));
     return QString::fromUtf8(t, sqlite3_column_bytes(s, i));
 }
 

@@ -33,6 +33,8 @@ QByteArrayView TSqliteRow::Utf8(int column) const
     // Read as bytes: no copy of a text a function made just to end it
     // with a zero (the database is UTF-8).
     const auto *text = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
+    if (!text) // null, or an empty text, told apart as before
+        text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
     return QByteArrayView(text, sqlite3_column_bytes(m_statement, column));
 }
 

@@ -276,20 +276,7 @@ class TestPeriodoTela : public QObject
     std::unique_ptr<TGeralTeste> t;
     std::unique_ptr<QTemporaryDir> pasta;
 
-    QStringList Linhas(const QString &sql) const
-    {
-        auto db = t->Banco();
-        TSqlResult r;
-        db->Execute(sql, {}, &r);
-        QStringList linhas;
-        for (const auto &row : r.Rows) {
-            QStringList cols;
-            for (const QVariant &v : row)
-                cols << v.toString();
-            linhas << cols.join(u'|');
-        }
-        return linhas;
-    }
+    QStringList Linhas(const QString &sql) const { return t->Linhas(sql); }
     int Conta(const QString &tabela) const
     {
         return t->Valor(QStringLiteral("select count(*) from ") + tabela).toInt();

@@ -49,25 +49,6 @@ struct TLogTeste : TGeralTeste {
         return true;
     }
 
-    // The rows of a query on the test's own connection, each row's columns
-    // joined by "|" (null as "<null>"); one text naming the error when the
-    // query fails.
-    QStringList Linhas(const QString &sql) const
-    {
-        auto db = Banco();
-        TSqlResult r;
-        if (const auto failure = SqlFailure([&] { db->Execute(sql, {}, &r); }))
-            return {QStringLiteral("<%1>").arg(failure->Message())};
-        QStringList linhas;
-        for (const QVariantList &row : r.Rows) {
-            QStringList colunas;
-            for (const QVariant &v : row)
-                colunas << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-            linhas << colunas.join(u'|');
-        }
-        return linhas;
-    }
-
     // The next number the audit numerator will hand out.
     int ProximoNumeroLog() const
     {

@@ -97,6 +97,25 @@ struct TGeralTeste {
         return r.Rows.first().value(0);
     }
 
+    // The rows of a query on the test's own connection, each row's columns
+    // joined by "|" (null as "<null>"); one text naming the error when the
+    // query fails.
+    QStringList Linhas(const QString &sql) const
+    {
+        auto db = Banco();
+        TSqlResult r;
+        if (const auto failure = SqlFailure([&] { db->Execute(sql, {}, &r); }))
+            return {QStringLiteral("<%1>").arg(failure->Message())};
+        QStringList linhas;
+        for (const QVariantList &row : r.Rows) {
+            QStringList colunas;
+            for (const QVariant &v : row)
+                colunas << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            linhas << colunas.join(u'|');
+        }
+        return linhas;
+    }
+
     virtual ~TGeralTeste()
     {
         geralBD.reset();

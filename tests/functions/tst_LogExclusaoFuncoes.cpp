@@ -55,34 +55,17 @@ class TestLogExclusaoFuncoes : public QObject
         ds->AfterDelete = [this](TDataSet *d) { f().GravaLogAlteracaoAfterDelete(d); };
     }
 
-    // The rows of a query on the test's own connection, columns joined by
-    // "|" (null as "<null>").
-    QStringList Linhas(const QString &sql) const
-    {
-        auto db = t->Banco();
-        TSqlResult r;
-        if (const auto failure = SqlFailure([&] { db->Execute(sql, {}, &r); }))
-            return {QStringLiteral("<%1>").arg(failure->Message())};
-        QStringList linhas;
-        for (const QVariantList &row : r.Rows) {
-            QStringList colunas;
-            for (const QVariant &v : row)
-                colunas << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-            linhas << colunas.join(u'|');
-        }
-        return linhas;
-    }
     // Headers as "type|table", items as "field|old|new|key", in the order
     // they were written.
     QStringList Cabecalhos() const
     {
-        return Linhas(QStringLiteral("select TIPO_ALTERACAO, TABELA from GER_LOG_CADASTROS "
-                                     "order by LOG_CADASTROS"));
+        return t->Linhas(QStringLiteral("select TIPO_ALTERACAO, TABELA from GER_LOG_CADASTROS "
+                                        "order by LOG_CADASTROS"));
     }
     QStringList Itens() const
     {
-        return Linhas(QStringLiteral("select CAMPO, VALOR_ANTERIOR, VALOR_ATUAL, CONTEUDO_CHAVE "
-                                     "from GER_LOG_CADASTROS_ITENS order by rowid"));
+        return t->Linhas(QStringLiteral("select CAMPO, VALOR_ANTERIOR, VALOR_ATUAL, CONTEUDO_CHAVE "
+                                        "from GER_LOG_CADASTROS_ITENS order by rowid"));
     }
 
     // The items a delete of the row (id, nome, departamento) writes.
