@@ -65,8 +65,7 @@ TModalResult TMessageDialogService::Execute(const TMessageDialog &dialog)
     if (TModalGate::Closed()) {
         // Nobody answers: the caption and text go to the gate's output, and
         // the answer is the one Esc gives (the cancel button), else Enter's.
-        const bool soAvisa =
-            (dialog.Kind == mtInformation || dialog.Kind == mtCustom) && dialog.Buttons.size() <= 1;
+        const bool soAvisa = dialog.Kind == mtInformation && dialog.Buttons.size() <= 1;
         TModalGate::Report({dialog.Caption, dialog.Text, soAvisa});
         for (bool TMessageDialogButton::*marca :
              {&TMessageDialogButton::Cancel, &TMessageDialogButton::Default})

@@ -25,8 +25,8 @@ public:
     struct TJanela {
         QString Caption;
         QString Text;
-        // A message that only informs (information or plain message with
-        // no choice): nothing was refused or left undone by its answer.
+        // An information message with no choice: nothing was refused or
+        // left undone by its answer.
         bool Informativa = false;
     };
     using Output = std::function<void(const TJanela &janela)>;
