@@ -400,7 +400,10 @@ private slots:
                    "PERIODO, ULTIMA_GERACAO, DIRETORIO, EMAIL_DESTINO, CONFIGURACAO, FREQUENCIA) "
                    "VALUES (16000, 7, 'frmCorreio', 'frmCorreio', 'btnImprimeEmail', 'AU', "
                    "julianday('now', 'localtime', '-10 days'), '.', '', '', 'M');")
-            << agendado(16000, 7) << "Agendamento [16000/7]: " << QString() << 1 << 1;
+            // The preview's caption, then its count of pages: the message
+            // made one.
+            << agendado(16000, 7) << "Agendamento [16000/7]: "
+            << ": / 1" << 1 << 1;
         // The run's own save and stamp are refused: the reconcile form.
         QTest::newRow("a write the server refuses")
             << AgendaSobre(QStringLiteral("tabBanco")) +
