@@ -64,8 +64,6 @@ public:
     explicit TfrmMenu(const QStringList &argumentos, QWidget *parent = nullptr);
     ~TfrmMenu() override;
 
-    // The sign-in and opening sequence; also the fixed menu command that
-    // signs in again. False when it ended the program.
     // The program's exit status: 1 when a run nobody watches failed (its
     // start or its sign-in ended the program, a step of the scheduled run
     // failed, a window of it had to be answered without a person other
@@ -73,6 +71,8 @@ public:
     // 0.
     int CodigoSaida() const;
 
+    // The sign-in and opening sequence; also the fixed menu command that
+    // signs in again. False when it ended the program.
     bool LogaEAbreTela(const QString &usuario, const QString &senha, const QString &empresa,
                        const QString &revenda);
     // True when it started the updater (the program must end).
