@@ -1,5 +1,7 @@
 #include "TSaveDialogService.h"
 
+#include "TModalGate.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -28,6 +30,8 @@ QStringList Filtros(const QString &filtro)
 
 std::optional<QString> TSaveDialogService::Execute(const TSaveDialogRequest &request)
 {
+    if (TModalGate::Report({request.Title, request.FileName}))
+        return std::nullopt; // nobody chooses: the dialog is cancelled
     if (Atual())
         return Atual()(request);
     return ExecuteFileDialog(request);

@@ -5,6 +5,7 @@
 #include "TMessageDialog.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QThread>
 
 TApplication *TApplication::Instance()
@@ -31,7 +32,9 @@ TApplication::TErrorOutput TApplication::SetErrorOutput(TErrorOutput output)
 
 QString TApplication::Title() const
 {
-    return m_title.isEmpty() ? QCoreApplication::applicationName() : m_title;
+    // The program's display name, which is its title; the executable's
+    // name only when it has none.
+    return m_title.isEmpty() ? QGuiApplication::applicationDisplayName() : m_title;
 }
 
 void TApplication::HandleException(std::exception_ptr error)

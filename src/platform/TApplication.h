@@ -26,7 +26,8 @@ public:
     void Terminate();
     bool Terminated() const { return m_terminated; }
 
-    // The caption of the error messages; the application's name until set.
+    // The caption of the error messages; the application's display name
+    // (the program's title) until set.
     QString Title() const;
     void SetTitle(const QString &title) { m_title = title; }
 

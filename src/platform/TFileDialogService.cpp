@@ -1,5 +1,7 @@
 #include "TFileDialogService.h"
 
+#include "TModalGate.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -17,6 +19,8 @@ TFileDialogService::Responder &currentResponder()
 std::optional<QString> TFileDialogService::Execute(const TFileDialogRequest &request,
                                                    QWidget *parent)
 {
+    if (TModalGate::Report({request.Title, QString()}))
+        return std::nullopt; // nobody chooses: the dialog is cancelled
     // A copy, so that a responder may replace itself while it answers.
     const Responder responder = currentResponder();
     std::optional<QString> path =

@@ -1,5 +1,7 @@
 #include "TInputBoxService.h"
 
+#include "TModalGate.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -17,6 +19,8 @@ TInputBoxService::Responder &currentResponder()
 
 std::optional<QString> TInputBoxService::Execute(const TInputBoxRequest &request)
 {
+    if (TModalGate::Report({request.Caption, request.Prompt}))
+        return std::nullopt; // nobody types: the box is cancelled
     // A copy, so that a responder may replace itself while it answers.
     const Responder responder = currentResponder();
     if (responder)

@@ -1,5 +1,7 @@
 #include "TMessageDialogService.h"
 
+#include "TModalGate.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHash>
@@ -60,6 +62,18 @@ QMessageBox::ButtonRole roleOf(TMsgDlgBtn button)
 
 TModalResult TMessageDialogService::Execute(const TMessageDialog &dialog)
 {
+    if (TModalGate::Closed()) {
+        // Nobody answers: the caption and text go to the gate's output, and
+        // the answer is the one Esc gives (the cancel button), else Enter's.
+        const bool soAvisa = dialog.Kind == mtInformation && dialog.Buttons.size() <= 1;
+        TModalGate::Report({dialog.Caption, dialog.Text, soAvisa});
+        for (bool TMessageDialogButton::*marca :
+             {&TMessageDialogButton::Cancel, &TMessageDialogButton::Default})
+            for (const TMessageDialogButton &b : dialog.Buttons)
+                if (b.*marca)
+                    return b.ModalResult;
+        return mrCancel;
+    }
     // A copy, so that a responder may replace itself while it answers.
     const Responder responder = currentResponder();
     if (responder)

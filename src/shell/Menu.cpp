@@ -41,6 +41,8 @@
 #include <QStatusBar>
 #include <QThread>
 
+#include <optional>
+
 TfrmMenu *frmMenu = nullptr;
 
 namespace
@@ -100,6 +102,45 @@ QString TfrmMenu::LeProcessoLoginAutomatico(const QStringList &argumentos)
     return processo;
 }
 
+bool TfrmMenu::SemPessoa(const QStringList &argumentos)
+{
+    const TOpcoes o = LeOpcoes(argumentos);
+    return (!o.Usuario.isEmpty() && !o.Senha.isEmpty()) ||
+           !LeProcessoLoginAutomatico(argumentos).isEmpty();
+}
+
+bool TfrmMenu::Agendada(const QStringList &argumentos)
+{
+    return !LeOpcoes(argumentos).Menu.isEmpty() && !LeProcessoLoginAutomatico(argumentos).isEmpty();
+}
+
+QString TfrmMenu::PrefixoAgenda(const QStringList &argumentos)
+{
+    return QStringLiteral("Agendamento [%1/%2]: ")
+        .arg(LeOpcoes(argumentos).Menu.trimmed(), LeProcessoLoginAutomatico(argumentos).trimmed());
+}
+
+TModalGate::Output TfrmMenu::SaidaSemPessoa(const QStringList &argumentos)
+{
+    if (!SemPessoa(argumentos))
+        return {};
+    const QString prefixo = Agendada(argumentos) ? PrefixoAgenda(argumentos) : QString();
+    return [prefixo](const TModalGate::TJanela &janela) {
+        QStringList partes;
+        for (const QString &parte : {janela.Caption, janela.Text})
+            if (!parte.isEmpty())
+                partes << parte;
+        GravaLinhaArquivo(QStringLiteral("logombril.txt"), prefixo + partes.join(u": "));
+    };
+}
+
+int TfrmMenu::CodigoSaida() const
+{
+    if (!SemPessoa(m_argumentos))
+        return 0;
+    return m_falhou || TApplication::Instance()->Terminated() ? 1 : 0;
+}
+
 QString TfrmMenu::ImagemFundo(int larguraTela)
 {
     if (larguraTela <= 800)
@@ -155,6 +196,22 @@ TfrmMenu::TfrmMenu(const QStringList &argumentos, QWidget *parent)
     tmrMonitorando = new TTimer(this, QStringLiteral("tmrMonitorando"), 1000, false);
 
     RegistraControlesTela();
+    // Nobody watches a scheduled run: from here to its end no window of it
+    // waits, each goes to the log. A run that only came with its user and
+    // password has its start watched so, the sign-in (which may ask for a
+    // new password) and what follows are a person's again.
+    std::optional<TModalGate::Scope> inicioSemPessoa;
+    if (TModalGate::Output saida = SaidaSemPessoa(argumentos)) {
+        if (Agendada(argumentos))
+            m_portaoAgenda = std::make_unique<TModalGate::Scope>(
+                [this, saida](const TModalGate::TJanela &janela) {
+                    saida(janela);
+                    if (!janela.Informativa)
+                        m_falhou = true;
+                });
+        else
+            inicioSemPessoa.emplace(std::move(saida));
+    }
     // A module that cannot bind (the connection lost, the server failing
     // the module's creation) raises: the start ends with the reason shown
     // instead of the error leaving the program to abort.
@@ -195,9 +252,7 @@ void TfrmMenu::AvisaFalhaInicio(const QString &texto) const
     // Nobody watches a run whose user and password, or whose scheduled
     // process, came on the command line: a dialog would keep it from ever
     // ending, so the reason goes to the log of unattended runs.
-    const TOpcoes o = LeOpcoes(m_argumentos);
-    if ((!o.Usuario.isEmpty() && !o.Senha.isEmpty()) ||
-        !LeProcessoLoginAutomatico(m_argumentos).isEmpty())
+    if (SemPessoa(m_argumentos))
         GravaLinhaArquivo(QStringLiteral("logombril.txt"), texto);
     else
         MensagemDlg(texto, mtError, mbOK, 0);
@@ -297,7 +352,14 @@ void TfrmMenu::FormShow()
         return;
     setWindowState(windowState() | Qt::WindowMaximized);
     setWindowTitle(kTitulo);
-    IniciaVerificacaoMensagens();
+    // The first poll runs inside the show event, where an error would go
+    // up to the application's error message: it is a failure of the start,
+    // said as those are, and the run goes on without the poll.
+    try {
+        IniciaVerificacaoMensagens();
+    } catch (const std::exception &e) {
+        AvisaFalhaInicio(TextoDoErro(e));
+    }
     // "/MEN" runs a command at once; with "/PRO" it runs the saved process
     // of that menu and ends the program.
     if (!o.Menu.isEmpty()) {
@@ -306,7 +368,7 @@ void TfrmMenu::FormShow()
         else
             // A code that is no whole number is a conversion error, shown
             // like any other.
-            GuardEvent([&] { ExecutaMenuFixo(StrToInt(o.Menu)); });
+            m_falhou = !GuardEvent([&] { ExecutaMenuFixo(StrToInt(o.Menu)); }) || m_falhou;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TModalGate.h"
 #include "Unit1.h"
 
 #include <QMainWindow>
@@ -44,6 +45,17 @@ public:
     // argument when it has no "="); empty when none. A longer option name
     // that merely holds "/PRO" is another option.
     static QString LeProcessoLoginAutomatico(const QStringList &argumentos);
+    // A run nobody watches: user and password, or "/PRO", on the command
+    // line.
+    static bool SemPessoa(const QStringList &argumentos);
+    // A scheduled run: "/MEN" with "/PRO".
+    static bool Agendada(const QStringList &argumentos);
+    // The start of a scheduled run's log lines: "Agendamento [menu/counter]: ".
+    static QString PrefixoAgenda(const QStringList &argumentos);
+    // Where nobody watches the run, the output of the modal gate: each
+    // window goes to "logombril.txt" as a line "caption: text", a scheduled
+    // run's with its prefix. Empty when a person is there.
+    static TModalGate::Output SaidaSemPessoa(const QStringList &argumentos);
     // The background picture for a screen of that width.
     static QString ImagemFundo(int larguraTela);
 
@@ -51,6 +63,13 @@ public:
     // command line without the program's name.
     explicit TfrmMenu(const QStringList &argumentos, QWidget *parent = nullptr);
     ~TfrmMenu() override;
+
+    // The program's exit status: 1 when a run nobody watches failed (its
+    // start or its sign-in ended the program, a step of the scheduled run
+    // failed, a window of it had to be answered without a person other
+    // than a mere notice, a command on the command line was refused), else
+    // 0.
+    int CodigoSaida() const;
 
     // The sign-in and opening sequence; also the fixed menu command that
     // signs in again. False when it ended the program.
@@ -184,6 +203,8 @@ private:
     // its log lines, `reabre` reads the row again.
     void ExecutaProcessoAgenda(int codigoMenu, int contador, const QString &prefixo,
                                const std::function<void()> &reabre);
+    // A line of the scheduled run in the log: a step that failed.
+    void RegistraFalhaAgenda(const QString &prefixo, const QString &texto);
 
     QStringList m_argumentos;
     QMdiArea *m_mdi;
@@ -191,6 +212,10 @@ private:
     std::unique_ptr<TfrmLogin> m_frmLogin;
     bool m_mostrada = false;
     bool m_emFormShow = false;
+    // A step of an unattended run failed.
+    bool m_falhou = false;
+    // Closed for the whole of a scheduled run: no window of it waits.
+    std::unique_ptr<TModalGate::Scope> m_portaoAgenda;
 };
 
 extern TfrmMenu *frmMenu;

@@ -40,7 +40,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QScopeGuard>
 #include <QTextEdit>
 
 namespace
@@ -512,49 +511,48 @@ void TfrmMenu::ExecutaAgenda(const QString &menu)
 {
     const QString prefixo = QStringLiteral("Agendamento [%1/%2]: ")
                                 .arg(menu.trimmed(), ProcessoLoginAutomatico.trimmed());
-    const auto registra = [&prefixo](const QString &texto) {
-        GravaLinhaArquivo(kArquivoLogAgenda, prefixo + texto);
-    };
     TClientDataSet *agenda = dmGeral->cdsAgenda;
-    {
-        // Nobody watches the run: an error that a screen shows itself goes
-        // to the log instead of waiting on a message no one will answer.
-        TApplication *aplicacao = TApplication::Instance();
-        TApplication::TErrorOutput saidaAnterior = aplicacao->SetErrorOutput(registra);
-        const auto restaura =
-            qScopeGuard([&] { aplicacao->SetErrorOutput(std::move(saidaAnterior)); });
-        // A step that fails leaves its reason in the log, and the program
-        // ends all the same instead of waiting on an error message.
-        try {
-            const int codigoMenu = StrToInt(menu);
-            const int contador = ProcessoLoginAutomatico.trimmed().toInt();
-            auto abre = [&] {
-                agenda->Close();
-                agenda->Params().ParamByName(QStringLiteral("Menu"))->SetAsInteger(codigoMenu);
-                agenda->Params().ParamByName(QStringLiteral("Contador"))->SetAsInteger(contador);
-                agenda->Open();
-            };
-            abre();
-            if (agenda->IsEmpty())
-                registra(QStringLiteral("não há agendamento salvo do menu [%1] com o contador "
-                                        "[%2]; nenhum relatório foi gerado.")
-                             .arg(codigoMenu)
-                             .arg(contador));
-            else
-                ExecutaProcessoAgenda(codigoMenu, contador, prefixo, abre);
-        } catch (const std::exception &e) {
-            registra(TextoDoErro(e));
-        }
+    // Nobody watches the run: the modal gate stays closed for the whole
+    // of it, so an error or a window that a screen shows itself goes to
+    // the log instead of waiting on an answer no one will give. A step
+    // that fails leaves its reason in the log, and the program ends
+    // all the same.
+    try {
+        const int codigoMenu = StrToInt(menu);
+        const int contador = StrToInt(ProcessoLoginAutomatico.trimmed());
+        auto abre = [&] {
+            agenda->Close();
+            agenda->Params().ParamByName(QStringLiteral("Menu"))->SetAsInteger(codigoMenu);
+            agenda->Params().ParamByName(QStringLiteral("Contador"))->SetAsInteger(contador);
+            agenda->Open();
+        };
+        abre();
+        if (agenda->IsEmpty())
+            RegistraFalhaAgenda(prefixo,
+                                QStringLiteral("não há agendamento salvo do menu [%1] com o "
+                                               "contador [%2]; nenhum relatório foi gerado.")
+                                    .arg(codigoMenu)
+                                    .arg(contador));
+        else
+            ExecutaProcessoAgenda(codigoMenu, contador, prefixo, abre);
+    } catch (const std::exception &e) {
+        RegistraFalhaAgenda(prefixo, TextoDoErro(e));
     }
     agenda->Close();
     Fecha();
 }
 
+void TfrmMenu::RegistraFalhaAgenda(const QString &prefixo, const QString &texto)
+{
+    GravaLinhaArquivo(kArquivoLogAgenda, prefixo + texto);
+    m_falhou = true;
+}
+
 void TfrmMenu::ExecutaProcessoAgenda(int codigoMenu, int contador, const QString &prefixo,
                                      const std::function<void()> &reabre)
 {
-    const auto registra = [&prefixo](const QString &texto) {
-        GravaLinhaArquivo(kArquivoLogAgenda, prefixo + texto);
+    const auto registra = [this, &prefixo](const QString &texto) {
+        RegistraFalhaAgenda(prefixo, texto);
     };
     TClientDataSet *agenda = dmGeral->cdsAgenda;
     const int comando = Inteiro(agenda, "MENU");

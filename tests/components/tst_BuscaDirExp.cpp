@@ -1,5 +1,6 @@
 #include "BuscaDirExp.h"
 #include "BuscaDiretorioExportacao.h"
+#include "TModalGate.h"
 #include "TSaveDialogService.h"
 #include "TestRegistry.h"
 
@@ -103,6 +104,30 @@ private slots:
         QCOMPARE(pedidos.size(), 2);
         QCOMPARE(pedidos[1].Filter, QStringLiteral("*.*"));
         QCOMPARE(pedidos[1].DefaultExt, QStringLiteral("*.*"));
+    }
+
+    // Where nobody watches, the save dialog is not shown: the gate is told
+    // its title and the name it starts with, and it is cancelled.
+    void aClosedGateCancelsTheSaveDialog()
+    {
+        TBuscaDirExp d;
+        d.edtArquivo->setText(QStringLiteral("antes.txt"));
+        int escolhas = 0;
+        const TSaveDialogService::ScopedResponder pessoa(
+            [&](const TSaveDialogRequest &) -> std::optional<QString> {
+                ++escolhas;
+                return QStringLiteral("/tmp/saida.csv");
+            });
+        QList<TModalGate::TJanela> vistas;
+        {
+            TModalGate::Scope fechado([&](const TModalGate::TJanela &j) { vistas << j; });
+            QTest::mouseClick(d.btnExplora, Qt::LeftButton);
+        }
+        QCOMPARE(escolhas, 0);
+        QCOMPARE(d.edtArquivo->text(), QStringLiteral("antes.txt"));
+        QCOMPARE(vistas.size(), 1);
+        QCOMPARE(vistas[0].Caption, QStringLiteral("Save"));
+        QVERIFY(!vistas[0].Informativa);
     }
 };
 

@@ -88,9 +88,12 @@ struct TProgramaTeste {
         return terminou;
     }
 
-    bool TerminouBem() const
+    bool TerminouBem() const { return TerminouCom(0); }
+
+    // Ended by itself (no crash) with that exit status.
+    bool TerminouCom(int codigo) const
     {
-        return processo.exitStatus() == QProcess::NormalExit && processo.exitCode() == 0;
+        return processo.exitStatus() == QProcess::NormalExit && processo.exitCode() == codigo;
     }
 
     // The entries of "logombril.txt", each the text after its date and

@@ -172,8 +172,10 @@ private slots:
             << "btnImprimir"
             << "o botão [btnGerar] não existe no formulário [frmRelMes]; nenhum relatório foi "
                "gerado.";
-        QTest::newRow("the report fails") << "btnGerar"
-                                          << "Impressora indisponível.";
+        // The error message, captioned with the program's title.
+        QTest::newRow("the report fails")
+            << "btnGerar"
+            << TApplication::Instance()->Title() + QStringLiteral(": Impressora indisponível.");
     }
     void aFailedReportDoesNotMakeTheNextRunSkipAMonth()
     {

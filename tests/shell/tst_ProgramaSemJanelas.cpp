@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QTest>
 
+#include <algorithm>
+
 // The program as a scheduler starts it, with its user and password on the
 // command line and nobody at the screen: a scheduled run ("/PRO" with
 // "/MEN") and the command that closes the main window end the program by
@@ -59,6 +61,8 @@ private slots:
         QTest::addColumn<QString>("geracao");
         QTest::addColumn<QString>("configuracao");
         QTest::addColumn<QStringList>("log");
+        // The exit status: 1 when the run did not do its work.
+        QTest::addColumn<int>("codigo");
         const QStringList usuario{QStringLiteral("/usu=BETO"), ArgSenha()};
         const auto agendado = [&usuario](const QString &menu) {
             return usuario + QStringList{QStringLiteral("/MEN=") + menu, QStringLiteral("/PRO=5")};
@@ -72,66 +76,71 @@ private slots:
         // back empty, and the run stamped today.
         QTest::newRow("scheduled run")
             << AgendaSobre(QStringLiteral("tabBanco")) << agendado(QStringLiteral("999000"))
-            << sobre << kHoje << QString() << QStringList();
+            << sobre << kHoje << QString() << QStringList() << 0;
         // The panel's settings are skipped with a log line; the report is
         // still made, and neither the settings nor the last run move.
         QTest::newRow("scheduled run, panel unknown")
             << AgendaSobre(QStringLiteral("pnlNaoExiste")) << agendado(QStringLiteral("999000"))
             << sobre << "old" << antiga
             << linha(QStringLiteral("o painel [pnlNaoExiste] não existe no formulário "
-                                    "[FrmSobre]; suas configurações não foram aplicadas."));
+                                    "[FrmSobre]; suas configurações não foram aplicadas."))
+            << 1;
         QTest::newRow("scheduled run without its saved row")
             << AgendaSobre(QStringLiteral("tabBanco"))
             << usuario + QStringList{QStringLiteral("/MEN=999000"), QStringLiteral("/PRO=9")}
             << QStringList() << "old" << antiga
             << QStringList{QStringLiteral("Agendamento [999000/9]: não há agendamento salvo do "
                                           "menu [999000] com o contador [9]; nenhum relatório "
-                                          "foi gerado.")};
+                                          "foi gerado.")}
+            << 1;
         QTest::newRow("the command that closes the main window")
             << AgendaSobre(QStringLiteral("tabBanco"))
             << usuario + QStringList{QStringLiteral("/MEN=19000")}
-            << QStringList{QStringLiteral("20|19000")} << "old" << antiga << QStringList();
+            << QStringList{QStringLiteral("20|19000")} << "old" << antiga << QStringList() << 0;
         // The period was moved and saved, and stamped with it; the missing
         // button is named.
         QTest::newRow("a button not on the form")
             << AgendaSobre(QStringLiteral("tabBanco"), QStringLiteral("btnRelatorio"))
             << agendado(QStringLiteral("999000")) << sobre << kHoje << QString()
             << linha(QStringLiteral("o botão [btnRelatorio] não existe no formulário [FrmSobre]; "
-                                    "nenhum relatório foi gerado."));
+                                    "nenhum relatório foi gerado."))
+            << 1;
         QTest::newRow("a form the command did not open")
             << Agenda(999000, QStringLiteral("'FrmRelVendas'"), QStringLiteral("'pnlFiltro'"),
                       QStringLiteral("'btnGerar'"))
             << agendado(QStringLiteral("999000")) << sobre << "old" << antiga
             << linha(QStringLiteral("o formulário [FrmRelVendas] não foi aberto pelo menu "
-                                    "[999000]; nenhum relatório foi gerado."));
+                                    "[999000]; nenhum relatório foi gerado."))
+            << 1;
         // An empty name would find whatever control comes first: nothing
         // runs, nothing is pressed or saved.
         QTest::newRow("no button")
             << Agenda(999000, QStringLiteral("'FrmSobre'"), QStringLiteral("'tabBanco'"),
                       QStringLiteral("NULL"))
             << agendado(QStringLiteral("999000")) << QStringList() << "old" << antiga
-            << linha(QStringLiteral("o agendamento não informa [BOTAO]; nada foi executado."));
+            << linha(QStringLiteral("o agendamento não informa [BOTAO]; nada foi executado.")) << 1;
         QTest::newRow("an empty button")
             << Agenda(999000, QStringLiteral("'FrmSobre'"), QStringLiteral("'tabBanco'"),
                       QStringLiteral("''"))
             << agendado(QStringLiteral("999000")) << QStringList() << "old" << antiga
-            << linha(QStringLiteral("o agendamento não informa [BOTAO]; nada foi executado."));
+            << linha(QStringLiteral("o agendamento não informa [BOTAO]; nada foi executado.")) << 1;
         QTest::newRow("an empty panel")
             << Agenda(999000, QStringLiteral("'FrmSobre'"), QStringLiteral("''"),
                       QStringLiteral("'Button1'"))
             << agendado(QStringLiteral("999000")) << QStringList() << "old" << antiga
-            << linha(QStringLiteral("o agendamento não informa [PANEL]; nada foi executado."));
+            << linha(QStringLiteral("o agendamento não informa [PANEL]; nada foi executado.")) << 1;
         QTest::newRow("no form")
             << Agenda(999000, QStringLiteral("NULL"), QStringLiteral("'tabBanco'"),
                       QStringLiteral("'Button1'"))
             << agendado(QStringLiteral("999000")) << QStringList() << "old" << antiga
-            << linha(QStringLiteral("o agendamento não informa [FORMULARIO]; nada foi executado."));
+            << linha(QStringLiteral("o agendamento não informa [FORMULARIO]; nada foi executado."))
+            << 1;
         // The message that would wait for a person goes to the log.
         QTest::newRow("no fixed command")
             << Agenda(5, QStringLiteral("'FrmSobre'"), QStringLiteral("'tabBanco'"),
                       QStringLiteral("'Button1'"))
             << agendado(QStringLiteral("5")) << QStringList() << "old" << antiga
-            << QStringList{QStringLiteral("Agendamento [5/5]: Função Inválida. Opção: 5")};
+            << QStringList{QStringLiteral("Agendamento [5/5]: Função Inválida. Opção: 5")} << 1;
         // The environment change, a new sign-in and the password change
         // open a window for a person to answer.
         for (int menu : {11000, 12000, 14000})
@@ -142,14 +151,29 @@ private slots:
                 << QStringList{QStringLiteral("Agendamento [%1/5]: o menu [%1] abre uma janela "
                                               "que espera por uma pessoa e não é executado em um "
                                               "agendamento.")
-                                   .arg(menu)};
+                                   .arg(menu)}
+                << 1;
         // Not run as menu 0: the conversion error is written and the run
         // ends.
         QTest::newRow("a menu code that is no number")
             << AgendaSobre(QStringLiteral("tabBanco")) << agendado(QStringLiteral("999000a"))
             << QStringList() << "old" << antiga
             << QStringList{QStringLiteral(
-                   "Agendamento [999000a/5]: '999000a' não é um valor inteiro válido")};
+                   "Agendamento [999000a/5]: '999000a' não é um valor inteiro válido")}
+            << 1;
+        // Nor is a counter that is no number run as counter 0.
+        QTest::newRow("a counter that is no number")
+            << QStringLiteral(
+                   "INSERT INTO GER_AGENDAMENTO (MENU, CONTADOR, FORMULARIO, PANEL, BOTAO, "
+                   "PERIODO, "
+                   "ULTIMA_GERACAO, DIRETORIO, EMAIL_DESTINO, CONFIGURACAO, FREQUENCIA) VALUES "
+                   "(999000, 0, 'FrmSobre', 'tabBanco', 'Button1', 'AU', julianday('now', "
+                   "'localtime', '-10 days'), '.', '', 'edtAntigo||1;;', 'M');")
+            << usuario + QStringList{QStringLiteral("/MEN=999000"), QStringLiteral("/PRO=5x")}
+            << QStringList() << "old" << antiga
+            << QStringList{QStringLiteral(
+                   "Agendamento [999000/5x]: '5x' não é um valor inteiro válido")}
+            << 1;
     }
     void theRunEndsByItself()
     {
@@ -159,10 +183,11 @@ private slots:
         QFETCH(QString, geracao);
         QFETCH(QString, configuracao);
         QFETCH(QStringList, log);
+        QFETCH(int, codigo);
         TProgramaTeste p;
         QVERIFY(p.Prepara(agenda));
         QVERIFY2(p.Executa(argumentos), qPrintable(p.saida));
-        QVERIFY2(p.TerminouBem(), qPrintable(p.saida));
+        QVERIFY2(p.TerminouCom(codigo), qPrintable(p.saida));
         // Signed in and ran what it was asked.
         QCOMPARE(p.Linhas(QStringLiteral("select USUARIO, MENU from GER_LOG_ACESSO_MENU")),
                  comandos);
@@ -213,7 +238,8 @@ private slots:
         QCOMPARE(p.Linhas(ip), QStringList{QStringLiteral("10.0.0.20")});
 
         QVERIFY2(p.Executa({QStringLiteral("/usu=UNICA"), ArgSenha()}), qPrintable(p.saida));
-        QVERIFY2(p.TerminouBem(), qPrintable(p.saida));
+        // A refused sign-in: the scheduler is told.
+        QVERIFY2(p.TerminouCom(1), qPrintable(p.saida));
         QCOMPARE(p.EntradasLog(),
                  QStringList{QStringLiteral("Usuário [UNICA] já está logado no sistema. Estação "
                                             "[10.0.0.20]. Não é permitido abrir nova sessão.")});
@@ -308,10 +334,130 @@ private slots:
         TProgramaTeste p;
         QVERIFY(p.Prepara(extra, pastaAtualizacao));
         QVERIFY2(p.Executa(argumentos), qPrintable(p.saida));
-        QVERIFY2(p.TerminouBem(), qPrintable(p.saida));
+        // A refused sign-in ends with status 1; a warning of one that went
+        // on, with 0.
+        QVERIFY2(p.TerminouCom(entrou ? 0 : 1), qPrintable(p.saida));
         QCOMPARE(p.EntradasLog(), log);
         QCOMPARE(p.Linhas(QStringLiteral("select count(*) from GER_LOG_ACESSO_MENU")),
                  QStringList{entrou ? QStringLiteral("1") : QStringLiteral("0")});
+    }
+};
+
+// No window of a run nobody watches waits for a person: a scheduled run's
+// window, foreseen or not, goes to "logombril.txt" with the run's prefix,
+// its caption and its text, and is answered as its cancel button would; a
+// window of the start of a run with user and password goes there too. The
+// program ends by itself, with its session, and tells the scheduler by its
+// exit status whether it did its work.
+class TestProgramaSemEspera : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void noWindowWaits_data()
+    {
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<QStringList>("argumentos");
+        // The log entry the window left: its start, and a text it holds.
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("codigo");
+        // The commands the run logged (it signed in and went on).
+        QTest::addColumn<int>("comandos");
+        const QStringList usuario{QStringLiteral("/usu=BETO"), ArgSenha()};
+        const auto agendado = [&usuario](int menu, int contador) {
+            return usuario + QStringList{QStringLiteral("/MEN=%1").arg(menu),
+                                         QStringLiteral("/PRO=%1").arg(contador)};
+        };
+        const QStringList fecha = usuario + QStringList{QStringLiteral("/MEN=19000")};
+        const QString titulo =
+            QStringLiteral("Vorn DMS Ombril (Troca Número, Série, Contador e Transação da NF)");
+
+        // The key-change screen, saved with a new key that is taken (the
+        // invoice's own): the screen says so in its own message.
+        QTest::newRow("the key-change screen's own message")
+            << QStringLiteral(
+                   "INSERT OR IGNORE INTO FAT_CLIENTE (CLIENTE) VALUES (501);"
+                   "INSERT OR IGNORE INTO FAT_TIPO_TRANSACAO (TIPO_TRANSACAO) VALUES ('V21');"
+                   "INSERT INTO FAT_MOVIMENTO_CAPA (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, "
+                   "SERIE_NOTA_FISCAL, TIPO_TRANSACAO, CONTADOR, STATUS, CLIENTE) VALUES "
+                   "(1, 1, 1001, '1', 'V21', 1, 'F', 501);"
+                   "INSERT INTO GER_AGENDAMENTO (MENU, CONTADOR, FORMULARIO, PANEL, BOTAO, "
+                   "PERIODO, ULTIMA_GERACAO, DIRETORIO, EMAIL_DESTINO, CONFIGURACAO, FREQUENCIA) "
+                   "VALUES (982000, 6, 'Form1', 'Form1', 'btnGerar', 'AU', julianday('now', "
+                   "'localtime', '-10 days'), '.', '', 'edtEmpresa||1;;edtRevenda||1;;"
+                   "edtNota||1001;;edtSerie||1;;edtTransacao||V21;;edtContador||1;;"
+                   "edtNovaNota||1001;;', 'M');")
+            << agendado(982000, 6) << "Agendamento [982000/6]: " + titulo + ": "
+            << "Nova Nota fiscal informada já existe." << 1 << 1;
+        // The mail window's print of the message in hand opens a preview.
+        QTest::newRow("the mail window's print preview")
+            << QStringLiteral(
+                   "INSERT INTO GER_MENSAGEM (DTA_MENSAGEM, USUARIO_ORIGEM, USUARIO_DESTINO, "
+                   "ASSUNTO, MENSAGEM, SITUACAO) VALUES (julianday('now', 'localtime', "
+                   "'-1 hour'), 21, 20, 'Oi', 'Texto', 'L');"
+                   "INSERT INTO GER_AGENDAMENTO (MENU, CONTADOR, FORMULARIO, PANEL, BOTAO, "
+                   "PERIODO, ULTIMA_GERACAO, DIRETORIO, EMAIL_DESTINO, CONFIGURACAO, FREQUENCIA) "
+                   "VALUES (16000, 7, 'frmCorreio', 'frmCorreio', 'btnImprimeEmail', 'AU', "
+                   "julianday('now', 'localtime', '-10 days'), '.', '', '', 'M');")
+            // The preview's caption, then its count of pages: the message
+            // made one.
+            << agendado(16000, 7) << "Agendamento [16000/7]: "
+            << ": / 1" << 1 << 1;
+        // The run's own save and stamp are refused: the reconcile form.
+        QTest::newRow("a write the server refuses")
+            << AgendaSobre(QStringLiteral("tabBanco")) +
+                   QStringLiteral("CREATE TRIGGER AGENDA_FECHADA BEFORE UPDATE ON "
+                                  "GER_AGENDAMENTO BEGIN SELECT RAISE(ABORT, 'agenda "
+                                  "fechada'); END;")
+            << agendado(999000, 5) << "Agendamento [999000/5]: Problema na alteração"
+            << "agenda fechada" << 1 << 1;
+        // A database newer than the server's modules.
+        const QString bancoNovo =
+            QStringLiteral("INSERT INTO GER_DBVERSAO (VERSAO, ATUALIZADO) VALUES ('999999', 'S');");
+        QTest::newRow("the general module's version, automatic sign-in")
+            << bancoNovo << fecha << "Erro: Versão da DLL ZDGeral01.dll "
+            << "incompatível com banco versão" << 1 << 0;
+        QTest::newRow("the general module's version, scheduled run")
+            << bancoNovo + AgendaSobre(QStringLiteral("tabBanco")) << agendado(999000, 5)
+            << "Agendamento [999000/5]: Erro: Versão da DLL ZDGeral01.dll "
+            << "incompatível com banco versão" << 1 << 0;
+        // The connection opens and the modules bind; finishing the
+        // connection reads a column the table no longer has.
+        QTest::newRow("the connection check")
+            << QStringLiteral("ALTER TABLE GER_DBVERSAO DROP COLUMN ATUALIZADO;") << fecha
+            << "Erro: [Erro 2004] Não consegui conectar com o banco de dados." << QString() << 1
+            << 0;
+        // The first poll of the signed-in user fails; the run goes on.
+        QTest::newRow("an error of the first poll")
+            << QStringLiteral("DROP TABLE GER_APROVACAO;") << fecha << QString() << "GER_APROVACAO"
+            << 0 << 1;
+    }
+    void noWindowWaits()
+    {
+        QFETCH(QString, extra);
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, inicio);
+        QFETCH(QString, texto);
+        QFETCH(int, codigo);
+        QFETCH(int, comandos);
+        TProgramaTeste p;
+        QVERIFY(p.Prepara(extra));
+        QVERIFY2(p.Executa(argumentos, 30000), qPrintable(p.saida));
+        QVERIFY2(p.TerminouCom(codigo), qPrintable(p.saida));
+        // Every window the run met is in the log, the one of the row
+        // among them.
+        const QStringList log = p.EntradasLog();
+        QVERIFY2(std::any_of(log.cbegin(), log.cend(),
+                             [&](const QString &entrada) {
+                                 return entrada.startsWith(inicio) && entrada.contains(texto);
+                             }),
+                 qPrintable(log.join(u'\n')));
+        QCOMPARE(p.Linhas(QStringLiteral("select count(*) from GER_LOG_ACESSO_MENU")),
+                 QStringList{QString::number(comandos)});
+        QTRY_COMPARE_WITH_TIMEOUT(
+            p.Linhas(QStringLiteral("select count(*) from GER_SESSAO_USUARIO where USUARIO = 20")),
+            QStringList{QStringLiteral("0")}, 20000);
     }
 };
 
@@ -359,8 +505,8 @@ private slots:
         else
             p.servidor->Stop();
         QVERIFY2(p.Executa(argumentos), qPrintable(p.saida));
-        // Not an abort: a normal end.
-        QVERIFY2(p.TerminouBem(), qPrintable(p.saida));
+        // Not an abort: a normal end, with the status of a failed run.
+        QVERIFY2(p.TerminouCom(1), qPrintable(p.saida));
         const QStringList log = p.EntradasLog();
         QCOMPARE(log.size(), 1);
         QVERIFY2(log.first().startsWith(inicio) && log.first().contains(motivo),
@@ -374,4 +520,5 @@ private slots:
 OMBRIL_TEST(TestProgramaAgendado)
 OMBRIL_TEST(TestProgramaEntradaLog)
 OMBRIL_TEST(TestProgramaInicioFalho)
+OMBRIL_TEST(TestProgramaSemEspera)
 #include "tst_ProgramaSemJanelas.moc"
