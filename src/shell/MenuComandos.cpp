@@ -635,10 +635,22 @@ void TfrmMenu::ExecutaProcessoAgenda(int codigoMenu, int contador, const QString
     if (auto *b = form->findChild<QAbstractButton *>(botao)) {
         // A screen's handler shows its own error, which goes to the log
         // here; this catches what a handler still lets escape.
+        const bool falhouAntes = m_falhou;
+        bool escapou = false;
         try {
             b->click();
         } catch (const std::exception &e) {
+            escapou = true;
             registra(TextoDoErro(e));
+        }
+        // The key-change screen shows a refusal and its closing notice
+        // alike: its own outcome, not the kind of its messages, tells
+        // whether the run did its work.
+        const QPointer<TForm1> tela(qobject_cast<TForm1 *>(formVivo.data()));
+        if (tela && !escapou) {
+            m_falhou = falhouAntes;
+            if (!tela->Efetuada)
+                registra(QStringLiteral("a tela [%1] não efetuou a alteração.").arg(formulario));
         }
     } else {
         registra(QStringLiteral("o botão [%1] não existe no formulário [%2]; nenhum relatório "

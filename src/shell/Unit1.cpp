@@ -580,6 +580,7 @@ void TForm1::btnGerarClick()
 {
     TCursorEspera cursor;
     Erro = false;
+    Efetuada = false;
     const auto para = [&cursor](const QString &texto) {
         cursor.Restaura();
         Mostra(texto);
@@ -669,7 +670,8 @@ void TForm1::btnGerarClick()
                 const QString erro = dmConexao->GetMensagemErro();
                 transacao.Desfaz();
                 FalhaTroca(erro);
-            }
+            } else
+                Efetuada = true;
         }
     } catch (const std::exception &e) {
         // Whatever raised (a lost connection, a refused numbering), the
@@ -901,6 +903,7 @@ void TForm1::ExecutaTroca(TDataSet *capa, const QString &sqlItem, const QString 
 
 void TForm1::btnTrocContClick()
 {
+    Efetuada = false;
     iPvContatoAnt = 0;
     iPvContatoNovo = 0;
     for (const QLineEdit *e :
@@ -993,5 +996,6 @@ void TForm1::btnTrocContClick()
         transacao.Desfaz();
         return Mostra(falha + TextoDoErro(e), mtError);
     }
+    Efetuada = true;
     Mostra(QStringLiteral("Contato atualizado"), mtInformation);
 }

@@ -62,6 +62,11 @@ public:
 
     // The outcome of the last key change: true once a step of it failed.
     bool Erro = false;
+    // The last key change or contact change did its work: false from the
+    // start of each, true once it is committed. A run nobody watches reads
+    // its outcome here, as the screen's messages do not tell a refusal from
+    // the closing notice.
+    bool Efetuada = false;
     qint32 iPvContatoAnt = 0;
     qint32 iPvContatoNovo = 0;
 

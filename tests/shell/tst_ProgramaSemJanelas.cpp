@@ -374,22 +374,31 @@ private slots:
             QStringLiteral("Vorn DMS Ombril (Troca Número, Série, Contador e Transação da NF)");
 
         // The key-change screen, saved with a new key that is taken (the
-        // invoice's own): the screen says so in its own message.
+        // invoice's own): the screen says so in its own message. With a
+        // free one it does its work, and its closing notice is no failure.
+        const auto trocaChave = [](const QString &novaNota) {
+            return QStringLiteral(
+                       "INSERT OR IGNORE INTO FAT_CLIENTE (CLIENTE) VALUES (501);"
+                       "INSERT OR IGNORE INTO FAT_TIPO_TRANSACAO (TIPO_TRANSACAO) VALUES ('V21');"
+                       "INSERT INTO FAT_MOVIMENTO_CAPA (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, "
+                       "SERIE_NOTA_FISCAL, TIPO_TRANSACAO, CONTADOR, STATUS, CLIENTE) VALUES "
+                       "(1, 1, 1001, '1', 'V21', 1, 'F', 501);"
+                       "INSERT INTO GER_AGENDAMENTO (MENU, CONTADOR, FORMULARIO, PANEL, BOTAO, "
+                       "PERIODO, ULTIMA_GERACAO, DIRETORIO, EMAIL_DESTINO, CONFIGURACAO, "
+                       "FREQUENCIA) VALUES (982000, 6, 'Form1', 'Form1', 'btnGerar', 'AU', "
+                       "julianday('now', 'localtime', '-10 days'), '.', '', 'edtEmpresa||1;;"
+                       "edtRevenda||1;;edtNota||1001;;edtSerie||1;;edtTransacao||V21;;"
+                       "edtContador||1;;edtNovaNota||%1;;', 'M');")
+                .arg(novaNota);
+        };
         QTest::newRow("the key-change screen's own message")
-            << QStringLiteral(
-                   "INSERT OR IGNORE INTO FAT_CLIENTE (CLIENTE) VALUES (501);"
-                   "INSERT OR IGNORE INTO FAT_TIPO_TRANSACAO (TIPO_TRANSACAO) VALUES ('V21');"
-                   "INSERT INTO FAT_MOVIMENTO_CAPA (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, "
-                   "SERIE_NOTA_FISCAL, TIPO_TRANSACAO, CONTADOR, STATUS, CLIENTE) VALUES "
-                   "(1, 1, 1001, '1', 'V21', 1, 'F', 501);"
-                   "INSERT INTO GER_AGENDAMENTO (MENU, CONTADOR, FORMULARIO, PANEL, BOTAO, "
-                   "PERIODO, ULTIMA_GERACAO, DIRETORIO, EMAIL_DESTINO, CONFIGURACAO, FREQUENCIA) "
-                   "VALUES (982000, 6, 'Form1', 'Form1', 'btnGerar', 'AU', julianday('now', "
-                   "'localtime', '-10 days'), '.', '', 'edtEmpresa||1;;edtRevenda||1;;"
-                   "edtNota||1001;;edtSerie||1;;edtTransacao||V21;;edtContador||1;;"
-                   "edtNovaNota||1001;;', 'M');")
-            << agendado(982000, 6) << "Agendamento [982000/6]: " + titulo + ": "
+            << trocaChave(QStringLiteral("1001")) << agendado(982000, 6)
+            << "Agendamento [982000/6]: " + titulo + ": "
             << "Nova Nota fiscal informada já existe." << 1 << 1;
+        QTest::newRow("the key-change screen does its work")
+            << trocaChave(QStringLiteral("1101")) << agendado(982000, 6)
+            << "Agendamento [982000/6]: " + titulo + ": "
+            << "Processo Encerrado" << 0 << 1;
         // The mail window's print of the message in hand opens a preview.
         QTest::newRow("the mail window's print preview")
             << QStringLiteral(
