@@ -383,7 +383,12 @@ bool TfrmMenu::LogaEAbreTela(const QString &usuario, const QString &senha, const
     try {
         logado = m_frmLogin->LogaUsuario(usuario, senha, empresa, revenda, QString(), QString());
     } catch (const std::exception &e) {
-        MensagemDlg(TextoDoErro(e), mtError, mbOK, 0);
+        // The start's own sign-in follows the rule of the start's failures:
+        // nobody may be there to answer.
+        if (!usuario.isEmpty())
+            AvisaFalhaInicio(TextoDoErro(e));
+        else
+            MensagemDlg(TextoDoErro(e), mtError, mbOK, 0);
     }
     if (!logado) {
         Encerra();
