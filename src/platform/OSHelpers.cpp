@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <csignal>
 #include <malloc.h>
 #include <poll.h>
 #include <spawn.h>
@@ -94,6 +95,9 @@ void waitByPolling(pid_t pid, int timeoutMs, bool &ended)
     }
 }
 
+// How long a child past its time has to end once asked, before it is made to.
+constexpr int kEndGraceMs = 1000;
+
 } // namespace
 
 int StartProcessAndWait(const QString &program, const QStringList &arguments, int timeoutMs)
@@ -123,12 +127,27 @@ int StartProcessAndWait(const QString &program, const QStringList &arguments, in
     if (rc != 0)
         return rc;
 
-    bool ended = false;
-    if (!waitWithPidfd(pid, timeoutMs, ended)) {
-        waitByPolling(pid, timeoutMs, ended);
-        return 0; // the polling wait has reaped the child when it ended
+    // Whether the child ended within `ms`; `reaped` when the wait reaped it
+    // already (the polling one does).
+    const auto endsWithin = [pid](int ms, bool &reaped) {
+        bool ended = false;
+        reaped = false;
+        if (!waitWithPidfd(pid, ms, ended)) {
+            waitByPolling(pid, ms, ended);
+            reaped = ended;
+        }
+        return ended;
+    };
+    bool reaped = false;
+    if (!endsWithin(timeoutMs, reaped)) {
+        // Past its time the child is ended, asked first and then made to,
+        // so that nothing is left running, nor waiting to be reaped. Until
+        // it is reaped its number goes to no other process.
+        kill(pid, SIGTERM);
+        if (!endsWithin(kEndGraceMs, reaped))
+            kill(pid, SIGKILL);
     }
-    if (ended) {
+    if (!reaped) {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }

@@ -23,5 +23,7 @@ void TrimProcessMemory();
 // (a negative value waits without limit).
 // Returns 0 once the process was started, whether it ended in time or not,
 // or the system's error number (errno, e.g. ENOENT) when it could not be
-// started. A process still running at the deadline is left running.
+// started. A process still running at the deadline is ended (asked first,
+// then, after a second more, made to) and reaped before the call returns;
+// processes it started itself are its own business.
 int StartProcessAndWait(const QString &program, const QStringList &arguments, int timeoutMs);

@@ -13,8 +13,9 @@
 // statement that writes a table holding a secret column, whatever its
 // form: a positional INSERT names no column at all. `tabelaSecreta`
 // answers whether a table, as the statement names it, holds one (none
-// given: only the names count). Any other text is masked by
-// MascaraSegredos.
+// given: only the names count); a table named by a 'text' (insert into
+// 'T', main.'T'), as SQLite reads it, is that table, and its name stays.
+// Any other text is masked by MascaraSegredos.
 QString
 MascaraInstrucaoSecreta(const QString &sql,
                         const std::function<bool(const QString &tabela)> &tabelaSecreta = {});

@@ -184,6 +184,18 @@ QString nameOf(const Node *n)
     return n->tok.upper();
 }
 
+// In a table's place SQLite also reads a 'text' as the name it spells
+// (from 'T', insert into main.'T'), as written inside its quotes.
+bool isTableName(const Node *n)
+{
+    return isName(n) || isTok(n, SqlToken::String);
+}
+
+QString tableNameOf(const Node *n)
+{
+    return isTok(n, SqlToken::String) ? n->tok.tableName() : nameOf(n);
+}
+
 bool startsQuery(const std::vector<Node> &kids)
 {
     return !kids.empty() && (isWord(&kids[0], u"SELECT") || isWord(&kids[0], u"WITH"));
@@ -750,11 +762,11 @@ void Translator::from(std::vector<Node> &seq, int b, int e, Scope &scope, const 
             item.columns = q.columns;
             item.known = q.complete;
             ++i;
-        } else if (isName(n)) {
-            QString name = nameOf(n);
+        } else if (isTableName(n)) {
+            QString name = tableNameOf(n);
             ++i;
-            while (i + 1 < e && isTok(&seq[i], SqlToken::Dot) && isName(&seq[i + 1])) {
-                name = nameOf(&seq[i + 1]);
+            while (i + 1 < e && isTok(&seq[i], SqlToken::Dot) && isTableName(&seq[i + 1])) {
+                name = tableNameOf(&seq[i + 1]);
                 i += 2;
             }
             item = tableItem(name);
@@ -1023,11 +1035,11 @@ QueryInfo Translator::query(std::vector<Node> &seq, int b, int e, const Scope *o
 // target table is the scope of the rest of the statement.
 void Translator::tableScope(std::vector<Node> &seq, int &i, int e, Scope &scope)
 {
-    if (i < e && isName(&seq[i])) {
-        QString name = nameOf(&seq[i]);
+    if (i < e && isTableName(&seq[i])) {
+        QString name = tableNameOf(&seq[i]);
         ++i;
-        while (i + 1 < e && isTok(&seq[i], SqlToken::Dot) && isName(&seq[i + 1])) {
-            name = nameOf(&seq[i + 1]);
+        while (i + 1 < e && isTok(&seq[i], SqlToken::Dot) && isTableName(&seq[i + 1])) {
+            name = tableNameOf(&seq[i + 1]);
             i += 2;
         }
         FromItem item = tableItem(name);

@@ -4,6 +4,8 @@
 
 #include <QStringView>
 
+#include <utility>
+
 namespace
 {
 
@@ -91,8 +93,11 @@ std::optional<SqlShape> SqlShape::of(const QString &sql)
     shape.text.reserve(sql.size());
     qsizetype copied = 0;
     bool first = true;
+    // A 'text' in a table's place is a name to SQLite, not a value.
+    bool namePlace = false;
     const bool whole = SqlTokenizer::scan(s, [&](SqlToken::Kind kind, qsizetype b, qsizetype e) {
         const QStringView t = s.mid(b, e - b);
+        const bool afterNamePlace = std::exchange(namePlace, SqlTokenizer::beforeName(kind, t));
         if (first) {
             first = false;
             if (kind != SqlToken::Word)
@@ -114,6 +119,8 @@ std::optional<SqlShape> SqlShape::of(const QString &sql)
         case SqlToken::String:
             if (t.size() < 2 || t.back() != u'\'')
                 return false;
+            if (afterNamePlace)
+                return true; // a table's name, not a value
             if (t.size() == 2)
                 return true; // '' is the dialect's null
             literal = Kind::Text;

@@ -21,7 +21,9 @@
 // literal where SQLite takes no parameter (an alias, a type's size) leaves
 // the statement to the ordinary way when it is prepared. The empty text ''
 // stays in the shape (the dialect reads it as null), and so do an integer of
-// more than 18 digits and a real zero.
+// more than 18 digits, a real zero, and a text in a table's place (after
+// INTO, UPDATE, FROM, JOIN or a dot), which SQLite reads as the table's
+// name.
 struct SqlShape {
     enum class Kind : char { Text = 'T', Integer = 'I', Real = 'R' };
     struct Literal {

@@ -20,6 +20,11 @@ QString SqlToken::name() const
     return inner;
 }
 
+QString SqlToken::tableName() const
+{
+    return kind == String ? stringValue() : name();
+}
+
 std::vector<SqlToken> SqlTokenizer::tokenize(const QString &sql)
 {
     std::vector<SqlToken> out;
@@ -50,13 +55,12 @@ QStringList SqlTokenizer::writtenTables(const QString &sql)
         return names;
     const std::vector<SqlToken> t = SqlTokenizer::tokenize(sql);
     const auto nameAt = [&](size_t i) {
-        if (i >= t.size() || (t[i].kind != SqlToken::Word && t[i].kind != SqlToken::QuotedName))
+        if (i >= t.size() || !t[i].mayNameTable())
             return;
         // schema.table: the table is the last part.
-        if (i + 2 < t.size() && t[i + 1].kind == SqlToken::Dot &&
-            (t[i + 2].kind == SqlToken::Word || t[i + 2].kind == SqlToken::QuotedName))
+        if (i + 2 < t.size() && t[i + 1].kind == SqlToken::Dot && t[i + 2].mayNameTable())
             i += 2;
-        names << t[i].name();
+        names << t[i].tableName();
     };
     for (size_t i = 0; i < t.size(); ++i) {
         if (t[i].isWord(u"INSERT") || t[i].isWord(u"REPLACE")) {

@@ -41,6 +41,12 @@ struct SqlToken {
     // quoted name without its quotes ("" and `` inside read as one quote;
     // [...] has no escape). Empty for any other token.
     QString name() const;
+    // The same in a table's place, where SQLite also reads a 'text' as the
+    // name it spells (insert into 'T', main.'T'): a string's value too.
+    QString tableName() const;
+    // Whether the token may stand in a table's place: a word, a quoted
+    // name or a string.
+    bool mayNameTable() const { return kind == Word || kind == QuotedName || kind == String; }
 };
 
 class SqlTokenizer
@@ -55,8 +61,8 @@ public:
     // REPLACE INTO and UPDATE [OR ...], wherever they stand (a WITH before
     // them, an INSERT inside a trigger's text), as the statement spells
     // them (a schema before the name left out, quotes of any of the three
-    // forms taken off). A word that names no table (UPDATE SET of an
-    // upsert) may come out too.
+    // forms taken off, a name written as a 'text' read as that name). A
+    // word that names no table (UPDATE SET of an upsert) may come out too.
     static QStringList writtenTables(const QString &sql);
 
     // The same tokens without making an object of each: `f(kind, begin,
@@ -70,6 +76,21 @@ public:
     {
         return quoted.size() >= 2 &&
                quoted.back() == (quoted.front() == u'[' ? QChar(u']') : quoted.front());
+    }
+
+    // Whether the token after this one stands in a name's place where
+    // SQLite reads a 'text' as the name it spells: after INTO, UPDATE,
+    // FROM, JOIN (a table) or a dot (the part after a schema or a table).
+    static bool beforeName(SqlToken::Kind kind, QStringView text)
+    {
+        if (kind == SqlToken::Dot)
+            return true;
+        if (kind != SqlToken::Word)
+            return false;
+        for (QStringView w : {u"INTO", u"UPDATE", u"FROM", u"JOIN"})
+            if (text.compare(w, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
     }
 
     // Letters, digits, _, $ and # make a name; a digit does not begin one.

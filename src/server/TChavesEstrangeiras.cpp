@@ -19,21 +19,18 @@ namespace
 const QString kSavepoint = QStringLiteral("ombril_chaves_estrangeiras");
 
 // The table a statement writes: INSERT or REPLACE ... INTO t, UPDATE [OR
-// ...] t, DELETE FROM t (with or without a schema before it). Empty for
-// any other statement.
+// ...] t, DELETE FROM t (with or without a schema before it; t as a word,
+// a quoted name or a 'text'). Empty for any other statement.
 QString TabelaEscrita(const QString &sql)
 {
     const std::vector<SqlToken> t = SqlTokenizer::tokenize(sql);
     const auto nome = [&](size_t i) {
-        const auto ehNome = [&](size_t k) {
-            return k < t.size() &&
-                   (t[k].kind == SqlToken::Word || t[k].kind == SqlToken::QuotedName);
-        };
+        const auto ehNome = [&](size_t k) { return k < t.size() && t[k].mayNameTable(); };
         if (!ehNome(i))
             return QString();
         if (i + 2 < t.size() && t[i + 1].kind == SqlToken::Dot && ehNome(i + 2))
             i += 2;
-        return t[i].name();
+        return t[i].tableName();
     };
     for (size_t i = 0; i < t.size(); ++i) {
         if (t[i].isWord(u"INSERT") || t[i].isWord(u"REPLACE")) {

@@ -59,6 +59,12 @@ QString MotivoHistorico()
                                     "pelo servidor, na troca de senha.");
 }
 
+// A user's number and login stay with the row: a statement may write them
+// only with the values they already hold (a row written back whole, its
+// key among its columns). Only a row's values tell a move from that, so a
+// trigger of the connection checks them; the message holds no quote.
+const char *const kGatilhoIdentidade = "ombril_guarda_identidade_usuario";
+
 bool TabelaGuardada(const char *tabela)
 {
     for (const TTabelaGuardada &t : kTabelas)
@@ -72,7 +78,7 @@ bool GatilhoDeGuarda(const char *nome)
     for (const TTabelaGuardada &t : kTabelas)
         if (qstricmp(nome, t.Gatilho) == 0)
             return true;
-    return false;
+    return qstricmp(nome, kGatilhoIdentidade) == 0;
 }
 
 thread_local int tlGravacoesSenha = 0;
@@ -95,6 +101,13 @@ bool TGuardaSenhas::Apply(TSqliteDatabase &db, QString *error)
                                "main.%2 when NEW.SENHA is not null begin select "
                                "raise(abort, '%3'); end")
                     .arg(QLatin1String(t.Gatilho), QLatin1String(t.Tabela), Motivo(t.Tabela)));
+            if (qstricmp(t.Tabela, "GER_USUARIO") == 0)
+                db.ExecuteConnectionScript(
+                    QStringLiteral("create temp trigger if not exists %1 before update of "
+                                   "USUARIO, LOGIN on main.GER_USUARIO when NEW.USUARIO is not "
+                                   "OLD.USUARIO or NEW.LOGIN is not OLD.LOGIN begin select "
+                                   "raise(abort, '%2'); end")
+                        .arg(QLatin1String(kGatilhoIdentidade), MotivoIdentidade()));
         }
     } catch (const ESqliteError &e) {
         if (error)
@@ -120,12 +133,12 @@ std::optional<int> TGuardaSenhas::Autoriza(int action, const char *table, const 
     };
     switch (action) {
     case SQLITE_READ:
-        if (!senha)
-            return std::nullopt;
-        // The guard trigger sees the value a client writes; while the
-        // server writes, it sees null and lets the row through.
+        // The guard triggers see the values a client writes; while the
+        // server writes, they see null and let the row through.
         if (inner && GatilhoDeGuarda(inner))
             return TGravacaoSenhas::Ativa() ? SQLITE_IGNORE : SQLITE_OK;
+        if (!senha)
+            return std::nullopt;
         return TLeituraSenhas::Ativa() ? SQLITE_OK : SQLITE_IGNORE;
     case SQLITE_UPDATE:
         if (TGravacaoSenhas::Ativa())
@@ -136,8 +149,12 @@ std::optional<int> TGuardaSenhas::Autoriza(int action, const char *table, const 
             return recusa(Motivo(table));
         // The connection's own triggers (a client makes none) write a row's
         // values back in their declared form, the number it already had.
+        // A number or login written with the value it holds moves nothing;
+        // the identity trigger refuses any other. A form that replaces rows
+        // could move the row onto another one's before the trigger looks.
         if (!inner && column &&
-            (qstricmp(column, "USUARIO") == 0 || qstricmp(column, "LOGIN") == 0))
+            (qstricmp(column, "USUARIO") == 0 || qstricmp(column, "LOGIN") == 0) &&
+            SubstituiLinhas(statement))
             return recusa(MotivoIdentidade());
         // The authorizer names the row id "ROWID" however the statement
         // spells it (rowid, oid, _rowid_).

@@ -21,9 +21,12 @@ class TSqliteDatabase;
 // A password also changes hands when its row does: a user's number or
 // login moved onto another row, or a row put in place of another one,
 // gives that user the other row's password. So a client's statement may
-// not set USUARIO or LOGIN (nor the rowid) of GER_USUARIO, nor write
-// GER_USUARIO in a form that replaces rows (REPLACE, INSERT/UPDATE OR
-// REPLACE, an upsert's DO UPDATE). The history, which the password policy
+// not change USUARIO or LOGIN (nor set the rowid) of GER_USUARIO, nor
+// write GER_USUARIO in a form that replaces rows (REPLACE, INSERT/UPDATE
+// OR REPLACE, an upsert's DO UPDATE). A number or login written with the
+// value the row already holds (a row written back whole, its key among its
+// columns) moves nothing and goes through; another temporary trigger
+// refuses any other value. The history, which the password policy
 // reads to refuse an old password again, is written by no client
 // statement at all.
 // Only the server's own password methods write them, inside a

@@ -62,6 +62,8 @@ TServerOptions TServerOptions::FromSettings()
     o.IdleTransactionMs =
         MillisecondsSetting("Servidor/LimiteTransacaoOciosaSegundos", o.IdleTransactionMs, 0);
     o.SendStallMs = MillisecondsSetting("Servidor/LimiteEnvioParadoSegundos", o.SendStallMs, 0);
+    o.ReceiveStallMs =
+        MillisecondsSetting("Servidor/LimiteRecebimentoParadoSegundos", o.ReceiveStallMs, 0);
     o.KeepAliveSeconds = IntSetting("Servidor/KeepAliveSegundos", o.KeepAliveSeconds, 1);
     o.FailedHelloDelayMs =
         IntSetting("Servidor/EsperaApresentacaoFalhaMs", o.FailedHelloDelayMs, 0);

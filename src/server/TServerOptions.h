@@ -72,12 +72,18 @@ struct TServerOptions {
     // A client that takes no byte of an answer for this long is dropped
     // (and its transaction rolled back). 0: no limit.
     int SendStallMs = 30000;
+    // A client that has begun a frame and sends no byte more of it for
+    // this long is dropped, and the memory the frame held goes back to the
+    // frames in flight (FrameMemoryBudget). 0: no limit.
+    int ReceiveStallMs = 30000;
     // TCP keepalive on every connection: a client machine gone without
     // closing is noticed after about this long.
     int KeepAliveSeconds = 60;
     // A failed hello, the first from an address included, is answered
-    // only after this long, doubled with each further failure in a row
-    // from the same address, up to the maximum.
+    // only after this long, doubled with each further failure from the
+    // same address (good hellos between them notwithstanding), up to the
+    // maximum; the count starts again after 15 minutes without a failure
+    // from that address.
     int FailedHelloDelayMs = 500;
     int FailedHelloMaxDelayMs = 30000;
     // Connections from one address that have not yet said a good hello

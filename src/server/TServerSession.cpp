@@ -257,6 +257,7 @@ void TServerSession::Run(qintptr socketDescriptor)
             connection->SetHelloFrameSize(m_options.HelloFrameSize);
             connection->SetMemoryBudget(m_shared.FrameBudget);
             connection->SetSendStallMs(m_options.SendStallMs);
+            connection->SetReceiveStallMs(m_options.ReceiveStallMs);
             connection->EnableKeepAlive(m_options.KeepAliveSeconds);
             QMutexLocker lock(&m_stopMutex);
             m_connection = std::move(connection);
@@ -311,7 +312,8 @@ bool TServerSession::Greet(const QString &address)
 {
     // A good hello is answered at once, whatever fails beside it from the
     // same address. A failed one, the first included, is answered only
-    // after a wait that grows with the failures in a row from its address;
+    // after a wait that grows with the failures from its address (good
+    // hellos between them do not start the count again);
     // meanwhile it keeps its place among the address's connections not yet
     // greeted, also when its client gives up, so that an address gets no
     // more answers than it has places in one wait. False when a stop came
@@ -321,8 +323,8 @@ bool TServerSession::Greet(const QString &address)
         m_helloReceived.store(true, std::memory_order_release);
         const int failures = throttle ? throttle->Failed(address) : 0;
         const int wait = throttle ? throttle->Delay(failures) : 0;
-        Log(QStringLiteral("apresentação recusada: %1 (%2 falha(s) seguida(s) de %3; resposta "
-                           "retardada em %4 ms).")
+        Log(QStringLiteral("apresentação recusada: %1 (%2 falha(s) de %3 sem pausa de 15 minutos; "
+                           "resposta retardada em %4 ms).")
                 .arg(why)
                 .arg(failures)
                 .arg(address)

@@ -619,7 +619,10 @@ void TSqliteDatabase::QueryEach(const QString &sql, const QVariantList &params, 
 
 void TSqliteDatabase::CheckGivesRows(sqlite3_stmt *stmt, TExpect expect)
 {
-    if (expect == TExpect::Rows && sqlite3_column_count(stmt) == 0)
+    // A write that gives columns (RETURNING) is no query either: asking
+    // for rows must never write.
+    if (expect == TExpect::Rows &&
+        (sqlite3_column_count(stmt) == 0 || !sqlite3_stmt_readonly(stmt)))
         throw ESqliteError(QStringLiteral(
             "A instrução não é uma consulta: não devolve colunas para um conjunto de dados. Ela "
             "não foi executada; INSERT, UPDATE e DELETE são executados por ExecutaDML."));

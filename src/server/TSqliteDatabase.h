@@ -103,9 +103,9 @@ public:
     void ExecuteEach(const QString &sql, const QVariantList &params, TSqlResult &result,
                      const std::function<bool(const TSqliteRow &row)> &onRow);
     // Execute and ExecuteEach for a statement whose rows are wanted: one
-    // that gives no columns (an INSERT, UPDATE or DELETE) is refused once
-    // it is prepared, before it runs, so that asking for rows never
-    // writes.
+    // that gives no columns (an INSERT, UPDATE or DELETE), or that writes
+    // at all (the same with RETURNING), is refused once it is prepared,
+    // before it runs, so that asking for rows never writes.
     void Query(const QString &sql, const QVariantList &params, TSqlResult &result);
     void QueryEach(const QString &sql, const QVariantList &params, TSqlResult &result,
                    const std::function<bool(const TSqliteRow &row)> &onRow);
@@ -192,8 +192,8 @@ private:
     enum class TExpect { Anything, Rows };
     void Run(const QString &sql, const QVariantList &params, TSqlResult *result, bool dialect,
              TExpect expect = TExpect::Anything);
-    // Refuses, before it runs, a prepared statement that gives no rows
-    // where rows are expected.
+    // Refuses, before it runs, a prepared statement that gives no rows, or
+    // that writes, where rows are expected.
     static void CheckGivesRows(sqlite3_stmt *stmt, TExpect expect);
     void RunScript(const QString &sql);
     // The statement hook, once per statement: not for what it runs itself.

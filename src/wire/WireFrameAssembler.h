@@ -44,6 +44,9 @@ public:
     qint64 MaxFrameSize() const { return m_maxFrameSize; }
     // Bytes held that belong to frames not yet taken.
     qsizetype Buffered() const { return m_buffer.size() - m_pos; }
+    // Header and payload of the frame being assembled, once its header is
+    // in; 0 before.
+    qint64 Expected() const { return m_expected; }
     bool Broken() const { return !m_error.isEmpty(); }
 
 private:

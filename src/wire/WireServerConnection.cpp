@@ -47,6 +47,11 @@ void TWireServerConnection::SetSendStallMs(int ms)
     m_io->SetSendStallMs(ms);
 }
 
+void TWireServerConnection::SetReceiveStallMs(int ms)
+{
+    m_io->SetReceiveStallMs(ms);
+}
+
 void TWireServerConnection::EnableKeepAlive(int idleSeconds)
 {
     const int fd = int(m_socket->socketDescriptor());

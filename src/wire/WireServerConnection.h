@@ -58,10 +58,12 @@ public:
     // ReadHello(). The hello frame gets a small limit of its own (up to the
     // accepted hello, frames are held to it); frames read are charged to a
     // server-wide memory budget; a peer that takes no byte of an answer for
-    // sendStallMs is dropped (0: never).
+    // sendStallMs is dropped, and so is one that sends no byte more of a
+    // frame it has begun for receiveStallMs (0: never).
     void SetHelloFrameSize(qint64 bytes) { m_helloFrameSize = bytes; }
     void SetMemoryBudget(TWireMemoryBudget *budget);
     void SetSendStallMs(int ms);
+    void SetReceiveStallMs(int ms);
     // TCP keepalive: a peer whose machine is gone without closing the
     // connection is noticed after about idleSeconds plus a few probes.
     void EnableKeepAlive(int idleSeconds);

@@ -76,6 +76,7 @@ qint64 WireSendNow(QTcpSocket &socket, const QByteArray &bytes)
 TWireSocketIO::TWireSocketIO(QTcpSocket &socket, qint64 maxFrameSize)
     : m_socket(socket), m_assembler(maxFrameSize), m_filter({}, maxFrameSize)
 {
+    m_sinceBytes.start();
 }
 
 void TWireSocketIO::SetFilters(const TWireFilterSettings &settings)
@@ -107,6 +108,20 @@ void TWireSocketIO::SendStalled() const
                      QStringLiteral("Tempo esgotado ao enviar ao outro lado: nada foi "
                                     "recebido em %1 ms.")
                          .arg(m_sendStallMs));
+}
+
+void TWireSocketIO::ReceiveStalled() const
+{
+    const QString received = m_assembler.Expected() > 0
+                                 ? QStringLiteral(" (%1 de %2 bytes recebidos)")
+                                       .arg(m_assembler.Buffered())
+                                       .arg(m_assembler.Expected())
+                                 : QString();
+    throw EWireError(TWireErrorKind::Timeout,
+                     QStringLiteral("Tempo esgotado ao receber do outro lado: nada mais do quadro "
+                                    "em curso chegou em %1 ms%2.")
+                         .arg(m_receiveStallMs)
+                         .arg(received));
 }
 
 void TWireSocketIO::WriteFrame(const TWireFrame &frame, QDeadlineTimer deadline,
@@ -280,25 +295,48 @@ std::optional<TWireFrame> TWireSocketIO::TryReadFrame(QDeadlineTimer deadline)
             return frame;
         if (m_socket.bytesAvailable() > 0) {
             m_assembler.Append(m_socket.read(m_socket.bytesAvailable()));
+            m_sinceBytes.restart();
             continue;
         }
         if (m_socket.state() != QAbstractSocket::ConnectedState)
             Closed(m_socket);
-        switch (ReceiveNow(deadline)) {
+        // A frame under way holds its memory: it may wait for its next
+        // bytes only so long, however long its reader would wait for a
+        // message.
+        QDeadlineTimer wait = deadline;
+        bool stallFirst = false;
+        if (m_receiveStallMs > 0 && m_assembler.Buffered() > 0) {
+            const qint64 left = m_receiveStallMs - m_sinceBytes.elapsed();
+            if (left <= 0)
+                ReceiveStalled();
+            if (deadline.isForever() || deadline.remainingTime() > left) {
+                wait = QDeadlineTimer(left);
+                stallFirst = true;
+            }
+        }
+        switch (ReceiveNow(wait)) {
         case TReceived::Bytes:
+            m_sinceBytes.restart();
+            continue;
         case TReceived::Nothing:
             continue;
         case TReceived::TimedOut:
+            if (stallFirst)
+                continue; // looked at above
             return std::nullopt;
         case TReceived::AskQt:
             break;
         }
-        if (!m_socket.waitForReadyRead(WaitMs(deadline))) {
+        if (!m_socket.waitForReadyRead(WaitMs(wait))) {
             if (m_socket.bytesAvailable() > 0)
                 continue; // the last bytes came with the close
             if (m_socket.state() != QAbstractSocket::ConnectedState)
                 Closed(m_socket);
-            if (m_socket.error() == QAbstractSocket::SocketTimeoutError || deadline.hasExpired())
+            const bool timedOut =
+                m_socket.error() == QAbstractSocket::SocketTimeoutError || wait.hasExpired();
+            if (timedOut && stallFirst)
+                continue; // looked at above
+            if (timedOut || deadline.hasExpired())
                 return std::nullopt;
             Closed(m_socket);
         }

@@ -6,6 +6,7 @@
 #include "WireMessage.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 
 #include <memory>
 #include <optional>
@@ -47,6 +48,11 @@ public:
     // A write gives up (Timeout) when the peer takes none of its bytes for
     // this long, whatever its own deadline; 0: only the deadline counts.
     void SetSendStallMs(int ms) { m_sendStallMs = ms; }
+    // A read gives up (Timeout) when a frame has begun to arrive and no
+    // byte more of it comes for this long, whatever its own deadline: what
+    // the frame holds is then let go with the connection. 0: only the
+    // deadline counts.
+    void SetReceiveStallMs(int ms) { m_receiveStallMs = ms; }
 
     // Throws EWireError: Timeout, Closed, Usage (message over the limit).
     void WriteMessage(const TWireMessage &message, QDeadlineTimer deadline);
@@ -72,11 +78,14 @@ private:
     bool WriteDirect(const TWireFrame &frame, QDeadlineTimer deadline,
                      TWireMemoryBudget::TShare *sent);
     [[noreturn]] void SendStalled() const;
+    [[noreturn]] void ReceiveStalled() const;
 
     QTcpSocket &m_socket;
     std::unique_ptr<TWireMemoryBudget::TShare> m_share;
     TWireFrameAssembler m_assembler;
     TWireFrameFilter m_filter;
     int m_sendStallMs = 0;
-    bool m_pollFirst = true; // the socket was found empty last time
+    int m_receiveStallMs = 0;
+    QElapsedTimer m_sinceBytes; // since the last bytes read
+    bool m_pollFirst = true;    // the socket was found empty last time
 };

@@ -145,6 +145,43 @@ private slots:
         QCOMPARE(dm->ExecutaSQLInteger("select count(*) from T_CLIENTE"), restam);
     }
 
+    // A user's row written back whole carries its number and login with
+    // the values they hold: no move, the row is written, whichever road
+    // the message takes. A number that would move stays refused.
+    void gravaBancoWritesAUserRowCarryingItsOwnKey_data()
+    {
+        QTest::addColumn<bool>("peloDataset");
+        QTest::newRow("through the caller's dataset") << true;
+        QTest::newRow("through the server") << false;
+    }
+    void gravaBancoWritesAUserRowCarryingItsOwnKey()
+    {
+        QFETCH(bool, peloDataset);
+        QVERIFY(t->servidor->Seed(QStringLiteral(
+            "INSERT INTO GER_USUARIO (USUARIO, LOGIN, NOME) VALUES (2, 'BIA', 'Bia')")));
+        const QString json = QStringLiteral(R"({"tabela":"GER_USUARIO","acao":"A",
+                 "dataset":[{"USUARIO":2,"LOGIN":"BIA","NOME":"Bia Nova","INTERVALO_MSG":3}]})");
+        auto destino = Destino();
+        if (peloDataset)
+            dm->GravaBanco(json, destino.get());
+        else
+            dm->GravaBanco(json);
+        QCOMPARE(Texto("select NOME || '/' || INTERVALO_MSG from GER_USUARIO where USUARIO = 2"),
+                 QStringLiteral("Bia Nova/3"));
+
+        bool recusada = false;
+        try {
+            dm->GravaBanco(QStringLiteral(R"({"tabela":"GER_USUARIO","where":"LOGIN","acao":"A",
+                     "dataset":[{"USUARIO":9,"LOGIN":"BIA","NOME":"Outra"}]})"));
+        } catch (const std::exception &e) {
+            recusada = TextoDoErro(e).contains(QStringLiteral("USUARIO e LOGIN de GER_USUARIO"));
+            QVERIFY2(recusada, qPrintable(TextoDoErro(e)));
+        }
+        QVERIFY(recusada);
+        QCOMPARE(Texto("select USUARIO || '/' || NOME from GER_USUARIO where LOGIN = 'BIA'"),
+                 QStringLiteral("2/Bia Nova"));
+    }
+
     // A message without rows changes nothing and succeeds: the caller's
     // dataset keeps its command, and the server takes no write lock (here
     // another session holds it).

@@ -202,15 +202,28 @@ private slots:
         QVERIFY(!dm->cdsConsulta->Active());
     }
 
-    // A statement that gives no rows is no dataset: the server refuses it
-    // before it runs, so the caller's false result means that nothing was
-    // written, and trying again writes nothing either.
+    // A statement that gives no rows is no dataset, nor is a write that
+    // gives some (RETURNING): the server refuses it before it runs, so the
+    // caller's false result means that nothing was written, and trying
+    // again writes nothing either.
+    void aWriteIsRefusedUnrun_data()
+    {
+        QTest::addColumn<QString>("update");
+        QTest::addColumn<QString>("exclusao");
+        QTest::newRow("plain") << "update T_CLIENTE set VALOR = VALOR + 1, NOME = 'Outra' where "
+                                  "ID = 1"
+                               << "delete from T_CLIENTE where ID = 3";
+        QTest::newRow("returning")
+            << "update T_CLIENTE set VALOR = VALOR + 1, NOME = 'Outra' where ID = 1 returning VALOR"
+            << "delete from T_CLIENTE where ID = 3 returning ID";
+    }
     void aWriteIsRefusedUnrun()
     {
+        QFETCH(QString, update);
+        QFETCH(QString, exclusao);
         for (int tentativa = 0; tentativa < 2; ++tentativa) {
             TClientDataSet *cds = nullptr;
-            QVERIFY(!dm->RetornaDataset(
-                cds, "update T_CLIENTE set VALOR = VALOR + 1, NOME = 'Outra' where ID = 1"));
+            QVERIFY(!dm->RetornaDataset(cds, update));
             QVERIFY(cds == nullptr);
             QVERIFY2(dm->GetMensagemErro().contains(QStringLiteral("não é uma consulta")),
                      qPrintable(dm->GetMensagemErro()));
@@ -219,7 +232,8 @@ private slots:
             QCOMPARE(dm->ExecutaSQLFloat("select VALOR from T_CLIENTE where ID = 1"), 10.5);
         }
         TClientDataSet *cds = nullptr;
-        QVERIFY(!dm->RetornaDataset(cds, "delete from T_CLIENTE where ID = 3"));
+        QVERIFY(!dm->RetornaDataset(cds, exclusao));
+        QVERIFY(cds == nullptr);
         QCOMPARE(Clientes(), 3);
         // The next query runs.
         QVERIFY(dm->RetornaDataset(cds, "select ID from T_CLIENTE"));

@@ -12,6 +12,9 @@
 #include <cstring>
 #include <vector>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 class TestOSHelpers : public QObject
 {
     Q_OBJECT
@@ -92,6 +95,44 @@ private slots:
         QCOMPARE(StartProcessAndWait(QStringLiteral("sleep"), {QStringLiteral("3")}, 100), 0);
         // Waiting for the child's end would take 3 s.
         QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // A child still running at the time-out is ended and reaped before the
+    // call returns: nothing of it is left, not even a process waiting to
+    // be reaped. One that ignores the request to end is made to.
+    void aChildPastItsTimeIsEndedAndReaped_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("ends when asked") << "echo $$ > \"$1\"; exec sleep 30";
+        QTest::newRow("ignores the request")
+            << "trap '' TERM; echo $$ > \"$1\"; while :; do sleep 0.1; done";
+    }
+    void aChildPastItsTimeIsEndedAndReaped()
+    {
+        QFETCH(QString, script);
+        const QString sh = QStandardPaths::findExecutable(QStringLiteral("sh"));
+        QVERIFY(!sh.isEmpty());
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString pidFile = dir.filePath(QStringLiteral("pid"));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(StartProcessAndWait(
+                     sh, {QStringLiteral("-c"), script, QStringLiteral("sh"), pidFile}, 1500),
+                 0);
+        QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
+        QFile f(pidFile);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const pid_t pid = pid_t(f.readAll().trimmed().toInt());
+        QVERIFY(pid > 0);
+        // Reaped already: the number names no process, and there is no
+        // child of that number left to wait for.
+        errno = 0;
+        QCOMPARE(::kill(pid, 0), -1);
+        QCOMPARE(errno, ESRCH);
+        errno = 0;
+        QCOMPARE(::waitpid(pid, nullptr, WNOHANG), pid_t(-1));
+        QCOMPARE(errno, ECHILD);
     }
 };
 

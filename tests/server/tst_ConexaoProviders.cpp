@@ -456,6 +456,16 @@ private slots:
         QTest::newRow("a shape kept prepared")
             << "dspConsulta"
             << "update T_TESTE set NOME = 'Mudou' where ID = 1" << true;
+        // Writes that give columns are writes all the same.
+        QTest::newRow("update returning")
+            << "dspConsulta"
+            << "update T_TESTE set VALOR = VALOR + 1 where ID = 1 returning VALOR" << false;
+        QTest::newRow("insert returning")
+            << "dspConsulta"
+            << "insert into T_TESTE (ID, NOME) values (61, 'Novo') returning ID, NOME" << false;
+        QTest::newRow("delete returning")
+            << "dspAux"
+            << "delete from T_TESTE where ID = 2 returning *" << false;
     }
     void aWriteOpenedAsADatasetIsRefusedUnrun()
     {
@@ -490,16 +500,23 @@ private slots:
     }
 
     // A statement with typed parameters opened as a dataset: the same.
+    void aWriteWithParametersOpenedAsADatasetIsRefusedUnrun_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("update") << "update T_TESTE set NOME = :NOME where ID = :ID";
+        QTest::newRow("update returning")
+            << "update T_TESTE set NOME = :NOME where ID = :ID returning NOME";
+    }
     void aWriteWithParametersOpenedAsADatasetIsRefusedUnrun()
     {
+        QFETCH(QString, sql);
         QString error;
-        const TDataPacket p =
-            Packet(QStringLiteral("dspExecutaDMLParamDS"),
-                   QStringLiteral("update T_TESTE set NOME = :NOME where ID = :ID"),
-                   {Param(QStringLiteral("NOME"), Text(QStringLiteral("Mudou"))),
-                    Param(QStringLiteral("ID"), TWireValue::FromInt32(1))},
-                   &error);
+        const TDataPacket p = Packet(QStringLiteral("dspExecutaDMLParamDS"), sql,
+                                     {Param(QStringLiteral("NOME"), Text(QStringLiteral("Mudou"))),
+                                      Param(QStringLiteral("ID"), TWireValue::FromInt32(1))},
+                                     &error);
         QVERIFY2(error.contains(QStringLiteral("não é uma consulta")), qPrintable(error));
+        QVERIFY(p.Fields.isEmpty());
         QCOMPARE(Db(QStringLiteral("select NOME from T_TESTE where ID = 1")),
                  QVariant(QStringLiteral("Um")));
     }

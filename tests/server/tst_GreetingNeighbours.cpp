@@ -112,7 +112,7 @@ private slots:
         const TWireNameValueList wrong = WrongPassword(m_fixture->HelloParams());
         TServerPeer guesser(port, 0, Loopback(201));
         guesser.IO().WriteMessage(TWireHello{wrong}, QDeadlineTimer(5000));
-        QVERIFY2(WaitFor([&] { return Log().contains(QStringLiteral("1 falha(s) seguida(s)")); }),
+        QVERIFY2(WaitFor([&] { return Log().contains(QStringLiteral("1 falha(s) de")); }),
                  qPrintable(Log()));
 
         // Four from each of eight addresses: ten more than the 22 places left.
@@ -173,7 +173,7 @@ private slots:
             guesses.push_back(std::make_unique<TServerPeer>(m_fixture->Port()));
             guesses.back()->IO().WriteMessage(TWireHello{wrong}, QDeadlineTimer(5000));
         }
-        QVERIFY2(WaitFor([&] { return Log().contains(QStringLiteral("5 falha(s) seguida(s)")); }),
+        QVERIFY2(WaitFor([&] { return Log().contains(QStringLiteral("5 falha(s) de")); }),
                  qPrintable(Log()));
 
         // A good hello from the same address is answered well before the
@@ -192,7 +192,7 @@ private slots:
             guesses.push_back(std::make_unique<TServerPeer>(m_fixture->Port()));
             guesses.back()->IO().WriteMessage(TWireHello{wrong}, QDeadlineTimer(5000));
         }
-        QVERIFY2(WaitFor([&] { return Log().contains(QStringLiteral("8 falha(s) seguida(s)")); }),
+        QVERIFY2(WaitFor([&] { return Log().contains(QStringLiteral("8 falha(s) de")); }),
                  qPrintable(Log()));
         QCOMPARE(m_fixture->Server().GreetingSlots().Held(QStringLiteral("127.0.0.1")), 8);
         TServerPeer refused(m_fixture->Port());
@@ -202,6 +202,30 @@ private slots:
                  qPrintable(*reason));
         // Another address is not held up by any of it.
         QVERIFY(Served(kOtherAddress));
+    }
+
+    // A good hello does not start an address's count of failures again: a
+    // guesser that shares its address with good clients, or greets well
+    // itself between its guesses, still waits longer with each guess.
+    void goodHellosDoNotStartTheCountAgain()
+    {
+        m_fixture->Options().FailedHelloDelayMs = 100;
+        m_fixture->Options().FailedHelloMaxDelayMs = 1600;
+        QVERIFY(m_fixture->Start());
+        const TWireNameValueList wrong = WrongPassword(m_fixture->HelloParams());
+        const quint32 from = Loopback(3);
+        for (int i = 1; i <= 4; ++i) {
+            TServerPeer guess(m_fixture->Port(), 0, from);
+            guess.IO().WriteMessage(TWireHello{wrong}, QDeadlineTimer(5000));
+            QVERIFY(guess.EndedBy(10000).has_value());
+            QVERIFY2(Served(from), qPrintable(Log()));
+            const QString line =
+                QStringLiteral("%1 falha(s) de 127.0.0.3 sem pausa de 15 minutos; resposta "
+                               "retardada em %2 ms")
+                    .arg(i)
+                    .arg(100 << (i - 1));
+            QVERIFY2(Log().contains(line), qPrintable(Log()));
+        }
     }
 };
 

@@ -195,6 +195,39 @@ private slots:
              QStringLiteral("update GER_USUARIO set NOME = 'Bia', [rowid] = 999 where "
                             "USUARIO = 8"),
              linha},
+            // A key written with another value is a move, its own beside it
+            // or not.
+            {"number changed with the login kept",
+             QStringLiteral("update GER_USUARIO set USUARIO = 9, LOGIN = 'BIA' where "
+                            "USUARIO = 8"),
+             identidade},
+            {"login changed with the number kept",
+             QStringLiteral("update GER_USUARIO set USUARIO = USUARIO, LOGIN = 'ANA2' where "
+                            "USUARIO = 7"),
+             identidade},
+            {"number of every user kept but one",
+             QStringLiteral("update GER_USUARIO set USUARIO = case USUARIO when 8 then 9 else "
+                            "USUARIO end"),
+             identidade},
+            // SQLite reads a text in a table's place as the table's name.
+            {"update of the users named by a text",
+             QStringLiteral("update 'GER_USUARIO' set SENHA = '%1' where USUARIO = 7"), senha},
+            {"insert into the users named by a text after its schema",
+             QStringLiteral("insert into main.'GER_USUARIO' (USUARIO, LOGIN, NOME, SENHA) "
+                            "values (22, 'EVA', 'Eva', '%1')"),
+             senha},
+            {"replace into the users named by texts",
+             QStringLiteral("replace into 'main'.'GER_USUARIO' (USUARIO, LOGIN, NOME) "
+                            "values (7, 'ANA', 'Ana')"),
+             substitui},
+            {"number changed in the users named by a text",
+             QStringLiteral("update 'GER_USUARIO' set USUARIO = 9 where USUARIO = 8"), identidade},
+            {"history positional insert named by a text",
+             QStringLiteral("insert into 'GER_USUARIO_HISTORICO' values (7, sysdate, '%1')"),
+             historico},
+            {"history delete named by a text after its schema",
+             QStringLiteral("delete from main.'GER_USUARIO_HISTORICO' where USUARIO = 7"),
+             historico},
             {"number from a query",
              QStringLiteral("update GER_USUARIO set (NOME, USUARIO) = (select 'Bia', 9 from "
                             "DUAL) where USUARIO = 8"),
@@ -319,6 +352,15 @@ private slots:
              "select LOGIN from GER_USUARIO where USUARIO = 31", "LIA"},
             {"user without history removed", "delete from GER_USUARIO where USUARIO = 8",
              "select count(*) from GER_USUARIO", "1"},
+            // A row written back whole carries its number and login with the
+            // values they hold: no move.
+            {"number and login written with their own values",
+             "update GER_USUARIO set USUARIO = 7, LOGIN = 'ANA', NOME = 'Ana Paula' where "
+             "USUARIO = 7",
+             "select NOME from GER_USUARIO where USUARIO = 7", "Ana Paula"},
+            {"every number written with its own value",
+             "update GER_USUARIO set USUARIO = USUARIO, INTERVALO_MSG = 5",
+             "select sum(INTERVALO_MSG) from GER_USUARIO", "10"},
         };
         for (const auto &f : formas)
             for (const char *metodo : {"ExecutaDML", "ExecutaDireto"})
@@ -349,6 +391,37 @@ private slots:
                      qPrintable(MensagemErro(*channel)));
         QCOMPARE(Banco(consulta).toString(), esperado);
         QVERIFY(Valida(*channel, 7, kAtual));
+    }
+
+    // GravaBanco writes a user's row with every column it is given, its
+    // number and login among them with the values they hold; the password
+    // stays. A message that would move the number is refused with the
+    // reason, and nothing moves.
+    void gravaBancoWritesAUserRowWithItsOwnKey()
+    {
+        auto channel = m_fixture->Connect();
+        TWireMethodAnswer a = CallConexao(
+            *channel, QStringLiteral("GravaBanco"),
+            {Text(QStringLiteral(R"({"tabela":"GER_USUARIO","acao":"A","dataset":[{"USUARIO":8,)"
+                                 R"("LOGIN":"BIA","NOME":"Bia Souza","INTERVALO_MSG":3}]})"))});
+        QVERIFY2(!a.Failed, qPrintable(a.ErrorText));
+        QCOMPARE(Banco(QStringLiteral("select NOME || '/' || INTERVALO_MSG from GER_USUARIO "
+                                      "where USUARIO = 8"))
+                     .toString(),
+                 QStringLiteral("Bia Souza/3"));
+        QCOMPARE(SenhaGuardada(8), DLL_Cript(kDaBia));
+        QVERIFY(Valida(*channel, 8, kDaBia));
+
+        const QString antes = Estado();
+        a = CallConexao(
+            *channel, QStringLiteral("GravaBanco"),
+            {Text(QStringLiteral(R"({"tabela":"GER_USUARIO","where":"LOGIN","acao":"A",)"
+                                 R"("dataset":[{"USUARIO":9,"LOGIN":"BIA","NOME":"Outra"}]})"))});
+        QVERIFY(a.Failed);
+        QVERIFY2(a.ErrorText.contains(QStringLiteral("USUARIO e LOGIN de GER_USUARIO")),
+                 qPrintable(a.ErrorText));
+        QCOMPARE(Estado(), antes);
+        QVERIFY(Valida(*channel, 8, kDaBia));
     }
 
     // The change proves the current password (case ignored without a

@@ -163,6 +163,18 @@ private slots:
         QTest::newRow("backquoted table name after its schema")
             << "update `main`.`T_CONTA` set NOME = 'nome-dezessete' where ID = 1"
             << QStringList{"nome-dezessete"} << QStringLiteral("`main`.`T_CONTA`");
+        // SQLite reads a text in a table's place as the table's name.
+        QTest::newRow("table named by a text")
+            << "insert into 'T_CONTA' values (9, 'nome-vinte', 'segredo-vinte')"
+            << QStringList{"nome-vinte", "segredo-vinte"} << QStringLiteral("'T_CONTA'");
+        QTest::newRow("table named by a text after its schema")
+            << "update main.'T_CONTA' set NOME = 'nome-vinte-e-um' where ID = 1"
+            << QStringList{"nome-vinte-e-um"} << QStringLiteral("main.'T_CONTA'");
+        QTest::newRow("table and schema named by texts")
+            << "insert into 'main'.'T_CONTA' select 10, 'nome-vinte-e-dois', "
+               "'segredo-vinte-e-dois' from DUAL"
+            << QStringList{"nome-vinte-e-dois", "segredo-vinte-e-dois"}
+            << QStringLiteral("'main'.'T_CONTA'");
         QTest::newRow("another column of the table")
             << "update T_CONTA set NOME = 'nome-onze' where ID = 1" << QStringList{"nome-onze"}
             << QStringLiteral("T_CONTA");
@@ -179,6 +191,16 @@ private slots:
         QTest::newRow("positional insert into the backquoted users")
             << "insert into main.`GER_USUARIO` values (3, 'LIA', 'Lia', 'segredo-dezenove')"
             << QStringList{"segredo-dezenove", "LIA"} << QStringLiteral("main.`GER_USUARIO`");
+        QTest::newRow("positional insert into the password history named by a text")
+            << "insert into 'GER_USUARIO_HISTORICO' values (1, sysdate, 'segredo-vinte-e-tres')"
+            << QStringList{"segredo-vinte-e-tres"} << QStringLiteral("'GER_USUARIO_HISTORICO'");
+        QTest::newRow("positional insert into the users named by a text after its schema")
+            << "insert into main.'GER_USUARIO' values (4, 'RUI', 'Rui', 'segredo-vinte-e-quatro')"
+            << QStringList{"segredo-vinte-e-quatro", "RUI"} << QStringLiteral("main.'GER_USUARIO'");
+        // A text a function takes after a FROM is a value, not a name.
+        QTest::newRow("a text after a FROM inside a call")
+            << "update T_NOTA set NOME = trim(from 'segredo-vinte-e-cinco') where SENHA_EMAIL = 1"
+            << QStringList{"segredo-vinte-e-cinco"} << QStringLiteral("T_NOTA");
     }
     void secretStatementsTracedMasked()
     {
@@ -202,11 +224,20 @@ private slots:
                  qPrintable(text));
     }
 
-    // A positional INSERT into a bracketed table name that the server runs
+    // A positional INSERT into a quoted table name that the server runs
     // (the dealership's mail password in its place among the table's
     // columns) is traced with none of its literals.
+    void aPositionalInsertOfAMailPasswordTracedMasked_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::newRow("bracketed") << "[GER_REVENDA]";
+        // SQLite reads a text in a table's place as the table's name.
+        QTest::newRow("a text") << "'GER_REVENDA'";
+        QTest::newRow("a text after its schema") << "main.'GER_REVENDA'";
+    }
     void aPositionalInsertOfAMailPasswordTracedMasked()
     {
+        QFETCH(QString, tabela);
         QVERIFY(m_fixture->Seed(
             QStringLiteral("INSERT INTO GER_EMPRESA (EMPRESA, NOME) VALUES (1, 'Matriz');")));
         QStringList valores;
@@ -238,15 +269,15 @@ private slots:
         QVERIFY(!CallConexao(*channel, QStringLiteral("HabilitaMonitor"),
                              {TWireValue::FromBoolean(true)})
                      .Failed);
-        QVERIFY2(Dml(*channel, QStringLiteral("insert into [GER_REVENDA] values (%1)")
-                                   .arg(valores.join(QStringLiteral(", ")))),
+        QVERIFY2(Dml(*channel, QStringLiteral("insert into %1 values (%2)")
+                                   .arg(tabela, valores.join(QStringLiteral(", ")))),
                  qPrintable(MensagemErro(*channel)));
         QCOMPARE(SqlInteger(*channel, QStringLiteral("select count(*) from GER_REVENDA where "
                                                      "REVENDA = 41")),
                  1);
 
         const QString text = TraceText();
-        QVERIFY2(text.contains(QStringLiteral("insert into [GER_REVENDA] values (*****, *****, ")),
+        QVERIFY2(text.contains(QStringLiteral("insert into %1 values (*****, *****, ").arg(tabela)),
                  qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("correio-secreto")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("loja41")), qPrintable(text));

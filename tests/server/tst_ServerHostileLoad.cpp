@@ -173,7 +173,8 @@ private slots:
                    "MemoriaQuadrosMB=64\nLimiteTransacaoOciosaSegundos=90\n"
                    "LimiteEnvioParadoSegundos=0\nKeepAliveSegundos=0\n"
                    "EsperaApresentacaoFalhaMs=250\nEsperaApresentacaoFalhaMaximaMs=4000\n"
-                   "MemoriaRespostasMB=96\nEsperaMemoriaRespostasSegundos=3\n");
+                   "MemoriaRespostasMB=96\nEsperaMemoriaRespostasSegundos=3\n"
+                   "LimiteRecebimentoParadoSegundos=7\n");
         conf.close();
         const TSettingsGuard guarda;
         SetOmbrilSettingsFile(file);
@@ -185,6 +186,7 @@ private slots:
         QCOMPARE(o.AnswerMemoryWaitMs, 3000);
         QCOMPARE(o.IdleTransactionMs, 90000);
         QCOMPARE(o.SendStallMs, 0);
+        QCOMPARE(o.ReceiveStallMs, 7000);
         QCOMPARE(o.KeepAliveSeconds, 60); // below the minimum of one second
         QCOMPARE(o.FailedHelloDelayMs, 250);
         QCOMPARE(o.FailedHelloMaxDelayMs, 4000);
@@ -337,6 +339,52 @@ private slots:
         peers.clear();
         QVERIFY(WaitFor([&] { return budget.Held() == 0; }));
         QVERIFY(GoodClientServed());
+    }
+
+    // Signed-in clients that begin large frames and then send nothing more
+    // are dropped once the receive limit passes, with a line in the log
+    // each; what their frames held goes back, and another client's large
+    // frame, which found no room while they held it, is then served.
+    void aFrameThatStopsArrivingIsDropped()
+    {
+        m_fixture->Options().FrameMemoryBudget = 24 * MB;
+        m_fixture->Options().MaxFrameSize = 16 * MB;
+        m_fixture->Options().ReceiveStallMs = 1500;
+        QVERIFY(m_fixture->Start());
+        const TWireMemoryBudget &budget = m_fixture->Server().FrameBudget();
+        std::vector<std::unique_ptr<TServerPeer>> silent;
+        for (int i = 0; i < 2; ++i) {
+            auto peer = std::make_unique<TServerPeer>(m_fixture->Port());
+            QVERIFY(peer->Hello(m_fixture->HelloParams()));
+            // Most of an 11 MB frame, the rest never comes.
+            QVERIFY(peer->Send(Header(11 * MB - 5, wffEnciphered) + QByteArray(10 * MB, 'x')));
+            silent.push_back(std::move(peer));
+        }
+        QVERIFY2(WaitFor([&] { return budget.Peak() >= 20 * MB; }),
+                 qPrintable(QString::number(budget.Peak())));
+        for (auto &peer : silent)
+            QVERIFY(peer->EndedBy(30000).has_value());
+        QVERIFY2(WaitFor([&] { return budget.Held() == 0; }),
+                 qPrintable(QString::number(budget.Held())));
+        QVERIFY2(WaitFor([&] {
+                     return m_fixture->LogLines()
+                                .filter(QStringLiteral("nada mais do quadro em curso chegou em "
+                                                       "1500 ms"))
+                                .size() == 2;
+                 }),
+                 qPrintable(Log()));
+
+        // 8 MB of hex in one statement: it fits only once they are gone.
+        QByteArray bytes(4 * MB, '\0');
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 7919 % 251);
+        TServerPeer good(m_fixture->Port());
+        QVERIFY(good.Hello(m_fixture->HelloParams()));
+        const TWireMethodAnswer a = good.Call(QStringLiteral("ExecutaSQLString"),
+                                              {Text(QStringLiteral("select length('%1') from DUAL")
+                                                        .arg(QString::fromLatin1(bytes.toHex())))});
+        QVERIFY2(!a.Failed, qPrintable(a.ErrorText));
+        QCOMPARE(Result(a), TWireValue::FromText(QString::number(8 * MB)));
     }
 
     // A signed-in client's compressed frame is charged as it inflates and
@@ -616,7 +664,7 @@ private slots:
     }
 
     // Every failed hello from an address waits for its answer, the first
-    // one included, and each failure in a row twice as long as the one
+    // one included, and each further failure twice as long as the one
     // before (100, 200, 400, then the 800 ms maximum); the log says so,
     // and a good client is still let in.
     void failedHellosAreSlowedDown()
@@ -641,7 +689,7 @@ private slots:
         }
         const QString log = Log();
         QVERIFY2(log.contains(QStringLiteral("retardada em")), qPrintable(log));
-        QVERIFY2(log.contains(QStringLiteral("6 falha(s) seguida(s)")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("6 falha(s) de")), qPrintable(log));
         QVERIFY(GoodClientServed());
     }
 };

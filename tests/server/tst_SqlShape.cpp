@@ -85,6 +85,18 @@ private slots:
             << "update [T] set [it's] = 1, `a``b` = 'c' where [A] = 2"
             << "update [T] set [it's] = ?1, `a``b` = ?2 where [A] = ?3"
             << "ITI";
+        // SQLite reads a text in a table's place as the table's name.
+        QTest::newRow("a table named by a text keeps its name")
+            << "insert into 'T' (A) values ('T')"
+            << "insert into 'T' (A) values (?1)"
+            << "T";
+        QTest::newRow("a table named by a text after its schema")
+            << "update main.'T' set A = 'b' where B in (select C from 'main'.'U' join 'V' on 1)"
+            << "update main.'T' set A = ?1 where B in (select C from 'main'.'U' join 'V' on ?2)"
+            << "TI";
+        QTest::newRow("a table named by a text in a delete") << "delete from 'T' where A = 'x'"
+                                                             << "delete from 'T' where A = ?1"
+                                                             << "T";
         QTest::newRow("a query") << "select A from T where B = 'k' and C > 2"
                                  << "select A from T where B = ?1 and C > ?2"
                                  << "TI";

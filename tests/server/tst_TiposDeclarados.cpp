@@ -109,6 +109,16 @@ private slots:
         QTest::newRow("a backquoted table name after its schema")
             << "update main.`T_TIPOS` set NOTA = 'x', SERIE = SERIE || 'X' where ID = 1"
             << "T_TIPOS.SERIE";
+        // And a text in a table's place as the table's name.
+        QTest::newRow("a table named by a text")
+            << "insert into 'T_TIPOS' (ID, SERIE) values (2, '123456789012')"
+            << "T_TIPOS.SERIE";
+        QTest::newRow("a table named by a text after its schema")
+            << "update main.'T_TIPOS' set NOTA = 'x', SERIE = SERIE || 'X' where ID = 1"
+            << "T_TIPOS.SERIE";
+        QTest::newRow("a table and its schema named by texts")
+            << "insert into 'main'.'T_TIPOS' (ID, SIGLA) values (2, 'AÇÕES')"
+            << "T_TIPOS.SIGLA";
     }
     void textBeyondItsLengthIsRefusedByColumn()
     {
