@@ -560,7 +560,10 @@ private slots:
             QTRY_VERIFY(w->hasFocus());
             TfrmMenu::HabilitaDesabilitaCampos(tela, false);
             tecla(k);
-            QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
+            // The click reaches the main window at the box's place, and
+            // goes on to whatever takes the mouse there.
+            QTest::mouseClick(w->window(), Qt::LeftButton, {},
+                              w->mapTo(w->window(), QPoint(8, w->height() / 2)));
             QCoreApplication::sendPostedEvents();
             TfrmMenu::HabilitaDesabilitaCampos(tela, true);
         };
