@@ -11,8 +11,9 @@ class TField;
 // unchecked when it holds ValueUnchecked, grayed (with AllowGrayed) for
 // any other value, a null among them, and otherwise unchecked. A click
 // puts the dataset into edit state and writes ValueChecked, ValueUnchecked
-// or, for grayed, a null into the field; a field that cannot be modified
-// keeps the box as the field says.
+// or, for grayed, a null into the field; a field that cannot be modified,
+// or a box made read-only, keeps the box as the field says whatever the
+// user does (click, Space, a shortcut).
 class TDBCheckBox : public QCheckBox
 {
     Q_OBJECT
@@ -26,6 +27,9 @@ public:
     void SetDataField(const QString &name) { m_link.SetFieldName(name); }
     TField *Field() const { return m_link.Field(); }
     TFieldDataLink &DataLink() { return m_link; }
+    // The control's own read-only flag, as the data-aware edit's.
+    bool ReadOnly() const { return m_link.ReadOnly(); }
+    void SetReadOnly(bool readOnly) { m_link.SetReadOnly(readOnly); }
 
     QString ValueChecked = QStringLiteral("True");
     QString ValueUnchecked = QStringLiteral("False");

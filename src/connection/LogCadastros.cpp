@@ -4,6 +4,7 @@
 #include "MascaraSegredos.h"
 #include "RegistroLogCadastros.h"
 #include "SqlQuote.h"
+#include "TClientDataSet.h"
 #include "TDataSet.h"
 #include "TField.h"
 #include "TrevaskUtils.h"
@@ -138,12 +139,20 @@ void GravaLogAlteracaoAfterDelete(TDataSet *DataSet, TDataSet *Copia)
     if (DataSet->State() != dsBrowse || TabelaPorAgregados(DataSet).isEmpty())
         return;
     // The dataset's current row is no longer the one deleted: auditing it
-    // would record a row that still exists.
-    if (!Copia || !Copia->Active() || Copia->IsEmpty())
+    // would record a row that still exists. Without a copy made before the
+    // delete, the change log still holds the row until it is applied.
+    if (Copia && Copia->Active() && !Copia->IsEmpty()) {
+        GravaLogPorAgregados(DataSet, Copia, QStringLiteral("E"));
+        return;
+    }
+    TDataPacket excluida = DataSet->DeletedRow();
+    if (excluida.IsEmpty())
         throw EDatabaseError(QStringLiteral("A exclusão em %1 não pode ser auditada: o registro "
-                                            "excluído não foi copiado antes da exclusão.")
+                                            "excluído já não está no registro de alterações.")
                                  .arg(TabelaPorAgregados(DataSet)));
-    GravaLogPorAgregados(DataSet, Copia, QStringLiteral("E"));
+    TClientDataSet linha;
+    linha.SetData(std::move(excluida));
+    GravaLogPorAgregados(DataSet, &linha, QStringLiteral("E"));
 }
 
 bool GravaLogErro(int PUsuario, const QString &PFormulario, const QString &PEMessage,

@@ -38,9 +38,11 @@ bool GravaLogAlteracao(TDataSet *DataSet, const QString &sPfTabela, const QStrin
 void GravaLogAlteracaoBeforePost(TDataSet *DataSet);
 // After a delete the dataset's current row is the next one (or none): the
 // deleted row is read from `Copia`, a copy of the dataset's data made before
-// the delete and positioned on the row deleted; table and key fields still
-// come from the dataset's aggregates. Without a copy the delete cannot be
-// audited and EDatabaseError says so.
+// the delete and positioned on the row deleted, or, without a copy, from the
+// dataset's change log, which holds the row until the delete is applied;
+// table and key fields still come from the dataset's aggregates. A delete
+// that left neither (a dataset that keeps no change log) cannot be audited
+// and EDatabaseError says so.
 void GravaLogAlteracaoAfterDelete(TDataSet *DataSet, TDataSet *Copia);
 
 // The key text of the dataset's current row from its "CHAVE:" aggregates;

@@ -2,12 +2,14 @@
 
 #include "EDatabaseError.h"
 #include "LogCadastros.h"
+#include "PassoTransacao.h"
 #include "TClientDataSet.h"
 #include "TField.h"
 #include "udmConexao.h"
 
 #include <QScopeGuard>
 
+#include <optional>
 #include <utility>
 
 namespace
@@ -56,59 +58,59 @@ void AplicaEAuditaExclusao(TDataSet *DataSet, TClientDataSet *copia, const QStri
 {
     auto *cds = qobject_cast<TClientDataSet *>(DataSet);
     // The deletion and its audit record stand or fall together: both go in
-    // one server transaction (the caller's, when one is open). The record
-    // goes first, so that a refused record finds the deletion still pending
-    // and the row comes back; a refused deletion takes the record with it.
-    const bool propria = !dmConexao->EmTransacao();
-    if (propria && !dmConexao->IniciaTransacao()) {
-        const QString motivo = dmConexao->GetMensagemErro();
+    // one step, a transaction of its own or a savepoint of the caller's.
+    // The record goes first, so that a refused record finds the deletion
+    // still pending and the row comes back; a refused deletion takes the
+    // record with it.
+    std::optional<TPassoTransacao> passo;
+    try {
+        passo.emplace(QStringLiteral("EXCLUSAO_AUDITADA"));
+    } catch (...) {
         if (cds)
             cds->CancelUpdates(); // not deleted: the row comes back
-        throw EDatabaseError(motivo);
+        throw;
     }
-    const auto desfaz = [&] {
-        if (propria && dmConexao->EmTransacao())
-            dmConexao->RollbackTransacao();
-    };
+    const bool propria = passo->Propria();
     try {
         if (copia)
             Audita(copia, tabela, ChaveRegistro(copia, campos), QStringLiteral("E"));
         bool recusada = false;
+        QString motivo;
         if (cds) {
             // No dialog may wait on the user while the transaction holds the
             // database's write lock: in its own transaction a refused row
             // ends the transaction (the audit record goes with it) before
             // the dataset's handler shows why; in the caller's transaction,
-            // which only the caller can end, the row just comes back and
-            // the caller hears of it below.
+            // which only the caller can end, the step is undone, the row
+            // comes back and the caller hears the server's reason below.
             TClientDataSet::TReconcileErrorEvent reconcilia = cds->OnReconcileError;
             const auto devolve = qScopeGuard([&] { cds->OnReconcileError = reconcilia; });
             if (propria && reconcilia)
                 cds->OnReconcileError = [&](TClientDataSet *d, EReconcileError &e, TUpdateKind k,
                                             TReconcileAction &a) {
-                    desfaz();
+                    passo->Desfaz();
                     reconcilia(d, e, k, a);
                 };
             else
-                cds->OnReconcileError = nullptr;
+                cds->OnReconcileError = [&](TClientDataSet *, EReconcileError &e, TUpdateKind,
+                                            TReconcileAction &) {
+                    if (motivo.isEmpty())
+                        motivo = e.Message();
+                };
             recusada = cds->ApplyUpdates(-1) > 0;
         }
         if (recusada) {
-            desfaz();
+            passo->Desfaz();
             cds->CancelUpdates();
-            // In the caller's transaction the record is written already and
-            // cannot be taken back alone: the caller must undo both.
             if (!propria)
                 throw EDatabaseError(
-                    QStringLiteral(
-                        "A exclusão em %1 foi recusada pelo banco de dados; desfaça a transação.")
-                        .arg(tabela));
+                    QStringLiteral("A exclusão em %1 foi recusada pelo banco de dados: %2")
+                        .arg(tabela, motivo));
             return;
         }
-        if (propria && !dmConexao->ComitaTransacao())
-            throw EDatabaseError(dmConexao->GetMensagemErro());
+        passo->Confirma();
     } catch (...) {
-        desfaz();
+        passo->Desfaz();
         if (cds && cds->ChangeCount() > 0)
             cds->CancelUpdates();
         throw;

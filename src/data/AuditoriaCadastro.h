@@ -26,10 +26,15 @@ void AuditaGravacao(TDataSet *DataSet, const QString &tabela, const QStringList 
 std::unique_ptr<TClientDataSet> CopiaParaExclusao(TDataSet *DataSet);
 
 // After delete: the copy's row audited as "E" and the deletion applied with
-// no error limit, both in one server transaction (its own, unless the
-// caller holds one). When the database refuses the deletion every pending
-// change is cancelled (the row comes back) and no record stays; when it
+// no error limit, both in one step: a server transaction of its own, or,
+// when the caller holds a transaction, a savepoint of it, so that a refusal
+// undoes this step alone and leaves the caller's earlier work and its
+// transaction open. When the database refuses the deletion every pending
+// change is cancelled (the row comes back) and no record stays: in its own
+// transaction the dataset's reconcile handler then tells why; in the
+// caller's, EDatabaseError does, with the database's reason. When it
 // refuses the record the deletion is not kept either, the row comes back
-// and the refusal raises. No reconcile dialog is shown meanwhile.
+// and the refusal raises. No reconcile dialog is shown while a transaction
+// is open.
 void AplicaEAuditaExclusao(TDataSet *DataSet, TClientDataSet *copia, const QString &tabela,
                            const QStringList &campos);

@@ -1092,9 +1092,11 @@ public:
     // rows of its grids, logs the controls changed since the previous state
     // and sets the status to "A"; "A" and "C" only set the status of an
     // existing period. Another letter does nothing. The whole save is one
-    // server transaction (the caller's, when one is open): a failure leaves
-    // every period table as it was and reaches the caller with the server's
-    // text. With pExibeTela a waiting window shows meanwhile.
+    // step, a server transaction of its own or, when the caller holds one, a
+    // savepoint of the caller's transaction: a failure leaves every period
+    // table as it was (the caller's earlier work and its transaction stay)
+    // and reaches the caller with the server's text. With pExibeTela a
+    // waiting window shows meanwhile.
     void SalvaPeriodo(int piEmpresa, int piRevenda, int piMenu, const QDate &pdDataInicio,
                       const QDate &pdDataFim, const QString &psStatus, QWidget *PForm,
                       const QString &pArquivo, bool pExibeTela);

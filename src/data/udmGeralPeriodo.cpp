@@ -7,6 +7,7 @@
 #include "EDatabaseError.h"
 #include "EInOutError.h"
 #include "FormatSettings.h"
+#include "PassoTransacao.h"
 #include "PeriodoTela.h"
 #include "TCheckListBox.h"
 #include "TClientDataSet.h"
@@ -191,26 +192,14 @@ void GravaDadosGrades(QWidget *PForm, int movimento)
     }
 }
 
-// Runs `corpo` in one server transaction: its own when none is open (undone
-// on any error), else the caller's, which the caller ends.
+// Runs `corpo` as one step: a server transaction of its own when none is
+// open, else a savepoint of the caller's transaction; an error undoes the
+// step alone and reaches the caller.
 template <class F> void EmTransacao(F &&corpo)
 {
-    const bool propria = !dmConexao->EmTransacao();
-    if (propria && !dmConexao->IniciaTransacao())
-        throw EDatabaseError(dmConexao->GetMensagemErro());
-    try {
-        corpo();
-    } catch (...) {
-        if (propria && dmConexao->EmTransacao())
-            dmConexao->RollbackTransacao();
-        throw;
-    }
-    if (propria && !dmConexao->ComitaTransacao()) {
-        const QString motivo = dmConexao->GetMensagemErro();
-        if (dmConexao->EmTransacao())
-            dmConexao->RollbackTransacao();
-        throw EDatabaseError(motivo);
-    }
+    TPassoTransacao passo(QStringLiteral("SALVA_PERIODO"));
+    corpo();
+    passo.Confirma();
 }
 
 // Writes a stored export file into the folder; the written path, or empty

@@ -131,11 +131,11 @@ public:
     bool GravaLogAlteracao(TDataSet *DataSet, const QString &sPfTabela, const QString &sPfChave,
                            const QString &sPfTipo, int pEmpresa, int pRevenda);
     void GravaLogAlteracaoBeforePost(TDataSet *DataSet);
-    // A dataset audited on delete attaches both: before the delete the
-    // module keeps a copy of the dataset's data on the row being deleted
-    // (CopiaParaExclusao), and after it audits that row as "E", since the
-    // dataset's current row is then the next one. An after-delete without
-    // the copy raises EDatabaseError rather than audit the wrong row.
+    // After a delete the dataset's current row is the next one, so the
+    // row audited as "E" is the one deleted: the copy the before-delete
+    // kept (CopiaParaExclusao), when it is attached too, else the deleted
+    // row the dataset's change log still holds. A delete that left neither
+    // raises EDatabaseError rather than audit the wrong row.
     void GravaLogAlteracaoBeforeDelete(TDataSet *DataSet);
     void GravaLogAlteracaoAfterDelete(TDataSet *DataSet);
     bool GravaLogErro(int PUsuario, const QString &PFormulario, const QString &PEMessage,

@@ -5,6 +5,7 @@
 #include "Exception.h"
 #include "FormatFloat.h"
 #include "ListaSqlVeiculos.h"
+#include "PassoTransacao.h"
 #include "SQLDataSetVorn.h"
 #include "SqlQuote.h"
 #include "StrToInt.h"
@@ -332,25 +333,17 @@ double TdmFuncoesGerais::GravaOficinaMaisTrib(TNFRequest_Bitrib_Oficina *sLcClas
         // The tie is written once per order line, while every call takes
         // its quantity from the oldest available line. The tie and the
         // lowering stand or fall together, so that a lowering that failed
-        // leaves no tie behind and the next call does both again.
+        // leaves no tie behind and the next call does both again; inside
+        // the caller's transaction only this step is undone.
         const TLinhaEntrada &linha = linhas.first();
         quantidade = std::min(linha.QtdeSaldo, pQuantidade);
-        const bool propria = !dmConexao->EmTransacao();
-        if (propria && !dmConexao->IniciaTransacao())
-            throw Exception(dmConexao->GetMensagemErro());
-        try {
-            const QString existe = QStringLiteral("select count(*) from OFI_PECA_OS_MAISTRIB") +
-                                   ChaveRequisicao(r, "NRO_OS", lancamento);
-            if (dmConexao->ExecutaSQLInteger(existe) <= 0)
-                insere("OFI_PECA_OS_MAISTRIB", "NRO_OS", linha);
-            SubtraiSaldo(linha, pItemEstoque, quantidade);
-            if (propria && !dmConexao->ComitaTransacao())
-                throw Exception(dmConexao->GetMensagemErro());
-        } catch (...) {
-            if (propria && dmConexao->EmTransacao())
-                dmConexao->RollbackTransacao();
-            throw;
-        }
+        TPassoTransacao passo(QStringLiteral("OFICINA_MAISTRIB"));
+        const QString existe = QStringLiteral("select count(*) from OFI_PECA_OS_MAISTRIB") +
+                               ChaveRequisicao(r, "NRO_OS", lancamento);
+        if (dmConexao->ExecutaSQLInteger(existe) <= 0)
+            insere("OFI_PECA_OS_MAISTRIB", "NRO_OS", linha);
+        SubtraiSaldo(linha, pItemEstoque, quantidade);
+        passo.Confirma();
     } else {
         if (VerificaSeJaTemLancamentoNoOrcamento(r.NroDocumento, lancamento, pItemEstoque,
                                                  sLcClasseBitTribut))
@@ -441,10 +434,15 @@ double TdmFuncoesGerais::GravaFatMovimentoItemReferencia(
             .arg(linha.OrdemItemNf)
             .arg(pItemEstoque);
     Registra(QStringLiteral("SQL inclusão na FAT_MOVIMENTO_ITEM_REFERENCIA : "), sql);
-    // A reference that was not written lowers no balance.
+    // The reference and the lowering stand or fall together: a reference
+    // that was not written lowers no balance, and a lowering that failed
+    // leaves no reference behind for the next call to collide with. Inside
+    // the caller's transaction only this step is undone.
+    TPassoTransacao passo(QStringLiteral("ITEM_REFERENCIA"));
     ExecutaOuFalha(sql);
     if (pOpcao != u"E")
         SubtraiSaldo(linha, pItemEstoque, quantidade);
+    passo.Confirma();
     return quantidade;
 }
 

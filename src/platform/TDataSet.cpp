@@ -848,6 +848,26 @@ TDataPacket TDataSet::Delta() const
     return p;
 }
 
+TDataPacket TDataSet::DeletedRow() const
+{
+    TDataPacket p;
+    if (!Active() || m_lastDeletedId == 0)
+        return p;
+    for (const auto &r : m_rows) {
+        if (r->id != m_lastDeletedId)
+            continue;
+        if (r->status != usDeleted)
+            return p;
+        for (int c = 0; c < m_columns.size(); ++c)
+            p.Fields << PacketField(c);
+        TDataPacket::Row pr;
+        pr.Values = OrigValues(r.get());
+        p.Rows.push_back(std::move(pr));
+        return p;
+    }
+    return p;
+}
+
 // --- change log ------------------------------------------------------------------
 
 int TDataSet::ChangeCount() const
@@ -1420,6 +1440,7 @@ void TDataSet::Delete()
     Row *r = CurrentRow();
     const int idx = m_cur;
     if (!m_logChanges || r->status == usInserted) {
+        m_lastDeletedId = 0;
         EraseRow(r);
     } else {
         RemoveFromView(r);
@@ -1428,6 +1449,7 @@ void TDataSet::Delete()
             r->changeSeq = NextChangeSeq();
         }
         r->status = usDeleted;
+        m_lastDeletedId = r->id;
     }
     m_cur = m_view.empty() ? -1 : std::min(idx, int(m_view.size()) - 1);
     m_bof = m_eof = m_view.empty();

@@ -139,6 +139,12 @@ public:
     // Removes every row, change log included.
     void EmptyDataSet();
     TUpdateStatus UpdateStatus() const;
+    // The row the last Delete moved into the change log, as a one-row
+    // packet of the values it had before any pending change (a dataset
+    // opened on it stands on that row); an empty packet once the row has
+    // left the change log (applied, merged or cancelled), or when that
+    // Delete kept no log.
+    TDataPacket DeletedRow() const;
 
     // --- data packet -------------------------------------------------------
     // All stored rows in natural order, with the change log when there is one.
@@ -358,6 +364,7 @@ private:
     bool m_eof = true;
     TDataSetState m_state = dsInactive;
     quint64 m_nextId = 1;
+    quint64 m_lastDeletedId = 0; // the row the last Delete left in the change log
     quint32 m_changeSeq = 0;
 
     // Edit and insert buffer.

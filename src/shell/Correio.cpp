@@ -324,7 +324,7 @@ void TfrmCorreio::Marca()
                 rec->Post();
             };
             if (dmGeralBD->AplicaMensagens(rec, posta) > 0)
-                rec->Edit();
+                Desfaz(rec);
         }
         if (rec->State() == dsBrowse && rec->BookmarkValid(posicao))
             rec->GotoBookmark(posicao);
@@ -333,6 +333,14 @@ void TfrmCorreio::Marca()
         throw;
     }
     m_marcando = false;
+}
+
+void TfrmCorreio::Desfaz(TClientDataSet *cds)
+{
+    // The refused change goes with its audit record (both undone with the
+    // transaction): the row shows what is stored, and no later post or
+    // apply carries a change whose record is gone.
+    cds->CancelUpdates();
 }
 
 void TfrmCorreio::MudaSituacao(TClientDataSet *cds, const QString &campo, const QString &valor)
@@ -347,7 +355,7 @@ void TfrmCorreio::MudaSituacao(TClientDataSet *cds, const QString &campo, const 
             cds->Post();
         };
         if (dmGeralBD->AplicaMensagens(cds, posta) > 0)
-            cds->Edit();
+            Desfaz(cds);
     } catch (...) {
         m_marcando = false;
         throw;

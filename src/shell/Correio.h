@@ -78,14 +78,17 @@ private:
     // focus.
     void MarcaComoLida();
     // The marking itself: a new current message becomes read on the
-    // server, with its audit record; a refused apply leaves the row in edit
-    // state and no record.
+    // server, with its audit record; a refused apply leaves the row as it
+    // is stored, in browse state, and no record.
     void Marca();
     // Opens a received or sent dataset from DataIni for the signed-in user.
     void AbreMensagens(TClientDataSet *cds);
     // Sets a state field of the current row and applies it with its audit
-    // record; a refused apply leaves the row in edit state and no record.
+    // record; a refused apply leaves the row as it is stored, in browse
+    // state, and no record.
     void MudaSituacao(TClientDataSet *cds, const QString &campo, const QString &valor);
+    // After a refused apply: every pending change of the dataset undone.
+    void Desfaz(TClientDataSet *cds);
     // The signed-in user's signature: two empty lines, the name, and the
     // weekday with the date and time of now.
     QString Assinatura();

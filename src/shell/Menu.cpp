@@ -159,6 +159,10 @@ TfrmMenu::TfrmMenu(const QStringList &argumentos, QWidget *parent)
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     m_mdi->setBackground(palette().color(QPalette::Dark));
+    // A child window comes up as it was made, whatever the one before it
+    // was: the invoice screen's frame keeps its size even after a
+    // maximised mail window or About box.
+    m_mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(m_mdi);
 
     barAmbiente = new QStatusBar(this);

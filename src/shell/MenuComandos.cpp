@@ -1,5 +1,6 @@
 #include "Menu.h"
 
+#include "DBCheckBox.h"
 #include "Exception.h"
 #include "FormatSettings.h"
 #include "Login.h"
@@ -704,6 +705,10 @@ void TfrmMenu::HabilitaDesabilitaCampos(QWidget *Compo, bool Habilita)
             // The data-aware edit's own flag, which every way of changing
             // its text honours.
             d->SetReadOnly(!Habilita);
+        } else if (auto *c = qobject_cast<TDBCheckBox *>(w)) {
+            // The same for the data-aware check box: no click, key or
+            // shortcut changes its field.
+            c->SetReadOnly(!Habilita);
         } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
             e->setReadOnly(!Habilita);
         } else if (auto *m = qobject_cast<QPlainTextEdit *>(w)) {
@@ -715,6 +720,9 @@ void TfrmMenu::HabilitaDesabilitaCampos(QWidget *Compo, bool Habilita)
             // mouse and the keyboard and keep their look.
             w->setAttribute(Qt::WA_TransparentForMouseEvents, !Habilita);
             w->setFocusPolicy(Habilita ? Qt::StrongFocus : Qt::NoFocus);
+            // One that holds the focus would still take the keyboard.
+            if (!Habilita && w->hasFocus())
+                w->clearFocus();
         }
     }
 }

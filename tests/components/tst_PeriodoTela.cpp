@@ -596,6 +596,31 @@ private slots:
         QCOMPARE(Conta(QStringLiteral("GER_PERIODO")), antes[QStringLiteral("GER_PERIODO")]);
     }
 
+    // Inside the caller's transaction a refused save undoes itself alone:
+    // the new period goes with its refused movement, while the caller's
+    // earlier work stays in the transaction the caller still ends.
+    void aRefusedSaveInsideTheCallersTransactionUndoesItselfAlone()
+    {
+        auto db = t->Banco();
+        db->Execute(QStringLiteral("create trigger TRG_RECUSA_MOV before insert on "
+                                   "GER_PERIODO_MOVIMENTACAO begin select raise(abort, "
+                                   "'movimento recusado'); end"));
+        db.reset();
+        QVERIFY(t->conexao->IniciaTransacao());
+        QVERIFY(t->conexao->ExecutaDML(
+            QStringLiteral("insert into GER_PERIODO (ID, EMPRESA, REVENDA, MENU, DATA_INICIO, "
+                           "DATA_FIM, STATUS) values (900, 1, 1, 8, julianday('2026-01-01'), "
+                           "julianday('2026-01-31'), 'A')")));
+        const QString erro = ErroDe([&] { Salva(QStringLiteral("F"), nullptr, QString(), 9); });
+        QVERIFY2(erro.contains(QLatin1String("movimento recusado")), qPrintable(erro));
+        QVERIFY(!JanelaVisivel());
+        QVERIFY(t->conexao->EmTransacao());
+        QVERIFY(t->conexao->ComitaTransacao());
+        QCOMPARE(Linhas(QStringLiteral("select ID, MENU from GER_PERIODO")),
+                 QStringList{QStringLiteral("900|8")});
+        QCOMPARE(Conta(QStringLiteral("GER_PERIODO_MOVIMENTACAO")), 0);
+    }
+
     void twoSessionsSavingTheSameNewPeriod()
     {
         auto outraSessao = std::make_unique<TAplicacao>();

@@ -300,25 +300,45 @@ private slots:
         QVERIFY2(itens[1].endsWith(u"|NOME|Ana|<null>|1"), qPrintable(itens[1]));
     }
 
-    // Without the copy the deleted row is unknown: the dataset's current
-    // row is not audited in its place.
-    void afterDeleteWithoutACopyRaises()
+    // Without a copy the row deleted comes from the dataset's change log,
+    // where it waits to be applied; a dataset that keeps no change log has
+    // lost it, and its current row is not audited in its place.
+    void afterDeleteWithoutACopyAuditsTheLoggedRow_data()
     {
+        QTest::addColumn<bool>("registraAlteracoes");
+        QTest::newRow("change log") << true;
+        QTest::newRow("no change log") << false;
+    }
+    void afterDeleteWithoutACopyAuditsTheLoggedRow()
+    {
+        QFETCH(bool, registraAlteracoes);
         auto ds = Pessoas();
         Agregado(ds.get(), QStringLiteral("T_PESSOA"));
         Agregado(ds.get(), QStringLiteral("CHAVE:ID"));
         Grava(ds.get(), {1, "Ana", QVariant(), QVariant()});
         Grava(ds.get(), {2, "Bia", 20, QVariant()});
+        ds->SetLogChanges(registraAlteracoes);
         ds->First();
         ds->AfterDelete = [](TDataSet *d) { GravaLogAlteracaoAfterDelete(d, nullptr); };
-        try {
-            ds->Delete();
-            QFAIL("the delete was audited without its row");
-        } catch (const EDatabaseError &e) {
-            QVERIFY2(e.Message().contains(u"T_PESSOA"), qPrintable(e.Message()));
+        if (!registraAlteracoes) {
+            try {
+                ds->Delete();
+                QFAIL("the delete was audited without its row");
+            } catch (const EDatabaseError &e) {
+                QVERIFY2(e.Message().contains(u"T_PESSOA"), qPrintable(e.Message()));
+            }
+            QCOMPARE(t->Cabecalhos(), QStringList());
+            QCOMPARE(t->Itens(), QStringList());
+            return;
         }
-        QCOMPARE(t->Cabecalhos(), QStringList());
-        QCOMPARE(t->Itens(), QStringList());
+        ds->Delete();
+        QCOMPARE(ds->FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("Bia"));
+        QCOMPARE(t->Cabecalhos().size(), 1);
+        QVERIFY(t->Cabecalhos().first().endsWith(u"|E|T_PESSOA"));
+        const QStringList itens = t->Itens();
+        QCOMPARE(itens.size(), 2);
+        QVERIFY2(itens[0].endsWith(u"|ID|1|<null>|1"), qPrintable(itens[0]));
+        QVERIFY2(itens[1].endsWith(u"|NOME|Ana|<null>|1"), qPrintable(itens[1]));
     }
 
     void withoutATableNothingIsAudited()

@@ -472,6 +472,57 @@ private slots:
         QCOMPARE(Conta(kTodos), 0);
     }
 
+    // A delete the database refuses inside the caller's transaction undoes
+    // this delete alone: the row comes back with no record of it, the
+    // caller hears the database's reason, and the caller's earlier work
+    // stays in its transaction, which the caller still ends.
+    void aRefusedDeleteInsideTheCallersTransactionUndoesItselfAlone()
+    {
+        QVERIFY(t->servidor->Seed(
+            QStringLiteral("CREATE TRIGGER TR_RECUSA BEFORE DELETE ON GER_MARCA BEGIN SELECT "
+                           "RAISE(ABORT, 'CHECK constraint failed: MARCA_EM_USO'); END;")));
+        TClientDataSet *cds = Abre(QStringLiteral("cdsMarca"), QString());
+        QVERIFY(cds->Locate(QStringLiteral("MARCA"), QStringLiteral("VW")));
+        const int registros = Conta(kTodos);
+        TDialogResponder nenhum;
+        QVERIFY(t->conexao->IniciaTransacao());
+        QVERIFY(t->conexao->ExecutaDML(QStringLiteral(
+            "insert into GER_TIPOVIA (TIPOVIA, DES_TIPOVIA) values ('AV', 'Avenida')")));
+        const QString erro = ErroDe([&] { cds->Delete(); });
+        QVERIFY2(erro.contains(u"GER_MARCA") && erro.contains(u"CHECK constraint failed") &&
+                     erro.contains(u"MARCA_EM_USO"),
+                 qPrintable(erro));
+        QCOMPARE(nenhum.Seen(), 0);
+        QCOMPARE(cds->ChangeCount(), 0);
+        QVERIFY(cds->Locate(QStringLiteral("MARCA"), QStringLiteral("VW")));
+        QVERIFY(t->conexao->EmTransacao());
+        QVERIFY(t->conexao->ComitaTransacao());
+        QCOMPARE(Conta("select count(*) from GER_TIPOVIA where TIPOVIA = 'AV'"), 1);
+        QCOMPARE(Conta("select count(*) from GER_MARCA"), 1);
+        QCOMPARE(Conta(kTodos), registros);
+        QCOMPARE(Conta("select count(*) from GER_LOG_CADASTROS_ITENS"), 0);
+    }
+
+    // A delete inside the caller's transaction that goes through stays in
+    // it with its record: the caller's rollback takes both.
+    void aDeleteInsideTheCallersTransactionIsTheCallers()
+    {
+        TClientDataSet *cds = Abre(QStringLiteral("cdsMarca"), QString());
+        QVERIFY(cds->Locate(QStringLiteral("MARCA"), QStringLiteral("VW")));
+        const int registros = Conta(kTodos);
+        QVERIFY(t->conexao->IniciaTransacao());
+        cds->Delete();
+        QCOMPARE(cds->ChangeCount(), 0);
+        QVERIFY(t->conexao->EmTransacao());
+        // As the session sees it, inside its transaction.
+        QCOMPARE(t->conexao->ExecutaSQLInteger(QStringLiteral("select count(*) from GER_MARCA")),
+                 0);
+        QCOMPARE(t->conexao->ExecutaSQLInteger(kTodos), registros + 1);
+        QVERIFY(t->conexao->RollbackTransacao());
+        QCOMPARE(Conta("select count(*) from GER_MARCA"), 1);
+        QCOMPARE(Conta(kTodos), registros);
+    }
+
     // ---- Defaults ------------------------------------------------------------------
 };
 

@@ -133,12 +133,53 @@ private slots:
         QCOMPARE(Itens(), ItensDaExclusao(3, "Caio", 30) + ItensDaExclusao(1, "Ana", 10));
     }
 
-    // Attached without its before-delete the module cannot know the row
-    // deleted: the delete's caller is told, and nothing is recorded in its
-    // place.
-    void theAfterDeleteAloneRecordsNoOtherRow()
+    // Attached alone, as a module may attach it, the after-delete audits
+    // the row deleted, which the dataset's change log still holds, under
+    // the values it was stored with.
+    void theAfterDeleteAloneAuditsTheRowDeleted_data()
+    {
+        QTest::addColumn<int>("registro");
+        QTest::addColumn<bool>("editada"); // a pending change to the row first
+        QTest::addColumn<QStringList>("itens");
+        QTest::addColumn<QString>("depois");
+        QTest::newRow("first") << 1 << false << ItensDaExclusao(1, "Ana", 10) << "Bia";
+        QTest::newRow("middle") << 2 << false << ItensDaExclusao(2, "Bia", 20) << "Caio";
+        QTest::newRow("last") << 3 << false << ItensDaExclusao(3, "Caio", 30) << "Bia";
+        QTest::newRow("changed, not yet applied")
+            << 2 << true << ItensDaExclusao(2, "Bia", 20) << "Caio";
+    }
+    void theAfterDeleteAloneAuditsTheRowDeleted()
+    {
+        QFETCH(int, registro);
+        QFETCH(bool, editada);
+        QFETCH(QStringList, itens);
+        QFETCH(QString, depois);
+        auto ds = Pessoas();
+        ds->AfterDelete = [this](TDataSet *d) { f().GravaLogAlteracaoAfterDelete(d); };
+        // An earlier delete, already audited, is still in the change log.
+        ds->SetRecNo(registro == 1 ? 3 : 1);
+        ds->Delete();
+        QCOMPARE(Cabecalhos().size(), 1);
+        ds->SetRecNo(registro == 1 ? 1 : registro - 1);
+        if (editada) {
+            ds->Edit();
+            ds->FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("Beatriz"));
+            ds->Post();
+        }
+        QCOMPARE(ds->FieldByName(QStringLiteral("ID"))->AsInteger(), registro);
+        ds->Delete();
+        QCOMPARE(ds->FieldByName(QStringLiteral("NOME"))->AsString(), depois);
+        QCOMPARE(Cabecalhos(),
+                 (QStringList{QStringLiteral("E|T_PESSOA"), QStringLiteral("E|T_PESSOA")}));
+        QCOMPARE(Itens().mid(3), itens);
+    }
+
+    // A dataset that keeps no change log has nothing of the row deleted:
+    // the delete's caller is told, and nothing is recorded in its place.
+    void withoutAChangeLogTheAfterDeleteAloneRecordsNoOtherRow()
     {
         auto ds = Pessoas();
+        ds->SetLogChanges(false);
         ds->AfterDelete = [this](TDataSet *d) { f().GravaLogAlteracaoAfterDelete(d); };
         ds->SetRecNo(2);
         try {

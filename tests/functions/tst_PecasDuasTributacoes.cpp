@@ -59,6 +59,12 @@ class TestPecasDuasTributacoes : public QObject
         db->ExecuteScript(sql);
     }
     int Conta(const QString &sql) { return t->Valor(sql).toInt(); }
+    // What a caller wrote in its transaction before the step.
+    static QString TrabalhoDoChamador()
+    {
+        return u"insert into FAT_TIPO_TRANSACAO (TIPO_TRANSACAO, SUBTIPO_TRANSACAO,"
+               " UTILIZA_OFICINA) values ('V99', 'V', 'N')"_qs;
+    }
 
     // The recorded lowering: the line's key, the item, its order and the
     // quantity, as one text.
@@ -226,6 +232,9 @@ private slots:
                  u"1|1|501|U|E21|1|40|3|"_qs + QString::number(atada));
     }
 
+    // A lowering the server refuses leaves no tie behind, and the next call
+    // ties and lowers both. Inside the caller's transaction only this step
+    // is undone: the caller's earlier work stays, and the caller commits it.
     void aFailedLoweringLeavesNoTie_data()
     {
         QTest::addColumn<bool>("emTransacao");
@@ -237,16 +246,18 @@ private slots:
         QFETCH(bool, emTransacao);
         gravador->Responde(kSubtrai, TServidorGravador::TRoteiro().Falha(u"saldo bloqueado"_qs));
         auto r = Requisicao(u"O"_qs, 4);
-        if (emTransacao)
+        if (emTransacao) {
             QVERIFY(t->conexao->IniciaTransacao());
+            QVERIFY(t->conexao->ExecutaDML(TrabalhoDoChamador()));
+        }
         QVERIFY_THROWS_EXCEPTION(Exception, f().GravaOficinaMaisTrib(r.get(), 40, 2));
         if (emTransacao) {
-            // The caller's transaction is the caller's to undo.
+            // The caller's transaction is the caller's to end.
             QVERIFY(t->conexao->EmTransacao());
-            QVERIFY(t->conexao->RollbackTransacao());
-        } else {
-            QVERIFY(!t->conexao->EmTransacao());
+            QVERIFY(t->conexao->ComitaTransacao());
+            QCOMPARE(Conta(u"select count(*) from FAT_TIPO_TRANSACAO"_qs), 1);
         }
+        QVERIFY(!t->conexao->EmTransacao());
         QCOMPARE(Conta(u"select count(*) from OFI_PECA_OS_MAISTRIB"_qs), 0);
 
         // The next call ties and lowers both.
@@ -391,6 +402,52 @@ private slots:
                           " || '|' || REF_ORDEM from FAT_MOVIMENTO_ITEM_REFERENCIA"_qs)
                      .toString(),
                  u"1|1|8001|1|V21|4|2|"_qs + ref);
+    }
+
+    // An invoice item's reference and the lowering of its line stand or
+    // fall together: a refused lowering leaves no reference, so the next
+    // call does not collide with it and lowers the balance. Inside the
+    // caller's transaction only this step is undone.
+    void aFailedLoweringLeavesNoReference_data()
+    {
+        QTest::addColumn<bool>("emTransacao");
+        QTest::newRow("on its own") << false;
+        QTest::newRow("inside the caller's transaction") << true;
+    }
+    void aFailedLoweringLeavesNoReference()
+    {
+        QFETCH(bool, emTransacao);
+        gravador->Responde(kSubtrai, TServidorGravador::TRoteiro().Falha(u"saldo bloqueado"_qs));
+        TNFRequest_bitributacao n;
+        n.Empresa = 1;
+        n.Revenda = 1;
+        n.NumeroNotaFiscal = 8001;
+        n.SerieNotaFiscal = u"1"_qs;
+        n.TipoTransacao = u"V21"_qs;
+        n.Contador = 4;
+        if (emTransacao) {
+            QVERIFY(t->conexao->IniciaTransacao());
+            QVERIFY(t->conexao->ExecutaDML(TrabalhoDoChamador()));
+        }
+        try {
+            f().GravaFatMovimentoItemReferencia(&n, 40, 2, 2, nullptr, QString(), u"S"_qs);
+            QFAIL("a refused lowering was not reported");
+        } catch (const Exception &e) {
+            QVERIFY2(e.Message().contains(u"saldo bloqueado"_qs), qPrintable(e.Message()));
+        }
+        if (emTransacao) {
+            QVERIFY(t->conexao->EmTransacao());
+            QVERIFY(t->conexao->ComitaTransacao());
+            QCOMPARE(Conta(u"select count(*) from FAT_TIPO_TRANSACAO"_qs), 1);
+        }
+        QVERIFY(!t->conexao->EmTransacao());
+        QCOMPARE(Conta(u"select count(*) from FAT_MOVIMENTO_ITEM_REFERENCIA"_qs), 0);
+
+        gravador->Responde(kSubtrai, TServidorGravador::TRoteiro());
+        QCOMPARE(f().GravaFatMovimentoItemReferencia(&n, 40, 2, 2, nullptr, QString(), u"S"_qs),
+                 2.0);
+        QCOMPARE(Conta(u"select count(*) from FAT_MOVIMENTO_ITEM_REFERENCIA"_qs), 1);
+        QCOMPARE(Subtracao(gravador->Chamadas(kSubtrai).last()), u"1|1|501|U|E21|1|40|3|2"_qs);
     }
 
     void theCashClosingGivesBackEachRowWhole_data()

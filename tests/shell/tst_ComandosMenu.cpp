@@ -1,3 +1,4 @@
+#include "DBCheckBox.h"
 #include "DBEditNumero.h"
 #include "DialogResponder.h"
 #include "EditNumero.h"
@@ -20,6 +21,8 @@
 #include "cxCurrencyCalcEdit.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -461,6 +464,125 @@ private slots:
         QVERIFY(sub->isMinimized());
         sub->close();
         QTRY_VERIFY(!t->menu->Form1());
+    }
+
+    // A maximised child window does not pass its state on: the invoice
+    // screen opened after a maximised mail window or About box comes up in
+    // its own frame, at its own size.
+    void theInvoiceFrameStaysAsMadeAfterAMaximisedWindow_data()
+    {
+        QTest::addColumn<bool>("correio"); // else the About box
+        QTest::newRow("mail window") << true;
+        QTest::newRow("About box") << false;
+    }
+    void theInvoiceFrameStaysAsMadeAfterAMaximisedWindow()
+    {
+        QFETCH(bool, correio);
+        QMdiArea *mdi = t->menu->mdiArea();
+        auto *nota = qobject_cast<QMdiSubWindow *>(t->menu->Form1()->parentWidget());
+        QVERIFY(nota);
+        QApplication::setActiveWindow(t->menu.get());
+        QVERIFY(QTest::qWaitForWindowActive(t->menu.get()));
+        QTRY_VERIFY(nota->isVisible());
+        const QSize tamanho = nota->size();
+        nota->close();
+        QTRY_VERIFY(!t->menu->Form1());
+
+        if (correio)
+            t->menu->ExibeCorreio(nullptr);
+        else
+            t->menu->ExecutaMenuFixo(999000);
+        QCOMPARE(mdi->subWindowList().size(), 1);
+        QMdiSubWindow *outra = mdi->subWindowList().first();
+        QTRY_COMPARE(mdi->activeSubWindow(), outra);
+        outra->showMaximized();
+        QVERIFY(outra->isMaximized());
+
+        t->menu->Abretelaprograma1->trigger();
+        QVERIFY(t->menu->Form1());
+        nota = qobject_cast<QMdiSubWindow *>(t->menu->Form1()->parentWidget());
+        QTRY_COMPARE(mdi->activeSubWindow(), nota);
+        QCoreApplication::processEvents();
+        QVERIFY(!nota->isMaximized());
+        QCOMPARE(nota->size(), tamanho);
+        QVERIFY(t->dialogos.isEmpty());
+        mdi->closeAllSubWindows();
+    }
+
+    // The read-only switch holds the check boxes and combo boxes too: with
+    // the focus on one, neither the keyboard nor the mouse changes it, and
+    // a data-aware check box leaves its field as it is. Switched on again,
+    // the data-aware box takes the keyboard and writes its field.
+    void theReadOnlySwitchHoldsCheckAndComboBoxes()
+    {
+        TDataSet dados;
+        dados.FieldDefs().Add(QStringLiteral("ATIVO"), ftString, 1);
+        dados.CreateDataSet();
+        dados.Append();
+        dados.FieldByName(QStringLiteral("ATIVO"))->SetAsString(QStringLiteral("S"));
+        dados.Post();
+        dados.MergeChangeLog();
+        TDataSource fonte;
+        fonte.SetDataSet(&dados);
+
+        auto *tela = new QWidget;
+        auto *layout = new QVBoxLayout(tela);
+        auto *ativo = new TDBCheckBox(tela);
+        ativo->setText(QStringLiteral("Ativo"));
+        ativo->ValueChecked = QStringLiteral("S");
+        ativo->ValueUnchecked = QStringLiteral("N");
+        ativo->SetDataSource(&fonte);
+        ativo->SetDataField(QStringLiteral("ATIVO"));
+        auto *marca = new QCheckBox(QStringLiteral("Marca"), tela);
+        auto *lista = new QComboBox(tela);
+        lista->addItems({QStringLiteral("um"), QStringLiteral("dois")});
+        auto *outro = new QLineEdit(tela);
+        for (QWidget *w : {static_cast<QWidget *>(ativo), static_cast<QWidget *>(marca),
+                           static_cast<QWidget *>(lista), static_cast<QWidget *>(outro)})
+            layout->addWidget(w);
+        QMdiSubWindow *janela = t->menu->mdiArea()->addSubWindow(tela);
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        janela->show();
+        t->menu->mdiArea()->setActiveSubWindow(janela);
+        QApplication::setActiveWindow(t->menu.get());
+        QVERIFY(QTest::qWaitForWindowActive(t->menu.get()));
+        QCOMPARE(ativo->checkState(), Qt::Checked);
+
+        // A key goes where the user's key goes: to the widget with the
+        // focus, or to the window when none has it.
+        const auto tecla = [&](Qt::Key k) {
+            QWidget *alvo = QApplication::focusWidget();
+            QTest::keyClick(alvo ? alvo : t->menu.get(), k);
+            QCoreApplication::sendPostedEvents();
+        };
+        const auto mexe = [&](QWidget *w, Qt::Key k) {
+            w->setFocus();
+            QTRY_VERIFY(w->hasFocus());
+            TfrmMenu::HabilitaDesabilitaCampos(tela, false);
+            tecla(k);
+            // The click reaches the main window at the box's place, and
+            // goes on to whatever takes the mouse there.
+            QTest::mouseClick(w->window(), Qt::LeftButton, {},
+                              w->mapTo(w->window(), QPoint(8, w->height() / 2)));
+            QCoreApplication::sendPostedEvents();
+            TfrmMenu::HabilitaDesabilitaCampos(tela, true);
+        };
+        mexe(ativo, Qt::Key_Space);
+        QCOMPARE(ativo->checkState(), Qt::Checked);
+        QCOMPARE(dados.State(), dsBrowse);
+        QCOMPARE(dados.FieldByName(QStringLiteral("ATIVO"))->AsString(), QStringLiteral("S"));
+        mexe(marca, Qt::Key_Space);
+        QVERIFY(!marca->isChecked());
+        mexe(lista, Qt::Key_Down);
+        QCOMPARE(lista->currentIndex(), 0);
+        QVERIFY(t->dialogos.isEmpty());
+
+        ativo->setFocus();
+        QTRY_VERIFY(ativo->hasFocus());
+        tecla(Qt::Key_Space);
+        QCOMPARE(ativo->checkState(), Qt::Unchecked);
+        QCOMPARE(dados.FieldByName(QStringLiteral("ATIVO"))->AsString(), QStringLiteral("N"));
+        janela->close();
     }
 
     void theRightClickMenu()

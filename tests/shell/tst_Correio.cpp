@@ -28,6 +28,16 @@ class TestCorreio : public QObject
 
     TClientDataSet *Rec() { return t->geralBD->cdsMensagemRec; }
 
+    // The mail's audit items, and each as "type:field:old>new".
+    inline static const QString kRegistrosMensagem =
+        QStringLiteral("select count(*) from GER_LOG_CADASTROS C join GER_LOG_CADASTROS_ITENS I on "
+                       "I.LOG_CADASTROS = C.LOG_CADASTROS where C.TABELA = 'GER_MENSAGEM'");
+    inline static const QString kAuditoriaMensagem = QStringLiteral(
+        "select group_concat(C.TIPO_ALTERACAO || ':' || I.CAMPO || ':' || "
+        "coalesce(I.VALOR_ANTERIOR, '') || '>' || I.VALOR_ATUAL, ',') from GER_LOG_CADASTROS C "
+        "join GER_LOG_CADASTROS_ITENS I on I.LOG_CADASTROS = C.LOG_CADASTROS where C.TABELA = "
+        "'GER_MENSAGEM'");
+
     // The window shown and active, its inbox grid holding the focus.
     void Abre()
     {
@@ -290,6 +300,11 @@ private slots:
         QCOMPARE(t->Situacao(QStringLiteral("Nova")), QStringLiteral("N"));
         QCOMPARE(t->Valor(registros).toInt(), 0);
         QVERIFY(!dmConexao->EmTransacao());
+        // The row shows what is stored, nothing of the refused change left
+        // to be applied later.
+        QCOMPARE(Rec()->State(), dsBrowse);
+        QCOMPARE(Rec()->ChangeCount(), 0);
+        QCOMPARE(Rec()->FieldByName(QStringLiteral("SITUACAO"))->AsString(), QStringLiteral("N"));
         // Once the cause is gone a change goes through with its record.
         QVERIFY(t->servidor->Seed(QStringLiteral("DROP TRIGGER TR_MENSAGEM_TRAVADA;")));
         Pagina(TfrmCorreio::pgEnviados);
@@ -303,6 +318,44 @@ private slots:
                      .toString(),
                  QStringLiteral("A:SITUACAO_ORIGEM:>E"));
         QVERIFY(!dmConexao->EmTransacao());
+        // A later change in the inbox stores itself alone.
+        Pagina(TfrmCorreio::pgEntrada);
+        QVERIFY(Rec()->Locate(QStringLiteral("ASSUNTO"), QStringLiteral("Nova")));
+        QTest::mouseClick(janela->btnExcluir, Qt::LeftButton);
+        QCOMPARE(t->Situacao(QStringLiteral("Nova")), QStringLiteral("E"));
+        QCOMPARE(t->Valor(registros).toInt(), 2);
+        QCOMPARE(Rec()->ChangeCount(), 0);
+    }
+
+    // A marking the server refuses leaves the row as it is stored, in
+    // browse state: once the cause is gone, the next marking stores only
+    // what the user then visits, each change with its record, and never
+    // the refused one without its record.
+    void aRefusedMarkingLeavesTheRowAsStored()
+    {
+        QVERIFY(t->servidor->Seed(QStringLiteral(
+            "CREATE TRIGGER TR_LEITURA_TRAVADA BEFORE UPDATE ON GER_MENSAGEM WHEN "
+            "NEW.SITUACAO = 'L' BEGIN SELECT RAISE(ABORT, 'leitura travada'); END;")));
+        Abre();
+        QCOMPARE(Atual(Rec()), QStringLiteral("Nova"));
+        QTest::keyClick(janela->grdEntrada, Qt::Key_Down);
+        QCOMPARE(Atual(Rec()), QStringLiteral("Outra nova"));
+        // The marking runs once the move is done.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(t->Situacao(QStringLiteral("Outra nova")), QStringLiteral("N"));
+        QCOMPARE(Rec()->State(), dsBrowse);
+        QCOMPARE(Rec()->ChangeCount(), 0);
+        QCOMPARE(Rec()->FieldByName(QStringLiteral("SITUACAO"))->AsString(), QStringLiteral("N"));
+        QCOMPARE(t->Valor(kRegistrosMensagem).toInt(), 0);
+        QVERIFY(!dmConexao->EmTransacao());
+
+        QVERIFY(t->servidor->Seed(QStringLiteral("DROP TRIGGER TR_LEITURA_TRAVADA;")));
+        QTest::keyClick(janela->grdEntrada, Qt::Key_Up);
+        QCOMPARE(Atual(Rec()), QStringLiteral("Nova"));
+        QTRY_COMPARE(t->Situacao(QStringLiteral("Nova")), QStringLiteral("L"));
+        QCOMPARE(t->Situacao(QStringLiteral("Outra nova")), QStringLiteral("N"));
+        QCOMPARE(t->Valor(kAuditoriaMensagem).toString(), QStringLiteral("A:SITUACAO:N>L"));
+        QCOMPARE(Rec()->ChangeCount(), 0);
     }
 
     void twoUsersExchangeMail()
