@@ -733,7 +733,9 @@ public:
     // the before-post opens and the after-post ends as soon as the apply
     // answers (committed when nothing was refused, else rolled back before
     // any reconcile dialog shows), so a refused apply leaves no record of a
-    // change that did not happen. Deletes go through AplicaEAuditaExclusao.
+    // change that did not happen. Inside a caller's transaction the record
+    // is written in it and stays there after a refusal: the caller undoes
+    // it with its transaction. Deletes go through AplicaEAuditaExclusao.
     // Refusals show their message and abort silently.
     void cdsImpressoraBeforePost(TDataSet *DataSet);
     void cdsImpressoraBeforeDelete(TDataSet *DataSet);
