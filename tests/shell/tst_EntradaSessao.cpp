@@ -155,10 +155,17 @@ private slots:
         QFETCH(int, diasDesdeTroca);
         QFETCH(QString, pergunta);
         QFETCH(bool, expirada);
-        Aplicacao->SetDtaUltTrocaSenha(
-            QDateTime(QDate::currentDate().addDays(-diasDesdeTroca), QTime(0, 0)));
         t->resposta = mrYes;
-        QCOMPARE(Aplicacao->VerificaTrocaSenha(), !pergunta.isEmpty());
+        // Counted from the server's today; asked again when midnight passed
+        // during the check.
+        bool perguntou = false;
+        for (QDate hoje; hoje != Aplicacao->DataServidor().date();) {
+            hoje = Aplicacao->DataServidor().date();
+            t->dialogos.clear();
+            Aplicacao->SetDtaUltTrocaSenha(QDateTime(hoje.addDays(-diasDesdeTroca), QTime(0, 0)));
+            perguntou = Aplicacao->VerificaTrocaSenha();
+        }
+        QCOMPARE(perguntou, !pergunta.isEmpty());
         QCOMPARE(t->Textos(), pergunta.isEmpty() ? QStringList() : QStringList(pergunta));
         QCOMPARE(Aplicacao->UsuarioSenhaExpirada(), expirada);
         QCOMPARE(Aplicacao->UsuarioTrocaSenha(), !pergunta.isEmpty());

@@ -281,12 +281,16 @@ private slots:
         QCOMPARE(t->EntraDigitando(QStringLiteral("ANA"), kSenhaTeste), entra);
         if (entra) {
             QCOMPARE(Aplicacao->DataProcessamento().date(), outro);
-            QVERIFY2(
-                t->Textos().contains(
+            // The database's date: today's, or tomorrow's once midnight
+            // passed during the sign-in.
+            const auto aviso = [&](const QDate &banco) {
+                return t->Textos().contains(
                     QStringLiteral("Data de Processamento [%1]\r\nData do Banco de Dados [%2].")
                         .arg(outro.toString(QStringLiteral("dd/MM/yyyy")),
-                             hoje.toString(QStringLiteral("dd/MM/yyyy")))),
-                qPrintable(t->Textos().join(u'|')));
+                             banco.toString(QStringLiteral("dd/MM/yyyy"))));
+            };
+            QVERIFY2(aviso(hoje) || aviso(QDate::currentDate()),
+                     qPrintable(t->Textos().join(u'|')));
         } else {
             QVERIFY(t->Textos().contains(
                 QStringLiteral("[Erro 2454] Usuário não possui permissão para alterar a Data de "
