@@ -1,5 +1,9 @@
 #pragma once
 
+// The wall-clock arithmetic lives with the platform, below the session,
+// which reads the server's clock with it.
+#include "RelogioParede.h"
+
 #include <QDateTime>
 #include <QRgb>
 
@@ -27,25 +31,6 @@ QDateTime SomaMesesFimMes(int n, const QDateTime &tPfData);
 
 // SomaMesesFimMes with 12 x n months.
 QDateTime SomaAnosFimMes(int n, const QDateTime &tPfData);
-
-// Wall-clock arithmetic. The suite's date-times are a date and a time of
-// day, as the database keeps them, without a time zone: a period between two
-// of them, or a number of hours or days added to one, counts on the clock.
-// Across a change of summer time the elapsed time differs from it by an
-// hour, which must not move a day's end or turn ten days into nine.
-
-// The same date and time of day as a date-time without a time zone (UTC);
-// an invalid date-time stays invalid.
-QDateTime RelogioSemFuso(const QDateTime &tPfData);
-
-// Milliseconds from `tPfDe` to `tPfAte` on the wall clock.
-qint64 MilissegundosNoRelogio(const QDateTime &tPfDe, const QDateTime &tPfAte);
-
-// `tPfData` plus `iPfSegundos` on the wall clock, in the time spec of
-// `tPfData`. A wall-clock time that does not exist there (inside the gap
-// where summer time begins) becomes the first time after the gap. An invalid
-// date-time stays invalid.
-QDateTime SomaSegundosNoRelogio(const QDateTime &tPfData, qint64 iPfSegundos);
 
 // The date's year, with two-digit years widened: below 100 and above 49 gives
 // 19xx, below 100 otherwise 20xx.

@@ -25,6 +25,10 @@ public:
 
     void Terminate();
     bool Terminated() const { return m_terminated; }
+    // The program starts once in a process, not ended. A process that
+    // starts it again after an end (a test program, case after case) begins
+    // each start with this, so that one start's end is not the next one's.
+    void ClearTerminated() { m_terminated = false; }
 
     // The caption of the error messages; the application's display name
     // (the program's title) until set.

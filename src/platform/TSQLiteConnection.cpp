@@ -1,13 +1,12 @@
 #include "TSQLiteConnection.h"
 
 #include "EDatabaseError.h"
+#include "JulianDay.h"
 #include "ValueConv.h"
 
 #include <QRegularExpression>
 
 #include <sqlite3.h>
-
-#include <cmath>
 
 namespace
 {
@@ -163,20 +162,12 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
 };
 
-QDateTime FromJulianDay(double jd)
-{
-    const double shifted = jd + 0.5;
-    const qint64 day = qint64(std::floor(shifted));
-    const qint64 ms = qint64(std::llround((shifted - double(day)) * 86400000.0));
-    return QDateTime(QDate::fromJulianDay(day), QTime(0, 0)).addMSecs(ms);
-}
-
 QDateTime ReadDateTime(sqlite3_stmt *stmt, int col)
 {
     switch (sqlite3_column_type(stmt, col)) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-        return FromJulianDay(sqlite3_column_double(stmt, col));
+        return JulianDay::toDateTime(sqlite3_column_double(stmt, col));
     default: {
         const QString s =
             QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),

@@ -65,6 +65,13 @@ public:
     // The user has signed in: from then on mirrored writes reach the server.
     bool JaLogou = false;
     bool JaCriouDM = false;
+    // Set by a sign-in in which nobody chose a processing date: the next
+    // reading of the server's clock by ValidaDataProcessamento gives
+    // DataProcessamento its date (the server's, with the dealership's
+    // hours), and clears this. The date is then the one the permission and
+    // period checks compare with, even when midnight passes between the
+    // session's start and its sign-in.
+    bool DataProcessamentoPeloServidor = false;
     // The "[DATABASE]=" entries of "ConexaoCliente.dat", in file order.
     TStringList lstServers;
     // The proxy of the server's copy of the session, made by CriaProxy when
@@ -253,7 +260,8 @@ public:
     // A date's year and month as YYYYMM.
     static int PeriodoDe(const QDate &data);
     // The processing month against the closing month and the server's
-    // month (steps of the dealership load); also sets DataDB.
+    // month (steps of the dealership load); also sets DataDB, and
+    // DataProcessamento when DataProcessamentoPeloServidor is set.
     bool ValidaDataProcessamento(int horasDif, QDate &dataServidor);
 
     // ---- Web message relay --------------------------------------------------

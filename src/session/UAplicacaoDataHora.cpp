@@ -1,5 +1,6 @@
 #include "EConvertError.h"
 #include "FormatSettings.h"
+#include "RelogioParede.h"
 #include "UAplicacao.h"
 
 #include <QTime>
@@ -42,8 +43,10 @@ QDateTime TAplicacao::DataHora(bool DataBanco, bool FusoHorario)
     const std::optional<QVariantMap> linha = Consulta(sql);
     const QVariant valor = linha && !linha->isEmpty() ? linha->constBegin().value() : QVariant();
     QDateTime resultado = LeDataHoraServidor(valor);
+    // The dealership's hours are counted on the wall clock: on the day
+    // summer time begins or ends they are still whole hours of the clock.
     if (FusoHorario)
-        resultado = resultado.addSecs(qint64(QtdHorasDifServidor()) * 3600);
+        resultado = SomaSegundosNoRelogio(resultado, qint64(QtdHorasDifServidor()) * 3600);
     if (!DataBanco)
         resultado.setDate(DataProcessamento().date());
     return resultado;

@@ -5,6 +5,7 @@
 #include "ConverteSQLBanco.h"
 #include "EConvertError.h"
 #include "FormatSettings.h"
+#include "RelogioParede.h"
 #include "SqlQuote.h"
 #include "TMessageDialog.h"
 #include "TrevaskUtils.h"
@@ -168,8 +169,6 @@ int TAplicacao::PeriodoDe(const QDate &data)
 
 bool TAplicacao::ValidaDataProcessamento(int horasDif, QDate &dataServidor)
 {
-    const int p = PeriodoDe(DataProcessamento().date());
-    const int e = PeriodoDe(DataEncerramento().date());
     const QString sql =
         BancoDados() == u"ORACLE"
             ? QStringLiteral("select TO_CHAR(SYSDATE, 'DD/MM/YYYY HH24:MI:SS') from DUAL")
@@ -177,7 +176,15 @@ bool TAplicacao::ValidaDataProcessamento(int horasDif, QDate &dataServidor)
                              "convert(varchar, CURRENT_TIMESTAMP, 108) Campo1 from GER_DBVERSAO "
                              "where VERSAO is not null");
     SetDataDB(LeRelogio(Consulta(sql)));
-    dataServidor = DataDB().addSecs(qint64(horasDif) * 3600).date();
+    // The dealership's hours are counted on the wall clock: on the day
+    // summer time begins or ends they are still whole hours of the clock.
+    dataServidor = SomaSegundosNoRelogio(DataDB(), qint64(horasDif) * 3600).date();
+    if (DataProcessamentoPeloServidor) {
+        DataProcessamentoPeloServidor = false;
+        SetDataProcessamento(QDateTime(dataServidor, QTime(0, 0)));
+    }
+    const int p = PeriodoDe(DataProcessamento().date());
+    const int e = PeriodoDe(DataEncerramento().date());
     const int r = PeriodoDe(dataServidor);
     const int t = PeriodoDe(SomaMes(DataEncerramento().date(), 1));
     const QString sistema = Sistema();

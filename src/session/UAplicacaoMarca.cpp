@@ -5,6 +5,7 @@
 
 #include "Exception.h"
 #include "FormatSettings.h"
+#include "RelogioParede.h"
 #include "SqlQuote.h"
 #include "UAplicacaoLinha.h"
 
@@ -55,10 +56,11 @@ bool EhDataZero(const QDateTime &d)
 }
 
 // Whole months between two date-times, whichever comes first: the span in
-// days (with the time of day) over the mean month, rounded down.
+// days (with the time of day) on the wall clock, over the mean month,
+// rounded down.
 int MesesEntre(const QDateTime &a, const QDateTime &b)
 {
-    const double dias = std::abs(double(a.msecsTo(b))) / 86400000.0;
+    const double dias = std::abs(double(MilissegundosNoRelogio(a, b))) / 86400000.0;
     return int(std::floor(dias / kDiasPorMes));
 }
 

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -196,8 +197,10 @@ bool TfrmLogin::LogaUsuario(const QString &UsuarioLoginAutomatico,
 {
     dta_compilacao = QStringLiteral("28/03/2026 - 04:17");
     lblVersoes->setText(QStringLiteral("V 5.19"));
+    bPvDataInformada = false;
     if (!DtaRetroativaAutomatica.isEmpty()) {
         const QDate retroativa = StrToDateDef(DtaRetroativaAutomatica);
+        bPvDataInformada = retroativa.isValid();
         if (retroativa.isValid())
             Aplicacao->SetDataProcessamento(QDateTime(retroativa, QTime(0, 0)));
     }
@@ -517,6 +520,14 @@ bool TfrmLogin::ConfereUsuario()
         return false;
     }
 
+    // Nobody chose a date in an automatic sign-in without a retroactive
+    // one: the processing date is the server's, taken from the same reading
+    // of its clock that the permission check compares with. The session's
+    // default was taken when the program started, which may have been
+    // before midnight.
+    Aplicacao->DataProcessamentoPeloServidor = bPvAutomatico && !bPvDataInformada;
+    const auto soNestaEntrada =
+        qScopeGuard([] { Aplicacao->DataProcessamentoPeloServidor = false; });
     // In an automatic sign-in the look-ups hand their message back (the
     // road of a caller that shows it itself), and it goes to the log.
     QString mensagem;

@@ -116,6 +116,9 @@ private:
     void Protegido(const std::function<void()> &acao);
 
     bool bPvAutomatico = false;
+    // A retroactive date came with the sign-in: the processing date was
+    // chosen.
+    bool bPvDataInformada = false;
     // The user was identified by the federated sign-in: the identity
     // platform vouched for the login, no password was typed.
     bool bPvFederado = false;

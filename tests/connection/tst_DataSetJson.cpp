@@ -1,6 +1,7 @@
 #include "DataSetParaJSON.h"
 #include "EErroJSON.h"
 #include "FormatSettings.h"
+#include "FusoDoTeste.h"
 #include "JSONParaDataSet.h"
 #include "SettingsGuard.h"
 #include "SuperRttiContext.h"
@@ -13,38 +14,11 @@
 #include <QJsonObject>
 #include <QTest>
 
-#include <ctime>
 #include <memory>
 #include <optional>
 
 namespace
 {
-
-// Sets the process's time zone for one test and puts the old one back.
-class TFusoDoTeste
-{
-public:
-    explicit TFusoDoTeste(const char *tz)
-        : FTinha(qEnvironmentVariableIsSet("TZ")), FAnterior(qgetenv("TZ"))
-    {
-        qputenv("TZ", tz);
-        tzset();
-    }
-    ~TFusoDoTeste()
-    {
-        if (FTinha)
-            qputenv("TZ", FAnterior);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-    TFusoDoTeste(const TFusoDoTeste &) = delete;
-    TFusoDoTeste &operator=(const TFusoDoTeste &) = delete;
-
-private:
-    bool FTinha;
-    QByteArray FAnterior;
-};
 
 QJsonValue Json(const QString &texto)
 {
@@ -137,7 +111,7 @@ private slots:
     {
         QFETCH(QByteArray, tz);
         QFETCH(QString, esperado);
-        const TFusoDoTeste outro(tz.constData());
+        const TFusoDoTeste outro(tz);
         QCOMPARE(DataHoraParaJSON(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 23))), esperado);
     }
 

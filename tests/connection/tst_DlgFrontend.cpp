@@ -1,3 +1,4 @@
+#include "FusoDoTeste.h"
 #include "SuperRttiContext.h"
 #include "TDlgFrontend.h"
 #include "TestRegistry.h"
@@ -238,20 +239,13 @@ private slots:
 
     void textoJsonDoDialogoComDatasEmUtc()
     {
-        const QByteArray tz = qgetenv("TZ");
-        qputenv("TZ", "BRT3");
-        tzset();
+        const TFusoDoTeste fuso("BRT3");
         TInformacao info;
         info.Quando = QDateTime(QDate(2024, 5, 6), QTime(21, 30, 0, 5));
         TDlgMensagem m;
         m.TextoDeConfirmacao = QStringLiteral("x");
         m.InformacoesComplementares = &info;
         const QJsonDocument doc = QJsonDocument::fromJson(m.ToJsonString().toUtf8());
-        if (tz.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", tz);
-        tzset();
         QVERIFY(!m.ToJsonString().contains(u'\n'));
         QCOMPARE(doc.object().value("TextoDeConfirmacao"), QJsonValue("x"));
         QCOMPARE(doc.object().value("InformacoesComplementares"),

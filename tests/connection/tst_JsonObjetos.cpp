@@ -1,3 +1,4 @@
+#include "FusoDoTeste.h"
 #include "SuperRttiContext.h"
 #include "TestRegistry.h"
 
@@ -9,7 +10,6 @@
 #include <QUuid>
 
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 
 // Model classes shaped as the client's models are: public fields as MEMBER
@@ -217,39 +217,17 @@ QJsonValue Json(const char *texto)
     return doc.array().at(0);
 }
 
-// Date-time tests run at a fixed offset of three hours behind UTC, with no
-// summer time, whatever the machine's zone.
-class TFusoFixo
-{
-public:
-    TFusoFixo() : FTinha(qEnvironmentVariableIsSet("TZ")), FAnterior(qgetenv("TZ"))
-    {
-        qputenv("TZ", "BRT3");
-        tzset();
-    }
-    ~TFusoFixo()
-    {
-        if (FTinha)
-            qputenv("TZ", FAnterior);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool FTinha;
-    QByteArray FAnterior;
-};
-
 } // namespace
 
 class TestJsonObjetos : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<TFusoFixo> fuso;
+    // Date-time tests run at a fixed offset of three hours behind UTC, with
+    // no summer time, whatever the machine's zone.
+    std::unique_ptr<TFusoDoTeste> fuso;
 
 private slots:
-    void initTestCase() { fuso = std::make_unique<TFusoFixo>(); }
+    void initTestCase() { fuso = std::make_unique<TFusoDoTeste>("BRT3"); }
     void cleanupTestCase() { fuso.reset(); }
 
     void escreveCadaTipoDeCampo()

@@ -1,4 +1,5 @@
 #include "EDatabaseError.h"
+#include "FusoDoTeste.h"
 #include "TClientDataSet.h"
 #include "TField.h"
 #include "TSQLDataSet.h"
@@ -115,6 +116,48 @@ private slots:
                  QDateTime(QDate(2023, 1, 31), QTime(0, 0)));
         // Statement datasets are read-only.
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.Edit());
+    }
+
+    // A date column holding a Julian day number (as SQLite's own date
+    // functions write it) is read as the wall-clock date and time it
+    // stands for, on the days summer time begins or ends too. A midnight
+    // that does not exist locally becomes the first time after the gap.
+    void julianDayNumbersAreWallClockTimes_data()
+    {
+        QTest::addColumn<QByteArray>("fuso");
+        QTest::addColumn<QString>("gravado");
+        QTest::addColumn<QDateTime>("lido");
+        QTest::newRow("summer time begins") << QByteArray("Europe/Berlin") << "2024-03-31 12:00:00"
+                                            << QDateTime(QDate(2024, 3, 31), QTime(12, 0));
+        QTest::newRow("summer time ends") << QByteArray("Europe/Berlin") << "2024-10-27 18:30:15"
+                                          << QDateTime(QDate(2024, 10, 27), QTime(18, 30, 15));
+        QTest::newRow("an ordinary day") << QByteArray("Europe/Berlin") << "2024-06-05 07:00:00"
+                                         << QDateTime(QDate(2024, 6, 5), QTime(7, 0));
+        QTest::newRow("no local midnight")
+            << QByteArray("America/Sao_Paulo") << "2018-11-04 00:00:00"
+            << QDateTime(QDate(2018, 11, 4), QTime(1, 0));
+        QTest::newRow("the morning after the gap")
+            << QByteArray("America/Sao_Paulo") << "2018-11-04 09:15:00"
+            << QDateTime(QDate(2018, 11, 4), QTime(9, 15));
+    }
+    void julianDayNumbersAreWallClockTimes()
+    {
+        QFETCH(QByteArray, fuso);
+        QFETCH(QString, gravado);
+        QFETCH(QDateTime, lido);
+        const TFusoDoTeste zona(fuso);
+        TSQLiteConnection c;
+        OpenNew(c);
+        c.ExecuteDirect(QStringLiteral("create table T (DTA DATE)"));
+        c.ExecuteDirect(QStringLiteral("insert into T values (julianday('%1'))").arg(gravado));
+        TSQLDataSet q;
+        q.SetSQLConnection(&c);
+        q.SetCommandText(QStringLiteral("select DTA from T"));
+        q.Open();
+        const QDateTime valor = q.FieldByName(QStringLiteral("DTA"))->AsDateTime();
+        QVERIFY(valor.isValid());
+        QCOMPARE(valor.date(), lido.date());
+        QCOMPARE(valor.time(), lido.time());
     }
 
     void expressionColumns()

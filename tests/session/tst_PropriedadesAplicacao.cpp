@@ -239,8 +239,19 @@ private slots:
         QFETCH(QString, propriedade);
         QFETCH(QVariant, esperado);
         AmbienteSessao ambiente;
+        const QDate antes = QDate::currentDate();
         TAplicacao aplicacao;
-        QCOMPARE(Propriedade(aplicacao, propriedade), esperado);
+        const QVariant valor = Propriedade(aplicacao, propriedade);
+        // A date of today is the day of the creation, which midnight may
+        // have moved since the rows were made.
+        if (esperado.typeId() == QMetaType::QDateTime &&
+            esperado.toDateTime().date() != QDate::currentDate()) {
+            QVERIFY2(valor == QVariant(QDateTime(antes, QTime(0, 0))) ||
+                         valor == QVariant(QDateTime(QDate::currentDate(), QTime(0, 0))),
+                     qPrintable(valor.toString()));
+            return;
+        }
+        QCOMPARE(valor, esperado);
     }
 
     // Every property outside the table above starts as zero, False or the

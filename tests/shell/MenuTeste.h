@@ -107,6 +107,9 @@ struct TMenuTeste {
     }};
     std::unique_ptr<TfrmMenu> menu;
     const QString ini = TAplicacao::CaminhoArquivoIni();
+    // Runs between the main window's creation and its showing, which signs
+    // in: the time that passes between the program's start and its sign-in.
+    std::function<void()> antesDaEntrada;
 
     // False when the server, the start or the sign-in did not succeed.
     bool Inicia(const QString &extra = QString(),
@@ -209,9 +212,14 @@ struct TMenuTeste {
 private:
     bool Abre(const QStringList &argumentos)
     {
+        // Each start is a program of its own: an earlier start that ended
+        // the application does not end this one.
+        TApplication::Instance()->ClearTerminated();
         menu = std::make_unique<TfrmMenu>(argumentos);
         if (TApplication::Instance()->Terminated())
             return false;
+        if (antesDaEntrada)
+            antesDaEntrada();
         menu->show();
         return !TApplication::Instance()->Terminated() && Aplicacao->Usuario() != 0;
     }

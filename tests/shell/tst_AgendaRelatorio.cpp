@@ -302,7 +302,7 @@ private slots:
     void movingThePeriod_data()
     {
         QTest::addColumn<QString>("tipo");
-        QTest::addColumn<QDate>("anterior");
+        QTest::addColumn<int>("diasAtras");
         QTest::addColumn<QDate>("ini");
         QTest::addColumn<QDate>("fim");
         QTest::addColumn<QDate>("iniEsperado");
@@ -316,34 +316,34 @@ private slots:
         const int dias = int(doisMeses.daysTo(hoje));
 
         QTest::newRow("AU moves every date by the days elapsed")
-            << "AU" << hoje.addDays(-10) << QDate(2024, 3, 15) << QDate(2024, 3, 20)
-            << QDate(2024, 3, 25) << QDate(2024, 3, 30);
+            << "AU" << 10 << QDate(2024, 3, 15) << QDate(2024, 3, 20) << QDate(2024, 3, 25)
+            << QDate(2024, 3, 30);
         QTest::newRow("ME in the same month moves nothing")
-            << "ME" << hoje << m0 << m0.addDays(5) << m0 << m0.addDays(5);
+            << "ME" << 0 << m0 << m0.addDays(5) << m0 << m0.addDays(5);
         QTest::newRow("ME two months later: whole months")
-            << "ME" << doisMeses << m0.addDays(14) << m0.addDays(19) << mesAtual << fimAtual;
+            << "ME" << dias << m0.addDays(14) << m0.addDays(19) << mesAtual << fimAtual;
         QTest::newRow("AC keeps the start, moves the end")
-            << "AC" << doisMeses << m0 << m0.addDays(3) << m0 << m0.addDays(3 + dias);
+            << "AC" << dias << m0 << m0.addDays(3) << m0 << m0.addDays(3 + dias);
         QTest::newRow("MD: the end crosses months")
-            << "MD" << doisMeses << m0.addDays(10) << m0.addDays(12) << m0.addMonths(2)
+            << "MD" << dias << m0.addDays(10) << m0.addDays(12) << m0.addMonths(2)
             << m0.addDays(12 + dias);
         QTest::newRow("AD: the end stays in its year")
-            << "AD" << hoje.addDays(-1) << QDate(2023, 6, 1) << QDate(2023, 6, 10)
-            << QDate(2023, 6, 1) << QDate(2023, 6, 11);
+            << "AD" << 1 << QDate(2023, 6, 1) << QDate(2023, 6, 10) << QDate(2023, 6, 1)
+            << QDate(2023, 6, 11);
         QTest::newRow("AD: the end crosses into another year")
-            << "AD" << hoje.addDays(-1) << QDate(2023, 1, 1) << QDate(2023, 12, 31)
-            << QDate(2024, 1, 1) << QDate(2024, 1, 1);
+            << "AD" << 1 << QDate(2023, 1, 1) << QDate(2023, 12, 31) << QDate(2024, 1, 1)
+            << QDate(2024, 1, 1);
         // 70 days are always two whole months: the end moved by them
         // (10/01/2024) is two months on, in another year.
         QTest::newRow("AM: a year for the start, whole months for the end")
-            << "AM" << hoje.addDays(-70) << QDate(2023, 1, 1) << QDate(2023, 11, 1)
-            << QDate(2024, 1, 1) << QDate(2024, 1, 31);
-        QTest::newRow("unknown code") << "XX" << doisMeses << m0 << m0 << m0 << m0;
+            << "AM" << 70 << QDate(2023, 1, 1) << QDate(2023, 11, 1) << QDate(2024, 1, 1)
+            << QDate(2024, 1, 31);
+        QTest::newRow("unknown code") << "XX" << dias << m0 << m0 << m0 << m0;
     }
     void movingThePeriod()
     {
         QFETCH(QString, tipo);
-        QFETCH(QDate, anterior);
+        QFETCH(int, diasAtras);
         QFETCH(QDate, ini);
         QFETCH(QDate, fim);
         QFETCH(QDate, iniEsperado);
@@ -354,7 +354,10 @@ private slots:
         r.dtpIniAba->SetDate(ini);
         r.dtpFimAba->SetDate(fim);
         r.dtpOutro->SetDate(ini);
-        t->funcoes->AtualizaDatas(&r.form, r.pnl, tipo, anterior.startOfDay());
+        // The previous run counted back from the day of the call, which
+        // midnight may have moved since the rows were made.
+        t->funcoes->AtualizaDatas(&r.form, r.pnl, tipo,
+                                  QDate::currentDate().addDays(-diasAtras).startOfDay());
         QCOMPARE(r.dtpIni->Date(), iniEsperado);
         QCOMPARE(r.dtpFim->Date(), fimEsperado);
         // Inside a tab sheet on the panel: moved the same way.

@@ -1,6 +1,7 @@
 #include "EntradaTeste.h"
 
 #include "Exception.h"
+#include "FusoDoTeste.h"
 #include "TestRegistry.h"
 #include "UAplicacao.h"
 
@@ -157,6 +158,20 @@ private slots:
         QFETCH(bool, valido);
         Entra();
         QCOMPARE(Aplicacao->PeriodoValidoRevisaoSerieVW(chassi, periodo, solicitacao), valido);
+    }
+
+    // Whole months count on the wall clock. In a zone with summer time the
+    // 487 days from the sale to 11/05/2024 (one summer time begun in
+    // between, so an hour less of elapsed time) are still 16 months.
+    void theMonthsCountOnTheWallClock()
+    {
+        const TFusoDoTeste fuso("Europe/Berlin");
+        Entra();
+        const QString vendido = QStringLiteral("CHASSIPROPRIO");
+        QVERIFY(Aplicacao->PeriodoValidoRevisaoSerieVW(vendido, 2, Dia(2024, 5, 11)));
+        QVERIFY(!Aplicacao->PeriodoValidoRevisaoSerieVW(vendido, 1, Dia(2024, 5, 11)));
+        QVERIFY(Aplicacao->PeriodoValidoRevisaoSerieVW(vendido, 1, Dia(2024, 5, 10)));
+        QVERIFY(!Aplicacao->PeriodoValidoRevisaoSerieVW(vendido, 2, Dia(2024, 5, 10)));
     }
 
     void withoutARequestDateTheProcessingDateCounts()

@@ -43,14 +43,19 @@ class TestComandosMenu : public QObject
     Q_OBJECT
     std::unique_ptr<TMenuTeste> t;
 
+    // The server's clock when the case began, as a Julian day.
+    QString inicioCaso;
+
     // The log rows of a code: user, company, dealership, and whether the
-    // time is today's.
+    // time was taken during the case (which midnight may cross; the stamp
+    // may lose the second's fraction).
     QStringList Log(int codigo)
     {
-        return t->Linhas(QStringLiteral("select USUARIO, EMPRESA, REVENDA, date(DATAHORA_ACESSO) = "
-                                        "date('now', 'localtime') from GER_LOG_ACESSO_MENU where "
-                                        "MENU = %1")
-                             .arg(codigo));
+        return t->Linhas(QStringLiteral("select USUARIO, EMPRESA, REVENDA, DATAHORA_ACESSO >= %2 - "
+                                        "1.0 / 86400 and DATAHORA_ACESSO <= julianday('now', "
+                                        "'localtime') from GER_LOG_ACESSO_MENU where MENU = %1")
+                             .arg(codigo)
+                             .arg(inicioCaso));
     }
     static QStringList UmaVez() { return {QStringLiteral("20|1|1|1")}; }
 
@@ -63,6 +68,9 @@ private slots:
                  qPrintable(t->Textos().join(u'\n')));
         QVERIFY(t->menu->Form1());
         t->dialogos.clear();
+        const QStringList agora = t->Linhas(QStringLiteral("select julianday('now', 'localtime')"));
+        QCOMPARE(agora.size(), 1);
+        inicioCaso = agora.first();
     }
     void cleanup() { t.reset(); }
 
@@ -599,7 +607,7 @@ private slots:
         QVERIFY(!m->Active());
         QVERIFY(!m->SQLConnection());
         QVERIFY(!t->menu->tmrMonitorando->Enabled());
-        QCOMPARE(t->menu->painel[0]->text(), DateToStr(QDate::currentDate()));
+        QCOMPARE(t->menu->painel[0]->text(), DateToStr(Aplicacao->DataProcessamento().date()));
 
         // The invoice screen: the one open comes forward, else a new one.
         TForm1 *tela = t->menu->Form1();

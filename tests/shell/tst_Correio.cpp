@@ -208,6 +208,7 @@ private slots:
         Abre();
         janela->mmoMensagem->setFocus();
         QVERIFY(Rec()->Locate(QStringLiteral("ASSUNTO"), assunto));
+        const QDate antes = QDate::currentDate();
         QString visto, assuntoVisto, texto;
         TDialogResponder usuario;
         usuario.Then<TfrmNovaMensagem>([&](TfrmNovaMensagem *d) {
@@ -223,9 +224,12 @@ private slots:
         const QStringList linhas = texto.split(u'\n');
         // Two empty lines, the replying user's name and the moment.
         QCOMPARE(linhas.mid(0, 3), (QStringList{"", "", "Ana Souza"}));
-        QVERIFY2(linhas.at(3).contains(QStringLiteral(", ") +
-                                       QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))),
-                 qPrintable(linhas.at(3)));
+        // The moment of the reply: today, or tomorrow once midnight passed.
+        const auto dia = [&](const QDate &d) {
+            return linhas.at(3).contains(QStringLiteral(", ") +
+                                         d.toString(QStringLiteral("dd/MM/yyyy")));
+        };
+        QVERIFY2(dia(antes) || dia(QDate::currentDate()), qPrintable(linhas.at(3)));
         QCOMPARE(linhas.at(4), QStringLiteral("-------------- MENSAGEM ORIGINAL --------------"));
         QCOMPARE(linhas.mid(5).join(u'\n'), corpo);
     }

@@ -229,7 +229,59 @@ private slots:
     }
 };
 
+// The program started before midnight signs in after it: the session was
+// made with the day before as its processing date, and the automatic
+// sign-in, in which nobody chose a date, works on the server's date. BETO
+// may not change the processing date (no function 247) and is not refused.
+class TestEntradaAutomaticaAposMeiaNoite : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theSignInWorksOnTheServersDate()
+    {
+        TMenuTeste t;
+        const QDate ontem = QDate::currentDate().addDays(-1);
+        t.antesDaEntrada = [ontem] {
+            Aplicacao->SetDataProcessamento(QDateTime(ontem, QTime(0, 0)));
+        };
+        QVERIFY2(t.Inicia(), qPrintable(LinhasLog().join(u'\n')));
+        QCOMPARE(Aplicacao->Usuario(), 20);
+        // The date of the server's clock as the permission check read it.
+        QVERIFY(Aplicacao->DataDB().isValid());
+        QCOMPARE(Aplicacao->DataProcessamento(),
+                 QDateTime(Aplicacao->DataDB().date(), QTime(0, 0)));
+        QVERIFY(Aplicacao->DataProcessamento().date() != ontem);
+        QCOMPARE(t.Textos(), QStringList());
+    }
+};
+
+// The tests start the program many times in one process: a start that
+// ended the application does not end the next one.
+class TestEntradaAposInicioEncerrado : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aStartAfterAnEndedOneSignsIn()
+    {
+        {
+            TMenuTeste recusado;
+            QVERIFY(!recusado.Inicia(QString(),
+                                     {QStringLiteral("/usu=BETO"), QStringLiteral("/sen=ERRADA")}));
+            QVERIFY(TApplication::Instance()->Terminated());
+        }
+        TMenuTeste t;
+        QVERIFY2(t.Inicia(), qPrintable(LinhasLog().join(u'\n')));
+        QVERIFY(!TApplication::Instance()->Terminated());
+        QCOMPARE(Aplicacao->LoginUsuario(), QStringLiteral("BETO"));
+        QVERIFY(t.menu->Form1());
+    }
+};
+
 OMBRIL_TEST(TestEntradaArgumentos)
+OMBRIL_TEST(TestEntradaAutomaticaAposMeiaNoite)
+OMBRIL_TEST(TestEntradaAposInicioEncerrado)
 OMBRIL_TEST(TestEntradaContagemEstoqueNaTela)
 OMBRIL_TEST(TestEntradaAutomaticaRevendaRecusada)
 OMBRIL_TEST(TestEntradaAgendadaPrimeiroAcesso)

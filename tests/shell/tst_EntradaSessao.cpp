@@ -1,12 +1,37 @@
 #include "EntradaTeste.h"
 
+#include "FusoDoTeste.h"
 #include "TestRegistry.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 // The session's sign-in look-ups against the server: the processing month
 // against the stock closing and the server's month, and the periodic
 // password change's boundary.
+
+namespace
+{
+
+// The same date and time of day, read as a clock without summer time.
+QDateTime RelogioUtc(const QDateTime &d)
+{
+    return QDateTime(d.date(), d.time(), Qt::UTC);
+}
+
+// Whole hours from now back to a time of day at the hour `hora`, at least a
+// day before the local zone's last change of summer time (Europe/Berlin).
+int HorasAteAntesDaMudanca(int hora)
+{
+    const QTimeZone berlim(QByteArrayLiteral("Europe/Berlin"));
+    const QDateTime agora = QDateTime::currentDateTimeUtc();
+    const QDateTime mudanca = berlim.previousTransition(agora).atUtc;
+    const qint64 dias = mudanca.daysTo(agora) + 2;
+    const int horaAgora = QDateTime::currentDateTime().time().hour();
+    return int(dias * 24 + ((horaAgora - hora) % 24 + 24) % 24);
+}
+
+} // namespace
 
 class TestEntradaSessao : public QObject
 {
@@ -50,7 +75,48 @@ private slots:
             QDateTime(inicio.addMonths(processamento).addDays(14), QTime(0, 0)));
         QDate servidor;
         QCOMPARE(Aplicacao->ValidaDataProcessamento(0, servidor), valida);
-        QCOMPARE(servidor, hoje);
+        // The server's date as it read its clock: between the test's
+        // readings of today, which midnight may separate.
+        QCOMPARE(servidor, Aplicacao->DataDB().date());
+        QVERIFY(servidor >= hoje && servidor <= QDate::currentDate());
+    }
+
+    // The dealership's hours count on the wall clock, also across a change
+    // of summer time. In a zone with summer time the hours reach back past
+    // its last change, at least a day before it: the server's time with
+    // them is that many hours earlier on the clock (and a few moments
+    // later, the second reading of the clock).
+    void theDealershipsHoursCountOnTheWallClock()
+    {
+        const TFusoDoTeste fuso("Europe/Berlin");
+        const int horas = -HorasAteAntesDaMudanca(0);
+        Aplicacao->SetQtdHorasDifServidor(horas);
+        const QDateTime servidor = Aplicacao->DataHora(true, false);
+        const QDateTime comFuso = Aplicacao->DataHora(true, true);
+        const qint64 ms =
+            RelogioUtc(servidor).msecsTo(RelogioUtc(comFuso)) - qint64(horas) * 3600000;
+        QVERIFY2(ms >= 0 && ms < 60000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+        QCOMPARE(Aplicacao->DataHora(false, true).date(), Aplicacao->DataProcessamento().date());
+    }
+
+    // The server's date of the period check counts the dealership's hours
+    // on the wall clock: hours that reach back past a change of summer time
+    // to just before or after a midnight give the date of that side.
+    void theServersDateCountsTheHoursOnTheWallClock()
+    {
+        const TFusoDoTeste fuso("Europe/Berlin");
+        const QTimeZone berlim(QByteArrayLiteral("Europe/Berlin"));
+        const QTimeZone::OffsetData mudanca =
+            berlim.previousTransition(QDateTime::currentDateTimeUtc());
+        // Summer time ended at the last change: elapsed time is an hour
+        // longer than the clock's, and the hours land at 23:xx. It began:
+        // an hour shorter, and they land at 00:xx.
+        const bool terminou = mudanca.daylightTimeOffset == 0;
+        const int horas = -HorasAteAntesDaMudanca(terminou ? 23 : 0);
+        QDate servidor;
+        Aplicacao->ValidaDataProcessamento(horas, servidor);
+        const QDate esperada = RelogioUtc(Aplicacao->DataDB()).addSecs(qint64(horas) * 3600).date();
+        QCOMPARE(servidor, esperada);
     }
 
     void theSystemsWithoutStockPassTheCheck()
@@ -89,10 +155,17 @@ private slots:
         QFETCH(int, diasDesdeTroca);
         QFETCH(QString, pergunta);
         QFETCH(bool, expirada);
-        Aplicacao->SetDtaUltTrocaSenha(
-            QDateTime(QDate::currentDate().addDays(-diasDesdeTroca), QTime(0, 0)));
         t->resposta = mrYes;
-        QCOMPARE(Aplicacao->VerificaTrocaSenha(), !pergunta.isEmpty());
+        // Counted from the server's today; asked again when midnight passed
+        // during the check.
+        bool perguntou = false;
+        for (QDate hoje; hoje != Aplicacao->DataServidor().date();) {
+            hoje = Aplicacao->DataServidor().date();
+            t->dialogos.clear();
+            Aplicacao->SetDtaUltTrocaSenha(QDateTime(hoje.addDays(-diasDesdeTroca), QTime(0, 0)));
+            perguntou = Aplicacao->VerificaTrocaSenha();
+        }
+        QCOMPARE(perguntou, !pergunta.isEmpty());
         QCOMPARE(t->Textos(), pergunta.isEmpty() ? QStringList() : QStringList(pergunta));
         QCOMPARE(Aplicacao->UsuarioSenhaExpirada(), expirada);
         QCOMPARE(Aplicacao->UsuarioTrocaSenha(), !pergunta.isEmpty());

@@ -1,6 +1,7 @@
 #include "EntradaTeste.h"
 
 #include "DatePicker.h"
+#include "FormatSettings.h"
 #include "TParam.h"
 #include "TParams.h"
 #include "TestRegistry.h"
@@ -280,17 +281,65 @@ private slots:
         QCOMPARE(t->EntraDigitando(QStringLiteral("ANA"), kSenhaTeste), entra);
         if (entra) {
             QCOMPARE(Aplicacao->DataProcessamento().date(), outro);
-            QVERIFY2(
-                t->Textos().contains(
+            // The database's date: today's, or tomorrow's once midnight
+            // passed during the sign-in.
+            const auto aviso = [&](const QDate &banco) {
+                return t->Textos().contains(
                     QStringLiteral("Data de Processamento [%1]\r\nData do Banco de Dados [%2].")
                         .arg(outro.toString(QStringLiteral("dd/MM/yyyy")),
-                             hoje.toString(QStringLiteral("dd/MM/yyyy")))),
-                qPrintable(t->Textos().join(u'|')));
+                             banco.toString(QStringLiteral("dd/MM/yyyy"))));
+            };
+            QVERIFY2(aviso(hoje) || aviso(QDate::currentDate()),
+                     qPrintable(t->Textos().join(u'|')));
         } else {
             QVERIFY(t->Textos().contains(
                 QStringLiteral("[Erro 2454] Usuário não possui permissão para alterar a Data de "
                                "Processamento.(Função 247)")));
         }
+    }
+
+    // The session's default processing date is taken when the program
+    // starts, which may be before midnight. In an automatic sign-in nobody
+    // chose a date: it works on the server's date, read once for both the
+    // date and the permission check, so a user without function 247 is not
+    // refused; a date given with the sign-in is a choice, and still is.
+    void anAutomaticSignInWorksOnTheServersDateUnlessOneIsGiven_data()
+    {
+        QTest::addColumn<bool>("dataInformada");
+        QTest::newRow("no date given") << false;
+        QTest::newRow("yesterday given") << true;
+    }
+
+    void anAutomaticSignInWorksOnTheServersDateUnlessOneIsGiven()
+    {
+        QFETCH(bool, dataInformada);
+        Prepara();
+        const QDate ontem = QDate::currentDate().addDays(-1);
+        Aplicacao->SetDataProcessamento(QDateTime(ontem, QTime(0, 0)));
+        const bool entrou = t->login->LogaUsuario(QStringLiteral("ANA"), kSenhaTeste, {}, {},
+                                                  dataInformada ? DateToStr(ontem) : QString(), {});
+        const QString erro2454 =
+            QStringLiteral("[Erro 2454] Usuário não possui permissão para alterar a Data de "
+                           "Processamento.(Função 247)");
+        if (dataInformada) {
+            QVERIFY(!entrou);
+            QVERIFY2(t->LogAutomatico().contains(erro2454), qPrintable(t->LogAutomatico()));
+            QCOMPARE(Aplicacao->DataProcessamento().date(), ontem);
+            return;
+        }
+        QVERIFY2(entrou, qPrintable(t->LogAutomatico()));
+        QCOMPARE(Aplicacao->Usuario(), 7);
+        // The date of the server's clock as the permission check read it.
+        QVERIFY(Aplicacao->DataDB().isValid());
+        QCOMPARE(Aplicacao->DataProcessamento(),
+                 QDateTime(Aplicacao->DataDB().date(), QTime(0, 0)));
+        QVERIFY(!t->LogAutomatico().contains(erro2454));
+        // The date is taken at the sign-in only: a later load of the
+        // dealership checks the session's date as it stands.
+        Aplicacao->SetDataProcessamento(QDateTime(ontem, QTime(0, 0)));
+        QVERIFY(!Aplicacao->BuscaDadosRevenda(false));
+        QCOMPARE(Aplicacao->sPbMsgOmbrilWeb(), erro2454);
+        QCOMPARE(Aplicacao->DataProcessamento().date(), ontem);
     }
 
     void theConversionPendingEndsBeforeAnyUserCheck()

@@ -103,16 +103,17 @@ private slots:
         TRelatorio r;
         // Saved ten days ago for a period starting on 01/03/2024; a pending
         // approval shows no message in a scheduled run.
+        const QDate hoje = QDate::currentDate();
         const QString semente =
             QStringLiteral(
                 "INSERT INTO GER_AGENDAMENTO (MENU, CONTADOR, FORMULARIO, PANEL, BOTAO, "
                 "PERIODO, ULTIMA_GERACAO, DIRETORIO, EMAIL_DESTINO, CONFIGURACAO, FREQUENCIA) "
                 "VALUES (982000, 5, 'frmRelTeste', 'pnlFiltro', 'btnGerar', 'AU', "
-                "julianday('now', 'localtime', 'start of day', '-10 days', '+8 hours'), '%1', "
+                "julianday('%2 08:00:00'), '%1', "
                 "'vendas@exemplo.com', 'dtpIni||01/03/2024;;edtCliente||42;;', 'M');"
                 "INSERT INTO GER_APROVACAO (EMPRESA, REVENDA, APROVACAO, USUARIO_APROV) VALUES "
                 "(1, 1, 1, 20);")
-                .arg(saida.path());
+                .arg(saida.path(), hoje.addDays(-10).toString(Qt::ISODate));
         const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
         QVERIFY(t.Inicia(semente, {QStringLiteral("/usu=BETO"), ArgSenha(),
                                    QStringLiteral("/MEN=982000"), QStringLiteral("/PRO=5")}));
@@ -120,14 +121,7 @@ private slots:
         // The report was made once, with the saved values and the period
         // moved by the ten days since the last run.
         QCOMPARE(r.geracoes, 1);
-        QFile f(QDir(saida.path()).filePath(QStringLiteral("relatorio.txt")));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(f.readAll()),
-                 QStringLiteral("42|11/03/2024|vendas@exemplo.com"));
-        // The moved settings are saved for the next run, and the run is
-        // stamped with today's date and time.
-        QCOMPARE(t.Linhas(QStringLiteral("select CONFIGURACAO, FREQUENCIA from GER_AGENDAMENTO")),
-                 QStringList{QStringLiteral("dtpIni||11/03/2024;;edtCliente||42;;|M")});
+        // The run is stamped with today's date and time.
         const QDateTime ultima = QDateTime::fromString(
             t.Linhas(QStringLiteral("select strftime('%Y-%m-%dT%H:%M:%S', ULTIMA_GERACAO) from "
                                     "GER_AGENDAMENTO"))
@@ -135,6 +129,16 @@ private slots:
             Qt::ISODate);
         QVERIFY2(ultima >= antes && ultima <= QDateTime::currentDateTime(),
                  qPrintable(ultima.toString(Qt::ISODate)));
+        // Ten days, or eleven once midnight passed before the run.
+        const QString movida =
+            QDate(2024, 3, 1).addDays(10 + hoje.daysTo(ultima.date())).toString(u"dd/MM/yyyy");
+        QFile f(QDir(saida.path()).filePath(QStringLiteral("relatorio.txt")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()),
+                 QStringLiteral("42|%1|vendas@exemplo.com").arg(movida));
+        // The moved settings are saved for the next run.
+        QCOMPARE(t.Linhas(QStringLiteral("select CONFIGURACAO, FREQUENCIA from GER_AGENDAMENTO")),
+                 QStringList{QStringLiteral("dtpIni||%1;;edtCliente||42;;|M").arg(movida)});
         // The report form closed, and the main window once the show event
         // returned.
         QVERIFY(!r.form.isVisible());
@@ -224,11 +228,19 @@ private slots:
         QTRY_VERIFY(!t.menu->isVisible());
         QVERIFY2(t.dialogos.isEmpty(), qPrintable(t.Textos().join(u'\n')));
         QVERIFY(periodos.isEmpty());
-        const QString mesAtual = QStringLiteral("dtpIni||%1;;dtpFim||%2;;|%3")
-                                     .arg(dma(inicioMes), dma(fimMes), hoje.toString(Qt::ISODate));
-        const QString consulta =
-            QStringLiteral("select CONFIGURACAO, date(ULTIMA_GERACAO) from GER_AGENDAMENTO");
+        const QString mesAtual =
+            QStringLiteral("dtpIni||%1;;dtpFim||%2;;").arg(dma(inicioMes), dma(fimMes));
+        const QString consulta = QStringLiteral("select CONFIGURACAO from GER_AGENDAMENTO");
+        // Stamped today (or tomorrow, once midnight passed during the case).
+        const auto carimbadoHoje = [&] {
+            const QDate d = QDate::fromString(
+                t.Linhas(QStringLiteral("select date(ULTIMA_GERACAO) from GER_AGENDAMENTO"))
+                    .value(0),
+                Qt::ISODate);
+            return d >= hoje && d <= QDate::currentDate();
+        };
         QCOMPARE(t.Linhas(consulta), QStringList{mesAtual});
+        QVERIFY(carimbadoHoje());
         const QStringList log{QStringLiteral("Agendamento [982000/5]: ") + falha};
         QCOMPARE(t.EntradasLog(), log);
 
@@ -240,6 +252,7 @@ private slots:
         QVERIFY2(t.dialogos.isEmpty(), qPrintable(t.Textos().join(u'\n')));
         QCOMPARE(periodos, QStringList{dma(inicioMes) + u'-' + dma(fimMes)});
         QCOMPARE(t.Linhas(consulta), QStringList{mesAtual});
+        QVERIFY(carimbadoHoje());
         QCOMPARE(t.EntradasLog(), log);
     }
 

@@ -134,7 +134,7 @@ private slots:
                           QStringLiteral("UPDATE GER_SESSAO_USUARIO SET EMPRESA = 1, REVENDA = "
                                          "2, ACERTA_ESTOQUE = 'S' WHERE USUARIO = 12;")));
         const QString painel = t->menu->painel[3]->text();
-        Troca(QStringLiteral("[1.2] Filial"), QDate::currentDate());
+        Troca(QStringLiteral("[1.2] Filial"), Aplicacao->DataProcessamento().date());
         QCOMPARE(t->Textos(),
                  QStringList{QStringLiteral(
                      "O usuário Unica está executando o processo de Apuração de quantidades e "
@@ -155,13 +155,14 @@ private slots:
         QCOMPARE(Aplicacao->VendedorUsuario(), 11);
         QCOMPARE(Aplicacao->DepartamentoUsuario(), 5);
         const QString painel = t->menu->painel[3]->text();
+        const QDateTime data = Aplicacao->DataProcessamento();
         // Before the stock closing at the end of last month.
-        const QDate fechado = QDate::currentDate().addMonths(-3);
+        const QDate fechado = data.date().addMonths(-3);
         Troca(QStringLiteral("[1.2] Filial"), fechado);
         QVERIFY(!t->dialogos.isEmpty());
         QCOMPARE(Aplicacao->Empresa(), 1);
         QCOMPARE(Aplicacao->Revenda(), 1);
-        QCOMPARE(Aplicacao->DataProcessamento().date(), QDate::currentDate());
+        QCOMPARE(Aplicacao->DataProcessamento(), data);
         // Not the branch's cash desk 4, salesman 55 and department 3.
         QCOMPARE(Aplicacao->CaixaUsuarioRevenda(), 2);
         QCOMPARE(Aplicacao->VendedorUsuario(), 11);

@@ -50,7 +50,18 @@ class TestTrocaSenha : public QObject
             t->Valor(QStringLiteral("select SENHA from GER_USUARIO where USUARIO = 7")).toString());
     }
 
+    // Today's date when the case began: a date the database wrote during
+    // the case lies from it to today (midnight may pass in between).
+    QDate inicioCaso;
+
+    bool DataDoCaso(const QString &iso) const
+    {
+        const QDate d = QDate::fromString(iso, Qt::ISODate);
+        return d >= inicioCaso && d <= QDate::currentDate();
+    }
+
 private slots:
+    void init() { inicioCaso = QDate::currentDate(); }
     void cleanup() { t.reset(); }
 
     void aChangeIsCheckedAgainstThePolicy_data()
@@ -139,10 +150,10 @@ private slots:
             QCOMPARE(t->Valor(QStringLiteral("select ALTERA_SENHA_PRIMEIRO_ACESSO from "
                                              "GER_USUARIO where USUARIO = 7")),
                      QVariant(QStringLiteral("N")));
-            QCOMPARE(t->Valor(QStringLiteral("select date(DTA_ULT_TROCA_SENHA) from GER_USUARIO "
-                                             "where USUARIO = 7"))
-                         .toString(),
-                     QDate::currentDate().toString(Qt::ISODate));
+            const QString data = t->Valor(QStringLiteral("select date(DTA_ULT_TROCA_SENHA) from "
+                                                         "GER_USUARIO where USUARIO = 7"))
+                                     .toString();
+            QVERIFY2(DataDoCaso(data), qPrintable(data));
             QCOMPARE(t->Valor(QStringLiteral("select count(*) from GER_USUARIO_HISTORICO where "
                                              "USUARIO = 7 and SENHA = '%1'")
                                   .arg(Cript(nova)))
@@ -234,10 +245,12 @@ private slots:
                               .arg(Cript(QStringLiteral("Nova.Senha9"))))
                      .toInt(),
                  1);
-        QCOMPARE(t->Valor(QStringLiteral("select date(DTA_ULT_TROCA_SENHA) || ALTERA_SENHA_"
-                                         "PRIMEIRO_ACESSO from GER_USUARIO where USUARIO = 7"))
-                     .toString(),
-                 QDate::currentDate().toString(Qt::ISODate) + u'N');
+        const QString dataEPrimeiro =
+            t->Valor(QStringLiteral("select date(DTA_ULT_TROCA_SENHA) || ALTERA_SENHA_"
+                                    "PRIMEIRO_ACESSO from GER_USUARIO where USUARIO = 7"))
+                .toString();
+        QVERIFY2(dataEPrimeiro.endsWith(u'N') && DataDoCaso(dataEPrimeiro.chopped(1)),
+                 qPrintable(dataEPrimeiro));
         QCOMPARE(Aplicacao->sPbSenhaUsuario(), QStringLiteral("Nova.Senha9"));
         // The user signs in with it from now on.
         QVERIFY(dmGeral->ValidaSenhaUsuario(7, QStringLiteral("Nova.Senha9")));
