@@ -7,6 +7,7 @@
 #include "FormatSettings.h"
 #include "MntSenha.h"
 #include "PrimeiraLinhaServidor.h"
+#include "RelogioParede.h"
 #include "SqlQuote.h"
 #include "TClientDataSet.h"
 #include "TField.h"
@@ -680,7 +681,9 @@ bool TfrmLogin::UsuarioJaLogado()
         sessao ? DataHoraDe(sessao->value(QStringLiteral("DTA_VALIDADE"))) : QDateTime();
     if (!validade.isValid())
         return false;
-    return Aplicacao->DataHora(true, false) <= validade.addSecs(-1440);
+    // The validity is a time on the server's wall clock: its seconds are
+    // counted on that clock, also on the day summer time changes.
+    return Aplicacao->DataHora(true, false) <= SomaSegundosNoRelogio(validade, -1440);
 }
 
 bool TfrmLogin::ValidaToken()
