@@ -69,11 +69,16 @@ class TestDBDatePicker : public QObject
 private slots:
     void aNewPickerShowsToday()
     {
+        // The day is read on both sides of the picker's making: midnight
+        // may pass between.
+        const QDate antes = QDate::currentDate();
         TDBDatePicker p;
+        const QDate depois = QDate::currentDate();
         QCOMPARE(p.Kind(), dtkDate);
         QCOMPARE(p.TimeFormat(), hhmmss);
-        QCOMPARE(p.Date().date(), QDate::currentDate());
-        QCOMPARE(p.Edit()->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        const QDate dia = p.Date().date();
+        QVERIFY2(dia == antes || dia == depois, qPrintable(dia.toString(Qt::ISODate)));
+        QCOMPARE(p.Edit()->text(), dia.toString(QStringLiteral("dd/MM/yyyy")));
     }
 
     void showsTheFieldByKind_data()

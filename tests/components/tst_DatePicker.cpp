@@ -238,9 +238,14 @@ private slots:
 
     void aNewPickerShowsToday()
     {
+        // The day is read on both sides of the picker's making: midnight
+        // may pass between.
+        const QDate antes = QDate::currentDate();
         TDatePicker p;
-        QCOMPARE(p.Date(), QDate::currentDate());
-        QCOMPARE(p.Text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        const QDate depois = QDate::currentDate();
+        const QDate dia = p.Date();
+        QVERIFY2(dia == antes || dia == depois, qPrintable(dia.toString(Qt::ISODate)));
+        QCOMPARE(p.Text(), dia.toString(QStringLiteral("dd/MM/yyyy")));
         QCOMPARE(p.EditText(), p.Text());
     }
 
@@ -528,11 +533,14 @@ private slots:
         TDatePicker p;
         p.SetDate(QDate());
         p.show();
+        const QDate antes = QDate::currentDate();
         p.Botao()->click();
+        const QDate depois = QDate::currentDate();
         QVERIFY(p.IsDroppedDown());
         QVERIFY(p.Popup()->isVisible());
-        // No date: the calendar opens on today.
-        QCOMPARE(p.Popup()->Calendario->selectedDate(), QDate::currentDate());
+        // No date: the calendar opens on today (either side of midnight).
+        const QDate aberto = p.Popup()->Calendario->selectedDate();
+        QVERIFY2(aberto == antes || aberto == depois, qPrintable(aberto.toString(Qt::ISODate)));
         p.Popup()->Calendario->setSelectedDate(QDate(2024, 6, 10));
         // Leaving the popup (a click elsewhere) takes the day shown.
         p.Popup()->close();
@@ -545,8 +553,11 @@ private slots:
     {
         TDatePicker p;
         p.SetDate(QDate(2001, 1, 1));
+        const QDate antes = QDate::currentDate();
         QTest::mouseDClick(p.Edit(), Qt::LeftButton);
-        QCOMPARE(p.Date(), QDate::currentDate());
+        const QDate depois = QDate::currentDate();
+        const QDate dia = p.Date();
+        QVERIFY2(dia == antes || dia == depois, qPrintable(dia.toString(Qt::ISODate)));
     }
 };
 

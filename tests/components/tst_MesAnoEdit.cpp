@@ -29,10 +29,15 @@ class TestMesAnoEdit : public QObject
 private slots:
     void startsOnTheCurrentMonth()
     {
+        // The month is read on both sides of the edit's making: midnight
+        // may pass between.
+        const auto mes = [](QDate dia) {
+            return QStringLiteral("%1/%2").arg(dia.month(), 2, 10, QChar(u'0')).arg(dia.year());
+        };
+        const QDate antes = QDate::currentDate();
         TMesAnoEdit edit;
-        const QDate hoje = QDate::currentDate();
-        QCOMPARE(edit.Text(),
-                 QStringLiteral("%1/%2").arg(hoje.month(), 2, 10, QChar(u'0')).arg(hoje.year()));
+        const QDate depois = QDate::currentDate();
+        QVERIFY2(edit.Text() == mes(antes) || edit.Text() == mes(depois), qPrintable(edit.Text()));
         QCOMPARE(edit.size(), QSize(80, 25));
     }
 

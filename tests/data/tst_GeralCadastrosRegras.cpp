@@ -147,6 +147,8 @@ private slots:
         QFETCH(QString, esperado);
         t->aplicacao->SetRevenda(revenda);
         TClientDataSet *cds = Abre(dataset, parametros);
+        // The day is read on both sides of the stamp: midnight may pass between.
+        const QDate antes = QDate::currentDate();
         cds->Append();
         for (const auto &[nome, valor] : Pares(valores))
             cds->FieldByName(nome)->SetValue(valor);
@@ -154,10 +156,13 @@ private slots:
             cds->Post();
             QCOMPARE(cds->ChangeCount(), 0); // applied
         }
+        const QDate depois = QDate::currentDate();
         const TField *f = cds->FieldByName(campo);
-        if (esperado == u"hoje")
-            QCOMPARE(f->AsDateTime(), QDateTime(QDate::currentDate(), QTime(0, 0)));
-        else
+        if (esperado == u"hoje") {
+            const QDateTime dia = f->AsDateTime();
+            QVERIFY2(dia == QDateTime(antes, QTime(0, 0)) || dia == QDateTime(depois, QTime(0, 0)),
+                     qPrintable(dia.toString(Qt::ISODateWithMs)));
+        } else
             QCOMPARE(f->AsString(), esperado);
         QCOMPARE(t->dialogos.size(), 0);
     }

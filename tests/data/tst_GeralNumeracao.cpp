@@ -146,9 +146,20 @@ private slots:
         const QDateTime dia = g().DataBD();
         QVERIFY(dia.date() == antes || dia.date() == QDate::currentDate());
         QCOMPARE(dia.time(), QTime(0, 0));
+        // Without DataBanco the day is the session's processing date, which
+        // the session took when it was made; the database's day stands in
+        // until the session has sent it. Midnight may pass between any two
+        // of these readings, so the time of day is compared on the clock's
+        // face and the day against each day the program may have used.
         const QDateTime agora = QDateTime::currentDateTime();
         const QDateTime lido = g().DataHoraBD(false, true);
-        QVERIFY2(qAbs(lido.secsTo(agora)) <= 2, qPrintable(lido.toString()));
+        const QDate depois = QDate::currentDate();
+        const QDate processamento = t->aplicacao->DataProcessamento().date();
+        QVERIFY2(lido.date() == processamento || lido.date() == agora.date() ||
+                     lido.date() == depois,
+                 qPrintable(lido.toString()));
+        const int diferenca = qAbs(lido.time().secsTo(agora.time()));
+        QVERIFY2(qMin(diferenca, 24 * 3600 - diferenca) <= 2, qPrintable(lido.toString()));
     }
 
     void buscaDirArquivo_data()

@@ -156,11 +156,16 @@ private slots:
         QFETCH(QString, esperado);
         TClientDataSet *cds = Revendas(empresa);
         QCOMPARE(g().cdsEmpresa->FieldByName("EMPRESA")->AsInteger(), empresa);
+        // The day is read on both sides of the stamp: midnight may pass between.
+        const QDate antes = QDate::currentDate();
         cds->Append();
+        const QDate depois = QDate::currentDate();
         const TField *f = cds->FieldByName(campo);
-        if (esperado == u"hoje")
-            QCOMPARE(f->AsDateTime(), QDateTime(QDate::currentDate(), QTime(0, 0)));
-        else
+        if (esperado == u"hoje") {
+            const QDateTime dia = f->AsDateTime();
+            QVERIFY2(dia == QDateTime(antes, QTime(0, 0)) || dia == QDateTime(depois, QTime(0, 0)),
+                     qPrintable(dia.toString(Qt::ISODateWithMs)));
+        } else
             QCOMPARE(f->AsString(), esperado);
         // The edit masks of the open.
         QCOMPARE(cds->FieldByName("CNPJ")->EditMask(),
@@ -277,7 +282,13 @@ private slots:
                     .toString(),
                 QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             QCOMPARE(carimbo.date(), processamento);
-            QVERIFY2(carimbo.time() >= antes.addSecs(-1) && carimbo.time() <= depois.addSecs(1),
+            // The time lies on the clock's face from just before to just
+            // after the save; that stretch may pass midnight.
+            const auto naFaixa = [](QTime hora, QTime de, QTime ate) {
+                constexpr int dia = 24 * 3600 * 1000;
+                return (de.msecsTo(hora) + dia) % dia <= (de.msecsTo(ate) + dia) % dia;
+            };
+            QVERIFY2(naFaixa(carimbo.time(), antes.addSecs(-1), depois.addSecs(1)),
                      qPrintable(carimbo.toString()));
         }
     }

@@ -49,10 +49,13 @@ class TestReformaServicoImpostos : public QObject
             QStringLiteral("ABC-1"), 4321, 3, QStringLiteral("87089990"), 116.75, 5, 6, 9, 10, 11,
             12, 1.2345, 2, QStringLiteral("RS"), QStringLiteral("4314902"), 4);
     }
-    QString Log() const
+    // The log of the given day. The program names it after the day it
+    // writes on, so a check reads the day before and after the call and
+    // takes either: midnight may pass between.
+    QString Log(QDate dia) const
     {
         return pasta.path() + QDir::separator() + QStringLiteral("LogMovImposto-") +
-               QDate::currentDate().toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".txt");
+               dia.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".txt");
     }
 
 private slots:
@@ -107,13 +110,18 @@ private slots:
 
     void theLogLivesInTheDealershipFolder()
     {
-        QCOMPARE(t->funcoes->RetornaFileLogImpostos(), Log());
+        const QDate antes = QDate::currentDate();
+        const QString log = t->funcoes->RetornaFileLogImpostos();
+        const QDate depois = QDate::currentDate();
+        QVERIFY2(log == Log(antes) || log == Log(depois), qPrintable(log));
     }
 
     void theRequestCarriesTheItemAndTheReplyComesBack()
     {
         resposta = R"({"CstCbsIbs":0,"ValorCbs":1.05})";
+        const QDate antes = QDate::currentDate();
         QCOMPARE(Chama(), QString::fromUtf8(resposta));
+        const QDate depois = QDate::currentDate();
         QCOMPARE(recebidos.size(), 1);
         const QJsonObject o = QJsonDocument::fromJson(recebidos[0]).object();
         const QVariantMap esperado{{"Empresa", 1},
@@ -146,10 +154,10 @@ private slots:
             else
                 QCOMPARE(v.toDouble(), i.value().toDouble());
         }
-        QVERIFY2(o.value(u"DataMovimentacao")
-                     .toString()
-                     .startsWith(QDate::currentDate().toString(Qt::ISODate)),
-                 qPrintable(o.value(u"DataMovimentacao").toString()));
+        const QString movimentacao = o.value(u"DataMovimentacao").toString();
+        QVERIFY2(movimentacao.startsWith(antes.toString(Qt::ISODate)) ||
+                     movimentacao.startsWith(depois.toString(Qt::ISODate)),
+                 qPrintable(movimentacao));
     }
 
     void failuresRaiseWithTheLog_data()
@@ -157,7 +165,8 @@ private slots:
         QTest::addColumn<QByteArray>("corpo");
         QTest::addColumn<QString>("textoAntes"); // before the 3801 notice and the log
         QTest::newRow("empty reply") << QByteArray() << QString();
-        const QString naoAchou = k3800 + k3801 + Log();
+        // The stand-in service's own text; its day is not the one checked.
+        const QString naoAchou = k3800 + k3801 + Log(QDate::currentDate());
         QTest::newRow("data not found notice") << naoAchou.toUtf8() << naoAchou;
     }
     void failuresRaiseWithTheLog()
@@ -165,11 +174,16 @@ private slots:
         QFETCH(QByteArray, corpo);
         QFETCH(QString, textoAntes);
         resposta = corpo;
+        const QDate antes = QDate::currentDate();
         try {
             Chama();
             QFAIL("no exception");
         } catch (const std::exception &e) {
-            QCOMPARE(QString::fromUtf8(e.what()), textoAntes + k3801 + Log());
+            const QDate depois = QDate::currentDate();
+            const QString texto = QString::fromUtf8(e.what());
+            QVERIFY2(texto == textoAntes + k3801 + Log(antes) ||
+                         texto == textoAntes + k3801 + Log(depois),
+                     qPrintable(texto));
         }
     }
 };

@@ -129,6 +129,15 @@ QDateTime LeDataHora(const QString &texto)
     return ValueConv::StrToDateTime(texto);
 }
 
+// Two times of day at most two seconds apart on the clock's face: a shifted
+// time read just before midnight and one just after are two seconds apart,
+// not a day.
+bool PertoNaHora(QTime a, QTime b)
+{
+    const int s = qAbs(a.secsTo(b));
+    return qMin(s, 24 * 3600 - s) <= 2;
+}
+
 } // namespace
 
 class TestGeralServidor : public QObject
@@ -473,8 +482,9 @@ private slots:
         sessao.SetQtdHorasDifServidor(2);
         const QDateTime agora = QDateTime::currentDateTime();
         const QDateTime lido = LeDataHora(s->geral->DataHoraBD(false, true));
-        const QDateTime esperado(QDate(2026, 1, 10), agora.addSecs(2 * 3600).time());
-        QVERIFY2(qAbs(lido.secsTo(esperado)) <= 2, qPrintable(lido.toString()));
+        QCOMPARE(lido.date(), QDate(2026, 1, 10));
+        QVERIFY2(PertoNaHora(lido.time(), agora.addSecs(2 * 3600).time()),
+                 qPrintable(lido.toString()));
         // With DataBanco the day is the database's.
         const QDateTime banco = LeDataHora(s->geral->DataHoraBD(true, false));
         QVERIFY2(qAbs(banco.secsTo(QDateTime::currentDateTime())) <= 2,
@@ -510,10 +520,14 @@ private slots:
         QVERIFY2(perto(lido, agora()), qPrintable(lido.toString()));
         // Without DataBanco: the time of day shifted, on the processing date
         // (the database's day until the session says otherwise).
+        // The day is read on both sides of the call: midnight may pass between.
         antes = agora();
         lido = LeDataHora(s->geral->DataHoraBD(false, true));
-        const QDateTime esperado(antes.date(), antes.addSecs(-3 * 3600).time());
-        QVERIFY2(perto(lido, esperado), qPrintable(lido.toString()));
+        const QDateTime depois = agora();
+        QVERIFY2(lido.date() == antes.date() || lido.date() == depois.date(),
+                 qPrintable(lido.toString()));
+        QVERIFY2(PertoNaHora(lido.time(), antes.addSecs(-3 * 3600).time()),
+                 qPrintable(lido.toString()));
     }
 
     // ---- Users and rights ----------------------------------------------------------------

@@ -439,15 +439,19 @@ private slots:
         QCOMPARE(Linhas(QStringLiteral("select count(*) from GER_USUARIO_HISTORICO where "
                                        "USUARIO = 7")),
                  2);
+        // The day is read on both sides of the change: midnight may pass
+        // between.
+        const QString diaAntes = QDate::currentDate().toString(Qt::ISODate);
         QCOMPARE(Result(CallGeral(*channel, QStringLiteral("TrocaSenhaUsuario"),
                                   {Int(7), Text(kAtual.toUpper()), Text(nova)})),
                  TWireValue::FromBoolean(true));
+        const QString diaDepois = QDate::currentDate().toString(Qt::ISODate);
         QCOMPARE(SenhaGuardada(7), nova);
         QCOMPARE(SenhaGuardada(8), DLL_Cript(kDaBia));
-        QCOMPARE(Banco(QStringLiteral("select date(DTA_ULT_TROCA_SENHA) from GER_USUARIO "
-                                      "where USUARIO = 7"))
-                     .toString(),
-                 QDate::currentDate().toString(Qt::ISODate));
+        const QString dia = Banco(QStringLiteral("select date(DTA_ULT_TROCA_SENHA) from "
+                                                 "GER_USUARIO where USUARIO = 7"))
+                                .toString();
+        QVERIFY2(dia == diaAntes || dia == diaDepois, qPrintable(dia));
         QCOMPARE(Linhas(QStringLiteral("select count(*) from GER_USUARIO_HISTORICO where "
                                        "USUARIO = 7 and SENHA = '%1'")
                             .arg(nova)),

@@ -1,12 +1,11 @@
 #include "DatabaseFixture.h"
+#include "FusoDoTeste.h"
 #include "JulianDay.h"
 #include "SqlFailure.h"
 #include "TestRegistry.h"
 
 #include <QDateTime>
 #include <QTest>
-
-#include <ctime>
 
 namespace
 {
@@ -99,16 +98,13 @@ private slots:
     {
         // Summer time began at midnight of 4 November 2018 in São Paulo, so
         // that local midnight did not exist.
-        const QByteArray zone = qgetenv("TZ");
-        qputenv("TZ", "America/Sao_Paulo");
-        tzset();
-        const QDateTime read = JulianDay::toDateTime(JulianDay::fromDate(QDate(2018, 11, 4)));
-        const QDateTime before = JulianDay::toDateTime(JulianDay::fromDate(QDate(2018, 11, 3)));
-        if (zone.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", zone);
-        tzset();
+        QDateTime read;
+        QDateTime before;
+        {
+            const TFusoDoTeste fuso("America/Sao_Paulo");
+            read = JulianDay::toDateTime(JulianDay::fromDate(QDate(2018, 11, 4)));
+            before = JulianDay::toDateTime(JulianDay::fromDate(QDate(2018, 11, 3)));
+        }
         QVERIFY(read.isValid());
         QCOMPARE(read.date(), QDate(2018, 11, 4));
         QCOMPARE(read.time(), QTime(1, 0));

@@ -44,8 +44,6 @@ QString AgendaSobre(const QString &painel, const QString &botao = QStringLiteral
                   QStringLiteral("'%1'").arg(botao));
 }
 
-const QString kHoje = QDate::currentDate().toString(Qt::ISODate);
-
 } // namespace
 
 class TestProgramaAgendado : public QObject
@@ -58,6 +56,7 @@ private slots:
         QTest::addColumn<QString>("agenda");
         QTest::addColumn<QStringList>("argumentos");
         QTest::addColumn<QStringList>("comandos");
+        // "today": stamped by the run; "old": not stamped.
         QTest::addColumn<QString>("geracao");
         QTest::addColumn<QString>("configuracao");
         QTest::addColumn<QStringList>("log");
@@ -76,7 +75,7 @@ private slots:
         // back empty, and the run stamped today.
         QTest::newRow("scheduled run")
             << AgendaSobre(QStringLiteral("tabBanco")) << agendado(QStringLiteral("999000"))
-            << sobre << kHoje << QString() << QStringList() << 0;
+            << sobre << "today" << QString() << QStringList() << 0;
         // The panel's settings are skipped with a log line; the report is
         // still made, and neither the settings nor the last run move.
         QTest::newRow("scheduled run, panel unknown")
@@ -101,7 +100,7 @@ private slots:
         // button is named.
         QTest::newRow("a button not on the form")
             << AgendaSobre(QStringLiteral("tabBanco"), QStringLiteral("btnRelatorio"))
-            << agendado(QStringLiteral("999000")) << sobre << kHoje << QString()
+            << agendado(QStringLiteral("999000")) << sobre << "today" << QString()
             << linha(QStringLiteral("o botão [btnRelatorio] não existe no formulário [FrmSobre]; "
                                     "nenhum relatório foi gerado."))
             << 1;
@@ -186,7 +185,11 @@ private slots:
         QFETCH(int, codigo);
         TProgramaTeste p;
         QVERIFY(p.Prepara(agenda));
+        // The day is read on both sides of the run: midnight may pass
+        // between, and the run stamps the day it reads itself.
+        const QString antes = QDate::currentDate().toString(Qt::ISODate);
         QVERIFY2(p.Executa(argumentos), qPrintable(p.saida));
+        const QString depois = QDate::currentDate().toString(Qt::ISODate);
         QVERIFY2(p.TerminouCom(codigo), qPrintable(p.saida));
         // Signed in and ran what it was asked.
         QCOMPARE(p.Linhas(QStringLiteral("select USUARIO, MENU from GER_LOG_ACESSO_MENU")),
@@ -194,9 +197,9 @@ private slots:
         const QString ultima =
             p.Linhas(QStringLiteral("select date(ULTIMA_GERACAO) from GER_AGENDAMENTO")).value(0);
         if (geracao == u"old")
-            QVERIFY2(ultima < kHoje, qPrintable(ultima));
+            QVERIFY2(ultima < antes, qPrintable(ultima));
         else
-            QCOMPARE(ultima, geracao);
+            QVERIFY2(ultima == antes || ultima == depois, qPrintable(ultima));
         QCOMPARE(p.Linhas(QStringLiteral("select CONFIGURACAO from GER_AGENDAMENTO")),
                  QStringList{configuracao});
         QCOMPARE(p.EntradasLog(), log);
@@ -226,14 +229,19 @@ private slots:
             AgendaSobre(QStringLiteral("tabBanco"))));
         const QString ip =
             QStringLiteral("select coalesce(IP, '<null>') from GER_USUARIO where USUARIO = 12");
+        // The day is read on both sides of the run: midnight may pass between.
+        const QString antes = QDate::currentDate().toString(Qt::ISODate);
         QVERIFY2(p.Executa({QStringLiteral("/usu=UNICA"), ArgSenha(), QStringLiteral("/MEN=999000"),
                             QStringLiteral("/PRO=5")}),
                  qPrintable(p.saida));
+        const QString depois = QDate::currentDate().toString(Qt::ISODate);
         QVERIFY2(p.TerminouBem(), qPrintable(p.saida));
         QCOMPARE(p.Linhas(QStringLiteral("select USUARIO, MENU from GER_LOG_ACESSO_MENU")),
                  QStringList{QStringLiteral("12|999000")});
-        QCOMPARE(p.Linhas(QStringLiteral("select date(ULTIMA_GERACAO) from GER_AGENDAMENTO")),
-                 QStringList{kHoje});
+        const QStringList ultima =
+            p.Linhas(QStringLiteral("select date(ULTIMA_GERACAO) from GER_AGENDAMENTO"));
+        QVERIFY2(ultima == QStringList{antes} || ultima == QStringList{depois},
+                 qPrintable(ultima.join(u',')));
         QCOMPARE(p.EntradasLog(), QStringList());
         QCOMPARE(p.Linhas(ip), QStringList{QStringLiteral("10.0.0.20")});
 
