@@ -24,12 +24,6 @@ void TApplication::Terminate()
         QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-TApplication::TErrorOutput TApplication::SetErrorOutput(TErrorOutput output)
-{
-    std::swap(m_errorOutput, output);
-    return output;
-}
-
 QString TApplication::Title() const
 {
     // The program's display name, which is its title; the executable's
@@ -55,10 +49,6 @@ void TApplication::ShowException(const QString &message)
     QString text = message;
     if (!text.isEmpty() && text.back() > u'.')
         text += u'.';
-    if (m_errorOutput) {
-        m_errorOutput(text);
-        return;
-    }
     TMessageDialog dialog = CreateMessageDialog(text, mtError, mbOK);
     const QString title = Title();
     if (!title.isEmpty())

@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <exception>
-#include <functional>
 #include <utility>
 
 // The program's request to end, and its last word on errors. Code that finds
@@ -42,13 +41,6 @@ public:
     // added when the text ends in a character that sorts after ".".
     void ShowException(const QString &message);
 
-    // Where nobody watches the program (a scheduled run), an error shown
-    // here is handed to `output` instead of waiting on a message that no
-    // one will answer; an empty one shows errors again. Gives back the
-    // output it replaces.
-    using TErrorOutput = std::function<void(const QString &message)>;
-    TErrorOutput SetErrorOutput(TErrorOutput output);
-
 signals:
     // Emitted by every Terminate(), before the main loop is asked to end.
     void TerminateRequested();
@@ -57,7 +49,6 @@ private:
     TApplication() = default;
     bool m_terminated = false;
     QString m_title;
-    TErrorOutput m_errorOutput;
 };
 
 // Runs the work of an event handler; an error it lets escape is shown by

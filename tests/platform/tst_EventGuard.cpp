@@ -1,11 +1,11 @@
 #include "EAbort.h"
 #include "TApplication.h"
 #include "TMessageDialogService.h"
+#include "TModalGate.h"
 #include "TestRegistry.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -94,10 +94,10 @@ private slots:
         QCOMPARE(shown, 0);
     }
 
-    // Where nobody watches, an error goes to the output installed instead
-    // of a message that would wait for an answer; without one, the message
-    // is back.
-    void anInstalledOutputTakesTheErrorInsteadOfAMessage()
+    // Where nobody watches (the modal gate closed), an error goes to the
+    // gate's output instead of a message that would wait for an answer;
+    // with the gate open, the message is back.
+    void aClosedGateTakesTheErrorInsteadOfAMessage()
     {
         int shown = 0;
         TMessageDialogService::ScopedResponder responder([&](const TMessageDialog &) {
@@ -105,18 +105,17 @@ private slots:
             return mrOk;
         });
         QStringList written;
-        TApplication::TErrorOutput before = TApplication::Instance()->SetErrorOutput(
-            [&](const QString &message) { written << message; });
-        auto restore = qScopeGuard([&] { TApplication::Instance()->SetErrorOutput(before); });
         ControleQueFalha controle;
         controle.falha = [] { throw Exception(QStringLiteral("Relatório sem dados")); };
-        controle.Dispara();
-        QVERIFY(!GuardEvent([&] { controle.falha(); }));
-        QVERIFY(!GuardEvent([] { Abort(); }));
+        {
+            TModalGate::Scope gate(
+                [&](const TModalGate::TJanela &janela) { written << janela.Text; });
+            controle.Dispara();
+            QVERIFY(!GuardEvent([&] { controle.falha(); }));
+            QVERIFY(!GuardEvent([] { Abort(); }));
+        }
         QCOMPARE(written, QStringList(2, QStringLiteral("Relatório sem dados.")));
         QCOMPARE(shown, 0);
-        restore.dismiss();
-        TApplication::Instance()->SetErrorOutput(before);
         QVERIFY(!GuardEvent([&] { controle.falha(); }));
         QCOMPARE(shown, 1);
         QCOMPARE(written.size(), 2);
