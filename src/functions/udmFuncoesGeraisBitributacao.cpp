@@ -10,6 +10,7 @@
 #include "SqlQuote.h"
 #include "StrToInt.h"
 #include "TClientDataSet.h"
+#include "TDataSnapConnection.h"
 #include "TField.h"
 #include "TrevaskUtils.h"
 #include "TrevaskUtilsGerais.h"
@@ -302,13 +303,21 @@ double TdmFuncoesGerais::GravaOficinaMaisTrib(TNFRequest_Bitrib_Oficina *sLcClas
     if (linhas.isEmpty())
         return 0;
 
-    const int lancamento =
-        r.NroLancamento > 0
-            ? r.NroLancamento
-            : dmGeral->BuscaProximoNumero(Aplicacao->Empresa(), Aplicacao->Revenda(),
-                                          ordem ? QStringLiteral("OFI_PECA_OS")
-                                                : QStringLiteral("OFI_ORCAMENTO_MAISTRIB"),
-                                          QString::number(r.NroDocumento), 1);
+    // Inside the caller's transaction the number is taken there too: the
+    // server hands out no number past an open transaction, and the
+    // numerator then commits or rolls back with the caller's rows.
+    int lancamento = r.NroLancamento;
+    if (lancamento <= 0) {
+        const QString tabela =
+            ordem ? QStringLiteral("OFI_PECA_OS") : QStringLiteral("OFI_ORCAMENTO_MAISTRIB");
+        const QString campo = QString::number(r.NroDocumento);
+        lancamento =
+            dmConexao->EmTransacao()
+                ? dmGeral->BuscaProximoNumeroTran(dmConexao->SQLConnection, Aplicacao->Empresa(),
+                                                  Aplicacao->Revenda(), tabela, campo, 1)
+                : dmGeral->BuscaProximoNumero(Aplicacao->Empresa(), Aplicacao->Revenda(), tabela,
+                                              campo, 1);
+    }
 
     const auto insere = [&](const char *tabela, const char *documento, const TLinhaEntrada &linha) {
         const QString sql =

@@ -1,6 +1,7 @@
 #include "TDataSetProvider.h"
 
 #include "EDatabaseError.h"
+#include "SqlTokenizer.h"
 #include "TSQLConnection.h"
 #include "TSQLDataSet.h"
 #include "ValueConv.h"
@@ -9,6 +10,7 @@
 #include <QHash>
 
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -449,70 +451,26 @@ TParams TDataSetProvider::GetParams(const QString &commandText)
 
 QString TDataSetProvider::TableNameFromSQL(const QString &sql)
 {
-    const qsizetype n = sql.size();
-    qsizetype i = 0;
+    // Read as the database reads the statement: a FROM inside a comment,
+    // a text or a quoted name is none, and a table named by a 'text'
+    // (from 'T', main.'T') is that table. Only a FROM outside parentheses
+    // counts: a subquery's table is not the one the rows come from.
+    const std::vector<SqlToken> t = SqlTokenizer::tokenize(sql);
     int depth = 0;
-    auto isWord = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
-    while (i < n) {
-        const QChar c = sql[i];
-        if (c == u'\'') {
-            ++i;
-            while (i < n && !(sql[i] == u'\'' && (i + 1 >= n || sql[i + 1] != u'\''))) {
-                i += sql[i] == u'\'' ? 2 : 1;
-            }
-            ++i;
-            continue;
-        }
-        if (c == u'(') {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].kind == SqlToken::OpenParen) {
             ++depth;
-            ++i;
-            continue;
-        }
-        if (c == u')') {
+        } else if (t[i].kind == SqlToken::CloseParen) {
             --depth;
-            ++i;
-            continue;
+        } else if (depth == 0 && t[i].isWord(u"FROM")) {
+            size_t k = i + 1;
+            if (!t[k].mayNameTable())
+                return QString();
+            // A qualified name keeps its last part.
+            while (k + 2 < t.size() && t[k + 1].kind == SqlToken::Dot && t[k + 2].mayNameTable())
+                k += 2;
+            return t[k].tableName();
         }
-        if (isWord(c)) {
-            qsizetype j = i;
-            while (j < n && isWord(sql[j]))
-                ++j;
-            const QStringView word = QStringView(sql).mid(i, j - i);
-            const bool boundary = i == 0 || !isWord(sql[i - 1]);
-            if (depth == 0 && boundary && word.compare(u"FROM", Qt::CaseInsensitive) == 0) {
-                qsizetype k = j;
-                while (k < n && sql[k].isSpace())
-                    ++k;
-                // A qualified name keeps its last part; quotes come off.
-                QString name;
-                while (k < n) {
-                    if (sql[k] == u'"' || sql[k] == u'[' || sql[k] == u'`') {
-                        const QChar close = sql[k] == u'[' ? QChar(u']') : sql[k];
-                        const qsizetype e = sql.indexOf(close, k + 1);
-                        if (e < 0)
-                            return QString();
-                        name = sql.mid(k + 1, e - k - 1);
-                        k = e + 1;
-                    } else if (isWord(sql[k])) {
-                        qsizetype e = k;
-                        while (e < n && isWord(sql[e]))
-                            ++e;
-                        name = sql.mid(k, e - k);
-                        k = e;
-                    } else {
-                        break;
-                    }
-                    if (k < n && sql[k] == u'.')
-                        ++k;
-                    else
-                        break;
-                }
-                return name;
-            }
-            i = j;
-            continue;
-        }
-        ++i;
     }
     return QString();
 }

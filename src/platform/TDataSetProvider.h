@@ -56,7 +56,9 @@ public:
     int Execute(const QString &commandText, TParams &params) override;
     TParams GetParams(const QString &commandText) override;
 
-    // The first table named after FROM (quotes removed), or "".
+    // The first table named after a FROM outside parentheses, as the
+    // database reads it (comments skipped; quotes of a name, or of a 'text'
+    // in the table's place, taken off; a schema before it left out), or "".
     static QString TableNameFromSQL(const QString &sql);
 
 private:

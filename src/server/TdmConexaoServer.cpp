@@ -6,6 +6,7 @@
 #include "EServerError.h"
 #include "ESqliteError.h"
 #include "KeyList.h"
+#include "RelogioParede.h"
 #include "TChavesEstrangeiras.h"
 #include "TDeclaredTypes.h"
 #include "TParams.h"
@@ -345,8 +346,10 @@ bool TdmConexaoServer::EmTransacao()
 
 QDateTime TdmConexaoServer::ValidadeSessao() const
 {
-    return QDateTime::currentDateTime().addSecs(qint64(Session().Options().SessionValidityMinutes) *
-                                                60);
+    // The client compares the validity with the server's wall clock, so the
+    // period is counted on that clock, also across a change of summer time.
+    return SomaSegundosNoRelogio(QDateTime::currentDateTime(),
+                                 qint64(Session().Options().SessionValidityMinutes) * 60);
 }
 
 void TdmConexaoServer::IncluiSessaoUsuario(qint32 Usuario, const QString &pExeName)

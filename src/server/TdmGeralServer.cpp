@@ -5,6 +5,7 @@
 #include "EServerError.h"
 #include "ESqliteError.h"
 #include "ProvedoresCadastrosGerais.h"
+#include "RelogioParede.h"
 #include "TAplicacaoServer.h"
 #include "TNumeradorComDialogo.h"
 #include "TServerCall.h"
@@ -426,14 +427,18 @@ QDateTime TdmGeralServer::MomentoBD(bool DataBanco, bool FusoHorario)
     if (FusoHorario) {
         const QVariant horas =
             sessao ? sessao->Valor(QStringLiteral("QtdHorasDifServidor")) : QVariant();
+        // The dealership's hours move the hands of the clock: on the day
+        // summer time changes, elapsed time would land an hour off.
         if (horas.isValid()) {
-            resultado = resultado.addSecs(qint64(std::lround(horas.toDouble())) * 3600);
+            resultado =
+                SomaSegundosNoRelogio(resultado, qint64(std::lround(horas.toDouble())) * 3600);
         } else if (m_empresa > 0) {
             const TSqlResult r =
                 Run(QStringLiteral("select QDT_HORAS_DIF_SERVIDOR from GER_REVENDA "
                                    "where EMPRESA = ? and REVENDA = ?"),
                     {m_empresa, m_revenda});
-            resultado = resultado.addSecs(qint64(IntOf(r.Rows.value(0).value(0))) * 3600);
+            resultado =
+                SomaSegundosNoRelogio(resultado, qint64(IntOf(r.Rows.value(0).value(0))) * 3600);
         }
     }
     if (!DataBanco) {

@@ -293,30 +293,78 @@ private slots:
         QVERIFY(gravador->Chamadas(kSubtrai).isEmpty());
     }
 
+    // Inside the caller's transaction the number is taken in it: the
+    // numerator commits or rolls back with the caller's rows.
     void aNewEntryNumberComesFromTheNumerator_data()
     {
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<QString>("tabela");
         QTest::addColumn<QString>("numerador");
-        QTest::newRow("order") << "O"
-                               << "OFI_PECA_OS_MAISTRIB"
-                               << "OFI_PECA_OS";
-        QTest::newRow("estimate") << "R"
-                                  << "OFI_ORCAMENTO_MAISTRIB"
-                                  << "OFI_ORCAMENTO_MAISTRIB";
+        QTest::addColumn<QString>("transacao"); // empty: none; else how the caller ends it
+        const QString os = u"OFI_PECA_OS_MAISTRIB"_qs, orcamento = u"OFI_ORCAMENTO_MAISTRIB"_qs;
+        QTest::newRow("order") << "O" << os << "OFI_PECA_OS" << QString();
+        QTest::newRow("estimate") << "R" << orcamento << orcamento << QString();
+        QTest::newRow("order, caller commits") << "O" << os << "OFI_PECA_OS"
+                                               << "commit";
+        QTest::newRow("estimate, caller commits") << "R" << orcamento << orcamento << "commit";
+        QTest::newRow("order, caller rolls back") << "O" << os << "OFI_PECA_OS"
+                                                  << "rollback";
+        QTest::newRow("estimate, caller rolls back") << "R" << orcamento << orcamento << "rollback";
     }
     void aNewEntryNumberComesFromTheNumerator()
     {
         QFETCH(QString, tipo);
         QFETCH(QString, tabela);
         QFETCH(QString, numerador);
+        QFETCH(QString, transacao);
         Executa(u"INSERT INTO GER_NUMERADOR (EMPRESA, REVENDA, TABELA, NUMERADOR, PROXIMO_NUMERO)"
                 " VALUES (1, 1, '%1', '77', 12)"_qs.arg(numerador));
         auto r = Requisicao(tipo, 0);
-        QCOMPARE(f().GravaOficinaMaisTrib(r.get(), 40, 1), 1.0);
-        QCOMPARE(Conta(u"select NRO_LANCAMENTO from %1"_qs.arg(tabela)), 12);
+        if (!transacao.isEmpty()) {
+            QVERIFY(t->conexao->IniciaTransacao());
+            QVERIFY(t->conexao->ExecutaDML(TrabalhoDoChamador()));
+        }
+        try {
+            QCOMPARE(f().GravaOficinaMaisTrib(r.get(), 40, 1), 1.0);
+        } catch (const Exception &e) {
+            QFAIL(qPrintable(e.Message()));
+        }
+        const bool desfeita = transacao == u"rollback";
+        if (!transacao.isEmpty()) {
+            // The caller's transaction is the caller's to end.
+            QVERIFY(t->conexao->EmTransacao());
+            QVERIFY(desfeita ? t->conexao->RollbackTransacao() : t->conexao->ComitaTransacao());
+            QCOMPARE(Conta(u"select count(*) from FAT_TIPO_TRANSACAO"_qs), desfeita ? 0 : 1);
+        }
+        QCOMPARE(Conta(u"select count(*) from %1 where NRO_LANCAMENTO = 12"_qs.arg(tabela)),
+                 desfeita ? 0 : 1);
         QCOMPARE(Conta(u"select PROXIMO_NUMERO from GER_NUMERADOR where EMPRESA = 1"
                        " and REVENDA = 1 and TABELA = '%1' and NUMERADOR = '77'"_qs.arg(numerador)),
+                 desfeita ? 12 : 13);
+    }
+
+    // A failed lowering of an order with a new entry number, inside the
+    // caller's transaction: the tie goes, the caller's work and the number
+    // taken stay, and the caller commits them.
+    void aFailedLoweringWithANewEntryNumberUndoesOnlyItsStep()
+    {
+        Executa(u"INSERT INTO GER_NUMERADOR (EMPRESA, REVENDA, TABELA, NUMERADOR, PROXIMO_NUMERO)"
+                " VALUES (1, 1, 'OFI_PECA_OS', '77', 12)"_qs);
+        gravador->Responde(kSubtrai, TServidorGravador::TRoteiro().Falha(u"saldo bloqueado"_qs));
+        auto r = Requisicao(u"O"_qs, 0);
+        QVERIFY(t->conexao->IniciaTransacao());
+        QVERIFY(t->conexao->ExecutaDML(TrabalhoDoChamador()));
+        try {
+            f().GravaOficinaMaisTrib(r.get(), 40, 2);
+            QFAIL("a refused lowering was not reported");
+        } catch (const Exception &e) {
+            QVERIFY2(e.Message().contains(u"saldo bloqueado"_qs), qPrintable(e.Message()));
+        }
+        QVERIFY(t->conexao->EmTransacao());
+        QVERIFY(t->conexao->ComitaTransacao());
+        QCOMPARE(Conta(u"select count(*) from FAT_TIPO_TRANSACAO"_qs), 1);
+        QCOMPARE(Conta(u"select count(*) from OFI_PECA_OS_MAISTRIB"_qs), 0);
+        QCOMPARE(Conta(u"select PROXIMO_NUMERO from GER_NUMERADOR where TABELA = 'OFI_PECA_OS'"_qs),
                  13);
     }
 

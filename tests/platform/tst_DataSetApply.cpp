@@ -489,6 +489,44 @@ private slots:
         QCOMPARE(m.StoredNames().value(0), QStringLiteral("Q"));
     }
 
+    // The table the changes go to is the one the read names, read as the
+    // database reads it; GER_OUTRA holds the same rows, so a change sent to
+    // it would find its row there.
+    void tableNameAsTheDatabaseReadsIt_data()
+    {
+        QTest::addColumn<QString>("leitura");
+        QTest::newRow("a text") << "select * from 'GER_IMPRESSORA'";
+        QTest::newRow("a quoted name") << "select * from \"GER_IMPRESSORA\"";
+        QTest::newRow("a bracketed name") << "select * from [GER_IMPRESSORA]";
+        QTest::newRow("schema and a text") << "select * from main.'GER_IMPRESSORA'";
+        QTest::newRow("both texts") << "select * from 'main'.'GER_IMPRESSORA'";
+        QTest::newRow("another table in a block comment")
+            << "select * /* from GER_OUTRA */ from GER_IMPRESSORA";
+        QTest::newRow("another table in a line comment")
+            << "select * -- from GER_OUTRA\nfrom GER_IMPRESSORA";
+    }
+    void tableNameAsTheDatabaseReadsIt()
+    {
+        QFETCH(QString, leitura);
+        Module m(leitura + QStringLiteral(" order by IMPRESSORA"));
+        m.conn->ExecuteDirect(QStringLiteral(
+            "create table GER_OUTRA (EMPRESA INTEGER not null, IMPRESSORA INTEGER not null, "
+            "NOME VARCHAR(30), VALOR NUMERIC(12,2), primary key (EMPRESA, IMPRESSORA))"));
+        m.conn->ExecuteDirect(QStringLiteral("insert into GER_OUTRA select * from GER_IMPRESSORA"));
+        m.cds->Open();
+        m.SetName(1, QStringLiteral("Q"));
+        try {
+            QCOMPARE(m.cds->ApplyUpdates(-1), 0);
+        } catch (const EDatabaseError &e) {
+            QFAIL(qPrintable(e.Message()));
+        }
+        QCOMPARE(m.StoredNames(), (QStringList{"Q", "B", "C"}));
+        auto c = m.conn->OpenCursor(
+            QStringLiteral("select NOME from GER_OUTRA where IMPRESSORA = 1"), nullptr);
+        QVERIFY(c->Next());
+        QCOMPARE(c->Value(0).toString(), QStringLiteral("A"));
+    }
+
     void commandTextAndParams()
     {
         Module m;

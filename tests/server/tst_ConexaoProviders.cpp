@@ -24,6 +24,14 @@ CREATE TABLE T_TESTE (
 );
 INSERT INTO T_TESTE (ID, NOME, VALOR, DATA) VALUES (1, 'Um', 10.5, 2460341.5);
 INSERT INTO T_TESTE (ID, NOME, VALOR, DATA) VALUES (2, 'Dois', NULL, NULL);
+CREATE TABLE T_OUTRO (
+    ID     NUMBER(5)    NOT NULL,
+    NOME   VARCHAR2(40),
+    VALOR  NUMBER(15,2),
+    DATA   DATE,
+    CONSTRAINT PK_T_OUTRO PRIMARY KEY (ID)
+);
+INSERT INTO T_OUTRO (ID, NOME, VALOR, DATA) VALUES (1, 'Um', 10.5, 2460341.5);
 CREATE TABLE T_DOC (ID NUMBER(5) NOT NULL PRIMARY KEY, DOC VARCHAR2(100));
 INSERT INTO T_DOC VALUES (1, '{"a":1}');
 INSERT INTO T_DOC VALUES (2, '{"a":2}');
@@ -605,6 +613,45 @@ private slots:
         QCOMPARE(a.Aborted, aborted);
         QCOMPARE(Db(QStringLiteral("select count(*) from T_TESTE where ID in (41, 42, 43)")),
                  QVariant(applied));
+    }
+
+    // The table of an apply is the one the last read named, read as the
+    // database reads it. T_OUTRO holds T_TESTE's first row as it is, so a
+    // change sent there would find its row.
+    void applyGoesToTheTableTheReadNames_data()
+    {
+        QTest::addColumn<QString>("leitura");
+        QTest::newRow("a text") << "select * from 'T_TESTE'";
+        QTest::newRow("a quoted name") << "select * from \"T_TESTE\"";
+        QTest::newRow("a bracketed name") << "select * from [T_TESTE]";
+        QTest::newRow("schema and a text") << "select * from main.'T_TESTE'";
+        QTest::newRow("both texts") << "select * from 'main'.'T_TESTE'";
+        QTest::newRow("another table in a block comment")
+            << "select * /* from T_OUTRO */ from T_TESTE";
+        QTest::newRow("another table in a line comment")
+            << "select * -- from T_OUTRO\nfrom T_TESTE";
+    }
+    void applyGoesToTheTableTheReadNames()
+    {
+        QFETCH(QString, leitura);
+        const QDateTime dia(QDate(2024, 2, 1), QTime(0, 0));
+        const TDataPacket delta =
+            Delta({Changed(usModified, {1, QStringLiteral("Um novo"), Bcd("10.50"), dia},
+                           {1, QStringLiteral("Um"), Bcd("10.50"), dia})});
+        QString error;
+        QCOMPARE(Packet(QStringLiteral("dspAux"), leitura, {}, &error).Rows.size(), 2);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        // The client sends no command with its changes.
+        TWireProviderRequest r =
+            Request(QStringLiteral("dspAux"), TWireProviderOperation::ApplyDelta);
+        r.Delta = DataPacketCodec::Encode(delta);
+        const TWireProviderAnswer a = m_channel->Call(r);
+        QVERIFY2(!a.Failed, qPrintable(a.ErrorText));
+        QVERIFY(a.RowErrors.isEmpty());
+        QCOMPARE(Db(QStringLiteral("select NOME from T_TESTE where ID = 1")),
+                 QVariant(QStringLiteral("Um novo")));
+        QCOMPARE(Db(QStringLiteral("select NOME from T_OUTRO where ID = 1")),
+                 QVariant(QStringLiteral("Um")));
     }
 
     void applyWithoutAReadCommandSaysSo()

@@ -1,3 +1,5 @@
+#include "FusoDoTeste.h"
+#include "RelogioParede.h"
 #include "ServerCalls.h"
 #include "ServerFixture.h"
 #include "ServerLog.h"
@@ -387,6 +389,48 @@ private slots:
         QCOMPARE(Result(Call(QStringLiteral("RetornaIDSessaoUsuario"))), TWireValue::FromDouble(0));
         QVERIFY(!Call(QStringLiteral("RemoveSessaoAtiva")).Failed); // nothing left to remove
         QVERIFY(!Call(QStringLiteral("VerificaAtividadeCliente")).Failed);
+    }
+
+    // The client counts a user as signed in by comparing the validity with
+    // the server's wall clock, so the period is counted on that clock: when
+    // summer time ends ten minutes after the sign-in, the row is still valid
+    // for thirty minutes on the clock, not for thirty minus the hour given
+    // back.
+    void sessionValidityCountsOnTheWallClock_data()
+    {
+        QTest::addColumn<QString>("chamada");
+        QTest::newRow("sign-in") << "IncluiSessaoUsuario";
+        QTest::newRow("keep-alive") << "VerificaAtividadeCliente";
+    }
+    void sessionValidityCountsOnTheWallClock()
+    {
+        QFETCH(QString, chamada);
+        const TFusoDoTeste fuso(FusoComFimDoVeraoEm(10 * 60));
+        const QDateTime antes = QDateTime::currentDateTime();
+        QVERIFY(!Call(QStringLiteral("IncluiSessaoUsuario"),
+                      {TWireValue::FromInt32(7), Text(QStringLiteral("ombril.exe"))})
+                     .Failed);
+        const qint64 id = qint64(Result(Call(QStringLiteral("RetornaIDSessaoUsuario"))).AsDouble());
+        auto db = m_fixture->OpenDatabase();
+        if (chamada == u"VerificaAtividadeCliente") {
+            VERIFY_SQL(
+                db->Execute(QStringLiteral("update GER_SESSAO_USUARIO set DTA_VALIDADE = "
+                                           "TO_DATE('01/01/2020','DD/MM/YYYY') where ID = ?"),
+                            {id}));
+            QVERIFY(!Call(chamada).Failed);
+        }
+        const QDateTime depois = QDateTime::currentDateTime();
+        const QDateTime validade =
+            DbValue(
+                *db,
+                QStringLiteral("select DTA_VALIDADE from GER_SESSAO_USUARIO where ID = %1").arg(id))
+                .toDateTime();
+        // Whole seconds are stored: a second either way of the readings.
+        const qint64 deAntes = MilissegundosNoRelogio(antes, validade) / 1000;
+        const qint64 ateDepois = MilissegundosNoRelogio(depois, validade) / 1000;
+        QVERIFY2(
+            deAntes <= 30 * 60 + 1 && ateDepois >= 30 * 60 - 1,
+            qPrintable(antes.toString(Qt::ISODate) + u" -> "_qs + validade.toString(Qt::ISODate)));
     }
 
     void sessionRowEndsWithTheConnection()

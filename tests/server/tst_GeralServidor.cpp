@@ -2,6 +2,8 @@
 #include "DataPacketCodec.h"
 #include "Exception.h"
 #include "FormatSettings.h"
+#include "FusoDoTeste.h"
+#include "RelogioParede.h"
 #include "ServerCalls.h"
 #include "ServerFixture.h"
 #include "SettingsGuard.h"
@@ -528,6 +530,25 @@ private slots:
                  qPrintable(lido.toString()));
         QVERIFY2(PertoNaHora(lido.time(), antes.addSecs(-3 * 3600).time()),
                  qPrintable(lido.toString()));
+    }
+
+    // The dealership's hours move the hands of the clock. Summer time ends
+    // an hour and five minutes from now (so that now is no time the clock
+    // shows twice): two hours ahead is two hours on the clock, not the one
+    // hour that elapsed time across the change would show.
+    void dataHoraBDCountsTheHoursOnTheWallClock()
+    {
+        QVERIFY(Inicia());
+        const TFusoDoTeste fuso(FusoComFimDoVeraoEm(65 * 60));
+        TAplicacaoServerClient sessao(s->conexao->SQLConnection->DBXConnection());
+        sessao.SetQtdHorasDifServidor(2);
+        const QDateTime antes = QDateTime::currentDateTime();
+        const QDateTime lido = LeDataHora(s->geral->DataHoraBD(true, true));
+        const QDateTime depois = QDateTime::currentDateTime();
+        // The answer carries whole seconds.
+        QVERIFY2(MilissegundosNoRelogio(antes, lido) / 1000 <= 2 * 3600 &&
+                     MilissegundosNoRelogio(depois, lido) / 1000 >= 2 * 3600 - 1,
+                 qPrintable(antes.toString(Qt::ISODate) + u" -> "_qs + lido.toString(Qt::ISODate)));
     }
 
     // ---- Users and rights ----------------------------------------------------------------
