@@ -460,8 +460,8 @@ public:
                        const QDateTime &DataAnt);
     // The same for a run on the day Hoje: a caller that stamps the run
     // with its own reading of the clock moves the period to that day.
-    void AtualizaDatas(QWidget *PForm, QWidget *PPai, const QString &Tipo,
-                       const QDateTime &DataAnt, const QDate &Hoje);
+    void AtualizaDatas(QWidget *PForm, QWidget *PPai, const QString &Tipo, const QDateTime &DataAnt,
+                       const QDate &Hoje);
     // The control-state text last built or loaded by the routines above.
     const QString &ConfigAgenda() const { return Config; }
     // ---- Report printing and export, grid and chart helpers ---------------------------

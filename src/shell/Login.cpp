@@ -579,8 +579,8 @@ bool TfrmLogin::CompletaEntrada()
         if (agendado) {
             // Nobody is there to choose the new password.
             RegistraLog(QStringLiteral("Usuário [%1] deve trocar a senha no primeiro "
-                                             "acesso. Login cancelado.")
-                                  .arg(edtUsuario->text()));
+                                       "acesso. Login cancelado.")
+                            .arg(edtUsuario->text()));
             Cancela();
             return false;
         }

@@ -220,9 +220,9 @@ private:
     // one change on the server. False when the server refused either (or
     // the change could not be made whole): nothing of it stays, the row is
     // as it was, and the reason is in the log.
-    bool GravaAgendaEGeracao(QWidget *form, QWidget *painel, const QString &botao,
-                             int codigoMenu, int contador, const QDateTime &agora,
-                             const QString &prefixo, const std::function<void()> &reabre);
+    bool GravaAgendaEGeracao(QWidget *form, QWidget *painel, const QString &botao, int codigoMenu,
+                             int contador, const QDateTime &agora, const QString &prefixo,
+                             const std::function<void()> &reabre);
     // A line of the scheduled run in the log: a step that failed.
     void RegistraFalhaAgenda(const QString &prefixo, const QString &texto);
 

@@ -617,8 +617,7 @@ void TfrmMenu::ExecutaProcessoAgenda(int codigoMenu, int contador, const QString
         // making the next run skip a period. When either is refused,
         // neither stays and no report is made: the next run makes this
         // one's.
-        if (!GravaAgendaEGeracao(form, painel, botao, codigoMenu, contador, agora, prefixo,
-                                 reabre))
+        if (!GravaAgendaEGeracao(form, painel, botao, codigoMenu, contador, agora, prefixo, reabre))
             return;
     } else {
         // The report still runs, with the settings its form opened with;
