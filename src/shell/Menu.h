@@ -204,8 +204,8 @@ private:
     // Ends the program: the application terminates and the window goes.
     void Encerra();
     // The reason a start cannot go on: an error dialog, or a line in
-    // "logombril.txt" when the run is unattended (user and password, or
-    // "/PRO", on the command line).
+    // "logombril.txt" when the run is unattended (SemPessoa), with a
+    // scheduled run's prefix.
     void AvisaFalhaInicio(const QString &texto) const;
     // Closes the main window, which ends the program. Inside the first
     // show event the close waits for the main loop: a window closed there
