@@ -148,7 +148,7 @@ void TdmFuncoesGerais::AtualizaDatas(QWidget *PForm, QWidget *PPai, const QStrin
         return;
     const QDate anterior = DataAnt.date();
     // One day for the whole panel, its containers included.
-    const QDate &hoje = Hoje;
+    const QDate hoje = Hoje;
     const qint64 decorridos = anterior.daysTo(hoje);
     const bool mesmoMes = hoje.year() == anterior.year() && hoje.month() == anterior.month();
 

@@ -133,13 +133,13 @@ public:
     // generation is stamped together with the moved settings it saves, in
     // one server transaction, before the report's button is pressed: when
     // the server refuses either, neither is stored and nothing is pressed.
-    // Nobody watches the run: what
-    // keeps it from making its report (a menu code that is no whole
-    // number, no saved process, an empty form, panel or button name, a
-    // code that is no fixed command or opens a window for a person, a form
-    // the command did not open, a button not on it, an error of the
-    // report) goes to "logombril.txt" instead of a dialog, and the program
-    // ends all the same.
+    // Nobody watches the run: what keeps it from making its report (a menu
+    // code that is no whole number, no saved process, an empty form, panel
+    // or button name, a code that is no fixed command or opens a window for
+    // a person, a form the command did not open, a button not on it, a
+    // write the server refused, an error of the report) goes to
+    // "logombril.txt" instead of a dialog, and the program ends all the
+    // same.
     void ExecutaAgenda(const QString &menu);
 
     // ---- Right-click menu ----------------------------------------------------------
