@@ -446,7 +446,9 @@ public:
     // (inserted when missing; the scheduling columns FREQUENCIA,
     // DIA_GERACAO, HORA_GERACAO, DIRETORIO and PERIODO only then), without
     // it the row is deleted when it exists. Server errors reach the caller.
-    void GravaAgenda(QWidget *PForm, QWidget *PPai, bool PGravar, int Contador, int Menu,
+    // False when the server refused to apply the write (the module's
+    // dataset handlers have reported it): the row is then as it was.
+    bool GravaAgenda(QWidget *PForm, QWidget *PPai, bool PGravar, int Contador, int Menu,
                      const QString &Botao);
     // Puts the saved state back onto the panel's controls and sets the
     // session's ProcessoAgenda (-1 for a null PROCESSO); a missing row
@@ -456,6 +458,10 @@ public:
     // DataAnt, by the period code Tipo ("AU", "ME", "MD", "AM", "AD", "AC").
     void AtualizaDatas(QWidget *PForm, QWidget *PPai, const QString &Tipo,
                        const QDateTime &DataAnt);
+    // The same for a run on the day Hoje: a caller that stamps the run
+    // with its own reading of the clock moves the period to that day.
+    void AtualizaDatas(QWidget *PForm, QWidget *PPai, const QString &Tipo, const QDateTime &DataAnt,
+                       const QDate &Hoje);
     // The control-state text last built or loaded by the routines above.
     const QString &ConfigAgenda() const { return Config; }
     // ---- Report printing and export, grid and chart helpers ---------------------------

@@ -50,7 +50,7 @@ void TdmFuncoesGerais::AbreAgenda(const QString &colunas, int Menu, int Contador
     cdsAux->Open();
 }
 
-void TdmFuncoesGerais::GravaAgenda(QWidget *PForm, QWidget *PPai, bool PGravar, int Contador,
+bool TdmFuncoesGerais::GravaAgenda(QWidget *PForm, QWidget *PPai, bool PGravar, int Contador,
                                    int Menu, const QString &Botao)
 {
     // The row names the panel its settings come from: without one there is
@@ -65,9 +65,13 @@ void TdmFuncoesGerais::GravaAgenda(QWidget *PForm, QWidget *PPai, bool PGravar, 
                               "DIRETORIO, PERIODO, SITUACAO, PROGRAMA"),
                Menu, Contador);
     const bool existe = !cdsAux->IsEmpty();
+    bool aplicado = true;
     if (!PGravar) {
-        if (existe)
+        if (existe) {
             cdsAux->Delete(); // the after-delete handler applies it
+            // A refused delete is cancelled by the handler: the row is back.
+            aplicado = cdsAux->IsEmpty();
+        }
     } else {
         if (existe)
             cdsAux->Edit();
@@ -97,9 +101,12 @@ void TdmFuncoesGerais::GravaAgenda(QWidget *PForm, QWidget *PPai, bool PGravar, 
             campo("PERIODO")->SetAsString(QStringLiteral("AU"));
         }
         cdsAux->Post(); // the after-post handler applies it
+        // The handler puts a row the server refused back in edit mode.
+        aplicado = cdsAux->State() != dsEdit;
     }
     cdsAux->Params().Clear();
     cdsAux->Close();
+    return aplicado;
 }
 
 void TdmFuncoesGerais::RestauraAgenda(QWidget *PForm, QWidget *PPai, int Contador, int Menu)
@@ -131,10 +138,17 @@ void TdmFuncoesGerais::AplicaConfigAgenda(QWidget *, QWidget *PPai)
 void TdmFuncoesGerais::AtualizaDatas(QWidget *PForm, QWidget *PPai, const QString &Tipo,
                                      const QDateTime &DataAnt)
 {
+    AtualizaDatas(PForm, PPai, Tipo, DataAnt, QDate::currentDate());
+}
+
+void TdmFuncoesGerais::AtualizaDatas(QWidget *PForm, QWidget *PPai, const QString &Tipo,
+                                     const QDateTime &DataAnt, const QDate &Hoje)
+{
     if (!DataAnt.isValid() || !DataPositiva(DataAnt.date()) || !PPai)
         return;
     const QDate anterior = DataAnt.date();
-    const QDate hoje = QDate::currentDate();
+    // One day for the whole panel, its containers included.
+    const QDate hoje = Hoje;
     const qint64 decorridos = anterior.daysTo(hoje);
     const bool mesmoMes = hoje.year() == anterior.year() && hoje.month() == anterior.month();
 
@@ -186,7 +200,7 @@ void TdmFuncoesGerais::AtualizaDatas(QWidget *PForm, QWidget *PPai, const QStrin
                 TEstadoControles::GravaData(w, nova);
         }
         if (TEstadoControles::EhConteiner(w))
-            AtualizaDatas(PForm, w, Tipo, DataAnt);
+            AtualizaDatas(PForm, w, Tipo, DataAnt, hoje);
     }
 
     // Ends move only after every start of this container has read them.

@@ -5,6 +5,7 @@
 #include "DatePicker.h"
 #include "Exception.h"
 #include "FormatSettings.h"
+#include "Menu.h"
 #include "MntSenha.h"
 #include "PrimeiraLinhaServidor.h"
 #include "RelogioParede.h"
@@ -41,7 +42,6 @@
 namespace
 {
 
-const QString kArquivoLog = QStringLiteral("logombril.txt");
 const QString kUsuarioOuSenha = QStringLiteral("Usuário ou senha inválida.");
 
 QString Coluna(const TClientDataSet *ds, const char *nome)
@@ -230,12 +230,7 @@ bool TfrmLogin::LogaUsuario(const QString &UsuarioLoginAutomatico,
     if (!UsuarioLoginAutomatico.isEmpty() &&
         (!SenhaLoginAutomatico.isEmpty() || !tokenAutomatico.isEmpty()))
         return EntraSemJanela();
-    // Two bare arguments are a login and a password. An option ("/usu=",
-    // "/MEN=", ...) is never one: "/usu=X /MEN=5" must not sign in as the
-    // user "/usu=X".
-    const bool opcao = std::any_of(ArgumentosPrograma.cbegin(), ArgumentosPrograma.cend(),
-                                   [](const QString &a) { return a.startsWith(u'/'); });
-    if (ArgumentosPrograma.size() == 2 && !opcao && !Aplicacao->JaLogou) {
+    if (ArgumentosSaoUsuarioESenha(ArgumentosPrograma) && !Aplicacao->JaLogou) {
         edtSenha->setText(ArgumentosPrograma.at(1));
         edtUsuario->setText(ArgumentosPrograma.at(0));
         return EntraSemJanela();
@@ -245,6 +240,15 @@ bool TfrmLogin::LogaUsuario(const QString &UsuarioLoginAutomatico,
     return exec() == Accepted;
 }
 
+bool TfrmLogin::ArgumentosSaoUsuarioESenha(const QStringList &argumentos)
+{
+    // An option ("/usu=", "/MEN=", ...) is never one: "/usu=X /MEN=5" must
+    // not sign in as the user "/usu=X".
+    return argumentos.size() == 2 &&
+           std::none_of(argumentos.cbegin(), argumentos.cend(),
+                        [](const QString &a) { return a.startsWith(u'/'); });
+}
+
 bool TfrmLogin::EntraSemJanela()
 {
     bPvAutomatico = true;
@@ -252,7 +256,7 @@ bool TfrmLogin::EntraSemJanela()
         btnOkClick();
     } catch (const std::exception &e) {
         // No one watches an automatic sign-in: the reason goes to its log.
-        GravaLinhaArquivo(kArquivoLog, TextoDoErro(e));
+        RegistraLog(TextoDoErro(e));
         FechaUsuario();
         bPbEncerra = true;
         return false;
@@ -324,10 +328,15 @@ void TfrmLogin::FormShow()
     }
 }
 
+void TfrmLogin::RegistraLog(const QString &texto) const
+{
+    TfrmMenu::GravaLogSemPessoa(ArgumentosPrograma, texto);
+}
+
 void TfrmLogin::Recusa(const QString &texto)
 {
     if (bPvAutomatico) {
-        GravaLinhaArquivo(kArquivoLog, texto);
+        RegistraLog(texto);
         bPbEncerra = true;
     } else {
         MensagemDlg(texto, mtWarning, TMsgDlgButtons(mbOK), 0);
@@ -337,7 +346,7 @@ void TfrmLogin::Recusa(const QString &texto)
 void TfrmLogin::Avisa(const QString &texto, TMsgDlgType tipo)
 {
     if (bPvAutomatico)
-        GravaLinhaArquivo(kArquivoLog, texto);
+        RegistraLog(texto);
     else
         MensagemDlg(texto, tipo, TMsgDlgButtons(mbOK), 0);
 }
@@ -435,7 +444,7 @@ bool TfrmLogin::ConfereUsuario()
         // sign-in fails with the reason in the log instead of waiting on a
         // dialog.
         if (bPvAutomatico || Agendado()) {
-            GravaLinhaArquivo(kArquivoLog, texto + QStringLiteral(" Login cancelado."));
+            RegistraLog(texto + QStringLiteral(" Login cancelado."));
             Cancela();
             return false;
         }
@@ -538,7 +547,7 @@ bool TfrmLogin::ConfereUsuario()
         Aplicacao->BuscaDadosRevendaWeb(true, bPvAutomatico, mensagem);
     if (!revendaOk) {
         if (bPvAutomatico && !mensagem.isEmpty())
-            GravaLinhaArquivo(kArquivoLog, mensagem);
+            RegistraLog(mensagem);
         bPbEncerra = bPbEncerra || bPvAutomatico;
         FechaUsuario();
         done(Rejected);
@@ -569,10 +578,9 @@ bool TfrmLogin::CompletaEntrada()
         Coluna(usuario, "ALTERA_SENHA_PRIMEIRO_ACESSO") == u"S") {
         if (agendado) {
             // Nobody is there to choose the new password.
-            GravaLinhaArquivo(kArquivoLog,
-                              QStringLiteral("Usuário [%1] deve trocar a senha no primeiro "
-                                             "acesso. Login cancelado.")
-                                  .arg(edtUsuario->text()));
+            RegistraLog(QStringLiteral("Usuário [%1] deve trocar a senha no primeiro "
+                                       "acesso. Login cancelado.")
+                            .arg(edtUsuario->text()));
             Cancela();
             return false;
         }
@@ -615,7 +623,7 @@ bool TfrmLogin::CompletaEntrada()
                 .arg(Aplicacao->DataProcessamento().date().toString(QStringLiteral("dd/MM/yyyy")),
                      dataBanco.toString(QStringLiteral("dd/MM/yyyy")));
         if (bPvAutomatico)
-            GravaLinhaArquivo(kArquivoLog, QStringLiteral("Aviso\r\n") + texto);
+            RegistraLog(QStringLiteral("Aviso\r\n") + texto);
         else
             InformaAviso(texto);
     }

@@ -68,6 +68,9 @@ public:
     // the main window hands them over. Exactly two, neither an option
     // (starting with "/"), are a login and a password.
     QStringList ArgumentosPrograma;
+    // Whether `argumentos` are such a login and password. The main window
+    // reads the same rule to know a run nobody watches.
+    static bool ArgumentosSaoUsuarioESenha(const QStringList &argumentos);
 
     // How the federated sign-in is made; the real one by default. Tests put
     // one in whose browser is a stand-in.
@@ -98,6 +101,9 @@ private:
     // The message of a refused step: to the log file in an automatic
     // sign-in (which then ends), else a warning.
     void Recusa(const QString &texto);
+    // A line of the log file of unattended runs, with a scheduled run's
+    // prefix.
+    void RegistraLog(const QString &texto) const;
     // A message of the sign-in: a line of the log file in an automatic
     // sign-in, else a dialog of that kind with an OK button.
     void Avisa(const QString &texto, TMsgDlgType tipo);

@@ -64,7 +64,7 @@ std::pair<QString, QString> Opcao(const QString &argumento)
 void AvisaAtualizacao(const QString &texto, TMsgDlgType tipo)
 {
     if (!Aplicacao->ProcessoLoginAutomatico().isEmpty())
-        GravaLinhaArquivo(QStringLiteral("logombril.txt"), texto);
+        TfrmMenu::GravaLogSemPessoa(frmMenu ? frmMenu->Argumentos() : QStringList(), texto);
     else
         MensagemDlg(texto, tipo, mbOK, 0);
 }
@@ -106,6 +106,7 @@ bool TfrmMenu::SemPessoa(const QStringList &argumentos)
 {
     const TOpcoes o = LeOpcoes(argumentos);
     return (!o.Usuario.isEmpty() && !o.Senha.isEmpty()) ||
+           TfrmLogin::ArgumentosSaoUsuarioESenha(argumentos) ||
            !LeProcessoLoginAutomatico(argumentos).isEmpty();
 }
 
@@ -116,21 +117,30 @@ bool TfrmMenu::Agendada(const QStringList &argumentos)
 
 QString TfrmMenu::PrefixoAgenda(const QStringList &argumentos)
 {
-    return QStringLiteral("Agendamento [%1/%2]: ")
-        .arg(LeOpcoes(argumentos).Menu.trimmed(), LeProcessoLoginAutomatico(argumentos).trimmed());
+    return PrefixoAgenda(LeOpcoes(argumentos).Menu, LeProcessoLoginAutomatico(argumentos));
+}
+
+QString TfrmMenu::PrefixoAgenda(const QString &menu, const QString &contador)
+{
+    return QStringLiteral("Agendamento [%1/%2]: ").arg(menu.trimmed(), contador.trimmed());
+}
+
+void TfrmMenu::GravaLogSemPessoa(const QStringList &argumentos, const QString &texto)
+{
+    const QString prefixo = Agendada(argumentos) ? PrefixoAgenda(argumentos) : QString();
+    GravaLinhaArquivo(QStringLiteral("logombril.txt"), prefixo + texto);
 }
 
 TModalGate::Output TfrmMenu::SaidaSemPessoa(const QStringList &argumentos)
 {
     if (!SemPessoa(argumentos))
         return {};
-    const QString prefixo = Agendada(argumentos) ? PrefixoAgenda(argumentos) : QString();
-    return [prefixo](const TModalGate::TJanela &janela) {
+    return [argumentos](const TModalGate::TJanela &janela) {
         QStringList partes;
         for (const QString &parte : {janela.Caption, janela.Text})
             if (!parte.isEmpty())
                 partes << parte;
-        GravaLinhaArquivo(QStringLiteral("logombril.txt"), prefixo + partes.join(u": "));
+        GravaLogSemPessoa(argumentos, partes.join(u": "));
     };
 }
 
@@ -257,7 +267,7 @@ void TfrmMenu::AvisaFalhaInicio(const QString &texto) const
     // process, came on the command line: a dialog would keep it from ever
     // ending, so the reason goes to the log of unattended runs.
     if (SemPessoa(m_argumentos))
-        GravaLinhaArquivo(QStringLiteral("logombril.txt"), texto);
+        GravaLogSemPessoa(m_argumentos, texto);
     else
         MensagemDlg(texto, mtError, mbOK, 0);
 }
@@ -389,7 +399,7 @@ bool TfrmMenu::LogaEAbreTela(const QString &usuario, const QString &senha, const
     } catch (const std::exception &e) {
         // The start's own sign-in follows the rule of the start's failures:
         // nobody may be there to answer.
-        if (!usuario.isEmpty())
+        if (!Aplicacao->JaLogou)
             AvisaFalhaInicio(TextoDoErro(e));
         else
             MensagemDlg(TextoDoErro(e), mtError, mbOK, 0);

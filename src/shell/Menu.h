@@ -3,6 +3,7 @@
 #include "TModalGate.h"
 #include "Unit1.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -45,13 +46,20 @@ public:
     // argument when it has no "="); empty when none. A longer option name
     // that merely holds "/PRO" is another option.
     static QString LeProcessoLoginAutomatico(const QStringList &argumentos);
-    // A run nobody watches: user and password, or "/PRO", on the command
-    // line.
+    // A run nobody watches: user and password ("/USU" and "/SEN", or the
+    // two bare arguments the sign-in takes for them), or "/PRO", on the
+    // command line.
     static bool SemPessoa(const QStringList &argumentos);
     // A scheduled run: "/MEN" with "/PRO".
     static bool Agendada(const QStringList &argumentos);
     // The start of a scheduled run's log lines: "Agendamento [menu/counter]: ".
     static QString PrefixoAgenda(const QStringList &argumentos);
+    static QString PrefixoAgenda(const QString &menu, const QString &contador);
+    // A line of a run nobody watches in "logombril.txt". Every line of a
+    // scheduled run begins with its prefix, whoever writes it (the start,
+    // the update check, the sign-in, the run's own steps), so that the
+    // runs that share the log can be told apart.
+    static void GravaLogSemPessoa(const QStringList &argumentos, const QString &texto);
     // Where nobody watches the run, the output of the modal gate: each
     // window goes to "logombril.txt" as a line "caption: text", a scheduled
     // run's with its prefix. Empty when a person is there.
@@ -63,6 +71,9 @@ public:
     // command line without the program's name.
     explicit TfrmMenu(const QStringList &argumentos, QWidget *parent = nullptr);
     ~TfrmMenu() override;
+
+    // The command line it was started with (without the program's name).
+    const QStringList &Argumentos() const { return m_argumentos; }
 
     // The program's exit status: 1 when a run nobody watches failed (its
     // start or its sign-in ended the program, a step of the scheduled run
@@ -119,14 +130,16 @@ public:
     // ---- Scheduled run ("/MEN" with "/PRO") -------------------------------------
     // Runs the saved report process of menu `menu` and the "/PRO" counter,
     // then closes the main window, which ends the program. The row's last
-    // generation is stamped together with the moved settings it saves,
-    // before the report's button is pressed. Nobody watches the run: what
-    // keeps it from making its report (a menu code that is no whole
-    // number, no saved process, an empty form, panel or button name, a
-    // code that is no fixed command or opens a window for a person, a form
-    // the command did not open, a button not on it, an error of the
-    // report) goes to "logombril.txt" instead of a dialog, and the program
-    // ends all the same.
+    // generation is stamped together with the moved settings it saves, in
+    // one server transaction, before the report's button is pressed: when
+    // the server refuses either, neither is stored and nothing is pressed.
+    // Nobody watches the run: what keeps it from making its report (a menu
+    // code that is no whole number, no saved process, an empty form, panel
+    // or button name, a code that is no fixed command or opens a window for
+    // a person, a form the command did not open, a button not on it, a
+    // write the server refused, an error of the report) goes to
+    // "logombril.txt" instead of a dialog, and the program ends all the
+    // same.
     void ExecutaAgenda(const QString &menu);
 
     // ---- Right-click menu ----------------------------------------------------------
@@ -191,8 +204,8 @@ private:
     // Ends the program: the application terminates and the window goes.
     void Encerra();
     // The reason a start cannot go on: an error dialog, or a line in
-    // "logombril.txt" when the run is unattended (user and password, or
-    // "/PRO", on the command line).
+    // "logombril.txt" when the run is unattended (SemPessoa), with a
+    // scheduled run's prefix.
     void AvisaFalhaInicio(const QString &texto) const;
     // Closes the main window, which ends the program. Inside the first
     // show event the close waits for the main loop: a window closed there
@@ -203,6 +216,13 @@ private:
     // its log lines, `reabre` reads the row again.
     void ExecutaProcessoAgenda(int codigoMenu, int contador, const QString &prefixo,
                                const std::function<void()> &reabre);
+    // Stores the moved settings of `painel` and the run's stamp `agora` as
+    // one change on the server. False when the server refused either (or
+    // the change could not be made whole): nothing of it stays, the row is
+    // as it was, and the reason is in the log.
+    bool GravaAgendaEGeracao(QWidget *form, QWidget *painel, const QString &botao, int codigoMenu,
+                             int contador, const QDateTime &agora, const QString &prefixo,
+                             const std::function<void()> &reabre);
     // A line of the scheduled run in the log: a step that failed.
     void RegistraFalhaAgenda(const QString &prefixo, const QString &texto);
 

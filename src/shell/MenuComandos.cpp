@@ -64,9 +64,6 @@ bool CodigoAceito(int codigo)
     }
 }
 
-// The log of unattended runs, beside the sign-in's messages.
-const QString kArquivoLogAgenda = QStringLiteral("logombril.txt");
-
 bool NaLista(const TIntList &lista, qint64 valor)
 {
     int posicao = 0;
@@ -510,8 +507,7 @@ bool ComandoEsperaPessoa(int codigo)
 
 void TfrmMenu::ExecutaAgenda(const QString &menu)
 {
-    const QString prefixo = QStringLiteral("Agendamento [%1/%2]: ")
-                                .arg(menu.trimmed(), ProcessoLoginAutomatico.trimmed());
+    const QString prefixo = PrefixoAgenda(menu, ProcessoLoginAutomatico);
     TClientDataSet *agenda = dmGeral->cdsAgenda;
     // Nobody watches the run: the modal gate stays closed for the whole
     // of it, so an error or a window that a screen shows itself goes to
@@ -545,7 +541,7 @@ void TfrmMenu::ExecutaAgenda(const QString &menu)
 
 void TfrmMenu::RegistraFalhaAgenda(const QString &prefixo, const QString &texto)
 {
-    GravaLinhaArquivo(kArquivoLogAgenda, prefixo + texto);
+    GravaLinhaArquivo(QStringLiteral("logombril.txt"), prefixo + texto);
     m_falhou = true;
 }
 
@@ -608,22 +604,21 @@ void TfrmMenu::ExecutaProcessoAgenda(int codigoMenu, int contador, const QString
     QWidget *painel =
         form->objectName() == painelNome ? form : form->findChild<QWidget *>(painelNome);
     if (painel) {
+        // One reading of the clock for the run: the period is moved to the
+        // day the run is stamped with, even when midnight passes between.
+        const QDateTime agora = QDateTime::currentDateTime();
         dmFuncoesGerais->RestauraAgenda(form, painel, contador, codigoMenu);
         dmFuncoesGerais->AtualizaDatas(form, painel, periodo,
-                                       ultima.isValid() ? ultima.date().startOfDay() : ultima);
-        dmFuncoesGerais->GravaAgenda(form, painel, true, contador, codigoMenu, botao);
+                                       ultima.isValid() ? ultima.date().startOfDay() : ultima,
+                                       agora.date());
         // The run is stamped together with the period it saved, before the
         // report is made: the next run moves that period from today, and
         // a report that fails leaves its reason in the log instead of
-        // making the next run skip a period. Read again first: the
-        // settings were saved back through another dataset.
-        reabre();
-        if (!agenda->IsEmpty()) {
-            agenda->Edit();
-            agenda->FieldByName(QStringLiteral("ULTIMA_GERACAO"))
-                ->SetAsDateTime(QDateTime(QDate::currentDate(), QTime::currentTime()));
-            agenda->Post();
-        }
+        // making the next run skip a period. When either is refused,
+        // neither stays and no report is made: the next run makes this
+        // one's.
+        if (!GravaAgendaEGeracao(form, painel, botao, codigoMenu, contador, agora, prefixo, reabre))
+            return;
     } else {
         // The report still runs, with the settings its form opened with;
         // the saved ones and the last run stay as they were for when the
@@ -665,6 +660,69 @@ void TfrmMenu::ExecutaProcessoAgenda(int codigoMenu, int contador, const QString
         sub->close();
     else
         form->close();
+}
+
+bool TfrmMenu::GravaAgendaEGeracao(QWidget *form, QWidget *painel, const QString &botao,
+                                   int codigoMenu, int contador, const QDateTime &agora,
+                                   const QString &prefixo, const std::function<void()> &reabre)
+{
+    const auto falha = [this, &prefixo](const QString &motivo) {
+        RegistraFalhaAgenda(prefixo, motivo + QStringLiteral("; o agendamento ficou como estava "
+                                                             "e nenhum relatório foi gerado."));
+        return false;
+    };
+    // Undoes what the transaction holds. A refusal that rolled the whole
+    // transaction back on the server has nothing left to undo, and a
+    // connection lost on the way has its transaction undone by the server:
+    // the error that stopped the run is the one worth telling.
+    const auto desfaz = [] {
+        try {
+            if (dmConexao->EmTransacao())
+                dmConexao->RollbackTransacao();
+        } catch (const std::exception &) {
+        }
+    };
+    // The moved period and the stamp are one change: a row that kept only
+    // one of them would make the next run skip or repeat a period.
+    if (!dmConexao->IniciaTransacao())
+        return falha(QStringLiteral("não foi possível iniciar a gravação do agendamento: ") +
+                     dmConexao->GetMensagemErro());
+    TClientDataSet *agenda = dmGeral->cdsAgenda;
+    QString recusa;
+    try {
+        if (!dmFuncoesGerais->GravaAgenda(form, painel, true, contador, codigoMenu, botao)) {
+            recusa = QStringLiteral("o servidor recusou as configurações do agendamento");
+        } else {
+            // Read again: the settings were saved back through another
+            // dataset.
+            reabre();
+            if (agenda->IsEmpty()) {
+                recusa = QStringLiteral("o agendamento não foi encontrado para registrar a "
+                                        "geração");
+            } else {
+                agenda->Edit();
+                agenda->FieldByName(QStringLiteral("ULTIMA_GERACAO"))->SetAsDateTime(agora);
+                agenda->Post();
+                // The after-post handler puts a row the server refused back
+                // in edit mode.
+                if (agenda->State() == dsEdit) {
+                    agenda->Cancel();
+                    recusa = QStringLiteral("o servidor recusou a data da última geração do "
+                                            "agendamento");
+                }
+            }
+        }
+        if (recusa.isEmpty() && !dmConexao->ComitaTransacao())
+            recusa = QStringLiteral("não foi possível concluir a gravação do agendamento: ") +
+                     dmConexao->GetMensagemErro();
+    } catch (...) {
+        desfaz();
+        throw;
+    }
+    if (recusa.isEmpty())
+        return true;
+    desfaz();
+    return falha(recusa);
 }
 
 // ---- Right-click menu -----------------------------------------------------------------------

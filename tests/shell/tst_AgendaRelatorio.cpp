@@ -1,6 +1,7 @@
 #include "../functions/FuncoesTeste.h"
 #include "ControlesTela.h"
 #include "DatePicker.h"
+#include "DialogResponder.h"
 #include "EditSelRegistro.h"
 #include "Exception.h"
 #include "TDBLookupComboBox.h"
@@ -365,6 +366,98 @@ private slots:
         QCOMPARE(r.dtpFimAba->Date(), fimEsperado);
         // On another panel: never.
         QCOMPARE(r.dtpOutro->Date(), ini);
+    }
+
+    // A caller that stamps the run with its own reading of the clock gives
+    // that day: the dates move to it, not to the day the call reads, even
+    // when midnight passed in between. Days far from any day the tests
+    // run on, so that a move by the clock cannot match.
+    void movingThePeriodToTheGivenDay_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QDate>("anterior");
+        QTest::addColumn<QDate>("hoje");
+        QTest::addColumn<QDate>("iniEsperado");
+        QTest::addColumn<QDate>("fimEsperado");
+        // 15/03 and 20/03 moved by the three days from 07/05 to 10/05.
+        QTest::newRow("AU") << "AU" << QDate(2041, 5, 7) << QDate(2041, 5, 10) << QDate(2041, 3, 18)
+                            << QDate(2041, 3, 23);
+        // Two whole months from 10/03 to 10/05: the month of May.
+        QTest::newRow("ME, two months later") << "ME" << QDate(2041, 3, 10) << QDate(2041, 5, 10)
+                                              << QDate(2041, 5, 1) << QDate(2041, 5, 31);
+        // The given day is in the previous run's month: nothing moves.
+        QTest::newRow("ME, the same month") << "ME" << QDate(2041, 3, 2) << QDate(2041, 3, 30)
+                                            << QDate(2041, 3, 15) << QDate(2041, 3, 20);
+    }
+    void movingThePeriodToTheGivenDay()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QDate, anterior);
+        QFETCH(QDate, hoje);
+        QFETCH(QDate, iniEsperado);
+        QFETCH(QDate, fimEsperado);
+        TFormRelatorio r;
+        for (TDatePicker *d : {r.dtpIni, r.dtpIniAba})
+            d->SetDate(QDate(2041, 3, 15));
+        for (TDatePicker *d : {r.dtpFim, r.dtpFimAba})
+            d->SetDate(QDate(2041, 3, 20));
+        t->funcoes->AtualizaDatas(&r.form, r.pnl, tipo, anterior.startOfDay(), hoje);
+        QCOMPARE(r.dtpIni->Date(), iniEsperado);
+        QCOMPARE(r.dtpFim->Date(), fimEsperado);
+        // The containers of the panel move to the same day.
+        QCOMPARE(r.dtpIniAba->Date(), iniEsperado);
+        QCOMPARE(r.dtpFimAba->Date(), fimEsperado);
+    }
+
+    // A write the server refuses (a trigger that raises) is reported by the
+    // module's handlers and answered false, the row left as it was; one it
+    // takes is answered true.
+    void aRefusedSaveAnswersFalse_data()
+    {
+        QTest::addColumn<QString>("linha");
+        QTest::addColumn<QString>("gatilho");
+        QTest::addColumn<bool>("gravar");
+        QTest::addColumn<bool>("aceito");
+        const QString existe = QStringLiteral(
+            "insert into GER_AGENDAMENTO (MENU, CONTADOR, CONFIGURACAO, FREQUENCIA) values "
+            "(900, 1, 'edtCliente||1;;', 'M');");
+        const auto recusa = [](const char *quando) {
+            return QStringLiteral("create trigger AGENDA_FECHADA before %1 on GER_AGENDAMENTO "
+                                  "begin select raise(abort, 'agenda fechada'); end;")
+                .arg(QLatin1String(quando));
+        };
+        QTest::newRow("a new row refused") << QString() << recusa("insert") << true << false;
+        QTest::newRow("a change refused") << existe << recusa("update") << true << false;
+        QTest::newRow("a deletion refused") << existe << recusa("delete") << false << false;
+        QTest::newRow("a change taken") << existe << QString() << true << true;
+        QTest::newRow("a deletion taken") << existe << QString() << false << true;
+    }
+    void aRefusedSaveAnswersFalse()
+    {
+        QFETCH(QString, linha);
+        QFETCH(QString, gatilho);
+        QFETCH(bool, gravar);
+        QFETCH(bool, aceito);
+        auto db = t->Banco();
+        if (!linha.isEmpty())
+            db->Execute(linha);
+        if (!gatilho.isEmpty())
+            db->Execute(gatilho);
+        const QString consulta = QStringLiteral(
+            "select group_concat(MENU||'/'||CONTADOR||'/'||CONFIGURACAO) from GER_AGENDAMENTO");
+        const QString antes = t->Valor(consulta).toString();
+        TFormRelatorio r;
+        r.edtCliente->setText(QStringLiteral("42"));
+        TDialogResponder usuario;
+        QCOMPARE(
+            t->funcoes->GravaAgenda(&r.form, r.pnl, gravar, 1, 900, QStringLiteral("btnGerar")),
+            aceito);
+        // Only a refusal shows the reconcile form.
+        QCOMPARE(usuario.Seen(), aceito ? 0 : 1);
+        if (aceito)
+            QVERIFY(t->Valor(consulta).toString() != antes);
+        else
+            QCOMPARE(t->Valor(consulta).toString(), antes);
     }
 
     void noPreviousRunOrNoDateMovesNothing()

@@ -163,7 +163,8 @@ private slots:
 };
 
 // A user who must change his password at first access, in a scheduled run:
-// no password window waits for nobody; the sign-in fails with a log line.
+// no password window waits for nobody; the sign-in fails with a log line,
+// which begins with the run's prefix as all of its lines do.
 class TestEntradaAgendadaPrimeiroAcesso : public QObject
 {
     Q_OBJECT
@@ -178,9 +179,9 @@ private slots:
         QVERIFY(TApplication::Instance()->Terminated());
         QCOMPARE(troca.vistas, 0);
         QCOMPARE(t.Textos(), QStringList());
-        QCOMPARE(LinhasLog(),
-                 QStringList{QStringLiteral(
-                     "Usuário [NOVO] deve trocar a senha no primeiro acesso. Login cancelado.")});
+        QCOMPARE(LinhasLog(), QStringList{QStringLiteral("Agendamento [982000/5]: Usuário [NOVO] "
+                                                         "deve trocar a senha no primeiro acesso. "
+                                                         "Login cancelado.")});
         QCOMPARE(t.Linhas(QStringLiteral("select count(*) from GER_SESSAO_USUARIO where USUARIO "
                                          "= 11")),
                  QStringList{QStringLiteral("0")});
@@ -188,7 +189,8 @@ private slots:
 };
 
 // An inventory count in a scheduled run: the sign-in fails with the
-// message in the log instead of a dialog nobody answers.
+// message in the log, after the run's prefix, instead of a dialog nobody
+// answers.
 class TestEntradaAgendadaContagemEstoque : public QObject
 {
     Q_OBJECT
@@ -202,7 +204,8 @@ private slots:
                            QStringLiteral("/MEN=982000"), QStringLiteral("/PRO=5")}));
         QVERIFY(TApplication::Instance()->Terminated());
         QCOMPARE(t.Textos(), QStringList());
-        QCOMPARE(LinhasLog(), QStringList{kTextoContagem});
+        QCOMPARE(LinhasLog(),
+                 QStringList{QStringLiteral("Agendamento [982000/5]: ") + kTextoContagem});
     }
 };
 

@@ -322,15 +322,30 @@ private slots:
                    "servidor de aplicação aceita a versão 01/01/2099 - 00:00 ou mais nova. "
                    "Atualize o programa.")}
             << false;
+        // Every line of a scheduled run carries its prefix, the update
+        // check's and the sign-in's too.
         QTest::newRow("scheduled run, update folder missing")
             << AgendaSobre(QStringLiteral("tabBanco"))
             << QStringList{QStringLiteral("/usu=BETO"), ArgSenha(), QStringLiteral("/MEN=999000"),
                            QStringLiteral("/PRO=5")}
             << false
-            << QStringList{QStringLiteral("Não foi possível localizar o diretório configurado "
-                                          "para verificar se há nova versão do Vorn DMS.\n"
-                                          "Configure-o para poder utilizar o sistema.")}
+            << QStringList{QStringLiteral("Agendamento [999000/5]: Não foi possível localizar o "
+                                          "diretório configurado para verificar se há nova "
+                                          "versão do Vorn DMS.\nConfigure-o para poder utilizar "
+                                          "o sistema.")}
             << true;
+        QTest::newRow("scheduled run, wrong password")
+            << AgendaSobre(QStringLiteral("tabBanco"))
+            << QStringList{QStringLiteral("/usu=BETO"), QStringLiteral("/sen=ERRADA"),
+                           QStringLiteral("/MEN=999000"), QStringLiteral("/PRO=5")}
+            << true
+            << QStringList{QStringLiteral("Agendamento [999000/5]: Usuário ou senha inválida.")}
+            << false;
+        // The two bare arguments are a user and a password on the command
+        // line as well: nobody watches, and the scheduler is told.
+        QTest::newRow("two bare arguments, wrong password")
+            << QString() << QStringList{QStringLiteral("BETO"), QStringLiteral("ERRADA")} << true
+            << QStringList{QStringLiteral("Usuário ou senha inválida.")} << false;
     }
     void messagesGoToTheLog()
     {
@@ -502,10 +517,21 @@ private slots:
         QTest::newRow("the server fails a module's creation, scheduled run")
             << "modulo"
             << usuario + QStringList{QStringLiteral("/MEN=999000"), QStringLiteral("/PRO=5")}
-            << "Não foi possível iniciar o programa: "
+            << "Agendamento [999000/5]: Não foi possível iniciar o programa: "
             << "GER_DBVERSAO";
         QTest::newRow("no server listens")
             << "servidor" << usuario + QStringList{QStringLiteral("/MEN=19000")}
+            << "[Erro 2004] Não consegui conectar com o banco de dados."
+            << "";
+        QTest::newRow("no server listens, scheduled run")
+            << "servidor"
+            << usuario + QStringList{QStringLiteral("/MEN=999000"), QStringLiteral("/PRO=5")}
+            << "Agendamento [999000/5]: [Erro 2004] Não consegui conectar com o banco de dados."
+            << "";
+        // A user and a password as the two bare arguments: nobody watches
+        // this start either.
+        QTest::newRow("no server listens, two bare arguments")
+            << "servidor" << QStringList{QStringLiteral("BETO"), kSenhaMenu}
             << "[Erro 2004] Não consegui conectar com o banco de dados."
             << "";
     }
@@ -534,7 +560,167 @@ private slots:
     }
 };
 
+// A scheduled run stores the period it moved and its stamp as one: when the
+// server refuses either, the saved row stays exactly as it was, the
+// report's button is not pressed, the reason is in the log and the
+// scheduler is told; the next run makes the report of the same period.
+class TestProgramaAgendaGravacao : public QObject
+{
+    Q_OBJECT
+
+    // The whole saved row, each value quoted as the database holds it.
+    static QString Linha(const TProgramaTeste &p)
+    {
+        return p
+            .Linhas(QStringLiteral(
+                "select quote(FORMULARIO)||quote(PANEL)||quote(BOTAO)||quote(CONFIGURACAO)||"
+                "quote(ULTIMA_GERACAO)||quote(EMPRESA)||quote(REVENDA)||quote(USUARIO)||"
+                "quote(SITUACAO)||quote(PROGRAMA) from GER_AGENDAMENTO"))
+            .join(u'\n');
+    }
+
+    // A trigger that refuses any change of `coluna` with the reason
+    // "<coluna> fechada"; the trigger is named the same.
+    static QString Recusa(const QString &coluna)
+    {
+        return QStringLiteral("CREATE TRIGGER %1_FECHADA BEFORE UPDATE OF %1 ON GER_AGENDAMENTO "
+                              "WHEN NEW.%1 IS NOT OLD.%1 BEGIN SELECT RAISE(ABORT, '%1 "
+                              "fechada'); END;")
+            .arg(coluna);
+    }
+
+private slots:
+    // The key-change screen saved with a free new number: pressing its
+    // button moves invoice 1001 to 1101. The saved settings hold a control
+    // the screen no longer has, so saving them back changes them.
+    void aRefusedWriteKeepsTheRowAndPressesNothing_data()
+    {
+        // The column the server refuses to change (none: both stored).
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("falha");
+        QTest::newRow("the settings refused")
+            << "CONFIGURACAO"
+            << "o servidor recusou as configurações do agendamento";
+        QTest::newRow("the stamp refused")
+            << "ULTIMA_GERACAO"
+            << "o servidor recusou a data da última geração do agendamento";
+        QTest::newRow("both stored") << QString() << QString();
+    }
+    void aRefusedWriteKeepsTheRowAndPressesNothing()
+    {
+        QFETCH(QString, coluna);
+        QFETCH(QString, falha);
+        const bool recusado = !coluna.isEmpty();
+        TProgramaTeste p;
+        QVERIFY(p.Prepara(
+            QStringLiteral(
+                "INSERT OR IGNORE INTO FAT_CLIENTE (CLIENTE) VALUES (501);"
+                "INSERT OR IGNORE INTO FAT_TIPO_TRANSACAO (TIPO_TRANSACAO) VALUES ('V21');"
+                "INSERT INTO FAT_MOVIMENTO_CAPA (EMPRESA, REVENDA, NUMERO_NOTA_FISCAL, "
+                "SERIE_NOTA_FISCAL, TIPO_TRANSACAO, CONTADOR, STATUS, CLIENTE) VALUES "
+                "(1, 1, 1001, '1', 'V21', 1, 'F', 501);"
+                "INSERT INTO GER_AGENDAMENTO (MENU, CONTADOR, FORMULARIO, PANEL, BOTAO, PERIODO, "
+                "ULTIMA_GERACAO, DIRETORIO, EMAIL_DESTINO, CONFIGURACAO, FREQUENCIA) VALUES "
+                "(982000, 6, 'Form1', 'Form1', 'btnGerar', 'AU', julianday('now', "
+                "'localtime', '-10 days'), '.', '', 'edtEmpresa||1;;edtRevenda||1;;"
+                "edtNota||1001;;edtSerie||1;;edtTransacao||V21;;edtContador||1;;"
+                "edtNovaNota||1101;;edtAntigo||1;;', 'M');") +
+            (recusado ? Recusa(coluna) : QString())));
+        const QString antes = Linha(p);
+        const QString dia = QDate::currentDate().toString(Qt::ISODate);
+        QVERIFY2(p.Executa({QStringLiteral("/usu=BETO"), ArgSenha(), QStringLiteral("/MEN=982000"),
+                            QStringLiteral("/PRO=6")}),
+                 qPrintable(p.saida));
+        const QString depois = QDate::currentDate().toString(Qt::ISODate);
+        QVERIFY2(p.TerminouCom(recusado ? 1 : 0), qPrintable(p.saida));
+        const QStringList log = p.EntradasLog();
+        const QString notas =
+            QStringLiteral("select NUMERO_NOTA_FISCAL from FAT_MOVIMENTO_CAPA order by 1");
+        if (recusado) {
+            // Not a byte of the row moved: neither the settings nor the
+            // stamp.
+            QCOMPARE(Linha(p), antes);
+            // The button was not pressed: the invoice keeps its number.
+            QCOMPARE(p.Linhas(notas), QStringList{QStringLiteral("1001")});
+            // The server's reason, and what the run made of it, both with
+            // the run's prefix.
+            const QString prefixo = QStringLiteral("Agendamento [982000/6]: ");
+            QVERIFY2(std::any_of(log.cbegin(), log.cend(),
+                                 [&](const QString &entrada) {
+                                     return entrada.startsWith(prefixo) &&
+                                            entrada.contains(coluna + QStringLiteral(" fechada"));
+                                 }),
+                     qPrintable(log.join(u'\n')));
+            QVERIFY2(log.contains(prefixo + falha +
+                                  QStringLiteral("; o agendamento ficou como estava e nenhum "
+                                                 "relatório foi gerado.")),
+                     qPrintable(log.join(u'\n')));
+        } else {
+            QCOMPARE(p.Linhas(notas), QStringList{QStringLiteral("1101")});
+            const QString ultima =
+                p.Linhas(QStringLiteral("select date(ULTIMA_GERACAO) from GER_AGENDAMENTO"))
+                    .value(0);
+            QVERIFY2(ultima == dia || ultima == depois, qPrintable(ultima));
+            const QString configuracao =
+                p.Linhas(QStringLiteral("select CONFIGURACAO from GER_AGENDAMENTO")).value(0);
+            QVERIFY2(configuracao.contains(QLatin1String("edtNovaNota||1101;;")) &&
+                         !configuracao.contains(QLatin1String("edtAntigo")),
+                     qPrintable(configuracao));
+        }
+    }
+
+    // A report scheduled on the sign-in window's date, last made three
+    // days ago for 01/12/2026. The first run is refused one of its two
+    // writes: the row stays as it was. The next run, with nothing refused,
+    // moves the period from the old stamp by the days up to its own stamp:
+    // the period the refused run should have made is not lost.
+    void theNextRunCoversTheSamePeriod_data()
+    {
+        QTest::addColumn<QString>("coluna");
+        QTest::newRow("the settings refused") << "CONFIGURACAO";
+        QTest::newRow("the stamp refused") << "ULTIMA_GERACAO";
+    }
+    void theNextRunCoversTheSamePeriod()
+    {
+        QFETCH(QString, coluna);
+        TProgramaTeste p;
+        QVERIFY(p.Prepara(
+            QStringLiteral(
+                "INSERT INTO GER_AGENDAMENTO (MENU, CONTADOR, FORMULARIO, PANEL, BOTAO, PERIODO, "
+                "ULTIMA_GERACAO, DIRETORIO, EMAIL_DESTINO, CONFIGURACAO, FREQUENCIA) VALUES "
+                "(982000, 8, 'frmLogin', 'pnlGeral', 'btnCancelar', 'AU', julianday('now', "
+                "'localtime', '-3 days'), '.', '', 'dtpData||01/12/2026;;', 'M');") +
+            Recusa(coluna)));
+        const QStringList argumentos{QStringLiteral("/usu=BETO"), ArgSenha(),
+                                     QStringLiteral("/MEN=982000"), QStringLiteral("/PRO=8")};
+        const QString antes = Linha(p);
+        const QDate anterior = QDate::fromString(
+            p.Linhas(QStringLiteral("select date(ULTIMA_GERACAO) from GER_AGENDAMENTO")).value(0),
+            Qt::ISODate);
+        QVERIFY(anterior.isValid());
+        QVERIFY2(p.Executa(argumentos), qPrintable(p.saida));
+        QVERIFY2(p.TerminouCom(1), qPrintable(p.saida));
+        QCOMPARE(Linha(p), antes);
+
+        QVERIFY(p.servidor->Seed(QStringLiteral("DROP TRIGGER %1_FECHADA;").arg(coluna)));
+        QVERIFY2(p.Executa(argumentos), qPrintable(p.saida));
+        QVERIFY2(p.TerminouBem(), qPrintable(p.saida));
+        const QDate ultima = QDate::fromString(
+            p.Linhas(QStringLiteral("select date(ULTIMA_GERACAO) from GER_AGENDAMENTO")).value(0),
+            Qt::ISODate);
+        QVERIFY(ultima > anterior);
+        // Moved by the days from the old stamp to the new one: the day the
+        // run read once for both.
+        QCOMPARE(p.Linhas(QStringLiteral("select CONFIGURACAO from GER_AGENDAMENTO")),
+                 QStringList{QStringLiteral("dtpData||%1;;")
+                                 .arg(QDate(2026, 12, 1)
+                                          .addDays(anterior.daysTo(ultima))
+                                          .toString(QStringLiteral("dd/MM/yyyy")))});
+    }
+};
+
 OMBRIL_TEST(TestProgramaAgendado)
+OMBRIL_TEST(TestProgramaAgendaGravacao)
 OMBRIL_TEST(TestProgramaEntradaLog)
 OMBRIL_TEST(TestProgramaInicioFalho)
 OMBRIL_TEST(TestProgramaSemEspera)
