@@ -22,13 +22,20 @@ inline const QString kSenhaTeste = QStringLiteral("Segredo1");
 
 // The rows every sign-in test starts from: two companies, three
 // dealerships (the head office with a 30-day password change warned 5 days
-// before and a first-access change), the stock closed at the end of last
-// month, and one user per state the sign-in checks.
+// before and a first-access change), the stock of this month already
+// closed, and one user per state the sign-in checks.
+//
+// The closing is dated the last day of the month the seed is written in.
+// The processing month may then be that month, and the next one once the
+// server is in it: a sign-in on the server's date holds on both sides of
+// the midnight that ends a month or a year, even when the seed was written
+// before it. (Closed at the end of the month before, the next month would
+// be refused.)
 inline QString SementeEntrada()
 {
     const QDate hoje = QDate::currentDate();
-    const QString fimMesAnterior =
-        QDate(hoje.year(), hoje.month(), 1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString fimDoMes =
+        QDate(hoje.year(), hoje.month(), hoje.daysInMonth()).toString(QStringLiteral("yyyy-MM-dd"));
     const QString cifra = DLL_Cript(kSenhaTeste);
     const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     return QStringLiteral(R"(
@@ -54,7 +61,7 @@ INSERT INTO GER_USUARIO_REVENDA (EMPRESA, REVENDA, USUARIO, PADRAO) VALUES
 INSERT INTO GER_SESSAO_USUARIO (USUARIO, EMPRESA, REVENDA, NOME_APLICATIVO, DTA_VALIDADE, ACERTA_ESTOQUE)
   VALUES (12, 1, 1, '%3', julianday('now', 'localtime', '+1 day'), 'N');
 )")
-        .arg(fimMesAnterior, cifra, programa);
+        .arg(fimDoMes, cifra, programa);
 }
 
 // The program's general modules against a real server holding the seeded

@@ -288,7 +288,7 @@ private slots:
                               "7;")
                               .arg(redirect),
                           {}),
-                 qPrintable(t.Textos().join(u'\n')));
+                 qPrintable(t.Motivo()));
         QVERIFY(Aplicacao->UtilizaAutenticacaoFederada());
         // The browser was asked for the authorization page of the
         // company's tenant and application.

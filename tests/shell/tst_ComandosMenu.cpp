@@ -65,7 +65,7 @@ private slots:
         t = std::make_unique<TMenuTeste>();
         QVERIFY2(t->Inicia(QStringLiteral("UPDATE GER_EMPRESA SET ULTIMA_BUSCA_SCRIPT = "
                                           "julianday('2026-03-28 04:17:05') WHERE EMPRESA = 1;")),
-                 qPrintable(t->Textos().join(u'\n')));
+                 qPrintable(t->Motivo()));
         QVERIFY(t->menu->Form1());
         t->dialogos.clear();
         const QStringList agora = t->Linhas(QStringLiteral("select julianday('now', 'localtime')"));

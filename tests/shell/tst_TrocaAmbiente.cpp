@@ -63,7 +63,7 @@ private slots:
     void movesToAnotherDealershipAndDate()
     {
         t = std::make_unique<TMenuTeste>();
-        QVERIFY(t->Inicia(kSemente));
+        QVERIFY2(t->Inicia(kSemente), qPrintable(t->Motivo()));
         // A new session has no dealership until the environment changes.
         QCOMPARE(Sessao(), QStringLiteral("|"));
         const QDate ontem = QDate::currentDate().addDays(-1);
@@ -90,7 +90,7 @@ private slots:
     void cancellingShowsTheInvoiceScreenAgain()
     {
         t = std::make_unique<TMenuTeste>();
-        QVERIFY(t->Inicia(kSemente));
+        QVERIFY2(t->Inicia(kSemente), qPrintable(t->Motivo()));
         const QString painel = t->menu->painel[3]->text();
         bool aberta = true;
         TMenuTeste::QuandoAbrir<TfrmMntAmbiente>([&](TfrmMntAmbiente *d) {
@@ -112,10 +112,11 @@ private slots:
     void aUserWithAGroupSeesHisDealershipsOnly()
     {
         t = std::make_unique<TMenuTeste>();
-        QVERIFY(t->Inicia(kSemente +
-                          QStringLiteral("INSERT INTO GER_GRUPO (GRUPO, DES_GRUPO) VALUES (1, "
-                                         "'Vendas'); UPDATE GER_USUARIO SET GRUPO = 1 WHERE "
-                                         "USUARIO = 20;")));
+        QVERIFY2(t->Inicia(kSemente +
+                           QStringLiteral("INSERT INTO GER_GRUPO (GRUPO, DES_GRUPO) VALUES (1, "
+                                          "'Vendas'); UPDATE GER_USUARIO SET GRUPO = 1 WHERE "
+                                          "USUARIO = 20;")),
+                 qPrintable(t->Motivo()));
         QCOMPARE(Aplicacao->GrupoUsu(), 1);
         // Choosing the current dealership with another date: the session
         // stays, the date changes.
@@ -130,9 +131,10 @@ private slots:
     void anInventoryCountRefusesTheChange()
     {
         t = std::make_unique<TMenuTeste>();
-        QVERIFY(t->Inicia(kSemente +
-                          QStringLiteral("UPDATE GER_SESSAO_USUARIO SET EMPRESA = 1, REVENDA = "
-                                         "2, ACERTA_ESTOQUE = 'S' WHERE USUARIO = 12;")));
+        QVERIFY2(t->Inicia(kSemente +
+                           QStringLiteral("UPDATE GER_SESSAO_USUARIO SET EMPRESA = 1, REVENDA = "
+                                          "2, ACERTA_ESTOQUE = 'S' WHERE USUARIO = 12;")),
+                 qPrintable(t->Motivo()));
         const QString painel = t->menu->painel[3]->text();
         Troca(QStringLiteral("[1.2] Filial"), Aplicacao->DataProcessamento().date());
         QCOMPARE(t->Textos(),
@@ -148,9 +150,10 @@ private slots:
     {
         t = std::make_unique<TMenuTeste>();
         // In the head office BETO has cash desk 2, salesman 11, department 5.
-        QVERIFY(t->Inicia(kSemente + QStringLiteral("UPDATE GER_USUARIO_REVENDA SET CAIXA = 2, "
-                                                    "VENDEDOR = 11, DEPARTAMENTO = 5 WHERE "
-                                                    "USUARIO = 20 AND REVENDA = 1;")));
+        QVERIFY2(t->Inicia(kSemente + QStringLiteral("UPDATE GER_USUARIO_REVENDA SET CAIXA = 2, "
+                                                     "VENDEDOR = 11, DEPARTAMENTO = 5 WHERE "
+                                                     "USUARIO = 20 AND REVENDA = 1;")),
+                 qPrintable(t->Motivo()));
         QCOMPARE(Aplicacao->CaixaUsuarioRevenda(), 2);
         QCOMPARE(Aplicacao->VendedorUsuario(), 11);
         QCOMPARE(Aplicacao->DepartamentoUsuario(), 5);
@@ -179,7 +182,7 @@ private slots:
     void restoringTheMinimisedDialogKeepsTheChoice()
     {
         t = std::make_unique<TMenuTeste>();
-        QVERIFY(t->Inicia(kSemente));
+        QVERIFY2(t->Inicia(kSemente), qPrintable(t->Motivo()));
         const QDate ontem = QDate::currentDate().addDays(-1);
         QString escolhida;
         QDate data;
