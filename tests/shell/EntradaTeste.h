@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../functions/FuncoesTeste.h"
+#include "DatePicker.h"
 #include "Login.h"
 #include "MntSenha.h"
 #include "TClientDataSet.h"
@@ -19,6 +20,46 @@
 
 // The password every seeded user has, and its cipher form as stored.
 inline const QString kSenhaTeste = QStringLiteral("Segredo1");
+
+// The refusal of a processing date other than the server's to a user
+// without function 247.
+inline const QString kRecusaDataSem247 = QStringLiteral(
+    "[Erro 2454] Usuário não possui permissão para alterar a Data de Processamento.(Função 247)");
+
+// A message from the `antes`-th one on refuses the processing date: the
+// user may not choose it, or its month is outside the closing period.
+inline bool RecusaPelaData(const QList<TMessageDialog> &dialogos, qsizetype antes)
+{
+    for (qsizetype i = antes; i < dialogos.size(); ++i)
+        if (dialogos.at(i).Text == kRecusaDataSem247 ||
+            dialogos.at(i).Text.startsWith(QStringLiteral("Mês/Ano da Data de processamento")))
+            return true;
+    return false;
+}
+
+// The first day of the month of `dia`: two days compare as months.
+inline QDate MesDe(const QDate &dia)
+{
+    return QDate(dia.year(), dia.month(), 1);
+}
+
+// Another day than `dia` in its month.
+inline QDate OutroDiaDoMes(const QDate &dia)
+{
+    return dia.day() > 1 ? dia.addDays(-1) : dia.addDays(1);
+}
+
+// The stock closed at the end of the month before `dia`'s. For a
+// processing date fixed before the server's clock moves on (chosen in a
+// window, or taken at the sign-in): its month may then be the processing
+// month while the server is in that month and in the next one, so a
+// midnight that ends the month between the choice and the check does not
+// refuse it.
+inline QString EncerramentoAntesDe(const QDate &dia)
+{
+    return QStringLiteral("UPDATE PEC_PARAMETRO SET DATA_ENCERRAMENTO = julianday('%1');")
+        .arg(MesDe(dia).addDays(-1).toString(Qt::ISODate));
+}
 
 // The rows every sign-in test starts from: two companies, three
 // dealerships (the head office with a 30-day password change warned 5 days
@@ -97,17 +138,28 @@ struct TEntradaTeste : TFuncoesTeste {
     // The sign-in as a user does it: the window shows, the login and the
     // password are typed and Enter pressed; a window still open after a
     // refusal is cancelled.
+    //
+    // The window shows the session's processing date, the day the session
+    // was made. When midnight passed since, confirming that date is refused
+    // by the sign-in's rule, the date a person sees being the date they
+    // confirm: the person then signs in once more, on the day it is now,
+    // and the message of the refused attempt is not one the test looks at.
+    // A date the test chose in the window, and any other refusal, stand.
     bool EntraDigitando(const QString &usuario, const QString &senha)
     {
-        QTimer::singleShot(0, login.get(), [this, usuario, senha] {
-            QTest::keyClicks(login->edtUsuario, usuario);
-            QTest::keyClicks(login->edtSenha, senha);
-            QTest::keyClick(login->edtSenha, Qt::Key_Return);
-            if (login->isVisible())
-                login->reject();
-        });
-        return login->LogaUsuario({}, {}, {}, {}, {}, {});
+        const QDate mostrada = Aplicacao->DataProcessamento().date();
+        const qsizetype antes = dialogos.size();
+        QDate confirmada;
+        if (Digita(usuario, senha, QDate(), confirmada))
+            return true;
+        const QDate hoje = QDate::currentDate();
+        if (confirmada != mostrada || confirmada == hoje || !RecusadaPelaData(antes))
+            return false;
+        dialogos.remove(antes, dialogos.size() - antes);
+        return Digita(usuario, senha, hoje, confirmada);
     }
+
+    bool RecusadaPelaData(qsizetype antes) const { return RecusaPelaData(dialogos, antes); }
 
     QStringList Textos() const
     {
@@ -128,6 +180,24 @@ struct TEntradaTeste : TFuncoesTeste {
         return Valor(QStringLiteral("select count(*) from GER_SESSAO_USUARIO where USUARIO = %1")
                          .arg(usuario))
             .toInt();
+    }
+
+    // One sign-in typed in the window, on `data` when it is valid (the
+    // person picks it first); `confirmada` is the date the window held
+    // when Enter was pressed.
+    bool Digita(const QString &usuario, const QString &senha, const QDate &data, QDate &confirmada)
+    {
+        QTimer::singleShot(0, login.get(), [this, usuario, senha, data, &confirmada] {
+            if (data.isValid())
+                login->dtpData->SetDate(data);
+            QTest::keyClicks(login->edtUsuario, usuario);
+            QTest::keyClicks(login->edtSenha, senha);
+            confirmada = login->dtpData->Date();
+            QTest::keyClick(login->edtSenha, Qt::Key_Return);
+            if (login->isVisible())
+                login->reject();
+        });
+        return login->LogaUsuario({}, {}, {}, {}, {}, {});
     }
 
     ~TEntradaTeste() override

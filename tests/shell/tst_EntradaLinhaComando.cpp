@@ -88,24 +88,41 @@ private slots:
 
     void optionsAreNeverALoginAndAPassword()
     {
-        TMenuTeste t;
         // A user without a password on the command line: the window shows
-        // with the login filled in, and the person types the password.
+        // with the login filled in, and the person types the password. It
+        // shows the session's processing date, the day the program started,
+        // and BETO may not choose another one: confirmed after a midnight
+        // that passed since, the sign-in is refused and the program ends,
+        // as it must. The program is then started again, on the new day.
+        std::unique_ptr<TMenuTeste> t;
+        std::unique_ptr<TVigia<TfrmLogin>> janela;
         QString usuarioMostrado;
-        TVigia<TfrmLogin> janela([&](TfrmLogin *d) {
-            usuarioMostrado = d->edtUsuario->text();
-            QTest::keyClicks(d->edtSenha, kSenhaMenu);
-            QTest::keyClick(d->edtSenha, Qt::Key_Return);
-            if (d->isVisible())
-                d->reject();
-        });
-        QVERIFY2(t.Inicia(QString(), {QStringLiteral("/usu=BETO"), QStringLiteral("/MEN=999000")}),
-                 qPrintable(t.Motivo()));
-        QCOMPARE(janela.vistas, 1);
+        QDate mostrada;
+        bool iniciou = false;
+        for (int vez = 0; vez < 2; ++vez) {
+            janela.reset();
+            t.reset();
+            t = std::make_unique<TMenuTeste>();
+            janela = std::make_unique<TVigia<TfrmLogin>>([&](TfrmLogin *d) {
+                usuarioMostrado = d->edtUsuario->text();
+                QTest::keyClicks(d->edtSenha, kSenhaMenu);
+                mostrada = d->dtpData->Date();
+                QTest::keyClick(d->edtSenha, Qt::Key_Return);
+                if (d->isVisible())
+                    d->reject();
+            });
+            iniciou =
+                t->Inicia(QString(), {QStringLiteral("/usu=BETO"), QStringLiteral("/MEN=999000")});
+            if (iniciou || mostrada == QDate::currentDate() ||
+                !t->Textos().contains(kRecusaDataSem247))
+                break;
+        }
+        QVERIFY2(iniciou, qPrintable(t->Motivo()));
+        QCOMPARE(janela->vistas, 1);
         QCOMPARE(usuarioMostrado, QStringLiteral("BETO"));
         QCOMPARE(Aplicacao->Usuario(), 20);
         // The menu command of the line ran after the sign-in.
-        QVERIFY(t.Tela<TFrmSobre>());
+        QVERIFY(t->Tela<TFrmSobre>());
         QCOMPARE(LinhasLog(), QStringList());
     }
 

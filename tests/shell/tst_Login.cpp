@@ -274,9 +274,12 @@ private slots:
                                            "INSERT INTO GER_FUNCAO_USUARIO (FUNCAO, USUARIO) "
                                            "VALUES (247, 7);")
                           : QString());
-        // Another day of the same month, so that the closing period holds.
+        // Another day of the month, and the stock closed the month before,
+        // so that the closing period holds also when midnight ends the month
+        // between the choice and the confirmation.
         const QDate hoje = QDate::currentDate();
-        const QDate outro = hoje.day() > 1 ? hoje.addDays(-1) : hoje.addDays(1);
+        const QDate outro = OutroDiaDoMes(hoje);
+        QVERIFY(t->servidor->Seed(EncerramentoAntesDe(outro)));
         QTimer::singleShot(0, t->login.get(), [this, outro] { t->login->dtpData->SetDate(outro); });
         QCOMPARE(t->EntraDigitando(QStringLiteral("ANA"), kSenhaTeste), entra);
         if (entra) {

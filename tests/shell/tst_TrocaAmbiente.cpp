@@ -49,6 +49,16 @@ class TestTrocaAmbiente : public QObject
         return entradas;
     }
 
+    // Another day than the session's, in its month, with the stock closed
+    // the month before: the change holds whether or not midnight ends the
+    // month between the sign-in, the choice and the confirmation.
+    QDate OutroDia()
+    {
+        const QDate sessao = Aplicacao->DataProcessamento().date();
+        t->Executa(EncerramentoAntesDe(sessao));
+        return OutroDiaDoMes(sessao);
+    }
+
     QString Sessao()
     {
         return t
@@ -66,20 +76,20 @@ private slots:
         QVERIFY2(t->Inicia(kSemente), qPrintable(t->Motivo()));
         // A new session has no dealership until the environment changes.
         QCOMPARE(Sessao(), QStringLiteral("|"));
-        const QDate ontem = QDate::currentDate().addDays(-1);
         // Without a group: every dealership, the current one chosen first.
-        QCOMPARE(Troca(QStringLiteral("[1.2] Filial"), ontem),
+        const QDate outro = OutroDia();
+        QCOMPARE(Troca(QStringLiteral("[1.2] Filial"), outro),
                  (QStringList{QStringLiteral("[1.1] Matriz SA"), QStringLiteral("[1.2] Filial"),
                               QStringLiteral("[2.1] Outra SA")}));
         QVERIFY2(t->dialogos.isEmpty(), qPrintable(t->Textos().join(u'\n')));
         QCOMPARE(Aplicacao->Empresa(), 1);
         QCOMPARE(Aplicacao->Revenda(), 2);
-        QCOMPARE(Aplicacao->DataProcessamento().date(), ontem);
+        QCOMPARE(Aplicacao->DataProcessamento().date(), outro);
         QCOMPARE(Sessao(), QStringLiteral("1|2"));
         QCOMPARE(Aplicacao->VendedorUsuario(), 55);
         QCOMPARE(Aplicacao->DepartamentoUsuario(), 3);
         QCOMPARE(Aplicacao->CaixaUsuarioRevenda(), 4);
-        QCOMPARE(t->menu->painel[0]->text(), DateToStr(ontem));
+        QCOMPARE(t->menu->painel[0]->text(), DateToStr(outro));
         QCOMPARE(t->menu->painel[3]->text(),
                  QStringLiteral("Empresa/Revenda [1.2] - ") + Aplicacao->RevendaRodape());
         // The screens were closed and the invoice screen opened anew.
@@ -120,12 +130,12 @@ private slots:
         QCOMPARE(Aplicacao->GrupoUsu(), 1);
         // Choosing the current dealership with another date: the session
         // stays, the date changes.
-        const QDate ontem = QDate::currentDate().addDays(-1);
-        QCOMPARE(Troca(QStringLiteral("[1.1] Matriz SA"), ontem),
+        const QDate outro = OutroDia();
+        QCOMPARE(Troca(QStringLiteral("[1.1] Matriz SA"), outro),
                  (QStringList{QStringLiteral("[1.1] Matriz SA"), QStringLiteral("[1.2] Filial")}));
         QVERIFY2(t->dialogos.isEmpty(), qPrintable(t->Textos().join(u'\n')));
         QCOMPARE(Sessao(), QStringLiteral("1|1"));
-        QCOMPARE(Aplicacao->DataProcessamento().date(), ontem);
+        QCOMPARE(Aplicacao->DataProcessamento().date(), outro);
     }
 
     void anInventoryCountRefusesTheChange()
@@ -159,7 +169,9 @@ private slots:
         QCOMPARE(Aplicacao->DepartamentoUsuario(), 5);
         const QString painel = t->menu->painel[3]->text();
         const QDateTime data = Aplicacao->DataProcessamento();
-        // Before the stock closing at the end of last month.
+        // The session's date, put back, holds also once midnight ended its
+        // month; a day three months before it is before the stock closing.
+        t->Executa(EncerramentoAntesDe(data.date()));
         const QDate fechado = data.date().addMonths(-3);
         Troca(QStringLiteral("[1.2] Filial"), fechado);
         QVERIFY(!t->dialogos.isEmpty());
@@ -183,12 +195,12 @@ private slots:
     {
         t = std::make_unique<TMenuTeste>();
         QVERIFY2(t->Inicia(kSemente), qPrintable(t->Motivo()));
-        const QDate ontem = QDate::currentDate().addDays(-1);
         QString escolhida;
         QDate data;
+        const QDate outro = OutroDia();
         TMenuTeste::QuandoAbrir<TfrmMntAmbiente>([&](TfrmMntAmbiente *d) {
             d->cbxRevenda->setCurrentIndex(d->cbxRevenda->findText(QStringLiteral("[1.2] Filial")));
-            d->dtpData->SetDate(ontem);
+            d->dtpData->SetDate(outro);
             // The user minimises the dialog and brings it back.
             d->setWindowState(Qt::WindowMinimized);
             d->setWindowState(Qt::WindowNoState);
@@ -198,10 +210,10 @@ private slots:
         });
         QTest::mouseDClick(t->menu->painel[3], Qt::LeftButton);
         QCOMPARE(escolhida, QStringLiteral("[1.2] Filial"));
-        QCOMPARE(data, ontem);
+        QCOMPARE(data, outro);
         QVERIFY2(t->dialogos.isEmpty(), qPrintable(t->Textos().join(u'\n')));
         QCOMPARE(Aplicacao->Revenda(), 2);
-        QCOMPARE(Aplicacao->DataProcessamento().date(), ontem);
+        QCOMPARE(Aplicacao->DataProcessamento().date(), outro);
     }
 
     void entryTexts_data()
