@@ -135,28 +135,31 @@ struct TEntradaTeste : TFuncoesTeste {
         return true;
     }
 
-    // The sign-in as a user does it: the window shows, the login and the
-    // password are typed and Enter pressed; a window still open after a
-    // refusal is cancelled.
+    // The sign-in as a user does it: the window shows, `data` is picked in
+    // it when given, the login and the password are typed and Enter
+    // pressed; a window still open after a refusal is cancelled.
     //
-    // The window shows the session's processing date, the day the session
-    // was made. When midnight passed since, confirming that date is refused
-    // by the sign-in's rule, the date a person sees being the date they
-    // confirm: the person then signs in once more, on the day it is now,
-    // and the message of the refused attempt is not one the test looks at.
-    // A date the test chose in the window, and any other refusal, stand.
-    bool EntraDigitando(const QString &usuario, const QString &senha)
+    // Without `data` the window keeps the session's processing date, the
+    // day the session was made. Midnight may pass after that:
+    // - before the server reads its clock, and the date is refused by the
+    //   sign-in's rule, the date a person sees being the date they confirm:
+    //   the person then signs in once more, on the day it is now;
+    // - after, and the program tells that the database's date is another:
+    //   the person was told midnight passed.
+    // Neither message is one the test looks at. A date the test picks, and
+    // any other refusal or message, stand.
+    bool EntraDigitando(const QString &usuario, const QString &senha, const QDate &data = {})
     {
-        const QDate mostrada = Aplicacao->DataProcessamento().date();
         const qsizetype antes = dialogos.size();
         QDate confirmada;
-        if (Digita(usuario, senha, QDate(), confirmada))
-            return true;
+        if (Digita(usuario, senha, data, confirmada))
+            return data.isValid() || EsqueceAvisoDaMeiaNoite(antes, confirmada);
         const QDate hoje = QDate::currentDate();
-        if (confirmada != mostrada || confirmada == hoje || !RecusadaPelaData(antes))
+        if (data.isValid() || confirmada == hoje || !RecusadaPelaData(antes))
             return false;
         dialogos.remove(antes, dialogos.size() - antes);
-        return Digita(usuario, senha, hoje, confirmada);
+        return Digita(usuario, senha, hoje, confirmada) &&
+               EsqueceAvisoDaMeiaNoite(antes, confirmada);
     }
 
     bool RecusadaPelaData(qsizetype antes) const { return RecusaPelaData(dialogos, antes); }
@@ -180,6 +183,25 @@ struct TEntradaTeste : TFuncoesTeste {
         return Valor(QStringLiteral("select count(*) from GER_SESSAO_USUARIO where USUARIO = %1")
                          .arg(usuario))
             .toInt();
+    }
+
+    // The sign-in's message that the database's date is not the processing
+    // date `confirmada`, from the `antes`-th message on, goes when the
+    // database's date is a day that began since: midnight passed during
+    // the sign-in. True, for the sign-in that succeeded.
+    bool EsqueceAvisoDaMeiaNoite(qsizetype antes, const QDate &confirmada)
+    {
+        const QDate hoje = QDate::currentDate();
+        for (QDate dia = confirmada.addDays(1); dia <= hoje; dia = dia.addDays(1)) {
+            const QString aviso =
+                QStringLiteral("Data de Processamento [%1]\r\nData do Banco de Dados [%2].")
+                    .arg(confirmada.toString(QStringLiteral("dd/MM/yyyy")),
+                         dia.toString(QStringLiteral("dd/MM/yyyy")));
+            for (qsizetype i = dialogos.size() - 1; i >= antes; --i)
+                if (dialogos.at(i).Text == aviso)
+                    dialogos.removeAt(i);
+        }
+        return true;
     }
 
     // One sign-in typed in the window, on `data` when it is valid (the

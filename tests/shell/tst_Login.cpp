@@ -280,8 +280,7 @@ private slots:
         const QDate hoje = QDate::currentDate();
         const QDate outro = OutroDiaDoMes(hoje);
         QVERIFY(t->servidor->Seed(EncerramentoAntesDe(outro)));
-        QTimer::singleShot(0, t->login.get(), [this, outro] { t->login->dtpData->SetDate(outro); });
-        QCOMPARE(t->EntraDigitando(QStringLiteral("ANA"), kSenhaTeste), entra);
+        QCOMPARE(t->EntraDigitando(QStringLiteral("ANA"), kSenhaTeste, outro), entra);
         if (entra) {
             QCOMPARE(Aplicacao->DataProcessamento().date(), outro);
             // The database's date: today's, or tomorrow's once midnight
