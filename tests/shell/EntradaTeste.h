@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../functions/FuncoesTeste.h"
+#include "DatePicker.h"
 #include "Login.h"
 #include "MntSenha.h"
 #include "TClientDataSet.h"
@@ -20,15 +21,62 @@
 // The password every seeded user has, and its cipher form as stored.
 inline const QString kSenhaTeste = QStringLiteral("Segredo1");
 
+// The refusal of a processing date other than the server's to a user
+// without function 247.
+inline const QString kRecusaDataSem247 = QStringLiteral(
+    "[Erro 2454] Usuário não possui permissão para alterar a Data de Processamento.(Função 247)");
+
+// A message from the `antes`-th one on refuses the processing date: the
+// user may not choose it, or its month is outside the closing period.
+inline bool RecusaPelaData(const QList<TMessageDialog> &dialogos, qsizetype antes)
+{
+    for (qsizetype i = antes; i < dialogos.size(); ++i)
+        if (dialogos.at(i).Text == kRecusaDataSem247 ||
+            dialogos.at(i).Text.startsWith(QStringLiteral("Mês/Ano da Data de processamento")))
+            return true;
+    return false;
+}
+
+// The first day of the month of `dia`: two days compare as months.
+inline QDate MesDe(const QDate &dia)
+{
+    return QDate(dia.year(), dia.month(), 1);
+}
+
+// Another day than `dia` in its month.
+inline QDate OutroDiaDoMes(const QDate &dia)
+{
+    return dia.day() > 1 ? dia.addDays(-1) : dia.addDays(1);
+}
+
+// The stock closed at the end of the month before `dia`'s. For a
+// processing date fixed before the server's clock moves on (chosen in a
+// window, or taken at the sign-in): its month may then be the processing
+// month while the server is in that month and in the next one, so a
+// midnight that ends the month between the choice and the check does not
+// refuse it.
+inline QString EncerramentoAntesDe(const QDate &dia)
+{
+    return QStringLiteral("UPDATE PEC_PARAMETRO SET DATA_ENCERRAMENTO = julianday('%1');")
+        .arg(MesDe(dia).addDays(-1).toString(Qt::ISODate));
+}
+
 // The rows every sign-in test starts from: two companies, three
 // dealerships (the head office with a 30-day password change warned 5 days
-// before and a first-access change), the stock closed at the end of last
-// month, and one user per state the sign-in checks.
+// before and a first-access change), the stock of this month already
+// closed, and one user per state the sign-in checks.
+//
+// The closing is dated the last day of the month the seed is written in.
+// The processing month may then be that month, and the next one once the
+// server is in it: a sign-in on the server's date holds on both sides of
+// the midnight that ends a month or a year, even when the seed was written
+// before it. (Closed at the end of the month before, the next month would
+// be refused.)
 inline QString SementeEntrada()
 {
     const QDate hoje = QDate::currentDate();
-    const QString fimMesAnterior =
-        QDate(hoje.year(), hoje.month(), 1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString fimDoMes =
+        QDate(hoje.year(), hoje.month(), hoje.daysInMonth()).toString(QStringLiteral("yyyy-MM-dd"));
     const QString cifra = DLL_Cript(kSenhaTeste);
     const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     return QStringLiteral(R"(
@@ -54,7 +102,7 @@ INSERT INTO GER_USUARIO_REVENDA (EMPRESA, REVENDA, USUARIO, PADRAO) VALUES
 INSERT INTO GER_SESSAO_USUARIO (USUARIO, EMPRESA, REVENDA, NOME_APLICATIVO, DTA_VALIDADE, ACERTA_ESTOQUE)
   VALUES (12, 1, 1, '%3', julianday('now', 'localtime', '+1 day'), 'N');
 )")
-        .arg(fimMesAnterior, cifra, programa);
+        .arg(fimDoMes, cifra, programa);
 }
 
 // The program's general modules against a real server holding the seeded
@@ -87,20 +135,34 @@ struct TEntradaTeste : TFuncoesTeste {
         return true;
     }
 
-    // The sign-in as a user does it: the window shows, the login and the
-    // password are typed and Enter pressed; a window still open after a
-    // refusal is cancelled.
-    bool EntraDigitando(const QString &usuario, const QString &senha)
+    // The sign-in as a user does it: the window shows, `data` is picked in
+    // it when given, the login and the password are typed and Enter
+    // pressed; a window still open after a refusal is cancelled.
+    //
+    // Without `data` the window keeps the session's processing date, the
+    // day the session was made. Midnight may pass after that:
+    // - before the server reads its clock, and the date is refused by the
+    //   sign-in's rule, the date a person sees being the date they confirm:
+    //   the person then signs in once more, on the day it is now;
+    // - after, and the program tells that the database's date is another:
+    //   the person was told midnight passed.
+    // Neither message is one the test looks at. A date the test picks, and
+    // any other refusal or message, stand.
+    bool EntraDigitando(const QString &usuario, const QString &senha, const QDate &data = {})
     {
-        QTimer::singleShot(0, login.get(), [this, usuario, senha] {
-            QTest::keyClicks(login->edtUsuario, usuario);
-            QTest::keyClicks(login->edtSenha, senha);
-            QTest::keyClick(login->edtSenha, Qt::Key_Return);
-            if (login->isVisible())
-                login->reject();
-        });
-        return login->LogaUsuario({}, {}, {}, {}, {}, {});
+        const qsizetype antes = dialogos.size();
+        QDate confirmada;
+        if (Digita(usuario, senha, data, confirmada))
+            return data.isValid() || EsqueceAvisoDaMeiaNoite(antes, confirmada);
+        const QDate hoje = QDate::currentDate();
+        if (data.isValid() || confirmada == hoje || !RecusadaPelaData(antes))
+            return false;
+        dialogos.remove(antes, dialogos.size() - antes);
+        return Digita(usuario, senha, hoje, confirmada) &&
+               EsqueceAvisoDaMeiaNoite(antes, confirmada);
     }
+
+    bool RecusadaPelaData(qsizetype antes) const { return RecusaPelaData(dialogos, antes); }
 
     QStringList Textos() const
     {
@@ -121,6 +183,43 @@ struct TEntradaTeste : TFuncoesTeste {
         return Valor(QStringLiteral("select count(*) from GER_SESSAO_USUARIO where USUARIO = %1")
                          .arg(usuario))
             .toInt();
+    }
+
+    // The sign-in's message that the database's date is not the processing
+    // date `confirmada`, from the `antes`-th message on, goes when the
+    // database's date is a day that began since: midnight passed during
+    // the sign-in. True, for the sign-in that succeeded.
+    bool EsqueceAvisoDaMeiaNoite(qsizetype antes, const QDate &confirmada)
+    {
+        const QDate hoje = QDate::currentDate();
+        for (QDate dia = confirmada.addDays(1); dia <= hoje; dia = dia.addDays(1)) {
+            const QString aviso =
+                QStringLiteral("Data de Processamento [%1]\r\nData do Banco de Dados [%2].")
+                    .arg(confirmada.toString(QStringLiteral("dd/MM/yyyy")),
+                         dia.toString(QStringLiteral("dd/MM/yyyy")));
+            for (qsizetype i = dialogos.size() - 1; i >= antes; --i)
+                if (dialogos.at(i).Text == aviso)
+                    dialogos.removeAt(i);
+        }
+        return true;
+    }
+
+    // One sign-in typed in the window, on `data` when it is valid (the
+    // person picks it first); `confirmada` is the date the window held
+    // when Enter was pressed.
+    bool Digita(const QString &usuario, const QString &senha, const QDate &data, QDate &confirmada)
+    {
+        QTimer::singleShot(0, login.get(), [this, usuario, senha, data, &confirmada] {
+            if (data.isValid())
+                login->dtpData->SetDate(data);
+            QTest::keyClicks(login->edtUsuario, usuario);
+            QTest::keyClicks(login->edtSenha, senha);
+            confirmada = login->dtpData->Date();
+            QTest::keyClick(login->edtSenha, Qt::Key_Return);
+            if (login->isVisible())
+                login->reject();
+        });
+        return login->LogaUsuario({}, {}, {}, {}, {}, {});
     }
 
     ~TEntradaTeste() override

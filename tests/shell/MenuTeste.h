@@ -101,30 +101,40 @@ struct TMenuTeste {
     std::unique_ptr<TServerFixture> servidor;
     QList<TMessageDialog> dialogos;
     std::function<TModalResult(const TMessageDialog &)> resposta;
-    TMessageDialogService::ScopedResponder responde{[this](const TMessageDialog &d) {
-        dialogos << d;
-        return resposta ? resposta(d) : mrOk;
-    }};
+    // Installed by the start, not by the construction: a case's harness is
+    // made before the one of the case before goes (`t = make_unique...`),
+    // and Qt Test runs no cleanup() after an init() whose start failed.
+    // Installed at construction, the old harness going would take the new
+    // one's answers away, and the next message dialog would wait for a
+    // person forever.
+    std::unique_ptr<TMessageDialogService::ScopedResponder> responde;
     std::unique_ptr<TfrmMenu> menu;
     const QString ini = TAplicacao::CaminhoArquivoIni();
     // Runs between the main window's creation and its showing, which signs
     // in: the time that passes between the program's start and its sign-in.
     std::function<void()> antesDaEntrada;
 
-    // False when the server, the start or the sign-in did not succeed.
+    // False when the server, the start or the sign-in did not succeed;
+    // Motivo() then tells why.
     bool Inicia(const QString &extra = QString(),
                 const QStringList &argumentos = {QStringLiteral("/usu=BETO"),
                                                  QStringLiteral("/sen=") + kSenhaMenu})
     {
+        if (!responde)
+            responde = std::make_unique<TMessageDialogService::ScopedResponder>(
+                [this](const TMessageDialog &d) {
+                    dialogos << d;
+                    return resposta ? resposta(d) : mrOk;
+                });
         pastaAnterior = QDir::currentPath();
         QDir::setCurrent(pasta.path());
         servidor = std::make_unique<TServerFixture>();
         if (!servidor->Seed(SementeMenu() + extra) || !servidor->Start())
-            return false;
+            return Falha(QStringLiteral("the server did not start (see its warning)"));
         QDir(pasta.path()).mkpath(QStringLiteral("atualizacao"));
         QFile i(ini), d(pasta.filePath(QStringLiteral("ConexaoCliente.dat")));
         if (!i.open(QIODevice::WriteOnly) || !d.open(QIODevice::WriteOnly))
-            return false;
+            return Falha(QStringLiteral("the program's files could not be written"));
         i.write(pasta.path().toUtf8() + "\r\n");
         d.write(QStringLiteral("[BANCODADOS]=DATASNAP\r\n[DATABASE]=AUXILIAR:127.0.0.1:%1\r\n"
                                "[DIRATUALIZACAO]=%2/\r\n")
@@ -147,6 +157,16 @@ struct TMenuTeste {
 
     // The rows of "logombril.txt" of the working folder.
     QStringList EntradasLog() const { return EntradasLogOmbril(pasta.path()); }
+
+    // Why the last start failed, with what the program said on the way (its
+    // message dialogs and its log): an automatic sign-in writes its refusal
+    // to the log, not to a dialog. Empty after a start that succeeded.
+    QString Motivo() const
+    {
+        if (motivo.isEmpty())
+            return {};
+        return (QStringList{motivo} + Textos() + EntradasLog()).join(u'\n');
+    }
 
     QStringList Textos() const
     {
@@ -210,18 +230,31 @@ struct TMenuTeste {
     }
 
 private:
+    QString motivo;
+
+    bool Falha(const QString &texto)
+    {
+        motivo = texto;
+        return false;
+    }
+
     bool Abre(const QStringList &argumentos)
     {
+        motivo.clear();
         // Each start is a program of its own: an earlier start that ended
         // the application does not end this one.
         TApplication::Instance()->ClearTerminated();
         menu = std::make_unique<TfrmMenu>(argumentos);
         if (TApplication::Instance()->Terminated())
-            return false;
+            return Falha(QStringLiteral("the program ended before its sign-in"));
         if (antesDaEntrada)
             antesDaEntrada();
         menu->show();
-        return !TApplication::Instance()->Terminated() && Aplicacao->Usuario() != 0;
+        if (TApplication::Instance()->Terminated())
+            return Falha(QStringLiteral("the program ended at its sign-in"));
+        if (Aplicacao->Usuario() == 0)
+            return Falha(QStringLiteral("nobody signed in"));
+        return true;
     }
 
     void Encerra()

@@ -244,14 +244,30 @@ private slots:
         Aplicacao->SetUrl_Callback_Desktop(redirect);
         Aplicacao->SetTenand_id(QStringLiteral("inquilino"));
         NavegadorSegue(redirect, true);
-        // The user confirms the window the sign-in shows.
+        // The user confirms the window the sign-in shows, with the session's
+        // processing date, which ANA may not change. Confirmed after a
+        // midnight that passed since the session was made, it is refused,
+        // as it must be: the user then signs in again on the new day.
+        QDate escolhida, mostrada;
         QTimer ok;
         QObject::connect(&ok, &QTimer::timeout, [&] {
-            if (t->login->isVisible())
+            if (t->login->isVisible()) {
+                if (escolhida.isValid())
+                    t->login->dtpData->SetDate(escolhida);
+                mostrada = t->login->dtpData->Date();
                 t->login->btnOk->click();
+            }
         });
         ok.start(20);
-        QVERIFY(t->login->LogaUsuario({}, {}, {}, {}, {}, {}));
+        const QDate sessao = Aplicacao->DataProcessamento().date();
+        bool entrou = t->login->LogaUsuario({}, {}, {}, {}, {}, {});
+        if (!entrou && mostrada == sessao && sessao != QDate::currentDate() &&
+            t->Textos().contains(kRecusaDataSem247)) {
+            t->dialogos.clear();
+            escolhida = QDate::currentDate();
+            entrou = t->login->LogaUsuario({}, {}, {}, {}, {}, {});
+        }
+        QVERIFY2(entrou, qPrintable(t->Textos().join(u'\n')));
         QCOMPARE(Aplicacao->Usuario(), 7);
         QCOMPARE(Aplicacao->sPbSenhaUsuario(), QString());
         QCOMPARE(t->SessoesAbertas(7), 1);
@@ -263,13 +279,19 @@ private slots:
         const QString redirect = QStringLiteral("http://127.0.0.1:%1/").arg(PortaLivre());
         NavegadorSegue(redirect, true);
         // The sign-in window comes up with the login the identity platform
-        // vouched for; the person confirms it.
+        // vouched for; the person confirms it. It shows the session's
+        // processing date, which ANA may not change: confirmed after a
+        // midnight that passed since the program started, it is refused and
+        // the program ends, as it must. The program is then started again,
+        // on the new day.
         QString login;
+        QDate mostrada;
         QTimer ok;
         QObject::connect(&ok, &QTimer::timeout, [&] {
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (auto *d = qobject_cast<TfrmLogin *>(w); d && d->isVisible()) {
                     login = d->edtUsuario->text();
+                    mostrada = d->dtpData->Date();
                     QTest::mouseClick(d->btnOk, Qt::LeftButton);
                     // A window that stays (no user came through) is closed.
                     if (d->isVisible())
@@ -277,18 +299,31 @@ private slots:
                 }
         });
         ok.start(20);
-        TMenuTeste t;
-        // Company 1 turns the federated sign-in on; the program starts
-        // without arguments.
-        QVERIFY2(t.Inicia(QStringLiteral(
-                              "UPDATE GER_EMPRESA SET AUTENTICACAO_FEDERADA = 'S', TENANT_ID = "
-                              "'inquilino', APPLICATION_ID = 'app', URL_CALLBACK_DESKTOP = '%1', "
-                              "ESCOPO_AUTH_FEDERADA = 'openid email' WHERE EMPRESA = 1;"
-                              "UPDATE GER_USUARIO SET EMAIL = 'ANA@EXEMPLO.COM' WHERE USUARIO = "
-                              "7;")
-                              .arg(redirect),
-                          {}),
-                 qPrintable(t.Textos().join(u'\n')));
+        std::unique_ptr<TMenuTeste> t;
+        qsizetype pedidos = 0;
+        bool iniciou = false;
+        for (int vez = 0; vez < 2; ++vez) {
+            t.reset();
+            t = std::make_unique<TMenuTeste>();
+            navegador.programas.clear();
+            navegador.argumentos.clear();
+            pedidos = identidade->Recebidas.size();
+            // Company 1 turns the federated sign-in on; the program starts
+            // without arguments.
+            iniciou = t->Inicia(
+                QStringLiteral("UPDATE GER_EMPRESA SET AUTENTICACAO_FEDERADA = 'S', "
+                               "TENANT_ID = 'inquilino', APPLICATION_ID = 'app', "
+                               "URL_CALLBACK_DESKTOP = '%1', ESCOPO_AUTH_FEDERADA = 'openid "
+                               "email' WHERE EMPRESA = 1;"
+                               "UPDATE GER_USUARIO SET EMAIL = 'ANA@EXEMPLO.COM' WHERE "
+                               "USUARIO = 7;")
+                    .arg(redirect),
+                {});
+            if (iniciou || mostrada == QDate::currentDate() ||
+                !t->Textos().contains(kRecusaDataSem247))
+                break;
+        }
+        QVERIFY2(iniciou, qPrintable(t->Motivo()));
         QVERIFY(Aplicacao->UtilizaAutenticacaoFederada());
         // The browser was asked for the authorization page of the
         // company's tenant and application.
@@ -304,10 +339,10 @@ private slots:
         QCOMPARE(consulta.queryItemValue(QStringLiteral("scope"), QUrl::FullyDecoded),
                  QStringLiteral("openid email"));
         // The code was exchanged and the e-mail of the token found ANA.
-        QCOMPARE(identidade->Recebidas.size(), 1);
+        QCOMPARE(identidade->Recebidas.size() - pedidos, 1);
         QCOMPARE(login, QStringLiteral("ANA"));
         QCOMPARE(Aplicacao->Usuario(), 7);
-        QVERIFY(t.menu->Form1());
+        QVERIFY(t->menu->Form1());
     }
 
     void theWebApplicationOpensAfterSignIn()

@@ -301,26 +301,25 @@ private slots:
 
     void aDealershipWithoutPartsParametersKeepsItsClosingDate()
     {
-        // The seed closes the month before the day it is written; midnight
-        // may pass (and the month turn) between that and this reading, so
-        // the day is read on both sides of the sign-in and the closing
-        // date the sign-in loaded is the one checked after the change.
-        const auto fimMesAnteriorA = [](QDate dia) {
-            return QDate(dia.year(), dia.month(), 1).addDays(-1);
+        // The seed closes the month of the day it is written; midnight may
+        // pass (and the month turn) between that and this reading, so the
+        // day is read on both sides of the sign-in and the closing date the
+        // sign-in loaded is the one checked after the change.
+        const auto fimDoMes = [](QDate dia) {
+            return QDate(dia.year(), dia.month(), dia.daysInMonth());
         };
         const QDate antes = QDate::currentDate();
         Entra(QStringLiteral("UPDATE PEC_PARAMETRO SET PECA_MAIS_DE_UMA_TRIBUTACAO = 'S' WHERE "
                              "EMPRESA = 1 AND REVENDA = 1;"
                              "DELETE FROM PEC_PARAMETRO WHERE EMPRESA = 1 AND REVENDA = 2;"));
         const QDate depois = QDate::currentDate();
-        const QDate fimMesAnterior = Aplicacao->DataEncerramento().date();
-        QVERIFY2(fimMesAnterior == fimMesAnteriorA(antes) ||
-                     fimMesAnterior == fimMesAnteriorA(depois),
-                 qPrintable(fimMesAnterior.toString(Qt::ISODate)));
+        const QDate encerramento = Aplicacao->DataEncerramento().date();
+        QVERIFY2(encerramento == fimDoMes(antes) || encerramento == fimDoMes(depois),
+                 qPrintable(encerramento.toString(Qt::ISODate)));
         QVERIFY(Aplicacao->Bitributacao());
         Aplicacao->SetRevenda(2);
         Aplicacao->VerificaDataEncerramento();
-        QCOMPARE(Aplicacao->DataEncerramento().date(), fimMesAnterior);
+        QCOMPARE(Aplicacao->DataEncerramento().date(), encerramento);
         QVERIFY(Aplicacao->Bitributacao());
     }
 

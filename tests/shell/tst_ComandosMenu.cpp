@@ -1,5 +1,6 @@
 #include "DBCheckBox.h"
 #include "DBEditNumero.h"
+#include "DatePicker.h"
 #include "DialogResponder.h"
 #include "EditNumero.h"
 #include "FormatSettings.h"
@@ -65,7 +66,7 @@ private slots:
         t = std::make_unique<TMenuTeste>();
         QVERIFY2(t->Inicia(QStringLiteral("UPDATE GER_EMPRESA SET ULTIMA_BUSCA_SCRIPT = "
                                           "julianday('2026-03-28 04:17:05') WHERE EMPRESA = 1;")),
-                 qPrintable(t->Textos().join(u'\n')));
+                 qPrintable(t->Motivo()));
         QVERIFY(t->menu->Form1());
         t->dialogos.clear();
         const QStringList agora = t->Linhas(QStringLiteral("select julianday('now', 'localtime')"));
@@ -136,18 +137,32 @@ private slots:
         QCOMPARE(Aplicacao->Revenda(), 1);
     }
 
+    // The window shows the session's processing date, the day BETO signed
+    // in, and CAIO may not choose another one: confirmed after a midnight
+    // that passed since, the sign-in is refused and the program ends, as
+    // it must. The case then starts again, on the new day.
     void signingInAgainReopensTheScreen()
     {
-        t->menu->mdiArea()->closeAllSubWindows();
-        QTRY_VERIFY(!t->menu->Form1());
-        TMenuTeste::QuandoAbrir<TfrmLogin>([](TfrmLogin *d) {
-            d->edtUsuario->clear();
-            d->edtSenha->clear();
-            QTest::keyClicks(d->edtUsuario, QStringLiteral("CAIO"));
-            QTest::keyClicks(d->edtSenha, kSenhaMenu);
-            QTest::keyClick(d->edtSenha, Qt::Key_Return);
-        });
-        t->menu->ExecutaMenuFixo(12000);
+        for (int vez = 0;; ++vez) {
+            t->menu->mdiArea()->closeAllSubWindows();
+            QTRY_VERIFY(!t->menu->Form1());
+            QDate mostrada;
+            TMenuTeste::QuandoAbrir<TfrmLogin>([&mostrada](TfrmLogin *d) {
+                d->edtUsuario->clear();
+                d->edtSenha->clear();
+                QTest::keyClicks(d->edtUsuario, QStringLiteral("CAIO"));
+                QTest::keyClicks(d->edtSenha, kSenhaMenu);
+                mostrada = d->dtpData->Date();
+                QTest::keyClick(d->edtSenha, Qt::Key_Return);
+            });
+            t->menu->ExecutaMenuFixo(12000);
+            if (vez > 0 || Aplicacao->Usuario() == 21 || mostrada == QDate::currentDate() ||
+                !t->Textos().contains(kRecusaDataSem247))
+                break;
+            init();
+            if (QTest::currentTestFailed())
+                return;
+        }
         QCOMPARE(Aplicacao->Usuario(), 21);
         QVERIFY(t->menu->Form1());
         QCOMPARE(t->menu->painel[1]->text(), QStringLiteral("Usuário: CAIO"));

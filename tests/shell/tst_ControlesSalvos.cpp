@@ -91,7 +91,7 @@ private slots:
     void initTestCase()
     {
         t = std::make_unique<TMenuTeste>();
-        QVERIFY(t->Inicia());
+        QVERIFY2(t->Inicia(), qPrintable(t->Motivo()));
     }
     void cleanupTestCase() { t.reset(); }
     void init() { t->Executa(QStringLiteral("DELETE FROM GER_DEFAULT")); }

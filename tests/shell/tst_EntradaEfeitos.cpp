@@ -141,7 +141,7 @@ private slots:
               QStringLiteral("Matriz SA"));
         linha("footer: null", "USA_NOME_FANTASIA_RODAPE = NULL", "RevendaRodape",
               QStringLiteral("Matriz SA"));
-        // Ahead of the server: the server's date stays in this month.
+        // Ahead of the server: the server's date may be in the next month.
         linha("QDT_HORAS_DIF_SERVIDOR", "QDT_HORAS_DIF_SERVIDOR = 3", "QtdHorasDifServidor", 3);
         linha("MARCA", "MARCA = 'CHEV'", "Marca", QStringLiteral("CHEV"));
         linha("MARCA LX", "MARCA = 'LX'", "Marca", QStringLiteral("TOYO"));
@@ -204,6 +204,12 @@ private slots:
                 "INSERT INTO FOR_PARAMETRO (EMPRESA, REVENDA, UTILIZA_FORDSEIS) VALUES (1, 1, "
                 "'S');")));
             QVERIFY(carga->login->LogaUsuario(QStringLiteral("ANA"), kSenhaTeste, {}, {}, {}, {}));
+            // The loads keep the sign-in's processing date while the server's
+            // clock moves on, maybe into the next month (the dealership's
+            // hours may take it there too): the stock closed the month
+            // before holds for both.
+            QVERIFY(
+                carga->servidor->Seed(EncerramentoAntesDe(Aplicacao->DataProcessamento().date())));
         }
         QVERIFY(carga->servidor->Seed(
             kRevendaBase + QStringLiteral("UPDATE GER_REVENDA SET %1 WHERE EMPRESA = 1 AND "

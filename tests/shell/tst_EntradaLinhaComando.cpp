@@ -1,5 +1,6 @@
 #include "MenuTeste.h"
 
+#include "DialogResponder.h"
 #include "Login.h"
 #include "MntSenha.h"
 #include "Sobre.h"
@@ -77,7 +78,7 @@ private slots:
         TMenuTeste t;
         // The sign-in window must not show: nobody is asked.
         TVigia<TfrmLogin> janela([](TfrmLogin *d) { d->reject(); });
-        QVERIFY(t.Inicia(QString(), {QStringLiteral("BETO"), kSenhaMenu}));
+        QVERIFY2(t.Inicia(QString(), {QStringLiteral("BETO"), kSenhaMenu}), qPrintable(t.Motivo()));
         QCOMPARE(janela.vistas, 0);
         QCOMPARE(Aplicacao->Usuario(), 20);
         QCOMPARE(Aplicacao->LoginUsuario(), QStringLiteral("BETO"));
@@ -87,24 +88,41 @@ private slots:
 
     void optionsAreNeverALoginAndAPassword()
     {
-        TMenuTeste t;
         // A user without a password on the command line: the window shows
-        // with the login filled in, and the person types the password.
+        // with the login filled in, and the person types the password. It
+        // shows the session's processing date, the day the program started,
+        // and BETO may not choose another one: confirmed after a midnight
+        // that passed since, the sign-in is refused and the program ends,
+        // as it must. The program is then started again, on the new day.
+        std::unique_ptr<TMenuTeste> t;
+        std::unique_ptr<TVigia<TfrmLogin>> janela;
         QString usuarioMostrado;
-        TVigia<TfrmLogin> janela([&](TfrmLogin *d) {
-            usuarioMostrado = d->edtUsuario->text();
-            QTest::keyClicks(d->edtSenha, kSenhaMenu);
-            QTest::keyClick(d->edtSenha, Qt::Key_Return);
-            if (d->isVisible())
-                d->reject();
-        });
-        QVERIFY2(t.Inicia(QString(), {QStringLiteral("/usu=BETO"), QStringLiteral("/MEN=999000")}),
-                 qPrintable(LinhasLog().join(u'\n')));
-        QCOMPARE(janela.vistas, 1);
+        QDate mostrada;
+        bool iniciou = false;
+        for (int vez = 0; vez < 2; ++vez) {
+            janela.reset();
+            t.reset();
+            t = std::make_unique<TMenuTeste>();
+            janela = std::make_unique<TVigia<TfrmLogin>>([&](TfrmLogin *d) {
+                usuarioMostrado = d->edtUsuario->text();
+                QTest::keyClicks(d->edtSenha, kSenhaMenu);
+                mostrada = d->dtpData->Date();
+                QTest::keyClick(d->edtSenha, Qt::Key_Return);
+                if (d->isVisible())
+                    d->reject();
+            });
+            iniciou =
+                t->Inicia(QString(), {QStringLiteral("/usu=BETO"), QStringLiteral("/MEN=999000")});
+            if (iniciou || mostrada == QDate::currentDate() ||
+                !t->Textos().contains(kRecusaDataSem247))
+                break;
+        }
+        QVERIFY2(iniciou, qPrintable(t->Motivo()));
+        QCOMPARE(janela->vistas, 1);
         QCOMPARE(usuarioMostrado, QStringLiteral("BETO"));
         QCOMPARE(Aplicacao->Usuario(), 20);
         // The menu command of the line ran after the sign-in.
-        QVERIFY(t.Tela<TFrmSobre>());
+        QVERIFY(t->Tela<TFrmSobre>());
         QCOMPARE(LinhasLog(), QStringList());
     }
 
@@ -114,7 +132,7 @@ private slots:
         // UNICA keeps one session, still valid, at station 10.0.0.9.
         QVERIFY2(t.Inicia(QString(), {QStringLiteral("/usu=UNICA"), SenhaEntrada(),
                                       QStringLiteral("/MEN=999000")}),
-                 qPrintable(t.Textos().join(u'\n')));
+                 qPrintable(t.Motivo()));
         QCOMPARE(Aplicacao->Usuario(), 12);
         QVERIFY(t.Tela<TFrmSobre>());
         // The other station is reported in the log, not in a dialog.
@@ -131,7 +149,7 @@ private slots:
         TVigia<TfrmMntSenha> troca([](TfrmMntSenha *d) { d->reject(); });
         QVERIFY2(t.Inicia(QString(), {QStringLiteral("/usu=VENCIDA"), SenhaEntrada(),
                                       QStringLiteral("/MEN=982000"), QStringLiteral("/PRO=9")}),
-                 qPrintable(LinhasLog().join(u'\n')));
+                 qPrintable(t.Motivo()));
         QCOMPARE(Aplicacao->Usuario(), 10);
         QCOMPARE(t.Textos(), QStringList());
         QCOMPARE(troca.vistas, 0);
@@ -248,7 +266,7 @@ private slots:
         t.antesDaEntrada = [ontem] {
             Aplicacao->SetDataProcessamento(QDateTime(ontem, QTime(0, 0)));
         };
-        QVERIFY2(t.Inicia(), qPrintable(LinhasLog().join(u'\n')));
+        QVERIFY2(t.Inicia(), qPrintable(t.Motivo()));
         QCOMPARE(Aplicacao->Usuario(), 20);
         // The date of the server's clock as the permission check read it.
         QVERIFY(Aplicacao->DataDB().isValid());
@@ -275,10 +293,34 @@ private slots:
             QVERIFY(TApplication::Instance()->Terminated());
         }
         TMenuTeste t;
-        QVERIFY2(t.Inicia(), qPrintable(LinhasLog().join(u'\n')));
+        QVERIFY2(t.Inicia(), qPrintable(t.Motivo()));
         QVERIFY(!TApplication::Instance()->Terminated());
         QCOMPARE(Aplicacao->LoginUsuario(), QStringLiteral("BETO"));
         QVERIFY(t.menu->Form1());
+    }
+
+    // Qt Test runs no cleanup() after an init() whose start failed: that
+    // case's harness is still there when the next case's init() makes its
+    // own, and goes only then. The refusal is told with its reason, and the
+    // next case's harness still answers the program's messages: none of
+    // them reaches the screen to wait for a person.
+    void theCaseAfterARefusedStartRunsToItsEnd()
+    {
+        auto t = std::make_unique<TMenuTeste>();
+        QVERIFY(
+            !t->Inicia(QString(), {QStringLiteral("/usu=BETO"), QStringLiteral("/sen=ERRADA")}));
+        QVERIFY2(t->Motivo().contains(QStringLiteral("Usuário ou senha inválida.")),
+                 qPrintable(t->Motivo()));
+        // The next case's init(), as the test classes write it.
+        t = std::make_unique<TMenuTeste>();
+        QVERIFY2(t->Inicia(), qPrintable(t->Motivo()));
+        QCOMPARE(t->Motivo(), QString());
+        // A message that reached the screen is closed here and counted, so
+        // that the case fails instead of waiting.
+        TDialogResponder pessoa(10000);
+        t->menu->ExecutaMenuFixo(5);
+        QCOMPARE(pessoa.Seen(), 0);
+        QCOMPARE(t->Textos(), QStringList{QStringLiteral("Função Inválida. Opção: 5")});
     }
 };
 

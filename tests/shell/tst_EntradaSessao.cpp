@@ -67,14 +67,24 @@ private slots:
         QFETCH(int, encerramento);
         QFETCH(int, processamento);
         QFETCH(bool, valida);
-        const QDate hoje = QDate::currentDate();
-        const QDate inicio(hoje.year(), hoje.month(), 1);
-        // The 15th of each month: inside it whatever its length.
-        Aplicacao->SetDataEncerramento(QDateTime(inicio.addMonths(encerramento).addDays(14), {}));
-        Aplicacao->SetDataProcessamento(
-            QDateTime(inicio.addMonths(processamento).addDays(14), QTime(0, 0)));
-        QDate servidor;
-        QCOMPARE(Aplicacao->ValidaDataProcessamento(0, servidor), valida);
+        // The months count from the one the test reads; should midnight
+        // end it before the server reads its clock, the server is in the
+        // next month and the check is made again from that one.
+        QDate hoje, servidor;
+        bool resposta = false;
+        for (int vez = 0; vez < 2; ++vez) {
+            hoje = QDate::currentDate();
+            const QDate inicio = MesDe(hoje);
+            // The 15th of each month: inside it whatever its length.
+            Aplicacao->SetDataEncerramento(
+                QDateTime(inicio.addMonths(encerramento).addDays(14), {}));
+            Aplicacao->SetDataProcessamento(
+                QDateTime(inicio.addMonths(processamento).addDays(14), QTime(0, 0)));
+            resposta = Aplicacao->ValidaDataProcessamento(0, servidor);
+            if (MesDe(servidor) == inicio)
+                break;
+        }
+        QCOMPARE(resposta, valida);
         // The server's date as it read its clock: between the test's
         // readings of today, which midnight may separate.
         QCOMPARE(servidor, Aplicacao->DataDB().date());

@@ -274,11 +274,13 @@ private slots:
                                            "INSERT INTO GER_FUNCAO_USUARIO (FUNCAO, USUARIO) "
                                            "VALUES (247, 7);")
                           : QString());
-        // Another day of the same month, so that the closing period holds.
+        // Another day of the month, and the stock closed the month before,
+        // so that the closing period holds also when midnight ends the month
+        // between the choice and the confirmation.
         const QDate hoje = QDate::currentDate();
-        const QDate outro = hoje.day() > 1 ? hoje.addDays(-1) : hoje.addDays(1);
-        QTimer::singleShot(0, t->login.get(), [this, outro] { t->login->dtpData->SetDate(outro); });
-        QCOMPARE(t->EntraDigitando(QStringLiteral("ANA"), kSenhaTeste), entra);
+        const QDate outro = OutroDiaDoMes(hoje);
+        QVERIFY(t->servidor->Seed(EncerramentoAntesDe(outro)));
+        QCOMPARE(t->EntraDigitando(QStringLiteral("ANA"), kSenhaTeste, outro), entra);
         if (entra) {
             QCOMPARE(Aplicacao->DataProcessamento().date(), outro);
             // The database's date: today's, or tomorrow's once midnight

@@ -87,8 +87,9 @@ private slots:
         QFETCH(bool, sobre);
         QFETCH(QStringList, registros);
         TMenuTeste t;
-        QVERIFY(t.Inicia(
-            QString(), {QStringLiteral("/usu=BETO"), ArgSenha(), QStringLiteral("/MEN=") + menu}));
+        QVERIFY2(t.Inicia(QString(), {QStringLiteral("/usu=BETO"), ArgSenha(),
+                                      QStringLiteral("/MEN=") + menu}),
+                 qPrintable(t.Motivo()));
         QCOMPARE(t.Textos(), mensagens);
         QCOMPARE(t.Tela<TFrmSobre>() != nullptr, sobre);
         QCOMPARE(t.Linhas(QStringLiteral("select USUARIO, MENU from GER_LOG_ACESSO_MENU")),
@@ -115,8 +116,9 @@ private slots:
                 "(1, 1, 1, 20);")
                 .arg(saida.path(), hoje.addDays(-10).toString(Qt::ISODate));
         const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
-        QVERIFY(t.Inicia(semente, {QStringLiteral("/usu=BETO"), ArgSenha(),
-                                   QStringLiteral("/MEN=982000"), QStringLiteral("/PRO=5")}));
+        QVERIFY2(t.Inicia(semente, {QStringLiteral("/usu=BETO"), ArgSenha(),
+                                    QStringLiteral("/MEN=982000"), QStringLiteral("/PRO=5")}),
+                 qPrintable(t.Motivo()));
         QVERIFY2(t.dialogos.isEmpty(), qPrintable(t.Textos().join(u'\n')));
         // The report was made once, with the saved values and the period
         // moved by the ten days since the last run.
@@ -148,8 +150,9 @@ private slots:
     void aScheduledRunWithoutItsRowEndsWithALogLine()
     {
         TMenuTeste t;
-        QVERIFY(t.Inicia(QString(), {QStringLiteral("/usu=BETO"), ArgSenha(),
-                                     QStringLiteral("/MEN=982000"), QStringLiteral("/PRO=9")}));
+        QVERIFY2(t.Inicia(QString(), {QStringLiteral("/usu=BETO"), ArgSenha(),
+                                      QStringLiteral("/MEN=982000"), QStringLiteral("/PRO=9")}),
+                 qPrintable(t.Motivo()));
         QCOMPARE(t.Textos(), QStringList());
         QTRY_VERIFY(!t.menu->isVisible());
         QCOMPARE(t.Linhas(QStringLiteral("select count(*) from GER_LOG_ACESSO_MENU")),
@@ -224,7 +227,7 @@ private slots:
         const QStringList argumentos{QStringLiteral("/usu=BETO"), ArgSenha(),
                                      QStringLiteral("/MEN=982000"), QStringLiteral("/PRO=5")};
         TMenuTeste t;
-        QVERIFY(t.Inicia(semente, argumentos));
+        QVERIFY2(t.Inicia(semente, argumentos), qPrintable(t.Motivo()));
         QTRY_VERIFY(!t.menu->isVisible());
         QVERIFY2(t.dialogos.isEmpty(), qPrintable(t.Textos().join(u'\n')));
         QVERIFY(periodos.isEmpty());
@@ -268,7 +271,8 @@ private slots:
         QFETCH(QString, usuario);
         QFETCH(int, intervalo);
         TMenuTeste t;
-        QVERIFY(t.Inicia(QString(), {QStringLiteral("/usu=") + usuario, ArgSenha()}));
+        QVERIFY2(t.Inicia(QString(), {QStringLiteral("/usu=") + usuario, ArgSenha()}),
+                 qPrintable(t.Motivo()));
         QCOMPARE(t.menu->tmrIntervaloMsg->Enabled(), intervalo > 0);
         if (intervalo > 0)
             QCOMPARE(t.menu->tmrIntervaloMsg->Interval(), intervalo);
@@ -278,11 +282,13 @@ private slots:
     {
         TMenuTeste t;
         // Unread mail for BETO; CAIO's mail is not his.
-        QVERIFY(t.Inicia(QStringLiteral(
-            "INSERT INTO GER_MENSAGEM (DTA_MENSAGEM, USUARIO_ORIGEM, USUARIO_DESTINO, ASSUNTO, "
-            "MENSAGEM, SITUACAO) VALUES (julianday('now', 'localtime', '-1 hour'), 21, 20, "
-            "'Oi', 'Texto', 'N'), (julianday('now', 'localtime', '-1 hour'), 20, 21, 'Oi', "
-            "'Texto', 'N');")));
+        QVERIFY2(
+            t.Inicia(QStringLiteral(
+                "INSERT INTO GER_MENSAGEM (DTA_MENSAGEM, USUARIO_ORIGEM, USUARIO_DESTINO, ASSUNTO, "
+                "MENSAGEM, SITUACAO) VALUES (julianday('now', 'localtime', '-1 hour'), 21, 20, "
+                "'Oi', 'Texto', 'N'), (julianday('now', 'localtime', '-1 hour'), 20, 21, 'Oi', "
+                "'Texto', 'N');")),
+            qPrintable(t.Motivo()));
         auto correios = [&t] {
             int n = 0;
             for (QWidget *w : t.Telas())
@@ -311,9 +317,11 @@ private slots:
     {
         TMenuTeste t;
         // One pending for BETO, one decided, one for somebody else.
-        QVERIFY(t.Inicia(QStringLiteral(
-            "INSERT INTO GER_APROVACAO (EMPRESA, REVENDA, APROVACAO, USUARIO_APROV, APROVADO) "
-            "VALUES (1, 1, 1, 20, NULL), (1, 1, 2, 20, 'S'), (1, 1, 3, 21, NULL);")));
+        QVERIFY2(
+            t.Inicia(QStringLiteral(
+                "INSERT INTO GER_APROVACAO (EMPRESA, REVENDA, APROVACAO, USUARIO_APROV, APROVADO) "
+                "VALUES (1, 1, 1, 20, NULL), (1, 1, 2, 20, 'S'), (1, 1, 3, 21, NULL);")),
+            qPrintable(t.Motivo()));
         const QStringList aviso{
             QStringLiteral("Existem solicitações de autorização a serem avaliadas no Vorn DMS.")};
         QCOMPARE(t.Textos(), aviso);

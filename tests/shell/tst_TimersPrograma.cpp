@@ -43,9 +43,11 @@ private slots:
     void thePollRestsWhileTheServerWaitsForTheUser()
     {
         TMenuTeste t;
-        QVERIFY(t.Inicia(QStringLiteral(
-            "INSERT INTO GER_APROVACAO (EMPRESA, REVENDA, APROVACAO, USUARIO_APROV, APROVADO) "
-            "VALUES (1, 1, 1, 20, NULL);")));
+        QVERIFY2(
+            t.Inicia(QStringLiteral(
+                "INSERT INTO GER_APROVACAO (EMPRESA, REVENDA, APROVACAO, USUARIO_APROV, APROVADO) "
+                "VALUES (1, 1, 1, 20, NULL);")),
+            qPrintable(t.Motivo()));
         QCOMPARE(t.Textos(), QStringList{kAviso});
         QVERIFY(t.menu->tmrIntervaloMsg->Enabled());
 
@@ -96,7 +98,7 @@ private slots:
     void theKeepAliveTellsOfALostConnection()
     {
         TMenuTeste t;
-        QVERIFY(t.Inicia());
+        QVERIFY2(t.Inicia(), qPrintable(t.Motivo()));
         QVERIFY(dmConexao->tmrDatasnap->Enabled());
         t.dialogos.clear();
         int abertas = 0;

@@ -49,6 +49,16 @@ class TestTrocaAmbiente : public QObject
         return entradas;
     }
 
+    // Another day than the session's, in its month, with the stock closed
+    // the month before: the change holds whether or not midnight ends the
+    // month between the sign-in, the choice and the confirmation.
+    QDate OutroDia()
+    {
+        const QDate sessao = Aplicacao->DataProcessamento().date();
+        t->Executa(EncerramentoAntesDe(sessao));
+        return OutroDiaDoMes(sessao);
+    }
+
     QString Sessao()
     {
         return t
@@ -63,23 +73,23 @@ private slots:
     void movesToAnotherDealershipAndDate()
     {
         t = std::make_unique<TMenuTeste>();
-        QVERIFY(t->Inicia(kSemente));
+        QVERIFY2(t->Inicia(kSemente), qPrintable(t->Motivo()));
         // A new session has no dealership until the environment changes.
         QCOMPARE(Sessao(), QStringLiteral("|"));
-        const QDate ontem = QDate::currentDate().addDays(-1);
         // Without a group: every dealership, the current one chosen first.
-        QCOMPARE(Troca(QStringLiteral("[1.2] Filial"), ontem),
+        const QDate outro = OutroDia();
+        QCOMPARE(Troca(QStringLiteral("[1.2] Filial"), outro),
                  (QStringList{QStringLiteral("[1.1] Matriz SA"), QStringLiteral("[1.2] Filial"),
                               QStringLiteral("[2.1] Outra SA")}));
         QVERIFY2(t->dialogos.isEmpty(), qPrintable(t->Textos().join(u'\n')));
         QCOMPARE(Aplicacao->Empresa(), 1);
         QCOMPARE(Aplicacao->Revenda(), 2);
-        QCOMPARE(Aplicacao->DataProcessamento().date(), ontem);
+        QCOMPARE(Aplicacao->DataProcessamento().date(), outro);
         QCOMPARE(Sessao(), QStringLiteral("1|2"));
         QCOMPARE(Aplicacao->VendedorUsuario(), 55);
         QCOMPARE(Aplicacao->DepartamentoUsuario(), 3);
         QCOMPARE(Aplicacao->CaixaUsuarioRevenda(), 4);
-        QCOMPARE(t->menu->painel[0]->text(), DateToStr(ontem));
+        QCOMPARE(t->menu->painel[0]->text(), DateToStr(outro));
         QCOMPARE(t->menu->painel[3]->text(),
                  QStringLiteral("Empresa/Revenda [1.2] - ") + Aplicacao->RevendaRodape());
         // The screens were closed and the invoice screen opened anew.
@@ -90,7 +100,7 @@ private slots:
     void cancellingShowsTheInvoiceScreenAgain()
     {
         t = std::make_unique<TMenuTeste>();
-        QVERIFY(t->Inicia(kSemente));
+        QVERIFY2(t->Inicia(kSemente), qPrintable(t->Motivo()));
         const QString painel = t->menu->painel[3]->text();
         bool aberta = true;
         TMenuTeste::QuandoAbrir<TfrmMntAmbiente>([&](TfrmMntAmbiente *d) {
@@ -112,27 +122,29 @@ private slots:
     void aUserWithAGroupSeesHisDealershipsOnly()
     {
         t = std::make_unique<TMenuTeste>();
-        QVERIFY(t->Inicia(kSemente +
-                          QStringLiteral("INSERT INTO GER_GRUPO (GRUPO, DES_GRUPO) VALUES (1, "
-                                         "'Vendas'); UPDATE GER_USUARIO SET GRUPO = 1 WHERE "
-                                         "USUARIO = 20;")));
+        QVERIFY2(t->Inicia(kSemente +
+                           QStringLiteral("INSERT INTO GER_GRUPO (GRUPO, DES_GRUPO) VALUES (1, "
+                                          "'Vendas'); UPDATE GER_USUARIO SET GRUPO = 1 WHERE "
+                                          "USUARIO = 20;")),
+                 qPrintable(t->Motivo()));
         QCOMPARE(Aplicacao->GrupoUsu(), 1);
         // Choosing the current dealership with another date: the session
         // stays, the date changes.
-        const QDate ontem = QDate::currentDate().addDays(-1);
-        QCOMPARE(Troca(QStringLiteral("[1.1] Matriz SA"), ontem),
+        const QDate outro = OutroDia();
+        QCOMPARE(Troca(QStringLiteral("[1.1] Matriz SA"), outro),
                  (QStringList{QStringLiteral("[1.1] Matriz SA"), QStringLiteral("[1.2] Filial")}));
         QVERIFY2(t->dialogos.isEmpty(), qPrintable(t->Textos().join(u'\n')));
         QCOMPARE(Sessao(), QStringLiteral("1|1"));
-        QCOMPARE(Aplicacao->DataProcessamento().date(), ontem);
+        QCOMPARE(Aplicacao->DataProcessamento().date(), outro);
     }
 
     void anInventoryCountRefusesTheChange()
     {
         t = std::make_unique<TMenuTeste>();
-        QVERIFY(t->Inicia(kSemente +
-                          QStringLiteral("UPDATE GER_SESSAO_USUARIO SET EMPRESA = 1, REVENDA = "
-                                         "2, ACERTA_ESTOQUE = 'S' WHERE USUARIO = 12;")));
+        QVERIFY2(t->Inicia(kSemente +
+                           QStringLiteral("UPDATE GER_SESSAO_USUARIO SET EMPRESA = 1, REVENDA = "
+                                          "2, ACERTA_ESTOQUE = 'S' WHERE USUARIO = 12;")),
+                 qPrintable(t->Motivo()));
         const QString painel = t->menu->painel[3]->text();
         Troca(QStringLiteral("[1.2] Filial"), Aplicacao->DataProcessamento().date());
         QCOMPARE(t->Textos(),
@@ -148,15 +160,18 @@ private slots:
     {
         t = std::make_unique<TMenuTeste>();
         // In the head office BETO has cash desk 2, salesman 11, department 5.
-        QVERIFY(t->Inicia(kSemente + QStringLiteral("UPDATE GER_USUARIO_REVENDA SET CAIXA = 2, "
-                                                    "VENDEDOR = 11, DEPARTAMENTO = 5 WHERE "
-                                                    "USUARIO = 20 AND REVENDA = 1;")));
+        QVERIFY2(t->Inicia(kSemente + QStringLiteral("UPDATE GER_USUARIO_REVENDA SET CAIXA = 2, "
+                                                     "VENDEDOR = 11, DEPARTAMENTO = 5 WHERE "
+                                                     "USUARIO = 20 AND REVENDA = 1;")),
+                 qPrintable(t->Motivo()));
         QCOMPARE(Aplicacao->CaixaUsuarioRevenda(), 2);
         QCOMPARE(Aplicacao->VendedorUsuario(), 11);
         QCOMPARE(Aplicacao->DepartamentoUsuario(), 5);
         const QString painel = t->menu->painel[3]->text();
         const QDateTime data = Aplicacao->DataProcessamento();
-        // Before the stock closing at the end of last month.
+        // The session's date, put back, holds also once midnight ended its
+        // month; a day three months before it is before the stock closing.
+        t->Executa(EncerramentoAntesDe(data.date()));
         const QDate fechado = data.date().addMonths(-3);
         Troca(QStringLiteral("[1.2] Filial"), fechado);
         QVERIFY(!t->dialogos.isEmpty());
@@ -179,13 +194,13 @@ private slots:
     void restoringTheMinimisedDialogKeepsTheChoice()
     {
         t = std::make_unique<TMenuTeste>();
-        QVERIFY(t->Inicia(kSemente));
-        const QDate ontem = QDate::currentDate().addDays(-1);
+        QVERIFY2(t->Inicia(kSemente), qPrintable(t->Motivo()));
         QString escolhida;
         QDate data;
+        const QDate outro = OutroDia();
         TMenuTeste::QuandoAbrir<TfrmMntAmbiente>([&](TfrmMntAmbiente *d) {
             d->cbxRevenda->setCurrentIndex(d->cbxRevenda->findText(QStringLiteral("[1.2] Filial")));
-            d->dtpData->SetDate(ontem);
+            d->dtpData->SetDate(outro);
             // The user minimises the dialog and brings it back.
             d->setWindowState(Qt::WindowMinimized);
             d->setWindowState(Qt::WindowNoState);
@@ -195,10 +210,10 @@ private slots:
         });
         QTest::mouseDClick(t->menu->painel[3], Qt::LeftButton);
         QCOMPARE(escolhida, QStringLiteral("[1.2] Filial"));
-        QCOMPARE(data, ontem);
+        QCOMPARE(data, outro);
         QVERIFY2(t->dialogos.isEmpty(), qPrintable(t->Textos().join(u'\n')));
         QCOMPARE(Aplicacao->Revenda(), 2);
-        QCOMPARE(Aplicacao->DataProcessamento().date(), ontem);
+        QCOMPARE(Aplicacao->DataProcessamento().date(), outro);
     }
 
     void entryTexts_data()
