@@ -70,9 +70,33 @@ template <typename TBanco> QStringList LinhasDe(const TBanco &db, const QString 
     return linhas;
 }
 
+// An automatic sign-in logs a notice when the database's date is not the
+// processing date. Between the sign-in's reading of the server's clock,
+// which gives the processing date, and the next one, midnight may pass:
+// the notice then names a processing date of `desde` or later and the day
+// after it, which has begun by now (a scheduled run puts its prefix before
+// it). That notice is no entry a test looks
+// for.
+inline bool AvisoDaMeiaNoite(const QString &entrada, const QDate &desde)
+{
+    static const QRegularExpression aviso(
+        QStringLiteral("^(?:Agendamento \\[[^\\]]*\\]: )?Aviso\\r\\nData de Processamento "
+                       "\\[([^\\]]*)\\]\\r\\nData do Banco de "
+                       "Dados \\[([^\\]]*)\\]\\.$"));
+    const QRegularExpressionMatch m = aviso.match(entrada);
+    if (!desde.isValid() || !m.hasMatch())
+        return false;
+    const QDate processamento = QDate::fromString(m.captured(1), QStringLiteral("dd/MM/yyyy"));
+    const QDate banco = QDate::fromString(m.captured(2), QStringLiteral("dd/MM/yyyy"));
+    return processamento.isValid() && processamento >= desde && banco == processamento.addDays(1) &&
+           banco <= QDate::currentDate();
+}
+
 // The entries of "logombril.txt" in `pasta`, each the text after its date
-// and time (a text of several lines keeps its line breaks).
-inline QStringList EntradasLogOmbril(const QString &pasta)
+// and time (a text of several lines keeps its line breaks); with `desde`,
+// without the notice of a midnight that passed during a sign-in of that
+// day or later.
+inline QStringList EntradasLogOmbril(const QString &pasta, const QDate &desde = {})
 {
     QFile f(QDir(pasta).filePath(QStringLiteral("logombril.txt")));
     if (!f.open(QIODevice::ReadOnly))
@@ -92,6 +116,7 @@ inline QStringList EntradasLogOmbril(const QString &pasta)
     if (comeco >= 0)
         entradas << (texto.endsWith(QLatin1String("\r\n")) ? texto.mid(comeco).chopped(2)
                                                            : texto.mid(comeco));
+    entradas.removeIf([&](const QString &e) { return AvisoDaMeiaNoite(e, desde); });
     return entradas;
 }
 
@@ -155,8 +180,9 @@ struct TMenuTeste {
         return Abre(argumentos);
     }
 
-    // The rows of "logombril.txt" of the working folder.
-    QStringList EntradasLog() const { return EntradasLogOmbril(pasta.path()); }
+    // The rows of "logombril.txt" of the working folder (without the notice
+    // of a midnight that passed during a start's sign-in).
+    QStringList EntradasLog() const { return EntradasLogOmbril(pasta.path(), diaInicio); }
 
     // Why the last start failed, with what the program said on the way (its
     // message dialogs and its log): an automatic sign-in writes its refusal
@@ -231,6 +257,8 @@ struct TMenuTeste {
 
 private:
     QString motivo;
+    // The day the first start began.
+    QDate diaInicio;
 
     bool Falha(const QString &texto)
     {
@@ -241,6 +269,8 @@ private:
     bool Abre(const QStringList &argumentos)
     {
         motivo.clear();
+        if (!diaInicio.isValid())
+            diaInicio = QDate::currentDate();
         // Each start is a program of its own: an earlier start that ended
         // the application does not end this one.
         TApplication::Instance()->ClearTerminated();

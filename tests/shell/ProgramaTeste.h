@@ -27,7 +27,8 @@ struct TProgramaTeste {
                         QStringLiteral("/programa-XXXXXX")};
     std::unique_ptr<TServerFixture> servidor;
     QProcess processo;
-    QString saida; // what the program wrote on stderr and stdout
+    QString saida;   // what the program wrote on stderr and stdout
+    QDate diaInicio; // the day the first run began
 
     // The server with the menu tests' users plus `extra`, and the
     // program's files; without `pastaAtualizacao` the configured update
@@ -66,6 +67,8 @@ struct TProgramaTeste {
     // killed) or did not start.
     bool Executa(const QStringList &argumentos, int prazo = 60000)
     {
+        if (!diaInicio.isValid())
+            diaInicio = QDate::currentDate();
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // The program's own leaks at exit are not what these tests look at.
@@ -97,8 +100,9 @@ struct TProgramaTeste {
     }
 
     // The entries of "logombril.txt", each the text after its date and
-    // time (a text of several lines keeps its line breaks).
-    QStringList EntradasLog() const { return EntradasLogOmbril(pasta.path()); }
+    // time (a text of several lines keeps its line breaks), without the
+    // notice of a midnight that passed during a run's sign-in.
+    QStringList EntradasLog() const { return EntradasLogOmbril(pasta.path(), diaInicio); }
 
     // The rows of a query on the server's file, columns joined by "|".
     QStringList Linhas(const QString &sql) const { return LinhasDe(servidor->OpenDatabase(), sql); }

@@ -170,7 +170,7 @@ private slots:
         r.dtpFim->SetDate(QDate(2024, 3, 31));
         r.edtCliente->setText(QStringLiteral("42"));
         r.chkResumo->setChecked(true);
-        const QTime antes = QTime::currentTime().addSecs(-1);
+        const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
         t->funcoes->GravaAgenda(&r.form, r.pnl, true, 1, 900, QStringLiteral("btnGerar"));
 
         QCOMPARE(Coluna("CONFIGURACAO"),
@@ -183,13 +183,21 @@ private slots:
                      .toString(),
                  QStringLiteral("frmRelVendas/pnlFiltro/btnGerar/1/2/7/A/M/1/C:\\/AU"));
         QCOMPARE(Coluna("PROGRAMA"), QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-        // The current time of day, on no date of its own.
+        // The current time of day, on no date of its own: between the
+        // test's readings of the clock, on the day of one of them, as
+        // midnight may pass between them.
         const QTime hora = QTime::fromString(
             t->Valor(QStringLiteral("select strftime('%H:%M:%S', HORA_GERACAO) from "
                                     "GER_AGENDAMENTO"))
                 .toString(),
             QStringLiteral("HH:mm:ss"));
-        QVERIFY2(hora >= antes && hora <= QTime::currentTime(), qPrintable(hora.toString()));
+        const QDateTime depois = QDateTime::currentDateTime();
+        const auto entre = [&](const QDate &dia) {
+            const QDateTime quando(dia, hora);
+            return quando >= antes && quando <= depois;
+        };
+        QVERIFY2(hora.isValid() && (entre(antes.date()) || entre(depois.date())),
+                 qPrintable(hora.toString()));
         QCOMPARE(
             t->Valor(QStringLiteral("select date(HORA_GERACAO) from GER_AGENDAMENTO")).toString(),
             QStringLiteral("1899-12-30"));

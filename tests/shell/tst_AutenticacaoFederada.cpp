@@ -260,10 +260,11 @@ private slots:
         });
         ok.start(20);
         const QDate sessao = Aplicacao->DataProcessamento().date();
+        const qsizetype antes = t->dialogos.size();
         bool entrou = t->login->LogaUsuario({}, {}, {}, {}, {}, {});
         if (!entrou && mostrada == sessao && sessao != QDate::currentDate() &&
-            t->Textos().contains(kRecusaDataSem247)) {
-            t->dialogos.clear();
+            t->RecusadaPelaData(antes)) {
+            t->dialogos.remove(antes, t->dialogos.size() - antes);
             escolhida = QDate::currentDate();
             entrou = t->login->LogaUsuario({}, {}, {}, {}, {}, {});
         }

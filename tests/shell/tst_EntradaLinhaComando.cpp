@@ -45,21 +45,6 @@ QString SenhaEntrada()
     return QStringLiteral("/sen=") + kSenhaTeste;
 }
 
-// The lines of the automatic sign-in's log, without their date and time.
-QStringList LinhasLog()
-{
-    QFile f(QStringLiteral("logombril.txt"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList linhas;
-    for (const QString &l : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"))) {
-        const qsizetype sep = l.indexOf(QLatin1String(" : "));
-        if (sep >= 0)
-            linhas << l.mid(sep + 3);
-    }
-    return linhas;
-}
-
 const QString kContagemEstoque =
     QStringLiteral("UPDATE GER_SESSAO_USUARIO SET ACERTA_ESTOQUE = 'S' WHERE USUARIO = 12;");
 const QString kTextoContagem = QStringLiteral(
@@ -123,7 +108,7 @@ private slots:
         QCOMPARE(Aplicacao->Usuario(), 20);
         // The menu command of the line ran after the sign-in.
         QVERIFY(t->Tela<TFrmSobre>());
-        QCOMPARE(LinhasLog(), QStringList());
+        QCOMPARE(t->EntradasLog(), QStringList());
     }
 
     void aMenuCommandPassesTheSingleSessionCheck()
@@ -137,8 +122,8 @@ private slots:
         QVERIFY(t.Tela<TFrmSobre>());
         // The other station is reported in the log, not in a dialog.
         QCOMPARE(t.Textos(), QStringList());
-        QCOMPARE(LinhasLog(), QStringList{QStringLiteral("Usuário [UNICA] já está logado no "
-                                                         "sistema. Estação [10.0.0.9].")});
+        QCOMPARE(t.EntradasLog(), QStringList{QStringLiteral("Usuário [UNICA] já está logado no "
+                                                             "sistema. Estação [10.0.0.9].")});
     }
 
     void aScheduledRunAsksNoPasswordChange()
@@ -174,8 +159,8 @@ private slots:
                                   QStringLiteral("/EMP=2"), QStringLiteral("/REV=1")}));
         QVERIFY(TApplication::Instance()->Terminated());
         QCOMPARE(t.Textos(), QStringList());
-        QCOMPARE(LinhasLog(), QStringList{QStringLiteral(
-                                  "Usuário não possui acesso à Empresa [2] Revenda [1].")});
+        QCOMPARE(t.EntradasLog(), QStringList{QStringLiteral(
+                                      "Usuário não possui acesso à Empresa [2] Revenda [1].")});
         QVERIFY(t.Telas().isEmpty());
     }
 };
@@ -197,9 +182,10 @@ private slots:
         QVERIFY(TApplication::Instance()->Terminated());
         QCOMPARE(troca.vistas, 0);
         QCOMPARE(t.Textos(), QStringList());
-        QCOMPARE(LinhasLog(), QStringList{QStringLiteral("Agendamento [982000/5]: Usuário [NOVO] "
-                                                         "deve trocar a senha no primeiro acesso. "
-                                                         "Login cancelado.")});
+        QCOMPARE(t.EntradasLog(),
+                 QStringList{QStringLiteral("Agendamento [982000/5]: Usuário [NOVO] "
+                                            "deve trocar a senha no primeiro acesso. "
+                                            "Login cancelado.")});
         QCOMPARE(t.Linhas(QStringLiteral("select count(*) from GER_SESSAO_USUARIO where USUARIO "
                                          "= 11")),
                  QStringList{QStringLiteral("0")});
@@ -222,7 +208,7 @@ private slots:
                            QStringLiteral("/MEN=982000"), QStringLiteral("/PRO=5")}));
         QVERIFY(TApplication::Instance()->Terminated());
         QCOMPARE(t.Textos(), QStringList());
-        QCOMPARE(LinhasLog(),
+        QCOMPARE(t.EntradasLog(),
                  QStringList{QStringLiteral("Agendamento [982000/5]: ") + kTextoContagem});
     }
 };
@@ -246,7 +232,7 @@ private slots:
         QVERIFY(!t.Inicia(kContagemEstoque, {QStringLiteral("/usu=BETO")}));
         QCOMPARE(janela.vistas, 1);
         QCOMPARE(t.Textos(), QStringList{kTextoContagem});
-        QCOMPARE(LinhasLog(), QStringList());
+        QCOMPARE(t.EntradasLog(), QStringList());
     }
 };
 
