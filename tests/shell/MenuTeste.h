@@ -75,8 +75,7 @@ template <typename TBanco> QStringList LinhasDe(const TBanco &db, const QString 
 // which gives the processing date, and the next one, midnight may pass:
 // the notice then names a processing date of `desde` or later and the day
 // after it, which has begun by now (a scheduled run puts its prefix before
-// it). That notice is no entry a test looks
-// for.
+// it). That notice is no entry a test looks for.
 inline bool AvisoDaMeiaNoite(const QString &entrada, const QDate &desde)
 {
     static const QRegularExpression aviso(
