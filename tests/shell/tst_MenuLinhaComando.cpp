@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 // What the command line asks of the main window once the user is signed
 // in: a menu command ("/MEN"), or with "/PRO" the scheduled run of a saved
 // report process, which ends the program; and the mail and approval poll
@@ -189,12 +191,15 @@ private slots:
         QFETCH(QString, botaoPrimeira);
         QFETCH(QString, falha);
         const QDate hoje = QDate::currentDate();
-        const QDate inicioMes(hoje.year(), hoje.month(), 1);
-        const QDate fimMes = inicioMes.addMonths(1).addDays(-1);
         // Saved for the month two months back, last made on its first day.
-        const QDate inicioAntigo = inicioMes.addMonths(-2);
+        const QDate inicioAntigo = QDate(hoje.year(), hoje.month(), 1).addMonths(-2);
         const QDate fimAntigo = inicioAntigo.addMonths(1).addDays(-1);
         const auto dma = [](const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+        // The month of `dia`, from its first day to its last.
+        const auto mes = [&](const QDate &dia) {
+            const QDate inicio(dia.year(), dia.month(), 1);
+            return std::pair{dma(inicio), dma(inicio.addMonths(1).addDays(-1))};
+        };
         const QString semente =
             QStringLiteral(
                 "INSERT INTO GER_AGENDAMENTO (MENU, CONTADOR, FORMULARIO, PANEL, BOTAO, "
@@ -231,31 +236,40 @@ private slots:
         QTRY_VERIFY(!t.menu->isVisible());
         QVERIFY2(t.dialogos.isEmpty(), qPrintable(t.Textos().join(u'\n')));
         QVERIFY(periodos.isEmpty());
-        const QString mesAtual =
-            QStringLiteral("dtpIni||%1;;dtpFim||%2;;").arg(dma(inicioMes), dma(fimMes));
         const QString consulta = QStringLiteral("select CONFIGURACAO from GER_AGENDAMENTO");
-        // Stamped today (or tomorrow, once midnight passed during the case).
-        const auto carimbadoHoje = [&] {
-            const QDate d = QDate::fromString(
+        // The day a run stamped, which is the day it moved the period by.
+        // Midnight may pass during the case, even the last of a month or a
+        // year: the run's day is then the next one, and so is its month.
+        const auto carimbo = [&] {
+            return QDate::fromString(
                 t.Linhas(QStringLiteral("select date(ULTIMA_GERACAO) from GER_AGENDAMENTO"))
                     .value(0),
                 Qt::ISODate);
-            return d >= hoje && d <= QDate::currentDate();
         };
-        QCOMPARE(t.Linhas(consulta), QStringList{mesAtual});
-        QVERIFY(carimbadoHoje());
+        const auto configuracao = [&](const QDate &dia) {
+            const auto [inicio, fim] = mes(dia);
+            return QStringLiteral("dtpIni||%1;;dtpFim||%2;;").arg(inicio, fim);
+        };
+        const QDate primeiroDia = carimbo();
+        QVERIFY2(primeiroDia >= hoje && primeiroDia <= QDate::currentDate(),
+                 qPrintable(primeiroDia.toString(Qt::ISODate)));
+        QCOMPARE(t.Linhas(consulta), QStringList{configuracao(primeiroDia)});
         const QStringList log{QStringLiteral("Agendamento [982000/5]: ") + falha};
         QCOMPARE(t.EntradasLog(), log);
 
         primeira = false;
         btnGerar->setObjectName(QStringLiteral("btnGerar"));
         form.show();
-        QVERIFY(t.Reinicia(argumentos));
+        QVERIFY2(t.Reinicia(argumentos), qPrintable(t.Motivo()));
         QTRY_VERIFY(!t.menu->isVisible());
         QVERIFY2(t.dialogos.isEmpty(), qPrintable(t.Textos().join(u'\n')));
-        QCOMPARE(periodos, QStringList{dma(inicioMes) + u'-' + dma(fimMes)});
-        QCOMPARE(t.Linhas(consulta), QStringList{mesAtual});
-        QVERIFY(carimbadoHoje());
+        // This month's report: the month of the day of the second run.
+        const QDate segundoDia = carimbo();
+        QVERIFY2(segundoDia >= primeiroDia && segundoDia <= QDate::currentDate(),
+                 qPrintable(segundoDia.toString(Qt::ISODate)));
+        const auto [inicio, fim] = mes(segundoDia);
+        QCOMPARE(periodos, QStringList{inicio + u'-' + fim});
+        QCOMPARE(t.Linhas(consulta), QStringList{configuracao(segundoDia)});
         QCOMPARE(t.EntradasLog(), log);
     }
 
