@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -26,15 +27,41 @@ inline const QString kSenhaTeste = QStringLiteral("Segredo1");
 inline const QString kRecusaDataSem247 = QStringLiteral(
     "[Erro 2454] Usuário não possui permissão para alterar a Data de Processamento.(Função 247)");
 
-// A message from the `antes`-th one on refuses the processing date: the
-// user may not choose it, or its month is outside the closing period.
-inline bool RecusaPelaData(const QList<TMessageDialog> &dialogos, qsizetype antes)
+// A sign-in refused for its processing date `confirmada`, a day that is
+// over: midnight passed between the window showing the date and the
+// check. The refusal is a message from the `antes`-th one on: the user may
+// not choose the date, or its month is outside the closing period. The
+// person then signs in once more, on the day it is now.
+inline bool RecusadaAposMeiaNoite(const QList<TMessageDialog> &dialogos, const QDate &confirmada,
+                                  qsizetype antes = 0)
 {
+    if (!confirmada.isValid() || confirmada >= QDate::currentDate())
+        return false;
     for (qsizetype i = antes; i < dialogos.size(); ++i)
         if (dialogos.at(i).Text == kRecusaDataSem247 ||
             dialogos.at(i).Text.startsWith(QStringLiteral("Mês/Ano da Data de processamento")))
             return true;
     return false;
+}
+
+// The sign-in's notice that the database's date is not the processing
+// date, as its dialog shows it or the log keeps it (after its caption,
+// with a scheduled run's prefix), when midnight passed between the
+// readings of the two: the processing date is `desde` or later, and the
+// database's date is the day after it, a day that has begun by now. That
+// notice is no message a test looks for.
+inline bool AvisoDaMeiaNoite(const QString &texto, const QDate &desde)
+{
+    static const QRegularExpression aviso(
+        QStringLiteral("^(?:Agendamento \\[[^\\]]*\\]: )?(?:Aviso\\r\\n)?Data de Processamento "
+                       "\\[([^\\]]*)\\]\\r\\nData do Banco de Dados \\[([^\\]]*)\\]\\.$"));
+    const QRegularExpressionMatch m = aviso.match(texto);
+    if (!desde.isValid() || !m.hasMatch())
+        return false;
+    const QDate processamento = QDate::fromString(m.captured(1), QStringLiteral("dd/MM/yyyy"));
+    const QDate banco = QDate::fromString(m.captured(2), QStringLiteral("dd/MM/yyyy"));
+    return processamento.isValid() && processamento >= desde && banco == processamento.addDays(1) &&
+           banco <= QDate::currentDate();
 }
 
 // The first day of the month of `dia`: two days compare as months.
@@ -152,17 +179,19 @@ struct TEntradaTeste : TFuncoesTeste {
     {
         const qsizetype antes = dialogos.size();
         QDate confirmada;
-        if (Digita(usuario, senha, data, confirmada))
-            return data.isValid() || EsqueceAvisoDaMeiaNoite(antes, confirmada);
-        const QDate hoje = QDate::currentDate();
-        if (data.isValid() || confirmada == hoje || !RecusadaPelaData(antes))
-            return false;
-        dialogos.remove(antes, dialogos.size() - antes);
-        return Digita(usuario, senha, hoje, confirmada) &&
-               EsqueceAvisoDaMeiaNoite(antes, confirmada);
+        bool entrou = Digita(usuario, senha, data, confirmada);
+        if (data.isValid())
+            return entrou;
+        if (!entrou && RecusadaAposMeiaNoite(dialogos, confirmada, antes)) {
+            dialogos.remove(antes, dialogos.size() - antes);
+            entrou = Digita(usuario, senha, QDate::currentDate(), confirmada);
+        }
+        if (entrou)
+            for (qsizetype i = dialogos.size() - 1; i >= antes; --i)
+                if (AvisoDaMeiaNoite(dialogos.at(i).Text, confirmada))
+                    dialogos.removeAt(i);
+        return entrou;
     }
-
-    bool RecusadaPelaData(qsizetype antes) const { return RecusaPelaData(dialogos, antes); }
 
     QStringList Textos() const
     {
@@ -183,25 +212,6 @@ struct TEntradaTeste : TFuncoesTeste {
         return Valor(QStringLiteral("select count(*) from GER_SESSAO_USUARIO where USUARIO = %1")
                          .arg(usuario))
             .toInt();
-    }
-
-    // The sign-in's message that the database's date is not the processing
-    // date `confirmada`, from the `antes`-th message on, goes when the
-    // database's date is a day that began since: midnight passed during
-    // the sign-in. True, for the sign-in that succeeded.
-    bool EsqueceAvisoDaMeiaNoite(qsizetype antes, const QDate &confirmada)
-    {
-        const QDate hoje = QDate::currentDate();
-        for (QDate dia = confirmada.addDays(1); dia <= hoje; dia = dia.addDays(1)) {
-            const QString aviso =
-                QStringLiteral("Data de Processamento [%1]\r\nData do Banco de Dados [%2].")
-                    .arg(confirmada.toString(QStringLiteral("dd/MM/yyyy")),
-                         dia.toString(QStringLiteral("dd/MM/yyyy")));
-            for (qsizetype i = dialogos.size() - 1; i >= antes; --i)
-                if (dialogos.at(i).Text == aviso)
-                    dialogos.removeAt(i);
-        }
-        return true;
     }
 
     // One sign-in typed in the window, on `data` when it is valid (the

@@ -70,27 +70,6 @@ template <typename TBanco> QStringList LinhasDe(const TBanco &db, const QString 
     return linhas;
 }
 
-// An automatic sign-in logs a notice when the database's date is not the
-// processing date. Between the sign-in's reading of the server's clock,
-// which gives the processing date, and the next one, midnight may pass:
-// the notice then names a processing date of `desde` or later and the day
-// after it, which has begun by now (a scheduled run puts its prefix before
-// it). That notice is no entry a test looks for.
-inline bool AvisoDaMeiaNoite(const QString &entrada, const QDate &desde)
-{
-    static const QRegularExpression aviso(
-        QStringLiteral("^(?:Agendamento \\[[^\\]]*\\]: )?Aviso\\r\\nData de Processamento "
-                       "\\[([^\\]]*)\\]\\r\\nData do Banco de "
-                       "Dados \\[([^\\]]*)\\]\\.$"));
-    const QRegularExpressionMatch m = aviso.match(entrada);
-    if (!desde.isValid() || !m.hasMatch())
-        return false;
-    const QDate processamento = QDate::fromString(m.captured(1), QStringLiteral("dd/MM/yyyy"));
-    const QDate banco = QDate::fromString(m.captured(2), QStringLiteral("dd/MM/yyyy"));
-    return processamento.isValid() && processamento >= desde && banco == processamento.addDays(1) &&
-           banco <= QDate::currentDate();
-}
-
 // The entries of "logombril.txt" in `pasta`, each the text after its date
 // and time (a text of several lines keeps its line breaks); with `desde`,
 // without the notice of a midnight that passed during a sign-in of that

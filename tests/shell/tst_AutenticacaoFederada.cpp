@@ -259,11 +259,9 @@ private slots:
             }
         });
         ok.start(20);
-        const QDate sessao = Aplicacao->DataProcessamento().date();
         const qsizetype antes = t->dialogos.size();
         bool entrou = t->login->LogaUsuario({}, {}, {}, {}, {}, {});
-        if (!entrou && mostrada == sessao && sessao != QDate::currentDate() &&
-            t->RecusadaPelaData(antes)) {
+        if (!entrou && RecusadaAposMeiaNoite(t->dialogos, mostrada, antes)) {
             t->dialogos.remove(antes, t->dialogos.size() - antes);
             escolhida = QDate::currentDate();
             entrou = t->login->LogaUsuario({}, {}, {}, {}, {}, {});
@@ -320,8 +318,7 @@ private slots:
                                "USUARIO = 7;")
                     .arg(redirect),
                 {});
-            if (iniciou || mostrada == QDate::currentDate() ||
-                !t->Textos().contains(kRecusaDataSem247))
+            if (iniciou || !RecusadaAposMeiaNoite(t->dialogos, mostrada))
                 break;
         }
         QVERIFY2(iniciou, qPrintable(t->Motivo()));

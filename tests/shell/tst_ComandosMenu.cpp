@@ -155,9 +155,10 @@ private slots:
                 mostrada = d->dtpData->Date();
                 QTest::keyClick(d->edtSenha, Qt::Key_Return);
             });
+            const qsizetype antes = t->dialogos.size();
             t->menu->ExecutaMenuFixo(12000);
-            if (vez > 0 || Aplicacao->Usuario() == 21 || mostrada == QDate::currentDate() ||
-                !t->Textos().contains(kRecusaDataSem247))
+            if (vez > 0 || Aplicacao->Usuario() == 21 ||
+                !RecusadaAposMeiaNoite(t->dialogos, mostrada, antes))
                 break;
             init();
             if (QTest::currentTestFailed())

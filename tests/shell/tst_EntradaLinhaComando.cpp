@@ -98,8 +98,7 @@ private slots:
             });
             iniciou =
                 t->Inicia(QString(), {QStringLiteral("/usu=BETO"), QStringLiteral("/MEN=999000")});
-            if (iniciou || mostrada == QDate::currentDate() ||
-                !t->Textos().contains(kRecusaDataSem247))
+            if (iniciou || !RecusadaAposMeiaNoite(t->dialogos, mostrada))
                 break;
         }
         QVERIFY2(iniciou, qPrintable(t->Motivo()));

@@ -192,13 +192,12 @@ private slots:
         QFETCH(QString, falha);
         const QDate hoje = QDate::currentDate();
         // Saved for the month two months back, last made on its first day.
-        const QDate inicioAntigo = QDate(hoje.year(), hoje.month(), 1).addMonths(-2);
+        const QDate inicioAntigo = MesDe(hoje).addMonths(-2);
         const QDate fimAntigo = inicioAntigo.addMonths(1).addDays(-1);
         const auto dma = [](const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
         // The month of `dia`, from its first day to its last.
         const auto mes = [&](const QDate &dia) {
-            const QDate inicio(dia.year(), dia.month(), 1);
-            return std::pair{dma(inicio), dma(inicio.addMonths(1).addDays(-1))};
+            return std::pair{dma(MesDe(dia)), dma(MesDe(dia).addMonths(1).addDays(-1))};
         };
         const QString semente =
             QStringLiteral(
